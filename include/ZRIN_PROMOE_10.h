@@ -1,0 +1,64 @@
+/* Public C interface of the promotion engine library ZRIN_PROMOE_10.
+
+   Rules of the interface:
+   1. Every function has C linkage; these eleven symbols are the only ones the library exports.
+   2. Texts are UTF-16 (char16_t). Input is NUL-terminated; a NULL Input means the empty text.
+      The library works on its own copy and never changes the caller's text.
+   3. Result and ErrorText may be NULL. At entry every non-NULL one is set to NULL without releasing
+      what it held. On return each holds a new system string, or NULL when the text is empty.
+   4. System strings are allocated by ZR_SysAllocStringLen: a uint32 byte length stored just before
+      the returned pointer and a NUL after the last code unit. The caller frees them with
+      ZR_SysFreeString, which accepts NULL.
+   5. The return value of the eight service functions is 0 for success and -1 for failure, never
+      anything else. Nothing is thrown across this interface.
+   6. Any function may be called from any thread at any time; transaction calls run in parallel.
+   7. Working directories (PEFilesCache, PEFilesCacheStaticInfo, PEFilesCacheTemp, LogFiles) are
+      relative to the process's current directory. */
+#ifndef ZRIN_PROMOE_10_H
+#define ZRIN_PROMOE_10_H
+
+#include <stdint.h>
+
+#if defined(_WIN32)
+#define ZR_EXPORT __declspec(dllexport)
+#define ZR_CALL __stdcall
+#else
+#define ZR_EXPORT __attribute__((visibility("default")))
+#define ZR_CALL
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#else
+#include <uchar.h>
+#endif
+
+/* Loads the catalogue described by the Parameters XML. */
+ZR_EXPORT int32_t ZR_CALL OPEN(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Starts a reload of the catalogue in the background; Input is ignored. */
+ZR_EXPORT int32_t ZR_CALL RELOAD(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Evaluates the PromoDocument child of the Input's root element. */
+ZR_EXPORT int32_t ZR_CALL APPLYPROMO(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Lists the promotions open to a customer (GetCustomerPromoDocument child). */
+ZR_EXPORT int32_t ZR_CALL GETCUSTOMERPROMO(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Answers the prices a customer would pay (GetCustomerPricesDocument child). */
+ZR_EXPORT int32_t ZR_CALL GETCUSTOMERPRICES(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Does nothing and answers 0. */
+ZR_EXPORT int32_t ZR_CALL CLOSE(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Answers "Version <version> - <release date>". */
+ZR_EXPORT int32_t ZR_CALL VERSION(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+/* Answers the report of the loaded catalogue; Input must be well-formed XML. */
+ZR_EXPORT int32_t ZR_CALL LOADEDDATA(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+
+/* len is in UTF-16 code units; s may be NULL (the string is then zero-filled). NULL on failure. */
+ZR_EXPORT char16_t* ZR_CALL ZR_SysAllocStringLen(const char16_t* s, uint32_t len);
+/* Length in UTF-16 code units; 0 for NULL. */
+ZR_EXPORT uint32_t ZR_CALL ZR_SysStringLen(const char16_t* s);
+/* Frees a string of ZR_SysAllocStringLen; NULL is fine. */
+ZR_EXPORT void ZR_CALL ZR_SysFreeString(char16_t* s);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif
