@@ -1,0 +1,311 @@
+#include "platform/tZR_Json.h"
+
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace promoe {
+
+namespace {
+
+using Value = tZR_Json::Value;
+
+// Whole number with an optional sign, nothing else.
+std::optional<int32_t> ParseInt32(std::string_view aText) {
+  const bool lPlus = !aText.empty() && aText.front() == '+';
+  if (lPlus) aText.remove_prefix(1);
+  if (aText.empty() || (lPlus && aText.front() == '-')) return std::nullopt;
+  int32_t lValue = 0;
+  const auto [lEnd, lError] = std::from_chars(aText.data(), aText.data() + aText.size(), lValue);
+  if (lError != std::errc() || lEnd != aText.data() + aText.size()) return std::nullopt;
+  return lValue;
+}
+
+// Shortest text that reads back as the same double, in plain decimal notation so that the
+// Currency reader takes it ("0.00001", never "1e-05").
+std::string FloatText(double aValue) {
+  char lBuffer[512];
+  const auto [lEnd, lError] = std::to_chars(lBuffer, lBuffer + sizeof lBuffer, aValue, std::chars_format::fixed);
+  if (lError != std::errc()) return {};
+  return std::string(lBuffer, lEnd);
+}
+
+std::string ValueText(const Value* aValue) {
+  if (aValue == nullptr) return {};
+  switch (aValue->type()) {
+    case Value::value_t::string:
+      return aValue->get_ref<const std::string&>();
+    case Value::value_t::boolean:
+      return aValue->get<bool>() ? "true" : "false";
+    case Value::value_t::number_integer:
+      return std::to_string(aValue->get<int64_t>());
+    case Value::value_t::number_unsigned:
+      return std::to_string(aValue->get<uint64_t>());
+    case Value::value_t::number_float:
+      return FloatText(aValue->get<double>());
+    default:
+      return {};
+  }
+}
+
+std::optional<int> TwoDigits(std::string_view aText, size_t aPos) {
+  if (aPos + 2 > aText.size()) return std::nullopt;
+  const char a = aText[aPos], b = aText[aPos + 1];
+  if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
+  return (a - '0') * 10 + (b - '0');
+}
+
+// "+hh:mm", "+hhmm" or "+hh" (or with "-") as minutes east of UTC.
+std::optional<int> ParseOffset(std::string_view aText) {
+  const auto lHours = TwoDigits(aText, 1);
+  if (!lHours || *lHours > 23) return std::nullopt;
+  size_t lPos = 3;
+  int lMinutes = 0;
+  if (lPos < aText.size()) {
+    if (aText[lPos] == ':') ++lPos;
+    const auto lParsed = TwoDigits(aText, lPos);
+    if (!lParsed || *lParsed > 59 || lPos + 2 != aText.size()) return std::nullopt;
+    lMinutes = *lParsed;
+  }
+  const int lTotal = *lHours * 60 + lMinutes;
+  return aText.front() == '-' ? -lTotal : lTotal;
+}
+
+// ISO 8601 where a zone designator brings the value to UTC and a text without one is taken as
+// written. The designator can only follow the date part, which ends at the tenth character.
+std::optional<DateTime> ParseIsoToUtc(std::string_view aText) {
+  constexpr size_t kDateLength = 10;
+  if (aText.size() > kDateLength) {
+    if (aText.back() == 'Z' || aText.back() == 'z') return ParseIso8601(aText.substr(0, aText.size() - 1));
+    const size_t lSign = aText.find_last_of("+-");
+    if (lSign != std::string_view::npos && lSign >= kDateLength) {
+      const auto lOffset = ParseOffset(aText.substr(lSign));
+      if (!lOffset) return std::nullopt;
+      const auto lLocal = ParseIso8601(aText.substr(0, lSign));
+      if (!lLocal) return std::nullopt;
+      return DateTime(lLocal->Value() - *lOffset / 1440.0);
+    }
+  }
+  return ParseIso8601(aText);
+}
+
+std::vector<std::string_view> SplitFields(std::string_view aText, char aDelimiter) {
+  std::vector<std::string_view> lFields;
+  size_t lStart = 0;
+  for (;;) {
+    const size_t lEnd = aText.find(aDelimiter, lStart);
+    lFields.push_back(aText.substr(lStart, lEnd == std::string_view::npos ? std::string_view::npos : lEnd - lStart));
+    if (lEnd == std::string_view::npos) return lFields;
+    lStart = lEnd + 1;
+  }
+}
+
+void AppendUnicodeEscape(std::string& aOut, uint32_t aUnit) {
+  static constexpr char kHex[] = "0123456789abcdef";
+  aOut += "\\u";
+  for (int lShift = 12; lShift >= 0; lShift -= 4) aOut += kHex[(aUnit >> lShift) & 0xF];
+}
+
+// Rewrites serializer output so that every character below 32 or above 127 is a \u escape:
+// the short escapes (\n, \t...) become \u00XX and UTF-8 sequences become UTF-16 escapes.
+std::string EscapeToAscii(const std::string& aText) {
+  std::string lOut;
+  lOut.reserve(aText.size());
+  for (size_t i = 0; i < aText.size();) {
+    const unsigned char c = static_cast<unsigned char>(aText[i]);
+    if (c == '\\' && i + 1 < aText.size()) {
+      const char lNext = aText[i + 1];
+      const char* const kShort = "btnfr";
+      static constexpr uint32_t kCodes[] = {0x08, 0x09, 0x0A, 0x0C, 0x0D};
+      const char* lFound = std::char_traits<char>::find(kShort, 5, lNext);
+      if (lFound != nullptr) {
+        AppendUnicodeEscape(lOut, kCodes[lFound - kShort]);
+      } else {
+        lOut.append(aText, i, 2);
+      }
+      i += 2;
+      continue;
+    }
+    if (c < 0x80) {
+      lOut += static_cast<char>(c);
+      ++i;
+      continue;
+    }
+    // The serializer wrote valid UTF-8 (invalid input bytes were replaced), so the length is exact.
+    const size_t lLength = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : 2;
+    uint32_t lCodePoint = c & (0x7F >> lLength);
+    for (size_t k = 1; k < lLength && i + k < aText.size(); ++k)
+      lCodePoint = (lCodePoint << 6) | (static_cast<unsigned char>(aText[i + k]) & 0x3F);
+    if (lCodePoint > 0xFFFF) {
+      lCodePoint -= 0x10000;
+      AppendUnicodeEscape(lOut, 0xD800 + (lCodePoint >> 10));
+      AppendUnicodeEscape(lOut, 0xDC00 + (lCodePoint & 0x3FF));
+    } else {
+      AppendUnicodeEscape(lOut, lCodePoint);
+    }
+    i += lLength;
+  }
+  return lOut;
+}
+
+[[noreturn]] void ThrowMissing(std::string_view aPath) {
+  throw std::runtime_error("JSON value not found: " + std::string(aPath));
+}
+
+}  // namespace
+
+tZR_Json::tZR_Json() : fJSON(std::make_unique<Value>(Value::object())) {}
+tZR_Json::~tZR_Json() = default;
+tZR_Json::tZR_Json(tZR_Json&&) noexcept = default;
+tZR_Json& tZR_Json::operator=(tZR_Json&&) noexcept = default;
+
+void tZR_Json::Load(std::string_view aJSon) {
+  fJSON.reset();
+  std::string lWrapped;
+  if (!aJSon.empty() && aJSon.front() == '[') {
+    lWrapped.reserve(aJSon.size() + 10);
+    lWrapped.append("{\"array\":").append(aJSon).append("}");
+    aJSon = lWrapped;
+  }
+  Value lParsed = Value::parse(aJSon.begin(), aJSon.end(), nullptr, false);
+  if (lParsed.is_discarded()) return;
+  if (!lParsed.is_object()) throw std::runtime_error("JSON text is not an object");
+  fJSON = std::make_unique<Value>(std::move(lParsed));
+}
+
+void tZR_Json::SetJSON(Value aValue) { fJSON = std::make_unique<Value>(std::move(aValue)); }
+
+std::string tZR_Json::Text() const {
+  if (!fJSON) return {};
+  return EscapeToAscii(fJSON->dump(-1, ' ', false, Value::error_handler_t::replace));
+}
+
+const tZR_Json::Value& tZR_Json::Parent(const Value* aParentObject) const {
+  if (aParentObject != nullptr) return *aParentObject;
+  if (!fJSON) throw std::runtime_error("No JSON document loaded");
+  return *fJSON;
+}
+
+const tZR_Json::Value& tZR_Json::Required(const Value* aParentObject, std::string_view aPath) const {
+  const Value* lValue = GetValue(&Parent(aParentObject), aPath);
+  if (lValue == nullptr) ThrowMissing(aPath);
+  return *lValue;
+}
+
+bool tZR_Json::ObjectExists(const Value* aParentObject, std::string_view aPath) const {
+  const Value& lParent = Parent(aParentObject);
+  return lParent.is_object() && lParent.find(aPath) != lParent.end();
+}
+
+const tZR_Json::Value* tZR_Json::GetValue(const Value* aParentObject, std::string_view aPath) const {
+  const Value* lCurrent = aParentObject != nullptr ? aParentObject : fJSON.get();
+  if (lCurrent == nullptr || aPath.empty()) return lCurrent;
+  for (const std::string_view lName : SplitFields(aPath, '.')) {
+    if (!lCurrent->is_object()) return nullptr;
+    const auto lFound = lCurrent->find(lName);
+    if (lFound == lCurrent->end()) return nullptr;
+    lCurrent = &*lFound;
+  }
+  return lCurrent;
+}
+
+const tZR_Json::Value* tZR_Json::GetObject(const Value* aParentObject, std::string_view aPath) const {
+  const Value* lValue = GetValue(aParentObject, aPath);
+  return lValue != nullptr && lValue->is_object() ? lValue : nullptr;
+}
+
+const tZR_Json::Value* tZR_Json::GetArray(const Value* aParentObject, std::string_view aPath) const {
+  const Value& lValue = Required(aParentObject, aPath);
+  return lValue.is_array() ? &lValue : nullptr;
+}
+
+std::string tZR_Json::GetString(const Value* aParentObject, std::string_view aPath) const {
+  return ValueText(GetValue(aParentObject, aPath));
+}
+
+int32_t tZR_Json::GetInteger(const Value* aParentObject, std::string_view aPath) const {
+  const Value* lValue = GetValue(aParentObject, aPath);
+  if (lValue == nullptr) return 0;
+  constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
+  constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
+  switch (lValue->type()) {
+    case Value::value_t::number_integer: {
+      const int64_t lNumber = lValue->get<int64_t>();
+      return lNumber >= kMin && lNumber <= kMax ? static_cast<int32_t>(lNumber) : 0;
+    }
+    case Value::value_t::number_unsigned: {
+      const uint64_t lNumber = lValue->get<uint64_t>();
+      return lNumber <= static_cast<uint64_t>(kMax) ? static_cast<int32_t>(lNumber) : 0;
+    }
+    case Value::value_t::number_float: {
+      const double lNumber = std::trunc(lValue->get<double>());
+      return lNumber >= kMin && lNumber <= kMax ? static_cast<int32_t>(lNumber) : 0;
+    }
+    case Value::value_t::string:
+      return ParseInt32(lValue->get_ref<const std::string&>()).value_or(0);
+    default:
+      return 0;
+  }
+}
+
+Currency tZR_Json::GetCurrency(const Value* aParentObject, std::string_view aPath) const {
+  return Currency::Parse(GetString(aParentObject, aPath)).value_or(Currency());
+}
+
+bool tZR_Json::GetBoolean(const Value* aParentObject, std::string_view aPath) const {
+  const Value& lValue = Required(aParentObject, aPath);
+  if (lValue.is_boolean()) return lValue.get<bool>();
+  if (lValue.is_string()) {
+    std::string lText = lValue.get<std::string>();
+    for (char& c : lText) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
+    if (lText == "true") return true;
+    if (lText == "false") return false;
+  }
+  throw std::runtime_error("JSON value is not a Boolean: " + std::string(aPath));
+}
+
+DateTime tZR_Json::GetDateTime(const Value* aParentObject, std::string_view aPath) const {
+  const std::string lText = ValueText(&Required(aParentObject, aPath));
+  if (lText.empty()) return DateTime();
+  const auto lValue = ParseIsoToUtc(lText);
+  if (!lValue) throw std::runtime_error("Invalid ISO 8601 date-time \"" + lText + "\" in " + std::string(aPath));
+  return *lValue;
+}
+
+DateTime tZR_Json::GetDate(const Value* aParentObject, std::string_view aPath) const {
+  const std::string lText = ValueText(&Required(aParentObject, aPath));
+  if (lText.empty()) return DateTime();
+  const auto lValue = ParseIsoToUtc(lText + "T00:00:00.000");
+  if (!lValue) throw std::runtime_error("Invalid ISO 8601 date \"" + lText + "\" in " + std::string(aPath));
+  return *lValue;
+}
+
+DateTime tZR_Json::GetTime(const Value* aParentObject, std::string_view aPath) const {
+  std::string lText;
+  for (const char c : ValueText(&Required(aParentObject, aPath))) {
+    if (c != 'Z') lText += c == '.' ? ':' : c;
+  }
+  if (lText.empty()) return DateTime();
+  const std::vector<std::string_view> lFields = SplitFields(lText, ':');
+  int32_t lParts[4] = {0, 0, 0, 0};
+  for (size_t i = 0; i < 4; ++i) {
+    const bool lMissing = i >= lFields.size() || lFields[i].empty();
+    if (i == 3 && lMissing) break;
+    const auto lNumber = lMissing ? std::nullopt : ParseInt32(lFields[i]);
+    if (!lNumber) throw std::runtime_error("Invalid time \"" + lText + "\" in " + std::string(aPath));
+    lParts[i] = *lNumber;
+  }
+  const auto [lHour, lMinute, lSecond, lMillisecond] = lParts;
+  if (lHour < 0 || lHour > 23 || lMinute < 0 || lMinute > 59 || lSecond < 0 || lSecond > 59 || lMillisecond < 0 ||
+      lMillisecond > 999)
+    throw std::runtime_error("Invalid time \"" + lText + "\" in " + std::string(aPath));
+  return DateTime((((lHour * 60.0 + lMinute) * 60.0 + lSecond) * 1000.0 + lMillisecond) / DateTime::kMillisecondsPerDay);
+}
+
+}  // namespace promoe
