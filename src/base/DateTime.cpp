@@ -56,6 +56,72 @@ std::string Pad(int64_t aValue, int aWidth) {
   return lText;
 }
 
+std::tm ToTm(const DateTimeParts& p) {
+  std::tm lTime{};
+  lTime.tm_year = p.fYear - 1900;
+  lTime.tm_mon = p.fMonth - 1;
+  lTime.tm_mday = p.fDay;
+  lTime.tm_hour = p.fHour;
+  lTime.tm_min = p.fMinute;
+  lTime.tm_sec = p.fSecond;
+  return lTime;
+}
+
+// Reads the fields of an ISO 8601 text and its UTC offset in minutes, when it names one ("Z" names 0).
+bool ParseIso8601Parts(std::string_view aText, DateTimeParts& aParts, std::optional<int>& aOffsetMinutes) {
+  auto lDigits = [&](size_t aPos, size_t aCount, int& aOut) {
+    if (aPos + aCount > aText.size()) return false;
+    aOut = 0;
+    for (size_t k = aPos; k < aPos + aCount; ++k) {
+      if (aText[k] < '0' || aText[k] > '9') return false;
+      aOut = aOut * 10 + (aText[k] - '0');
+    }
+    return true;
+  };
+  if (!lDigits(0, 4, aParts.fYear) || aText.size() < 10 || aText[4] != '-' || !lDigits(5, 2, aParts.fMonth) ||
+      aText[7] != '-' || !lDigits(8, 2, aParts.fDay))
+    return false;
+  size_t i = 10;
+  aParts.fHour = aParts.fMinute = aParts.fSecond = aParts.fMillisecond = 0;
+  if (i < aText.size() && (aText[i] == 'T' || aText[i] == 't' || aText[i] == ' ')) {
+    if (!lDigits(i + 1, 2, aParts.fHour) || i + 3 >= aText.size() || aText[i + 3] != ':' || !lDigits(i + 4, 2, aParts.fMinute))
+      return false;
+    i += 6;
+    if (i < aText.size() && aText[i] == ':') {
+      if (!lDigits(i + 1, 2, aParts.fSecond)) return false;
+      i += 3;
+      if (i < aText.size() && (aText[i] == '.' || aText[i] == ',')) {
+        ++i;
+        int lScale = 100;
+        size_t lStart = i;
+        while (i < aText.size() && aText[i] >= '0' && aText[i] <= '9') {
+          aParts.fMillisecond += (aText[i] - '0') * lScale;
+          lScale /= 10;
+          ++i;
+        }
+        if (i == lStart) return false;
+      }
+    }
+  }
+  aOffsetMinutes.reset();
+  if (i < aText.size()) {
+    if (aText[i] == 'Z' || aText[i] == 'z') {
+      aOffsetMinutes = 0;
+      ++i;
+    } else if (aText[i] == '+' || aText[i] == '-') {
+      int lH = 0, lM = 0;
+      if (!lDigits(i + 1, 2, lH)) return false;
+      size_t k = i + 3;
+      if (k < aText.size() && aText[k] == ':') ++k;
+      if (k < aText.size() && !lDigits(k, 2, lM)) return false;
+      if (k < aText.size()) k += 2;
+      aOffsetMinutes = (aText[i] == '-' ? -1 : 1) * (lH * 60 + lM);
+      i = k;
+    }
+  }
+  return i == aText.size();
+}
+
 }  // namespace
 
 DateTime DateTime::Now() {
@@ -201,73 +267,43 @@ std::string FormatPlatformDateTime(DateTime aValue) { return FormatLocalDateTime
 std::string FormatIso8601(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
 
 std::optional<DateTime> ParseIso8601(std::string_view aText) {
-  auto lDigits = [&](size_t aPos, size_t aCount, int& aOut) {
-    if (aPos + aCount > aText.size()) return false;
-    aOut = 0;
-    for (size_t k = aPos; k < aPos + aCount; ++k) {
-      if (aText[k] < '0' || aText[k] > '9') return false;
-      aOut = aOut * 10 + (aText[k] - '0');
-    }
-    return true;
-  };
   DateTimeParts p;
-  if (!lDigits(0, 4, p.fYear) || aText.size() < 10 || aText[4] != '-' || !lDigits(5, 2, p.fMonth) ||
-      aText[7] != '-' || !lDigits(8, 2, p.fDay))
-    return std::nullopt;
-  size_t i = 10;
-  p.fHour = p.fMinute = p.fSecond = p.fMillisecond = 0;
-  if (i < aText.size() && (aText[i] == 'T' || aText[i] == 't' || aText[i] == ' ')) {
-    if (!lDigits(i + 1, 2, p.fHour) || i + 3 >= aText.size() || aText[i + 3] != ':' || !lDigits(i + 4, 2, p.fMinute))
-      return std::nullopt;
-    i += 6;
-    if (i < aText.size() && aText[i] == ':') {
-      if (!lDigits(i + 1, 2, p.fSecond)) return std::nullopt;
-      i += 3;
-      if (i < aText.size() && (aText[i] == '.' || aText[i] == ',')) {
-        ++i;
-        int lScale = 100;
-        size_t lStart = i;
-        while (i < aText.size() && aText[i] >= '0' && aText[i] <= '9') {
-          p.fMillisecond += (aText[i] - '0') * lScale;
-          lScale /= 10;
-          ++i;
-        }
-        if (i == lStart) return std::nullopt;
-      }
-    }
-  }
   std::optional<int> lOffsetMinutes;
-  if (i < aText.size()) {
-    if (aText[i] == 'Z' || aText[i] == 'z') {
-      lOffsetMinutes = 0;
-      ++i;
-    } else if (aText[i] == '+' || aText[i] == '-') {
-      int lH = 0, lM = 0;
-      if (!lDigits(i + 1, 2, lH)) return std::nullopt;
-      size_t k = i + 3;
-      if (k < aText.size() && aText[k] == ':') ++k;
-      if (k < aText.size() && !lDigits(k, 2, lM)) return std::nullopt;
-      if (k < aText.size()) k += 2;
-      lOffsetMinutes = (aText[i] == '-' ? -1 : 1) * (lH * 60 + lM);
-      i = k;
-    }
-  }
-  if (i != aText.size()) return std::nullopt;
+  if (!ParseIso8601Parts(aText, p, lOffsetMinutes)) return std::nullopt;
   auto lValue = DateTime::TryEncode(p);
   if (!lValue || !lOffsetMinutes) return lValue;
   // The text names a UTC offset: bring it to this process's local time.
-  std::tm lUtc{};
-  lUtc.tm_year = p.fYear - 1900;
-  lUtc.tm_mon = p.fMonth - 1;
-  lUtc.tm_mday = p.fDay;
-  lUtc.tm_hour = p.fHour;
-  lUtc.tm_min = p.fMinute;
-  lUtc.tm_sec = p.fSecond;
+  std::tm lUtc = ToTm(p);
   const std::time_t lEpoch = timegm(&lUtc) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
   std::tm lLocal{};
   localtime_r(&lEpoch, &lLocal);
   return DateTime::TryEncode({lLocal.tm_year + 1900, lLocal.tm_mon + 1, lLocal.tm_mday, lLocal.tm_hour,
                               lLocal.tm_min, std::min(lLocal.tm_sec, 59), p.fMillisecond});
+}
+
+std::optional<DateTime> ParseIso8601ReturnUtc(std::string_view aText) {
+  DateTimeParts p;
+  std::optional<int> lOffsetMinutes;
+  if (!ParseIso8601Parts(aText, p, lOffsetMinutes)) return std::nullopt;
+  auto lValue = DateTime::TryEncode(p);
+  if (!lValue || !lOffsetMinutes || *lOffsetMinutes == 0) return lValue;
+  std::tm lTime = ToTm(p);
+  const std::time_t lEpoch = timegm(&lTime) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
+  gmtime_r(&lEpoch, &lTime);
+  return DateTime::TryEncode({lTime.tm_year + 1900, lTime.tm_mon + 1, lTime.tm_mday, lTime.tm_hour, lTime.tm_min,
+                              lTime.tm_sec, p.fMillisecond});
+}
+
+std::string FormatIso8601WithLocalOffset(DateTime aValue) {
+  const DateTimeParts p = aValue.Decode();
+  std::tm lLocal = ToTm(p);
+  lLocal.tm_isdst = -1;
+  // mktime settles daylight saving for this moment and fills in its offset from UTC.
+  const long lOffsetSeconds = mktime(&lLocal) == static_cast<std::time_t>(-1) ? 0 : lLocal.tm_gmtoff;
+  std::string lText = FormatLocalDateTime(true, aValue);
+  if (lOffsetSeconds == 0) return lText + "Z";
+  const long lMinutes = (lOffsetSeconds < 0 ? -lOffsetSeconds : lOffsetSeconds) / 60;
+  return lText + (lOffsetSeconds < 0 ? "-" : "+") + Pad(lMinutes / 60, 2) + ":" + Pad(lMinutes % 60, 2);
 }
 
 }  // namespace promoe

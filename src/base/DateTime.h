@@ -67,4 +67,11 @@ std::optional<DateTime> ParseIso8601(std::string_view aText);
 // "yyyy-mm-ddThh:nn:ss.zzz" of the local value, no offset.
 std::string FormatIso8601(DateTime aValue);
 
+// ISO 8601 as the transaction documents read it: the forms of ParseIso8601, but a text with a UTC offset
+// is converted to UTC, and a text without offset (or with "Z") is taken unchanged.
+std::optional<DateTime> ParseIso8601ReturnUtc(std::string_view aText);
+// "yyyy-mm-ddThh:nn:ss.zzz" of the local value, then "Z" when the local UTC offset at that moment is 0,
+// else that offset as "+hh:mm" (east of UTC) or "-hh:mm" (west).
+std::string FormatIso8601WithLocalOffset(DateTime aValue);
+
 }  // namespace promoe

@@ -1,0 +1,250 @@
+#include "document/PromoDocumentReader.h"
+
+#include <algorithm>
+#include <cmath>
+#include <pugixml.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "document/kPromoUtil.h"
+
+namespace promoe {
+
+namespace {
+
+using U = kPromoUtil;
+
+constexpr std::string_view kEngineSource = "PE";
+
+// A line as read, with the unit net amount of its input entry (net amount / quantity as the host sent
+// them), which orders the lines when pre-order is on.
+struct ReadLine {
+  std::unique_ptr<kPromoDocumentLine> fLine;
+  long double fUnitNetAmount;
+};
+
+void ReadCustomer(pugi::xml_node aHeader, const char* aName, kPromoCustomer& aCustomer) {
+  const pugi::xml_node lNode = U::GetRequiredNode(aHeader, aName);
+  aCustomer.fCode = U::GetNodeValueAsString(lNode, "Code");
+  U::ReadAttrs(lNode, aCustomer.fAttributes);
+}
+
+void ReadDiscounts(pugi::xml_node aParent, bool aLoadPE, kPromoDocumentDiscountList& aDiscounts) {
+  U::ForEachEntry(aParent.child("Discounts"), [&](pugi::xml_node aEntry) {
+    if (!aLoadPE && U::GetNodeValueAsString(aEntry, "Source") == kEngineSource) return;
+    auto lDiscount = std::make_unique<kPromoDocumentDiscount>();
+    lDiscount->fId = U::GetNodeValueAsString(aEntry, "Id");
+    lDiscount->fCampaign = U::GetNodeValueAsString(aEntry, "Campaign");
+    lDiscount->fSalesPromo = U::GetNodeValueAsString(aEntry, "Promo");
+    lDiscount->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
+    lDiscount->fReasonCode = U::GetNodeValueAsString(aEntry, "ReasonCode");
+    lDiscount->fDescription = U::GetNodeValueAsString(aEntry, "Description");
+    lDiscount->fSource = U::GetNodeValueAsString(aEntry, "Source");
+    lDiscount->fBasedOn = U::GetNodeValueAsString(aEntry, "BasedOn");
+    lDiscount->fBasedOnSpecificPriceList = U::GetNodeValueAsString(aEntry, "BasedOnSpecificPriceList");
+    lDiscount->fAmount = U::GetNodeValueAsCurrency(aEntry, "Amount");
+    lDiscount->fAmountBeforeDiscount = U::GetNodeValueAsCurrency(aEntry, "AmountBeforeDiscount");
+    lDiscount->fPercentage = U::GetNodeValueAsCurrency(aEntry, "Percentage");
+    lDiscount->fBasedOnSpecificPrice = U::GetNodeValueAsCurrency(aEntry, "BasedOnSpecificPrice");
+    aDiscounts.push_back(std::move(lDiscount));
+  });
+}
+
+void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
+  const pugi::xml_node lHeader = U::GetRequiredNode(aRoot, "Header");
+  aDocument.fId = U::GetNodeValueAsString(lHeader, "Id");
+  aDocument.fStore = U::GetNodeValueAsString(lHeader, "Store");
+  aDocument.fChannel = U::GetNodeValueAsString(lHeader, "Channel");
+  aDocument.fDateTime = U::GetNodeValueAsDateTime(lHeader, "DateTime");
+  if (aDocument.fDateTime.Value() == 0) aDocument.fDateTime = DateTime::Now();
+  aDocument.fDeliveryDateTime = U::GetNodeValueAsDateTime(lHeader, "DeliveryDateTime");
+  if (aDocument.fDeliveryDateTime.Value() == 0) aDocument.fDeliveryDateTime = DateTime::Now();
+  ReadCustomer(lHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
+  ReadCustomer(lHeader, "Customer", aDocument.fCustomer);
+  aDocument.fLanguage = U::GetNodeValueAsString(lHeader, "Language");
+  ReadDiscounts(lHeader, aLoadPE, aDocument.fDiscounts);
+  U::ForEachEntry(lHeader.child("UsageItemsToIgnore"), [&](pugi::xml_node aEntry) {
+    aDocument.fUsageItemsToIgnore.push_back(U::GetNodeValueAsString(aEntry, "Id"));
+  });
+  U::ForEachEntry(lHeader.child("PromosToIgnore"), [&](pugi::xml_node aEntry) {
+    auto lIgnore = std::make_unique<kPromoToIgnore>();
+    lIgnore->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
+    lIgnore->fPromotion = U::GetNodeValueAsString(aEntry, "Promotion");
+    if (!lIgnore->fPromoDefinition.empty() || !lIgnore->fPromotion.empty())
+      aDocument.fPromosToIgnore.push_back(std::move(lIgnore));
+  });
+}
+
+std::unique_ptr<kPromoDocumentLine> ReadLineEntry(pugi::xml_node aEntry, bool aLoadPE) {
+  auto lLine = std::make_unique<kPromoDocumentLine>();
+  lLine->fId = U::GetNodeValueAsString(aEntry, "Id");
+  lLine->fType = U::GetNodeValueAsString(aEntry, "Type");
+  lLine->fCode = U::GetNodeValueAsString(aEntry, "Code");
+  lLine->fQuantity = U::GetNodeValueAsCurrency(aEntry, "Quantity");
+  lLine->fUnitBasePrice = U::GetNodeValueAsCurrency(aEntry, "UnitBasePrice");
+  lLine->fUnitSpecialPrice = U::GetNodeValueAsCurrency(aEntry, "UnitSpecialPrice");
+  lLine->fNetAmount = U::GetNodeValueAsCurrency(aEntry, "NetAmount");
+  lLine->fSource = U::GetNodeValueAsString(aEntry, "Source");
+  U::ReadAttrs(aEntry, lLine->fAttributes);
+  U::ForEachEntry(aEntry.child("PromoDefinitionCodes"),
+                  [&](pugi::xml_node aCode) { lLine->fPromoDefinitionCodes.push_back(U::GetNodeText(aCode)); });
+  ReadDiscounts(aEntry, aLoadPE, lLine->fDiscounts);
+  return lLine;
+}
+
+// Piece k of n takes the per-unit share rounded to the cent; the last piece takes the rest, so the pieces
+// add up to the amount of the input line.
+Currency SplitShare(Currency aAmount, int64_t aPiece, int64_t aPieces) {
+  const Currency lUnit = RoundToCents(Currency::FromFormula(aAmount.AsLongDouble() / aPieces));
+  if (aPiece < aPieces) return lUnit;
+  return aAmount - Currency::FromFormula(static_cast<long double>(aPieces - 1) * lUnit.AsLongDouble());
+}
+
+long double UnitNetAmount(const kPromoDocumentLine& aLine) {
+  if (aLine.fQuantity.IsZero()) return 0;
+  return aLine.fNetAmount.AsLongDouble() / aLine.fQuantity.AsLongDouble();
+}
+
+void ReadLines(pugi::xml_node aRoot, bool aLoadPE, bool aRowSplit, std::vector<ReadLine>& aLines) {
+  U::ForEachEntry(U::GetRequiredNode(aRoot, "Lines"), [&](pugi::xml_node aEntry) {
+    auto lLine = ReadLineEntry(aEntry, aLoadPE);
+    const long double lUnitNetAmount = UnitNetAmount(*lLine);
+    if (!aRowSplit) {
+      aLines.push_back({std::move(lLine), lUnitNetAmount});
+      return;
+    }
+    const Currency lQuantity = lLine->fQuantity;
+    if (lQuantity <= Currency::FromInt(1) || lQuantity.Units() % Currency::kScale != 0) {
+      lLine->fRefId = lLine->fId;
+      aLines.push_back({std::move(lLine), lUnitNetAmount});
+      return;
+    }
+    const int64_t lPieces = lQuantity.Trunc();
+    for (int64_t k = 1; k <= lPieces; ++k) {
+      auto lPiece = k == 1 ? std::move(lLine) : ReadLineEntry(aEntry, aLoadPE);
+      lPiece->fRefId = lPiece->fId;
+      lPiece->fId += "|" + std::to_string(k);
+      lPiece->fQuantity = Currency::FromInt(1);
+      for (auto& lDiscount : lPiece->fDiscounts) {
+        lDiscount->fAmount = SplitShare(lDiscount->fAmount, k, lPieces);
+        lDiscount->fAmountBeforeDiscount = SplitShare(lDiscount->fAmountBeforeDiscount, k, lPieces);
+      }
+      aLines.push_back({std::move(lPiece), lUnitNetAmount});
+    }
+  });
+}
+
+// Highest unit net amount first, compared to three decimals; lines of equal amount keep document order.
+// A line of quantity 0 counts as unit amount 0; negative amounts (returns) come after all others.
+void SortLines(std::vector<ReadLine>& aLines) {
+  const auto lKey = [](const ReadLine& aLine) { return std::llround(aLine.fUnitNetAmount * 1000); };
+  std::stable_sort(aLines.begin(), aLines.end(),
+                   [&](const ReadLine& aLeft, const ReadLine& aRight) { return lKey(aLeft) > lKey(aRight); });
+}
+
+void ReadPayments(pugi::xml_node aRoot, kPromoDocument& aDocument) {
+  U::ForEachEntry(U::GetRequiredNode(aRoot, "Payments"), [&](pugi::xml_node aEntry) {
+    auto lPayment = std::make_unique<kPromoDocumentPayment>();
+    lPayment->fId = U::GetNodeValueAsString(aEntry, "Id");
+    lPayment->fCode = U::GetNodeValueAsString(aEntry, "Code");
+    lPayment->fAmount = U::GetNodeValueAsCurrency(aEntry, "Amount");
+    U::ReadAttrs(aEntry, lPayment->fAttributes);
+    aDocument.fPayments.push_back(std::move(lPayment));
+  });
+}
+
+void ReadBenefits(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
+  U::ForEachEntry(U::GetRequiredNode(aRoot, "Benefits"), [&](pugi::xml_node aEntry) {
+    if (!aLoadPE && U::GetNodeValueAsString(aEntry, "Source") == kEngineSource) return;
+    auto lBenefit = std::make_unique<kPromoDocumentBenefit>();
+    lBenefit->fId = U::GetNodeValueAsString(aEntry, "Id");
+    lBenefit->fType = U::GetNodeValueAsString(aEntry, "Type");
+    lBenefit->fCampaign = U::GetNodeValueAsString(aEntry, "Campaign");
+    lBenefit->fSalesPromo = U::GetNodeValueAsString(aEntry, "Promo");
+    lBenefit->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
+    lBenefit->fSource = U::GetNodeValueAsString(aEntry, "Source");
+    U::ReadAttrs(aEntry, lBenefit->fAttributes);
+    aDocument.fBenefits.push_back(std::move(lBenefit));
+  });
+}
+
+// Choices and applied promotions of this engine are always made afresh, so only the host's are kept.
+void ReadPromoChoices(pugi::xml_node aRoot, kPromoDocument& aDocument) {
+  U::ForEachEntry(aRoot.child("PromoChoices"), [&](pugi::xml_node aEntry) {
+    if (U::GetNodeValueAsString(aEntry, "Source") == kEngineSource) return;
+    auto lChoice = std::make_unique<kPromoDocumentChoice>();
+    lChoice->fId = U::GetNodeValueAsString(aEntry, "Id");
+    lChoice->fCampaign = U::GetNodeValueAsString(aEntry, "Campaign");
+    lChoice->fSalesPromo = U::GetNodeValueAsString(aEntry, "Promo");
+    lChoice->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
+    lChoice->fSource = U::GetNodeValueAsString(aEntry, "Source");
+    aDocument.fPromoChoices.push_back(std::move(lChoice));
+  });
+}
+
+void ReadPromosApplied(pugi::xml_node aRoot, kPromoDocument& aDocument) {
+  U::ForEachEntry(aRoot.child("PromosApplied"), [&](pugi::xml_node aEntry) {
+    if (U::GetNodeValueAsString(aEntry, "Source") == kEngineSource) return;
+    auto lApplied = std::make_unique<kPromoDocumentPromoApplied>();
+    lApplied->fSource = U::GetNodeValueAsString(aEntry, "Source");
+    lApplied->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
+    lApplied->fUsageLimitRule = U::GetNodeValueAsString(aEntry, "UsageLimitRule");
+    lApplied->fUsageLimitRuleCouponType = U::GetNodeValueAsString(aEntry, "UsageLimitRuleCouponType");
+    lApplied->fUsageLimitRuleCouponBarCode = U::GetNodeValueAsString(aEntry, "UsageLimitRuleCouponBarCode");
+    lApplied->fDiscountAmount = U::GetNodeValueAsCurrency(aEntry, "DiscountAmount");
+    lApplied->fAmountBeforeDiscount = U::GetNodeValueAsCurrency(aEntry, "AmountBeforeDiscount");
+    aDocument.fPromoDefinitionApplied.push_back(std::move(lApplied));
+  });
+}
+
+std::string DumpLines(const kPromoDocumentLines& aLines) {
+  std::string lText;
+  for (const kPromoDocumentLine* lLine : aLines) {
+    lText += "Line Id=" + lLine->fId + " RefId=" + lLine->fRefId + " Code=" + lLine->fCode +
+             " Qty=" + lLine->fQuantity.ToString() + " UnitBasePrice=" + lLine->fUnitBasePrice.ToString() +
+             " UnitSpecialPrice=" + lLine->fUnitSpecialPrice.ToString() +
+             " NetAmount=" + lLine->fNetAmount.ToString() + "\r\n";
+    for (const auto& lDiscount : lLine->fDiscounts)
+      lText += "  Discount Id=" + lDiscount->fId + " PromoDefinition=" + lDiscount->fPromoDefinition +
+               " Amount=" + lDiscount->fAmount.ToString() +
+               " AmountBeforeDiscount=" + lDiscount->fAmountBeforeDiscount.ToString() + "\r\n";
+    for (size_t i = 0; i < lLine->fAttributes.Count(); ++i)
+      lText += "  Attr " + lLine->fAttributes.Names(i) + "=" + lLine->fAttributes.ValueFromIndex(i) + "\r\n";
+    for (const std::string& lCode : lLine->fPromoDefinitionCodes) lText += "  PromoDefinitionCode " + lCode + "\r\n";
+  }
+  return lText;
+}
+
+}  // namespace
+
+std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool aLoadPE,
+                                             const DocumentOptions& aOptions) {
+  pugi::xml_document lXml;
+  const pugi::xml_parse_result lParsed =
+      lXml.load_buffer(aDocument.data(), aDocument.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!lParsed)
+    throw std::runtime_error(std::string("PromoDocument is not well-formed XML: ") + lParsed.description() +
+                             " at offset " + std::to_string(lParsed.offset));
+  const pugi::xml_node lRoot = lXml.document_element();
+  if (std::string_view(lRoot.name()) != "PromoDocument") throw std::runtime_error("Root Node must be PromoDocument");
+
+  auto lDocument = std::make_unique<kPromoDocument>();
+  ReadHeader(lRoot, aLoadPE, *lDocument);
+  std::vector<ReadLine> lLines;
+  ReadLines(lRoot, aLoadPE, aOptions.fEnableCartLineRowSplit, lLines);
+  if (aOptions.fEnableCartLinePreOrder) SortLines(lLines);
+  for (ReadLine& lLine : lLines) lDocument->fLines.Add(std::move(lLine.fLine));
+  ReadPayments(lRoot, *lDocument);
+  ReadBenefits(lRoot, aLoadPE, *lDocument);
+  ReadPromoChoices(lRoot, *lDocument);
+  ReadPromosApplied(lRoot, *lDocument);
+  for (kPromoDocumentLine* lLine : lDocument->fLines) lLine->CalcNetAmount();
+
+  if (aOptions.fEnableCartLineRowSplit && aOptions.fLog) {
+    aOptions.fLog(lDocument->fId, "PromoDocument INPUT XML\r\n" + aDocument);
+    aOptions.fLog(lDocument->fId, "PromoDocument AFTER LOAD SPLIT\r\n" + DumpLines(lDocument->fLines));
+  }
+  return lDocument;
+}
+
+}  // namespace promoe

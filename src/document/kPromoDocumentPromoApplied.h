@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Currency.h"
+
+namespace promoe {
+
+// A promotion applied to the document, with its amounts and what its usage limit still allows.
+class kPromoDocumentPromoApplied {
+ public:
+  int32_t fOrder = 0;  // rank of application
+  std::string fSource = "PE";
+  std::string fPromoDefinition;
+  Currency fDiscountAmount;
+  Currency fAmountBeforeDiscount;
+  std::string fUsageLimitRule;
+  std::string fUsageLimitRuleCouponType;
+  std::string fUsageLimitRuleCouponBarCode;
+  Currency fRemainingDiscountAmount;
+  Currency fRemainingAmountBeforeDiscount;
+};
+
+using kPromoDocumentPromosApplied = std::vector<std::unique_ptr<kPromoDocumentPromoApplied>>;
+
+// Per entry " PROMO [code] Source [src] Discount Amount [a] Amount Before Discount [b]; ".
+std::string ToString(const kPromoDocumentPromosApplied& aPromosApplied);
+
+}  // namespace promoe
