@@ -60,8 +60,7 @@ Currency ApplyRounding(tkRoundingType aRoundingType, bool aUseIntermediateValue,
     const Currency lNext = lInside ? lStep(k + 1) : Currency();
     lUp = lInside ? Candidate{lWholeUnits + lNext} : Candidate{lWholeUnits + lOne, true};
     lDown = {lWholeUnits + lStepK};
-    const Currency lMiddle =
-        Currency::FromFormula((lNext - lStepK).AsLongDouble() / 2 + lStepK.AsLongDouble());
+    const Currency lMiddle = Currency::FromFormula((lNext - lStepK).AsLongDouble() / 2 + lStepK.AsLongDouble());
     lNearest = lInside && lFraction <= lMiddle ? lDown : lUp;
   }
 

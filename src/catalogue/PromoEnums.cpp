@@ -187,9 +187,9 @@ E EnumFromText(std::string_view aText) {
   return EnumTable<E>::kDefault;
 }
 
-#define PROMOE_ENUM_TEXT_FORMS(E)                      \
-  template std::string_view EnumName<E>(E);            \
-  template std::string_view EnumText<E>(E);            \
+#define PROMOE_ENUM_TEXT_FORMS(E)           \
+  template std::string_view EnumName<E>(E); \
+  template std::string_view EnumText<E>(E); \
   template E EnumFromText<E>(std::string_view);
 
 PROMOE_ENUM_TEXT_FORMS(tkPromoType)
@@ -211,7 +211,7 @@ bool YesNoFromText(std::string_view aText) { return LowerCase(aText) == "yes"; }
 
 int32_t DayOfWeekFromText(std::string_view aText) {
   static constexpr std::array<std::string_view, 7> kDays{"sunday",   "monday", "tuesday", "wednesday",
-                                                          "thursday", "friday", "saturday"};
+                                                         "thursday", "friday", "saturday"};
   const std::string lText = LowerCase(aText);
   for (size_t i = 0; i < kDays.size(); ++i) {
     if (kDays[i] == lText) return static_cast<int32_t>(i) + 1;

@@ -3,12 +3,11 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 namespace promoe {
 
@@ -305,7 +304,8 @@ DateTime tZR_Json::GetTime(const Value* aParentObject, std::string_view aPath) c
   if (lHour < 0 || lHour > 23 || lMinute < 0 || lMinute > 59 || lSecond < 0 || lSecond > 59 || lMillisecond < 0 ||
       lMillisecond > 999)
     throw std::runtime_error("Invalid time \"" + lText + "\" in " + std::string(aPath));
-  return DateTime((((lHour * 60.0 + lMinute) * 60.0 + lSecond) * 1000.0 + lMillisecond) / DateTime::kMillisecondsPerDay);
+  return DateTime((((lHour * 60.0 + lMinute) * 60.0 + lSecond) * 1000.0 + lMillisecond) /
+                  DateTime::kMillisecondsPerDay);
 }
 
 }  // namespace promoe

@@ -66,7 +66,7 @@ TEST_F(JsonTest, GetCurrencyRoundsToFourDecimals) {
   const Case kCases[] = {
       {"price", "12.3457"}, {"decimaltext", "12.5"}, {"priority", "7"}, {"tiny", "0"},
       {"tie", "0"},  // 0.00005: tie goes to the even 0.0000
-      {"missing", "0"},     {"empty", "0"},          {"bad", "0"},     {"code", "0"},
+      {"missing", "0"},     {"empty", "0"},          {"bad", "0"},      {"code", "0"},
       {"flag", "0"},        {"negative", "-12.9"},
   };
   for (const Case& c : kCases) {
