@@ -53,47 +53,6 @@ std::string ValueText(const Value* aValue) {
   }
 }
 
-std::optional<int> TwoDigits(std::string_view aText, size_t aPos) {
-  if (aPos + 2 > aText.size()) return std::nullopt;
-  const char a = aText[aPos], b = aText[aPos + 1];
-  if (a < '0' || a > '9' || b < '0' || b > '9') return std::nullopt;
-  return (a - '0') * 10 + (b - '0');
-}
-
-// "+hh:mm", "+hhmm" or "+hh" (or with "-") as minutes east of UTC.
-std::optional<int> ParseOffset(std::string_view aText) {
-  const auto lHours = TwoDigits(aText, 1);
-  if (!lHours || *lHours > 23) return std::nullopt;
-  size_t lPos = 3;
-  int lMinutes = 0;
-  if (lPos < aText.size()) {
-    if (aText[lPos] == ':') ++lPos;
-    const auto lParsed = TwoDigits(aText, lPos);
-    if (!lParsed || *lParsed > 59 || lPos + 2 != aText.size()) return std::nullopt;
-    lMinutes = *lParsed;
-  }
-  const int lTotal = *lHours * 60 + lMinutes;
-  return aText.front() == '-' ? -lTotal : lTotal;
-}
-
-// ISO 8601 where a zone designator brings the value to UTC and a text without one is taken as
-// written. The designator can only follow the date part, which ends at the tenth character.
-std::optional<DateTime> ParseIsoToUtc(std::string_view aText) {
-  constexpr size_t kDateLength = 10;
-  if (aText.size() > kDateLength) {
-    if (aText.back() == 'Z' || aText.back() == 'z') return ParseIso8601(aText.substr(0, aText.size() - 1));
-    const size_t lSign = aText.find_last_of("+-");
-    if (lSign != std::string_view::npos && lSign >= kDateLength) {
-      const auto lOffset = ParseOffset(aText.substr(lSign));
-      if (!lOffset) return std::nullopt;
-      const auto lLocal = ParseIso8601(aText.substr(0, lSign));
-      if (!lLocal) return std::nullopt;
-      return DateTime(lLocal->Value() - *lOffset / 1440.0);
-    }
-  }
-  return ParseIso8601(aText);
-}
-
 std::vector<std::string_view> SplitFields(std::string_view aText, char aDelimiter) {
   std::vector<std::string_view> lFields;
   size_t lStart = 0;
@@ -272,7 +231,7 @@ bool tZR_Json::GetBoolean(const Value* aParentObject, std::string_view aPath) co
 DateTime tZR_Json::GetDateTime(const Value* aParentObject, std::string_view aPath) const {
   const std::string lText = ValueText(&Required(aParentObject, aPath));
   if (lText.empty()) return DateTime();
-  const auto lValue = ParseIsoToUtc(lText);
+  const auto lValue = ParseIso8601ReturnUtc(lText);
   if (!lValue) throw std::runtime_error("Invalid ISO 8601 date-time \"" + lText + "\" in " + std::string(aPath));
   return *lValue;
 }
@@ -280,7 +239,7 @@ DateTime tZR_Json::GetDateTime(const Value* aParentObject, std::string_view aPat
 DateTime tZR_Json::GetDate(const Value* aParentObject, std::string_view aPath) const {
   const std::string lText = ValueText(&Required(aParentObject, aPath));
   if (lText.empty()) return DateTime();
-  const auto lValue = ParseIsoToUtc(lText + "T00:00:00.000");
+  const auto lValue = ParseIso8601ReturnUtc(lText + "T00:00:00.000");
   if (!lValue) throw std::runtime_error("Invalid ISO 8601 date \"" + lText + "\" in " + std::string(aPath));
   return *lValue;
 }
