@@ -1,0 +1,127 @@
+#include "platform/CurlHttpTransport.h"
+
+#include <curl/curl.h>
+#include <openssl/ssl.h>
+#include <openssl/x509.h>
+
+#include <stdexcept>
+#include <string_view>
+
+namespace promoe {
+
+namespace {
+
+void EnsureCurlInitialized() {
+  static std::once_flag lOnce;
+  std::call_once(lOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+
+size_t OnBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
+  static_cast<HttpResponse*>(aUser)->fBody.append(aData, aSize * aCount);
+  return aSize * aCount;
+}
+
+// The reason phrase comes from the last status line ("HTTP/1.1 404 Not Found"); HTTP/2 has none.
+size_t OnHeader(char* aData, size_t aSize, size_t aCount, void* aUser) {
+  std::string_view lLine(aData, aSize * aCount);
+  if (lLine.starts_with("HTTP/")) {
+    auto* lResponse = static_cast<HttpResponse*>(aUser);
+    lResponse->fStatusText.clear();
+    size_t lCode = lLine.find(' ');
+    size_t lReason = lCode == std::string_view::npos ? lCode : lLine.find(' ', lCode + 1);
+    if (lReason != std::string_view::npos) {
+      std::string_view lText = lLine.substr(lReason + 1);
+      while (!lText.empty() && (lText.back() == '\r' || lText.back() == '\n')) lText.remove_suffix(1);
+      lResponse->fStatusText = lText;
+    }
+  }
+  return aSize * aCount;
+}
+
+// Adds the CA file to the certificates of the system store instead of replacing them.
+CURLcode AddCaFile(CURL*, void* aSslContext, void* aCaFile) {
+  X509_STORE* lStore = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(aSslContext));
+  return X509_STORE_load_file(lStore, static_cast<const char*>(aCaFile)) == 1 ? CURLE_OK
+                                                                              : CURLE_SSL_CACERT_BADFILE;
+}
+
+struct SlistDeleter {
+  void operator()(curl_slist* aList) const { curl_slist_free_all(aList); }
+};
+
+}  // namespace
+
+struct CurlHttpTransport::Handle {
+  CURL* fCurl = nullptr;
+  ~Handle() {
+    if (fCurl) curl_easy_cleanup(fCurl);
+  }
+};
+
+CurlHttpTransport::CurlHttpTransport() : fHandle(std::make_unique<Handle>()) {
+  EnsureCurlInitialized();
+  fHandle->fCurl = curl_easy_init();
+  if (!fHandle->fCurl) throw std::runtime_error("curl_easy_init failed");
+}
+
+CurlHttpTransport::~CurlHttpTransport() = default;
+
+HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
+  std::lock_guard lLock(fMutex);
+  CURL* lCurl = fHandle->fCurl;
+  // Reset keeps the connection cache, so the next request reuses the open connection.
+  curl_easy_reset(lCurl);
+
+  HttpResponse lResponse;
+  std::unique_ptr<curl_slist, SlistDeleter> lHeaders;
+  auto lAddHeader = [&lHeaders](const std::string& aLine) {
+    curl_slist* lList = curl_slist_append(lHeaders.get(), aLine.c_str());
+    if (!lList) throw std::bad_alloc();
+    if (!lHeaders) lHeaders.reset(lList);  // later appends return the same head
+  };
+  for (const auto& [lName, lValue] : aRequest.fHeaders) lAddHeader(lName + ": " + lValue);
+  // Large bodies would otherwise wait for a "100 Continue" that some servers never send.
+  lAddHeader("Expect:");
+
+  char lErrorBuffer[CURL_ERROR_SIZE] = {};
+  curl_easy_setopt(lCurl, CURLOPT_URL, aRequest.fUrl.c_str());
+  curl_easy_setopt(lCurl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(lCurl, CURLOPT_ERRORBUFFER, lErrorBuffer);
+  curl_easy_setopt(lCurl, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(aRequest.fConnectTimeout.count()));
+  curl_easy_setopt(lCurl, CURLOPT_TIMEOUT_MS, static_cast<long>(aRequest.fTotalTimeout.count()));
+  curl_easy_setopt(lCurl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(lCurl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!aRequest.fCaFile.empty()) {
+    curl_easy_setopt(lCurl, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);
+    curl_easy_setopt(lCurl, CURLOPT_SSL_CTX_DATA, aRequest.fCaFile.c_str());
+  }
+  curl_easy_setopt(lCurl, CURLOPT_HTTPHEADER, lHeaders.get());
+  if (aRequest.fMethod == "GET") {
+    curl_easy_setopt(lCurl, CURLOPT_HTTPGET, 1L);
+  } else {
+    curl_easy_setopt(lCurl, CURLOPT_POST, 1L);
+    curl_easy_setopt(lCurl, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(aRequest.fBody.size()));
+    curl_easy_setopt(lCurl, CURLOPT_POSTFIELDS, aRequest.fBody.data());
+    if (aRequest.fMethod != "POST") curl_easy_setopt(lCurl, CURLOPT_CUSTOMREQUEST, aRequest.fMethod.c_str());
+  }
+  curl_easy_setopt(lCurl, CURLOPT_WRITEFUNCTION, OnBody);
+  curl_easy_setopt(lCurl, CURLOPT_WRITEDATA, &lResponse);
+  curl_easy_setopt(lCurl, CURLOPT_HEADERFUNCTION, OnHeader);
+  curl_easy_setopt(lCurl, CURLOPT_HEADERDATA, &lResponse);
+
+  CURLcode lResult = curl_easy_perform(lCurl);
+  if (lResult != CURLE_OK) {
+    lResponse.fStatus = 0;
+    lResponse.fBody.clear();
+    lResponse.fErrorText = lErrorBuffer[0] ? lErrorBuffer : curl_easy_strerror(lResult);
+    return lResponse;
+  }
+  long lStatus = 0;
+  curl_easy_getinfo(lCurl, CURLINFO_RESPONSE_CODE, &lStatus);
+  lResponse.fStatus = static_cast<int32_t>(lStatus);
+  if (lResponse.fStatusText.empty()) lResponse.fStatusText = "HTTP " + std::to_string(lStatus);
+  return lResponse;
+}
+
+}  // namespace promoe
