@@ -1,0 +1,78 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace promoe {
+
+// The cache files of the catalogue: every record the loader fetches is also written here, so a later
+// start can build the same catalogue while the platform is down.
+//
+// Three directories: the final one, read by every Read; the temporary one, which receives the writes
+// of a load from the platform until MoveFromTempToFinal makes it the final one (or RemoveTempDirectory
+// drops it); and the static one, holding ClusterCache.txt and kWSSManager_Url.txt across reloads.
+// Once the temporary directory has been moved or removed, later writes (look-ups during transactions)
+// go to the final directory.
+//
+// File names are passed through SanitizeFileName, so a code cannot name a path outside the directory.
+// Files are written as UTF-8 without byte-order mark; reading honours a UTF-8 or UTF-16 mark.
+//
+// One instance belongs to one loader and its thread. The swap of the final directory is serialised
+// across instances, and a Read never sees the final directory half swapped.
+class tZR_LoaderFilesCache {
+ public:
+  // Writes one whole file at a UTF-8 path; false on any failure.
+  using FileWriter = std::function<bool(const std::string& aPath, std::string_view aText)>;
+
+  static constexpr int kWriteAttempts = 10;
+  static constexpr const char* kClusterCacheFileName = "ClusterCache.txt";
+  static constexpr const char* kWSSCacheFileName = "kWSSManager_Url.txt";
+
+  // An empty aTempDirectory or aClusteFileCacheDirectory is neither stored nor created. aWriteFile
+  // replaces the file system's writer (tests); null writes real files.
+  tZR_LoaderFilesCache(std::string aDirectory, std::string aTempDirectory, std::string aClusteFileCacheDirectory,
+                       FileWriter aWriteFile = nullptr);
+  tZR_LoaderFilesCache(const tZR_LoaderFilesCache&) = delete;
+  tZR_LoaderFilesCache& operator=(const tZR_LoaderFilesCache&) = delete;
+
+  // Each setter stores the text and creates the directory with its missing parents. Setting the final
+  // directory also finishes a swap that a crash interrupted (see MoveFromTempToFinal).
+  const std::string& Directory() const { return fDirectory; }
+  void SetDirectory(std::string aValue);
+  const std::string& TempDirectory() const { return fTempDirectory; }
+  void SetTempDirectory(std::string aValue);
+  const std::string& ClusteFileCacheDirectory() const { return fClusteFileCacheDirectory; }
+  void SetClusteFileCacheDirectory(std::string aValue);
+
+  // Creates or truncates the file in the temporary directory while there is one, else in the final one.
+  // A failure is retried 50 ms later, kWriteAttempts attempts in all, then given up silently.
+  void Write(std::string_view aFileName, std::string_view aMessage);
+  // The file's text from the final directory; false when the file does not exist. Throws
+  // std::runtime_error when it exists and cannot be read.
+  bool Read(std::string_view aFileName, std::string& aMessage) const;
+
+  void WriteClusterCacheFile(std::string_view aMessage);
+  bool ReadClusterCacheFile(std::string& aMessage) const;
+  void WriteWSSCacheFile(std::string_view aMessage);
+  bool ReadWSSCacheFile(std::string& aMessage) const;
+
+  // Makes the temporary directory the final one by renames: final -> final.old, temporary -> final,
+  // then final.old is deleted. Whatever step fails, a complete catalogue stays in place (the old one
+  // is put back when the new one cannot take its place); a crash between the two renames is finished
+  // by the next SetDirectory. Failures are not reported.
+  void MoveFromTempToFinal();
+  // Deletes the temporary directory with everything in it; failures are not reported.
+  void RemoveTempDirectory();
+
+ private:
+  void WriteWithRetries(const std::string& aPath, std::string_view aMessage);
+
+  std::string fDirectory;
+  std::string fTempDirectory;
+  std::string fClusteFileCacheDirectory;
+  bool fTempActive = false;  // writes go to fTempDirectory
+  FileWriter fWriteFile;
+};
+
+}  // namespace promoe

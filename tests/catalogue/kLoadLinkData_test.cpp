@@ -1,0 +1,75 @@
+#include "catalogue/kLoadLinkData.h"
+
+#include <gtest/gtest.h>
+
+namespace promoe {
+namespace {
+
+std::vector<std::vector<std::string>> Rows(const kLoadLinkData& aLinks) {
+  std::vector<std::vector<std::string>> lRows;
+  for (const auto& lLink : aLinks.Data()) {
+    lRows.push_back({lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster});
+  }
+  return lRows;
+}
+
+TEST(kLoadLinkData, TextForm) {
+  kLoadLinkData lLinks;
+  EXPECT_EQ(lLinks.ToString(), R"({"data":[]})");
+  EXPECT_EQ(lLinks.ToString().size(), 11u);
+  lLinks.AddData("C1", "D1", "POS", "ALL");
+  lLinks.AddData("C\"2", "D\\2", "", "Zürich");
+  EXPECT_EQ(lLinks.ToString(),
+            R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"POS","storecluster":"ALL"},)"
+            R"({"promocampaign":"C\"2","promodefinition":"D\\2","channel":"","storecluster":"Zürich"}]})");
+}
+
+TEST(kLoadLinkData, RoundTripKeepsEveryValue) {
+  const std::vector<std::vector<std::string>> kRows = {
+      {"C1", "D1", "POS", "ALL"},
+      {"quote\"inside", "back\\slash", "tab\there", "new\nline"},
+      {"", "\\\"", "ü€😀", "{\"data\":[]}"},
+  };
+  kLoadLinkData lLinks;
+  for (const auto& lRow : kRows) lLinks.AddData(lRow[0], lRow[1], lRow[2], lRow[3]);
+  kLoadLinkData lRead;
+  lRead.LoadFromString(lLinks.ToString());
+  EXPECT_EQ(Rows(lRead), kRows);
+}
+
+TEST(kLoadLinkData, LoadFromString) {
+  struct Case {
+    const char* name;
+    const char* text;
+    std::vector<std::vector<std::string>> rows;  // the list starts with one record {"old"...}
+  };
+  const std::vector<std::string> kOld = {"oldC", "oldD", "oldCh", "oldS"};
+  const Case kCases[] = {
+      {"empty list clears", R"({"data":[]})", {}},
+      {"file of an older version",
+       R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"POS","storecluster":"S1"}]})",
+       {{"C1", "D1", "POS", "S1"}}},
+      {"missing members read empty", R"({"data":[{"channel":"WEB"}]})", {{"", "", "WEB", ""}}},
+      {"no data member", R"({"links":[]})", {kOld}},
+      {"not an object", R"([{"promocampaign":"C1"}])", {kOld}},
+      {"empty text", "", {kOld}},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    kLoadLinkData lLinks;
+    lLinks.AddData(kOld[0], kOld[1], kOld[2], kOld[3]);
+    lLinks.LoadFromString(c.text);
+    EXPECT_EQ(Rows(lLinks), c.rows);
+  }
+}
+
+TEST(kLoadLinkData, MalformedTextThrows) {
+  for (const char* lText : {R"({"data":[{"promocampaign":"A"B"}]})", R"({"data":[)", "{"}) {
+    SCOPED_TRACE(lText);
+    kLoadLinkData lLinks;
+    EXPECT_ANY_THROW(lLinks.LoadFromString(lText));
+  }
+}
+
+}  // namespace
+}  // namespace promoe
