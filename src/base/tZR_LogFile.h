@@ -1,0 +1,75 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+
+namespace promoe {
+
+// "yyyy-mm-dd hh:mm:ss:zzz" of the local time now: the stamp that opens every log line.
+std::string FormatLogStamp();
+
+// The file behind a log writer: its name, its rotation by size and the appending of finished lines.
+// Only the log thread calls WriteToFile; the name may be changed from any thread at any time and
+// takes effect from the next batch of lines.
+class tZR_LogFile {
+ public:
+  static constexpr int32_t kDefaultMaxLogfileSize = 5000;  // KiB
+  // Lines written between two size checks.
+  static constexpr uint64_t kSizeCheckEvery = 20;
+  static constexpr int kWriteAttempts = 11;
+  static constexpr int kRetryDelayMs = 50;
+
+  // aBareName is the file name without directory; the directory is empty until SetDirectory.
+  explicit tZR_LogFile(std::string aBareName);
+  tZR_LogFile(const tZR_LogFile&) = delete;
+  tZR_LogFile& operator=(const tZR_LogFile&) = delete;
+
+  std::string Directory() const;
+  // The file keeps its name and moves to aValue ("" leaves the bare name); the directory and its
+  // missing parents are created (a failure shows later as failed writes).
+  void SetDirectory(const std::string& aValue);
+  std::string FileName() const;
+  // The file takes the name part of aValue, in the current directory; any directory part of aValue
+  // is ignored, and no date or extension is added.
+  void SetFileName(const std::string& aValue);
+
+  int32_t MaxLogFileSize() const { return fMaxLogfileSize.load(); }
+  void SetMaxLogFileSize(int32_t aValue) { fMaxLogfileSize.store(aValue); }
+  // Lines written successfully since construction.
+  uint64_t Counter() const { return fCounter.load(); }
+
+  // Size of the current file in bytes, -1 when it cannot be read (for instance when missing).
+  int64_t GetLogFileSize() const;
+  // True before the first line and after every kSizeCheckEvery-th written line.
+  bool CheckLogfileSize() const { return fCounter.load() % kSizeCheckEvery == 0; }
+
+  // Appends aLines in order, each followed by CR LF, in as few opens of the file as rotation allows.
+  // Before each line at which CheckLogfileSize holds, a file above MaxLogFileSize KiB is renamed to
+  // <path less extension>_yyyymmddhhnnsszzz.log (a refused rename is ignored) and a new file begun.
+  // A failed open or write is retried up to kWriteAttempts times kRetryDelayMs apart, counted afresh
+  // after each success; the lines still unwritten after the last attempt are lost. So a dead
+  // directory costs about half a second per batch instead of per line, and closing a writer with a
+  // full queue stays short. The file is created when missing.
+  void WriteToFile(std::span<const std::string> aLines);
+
+ private:
+  class AppendHandle;
+
+  // Writes from aNext on, through aHandle; false at the first failure, with aNext past what was written.
+  bool TryWrite(AppendHandle& aHandle, std::span<const std::string> aLines, size_t& aNext);
+  // Whether the file at aPath is above MaxLogFileSize KiB; a file that cannot be read is not.
+  bool IsTooBig(const std::string& aPath) const;
+  void Rotate(const std::string& aPath);
+
+  mutable std::mutex fNameLock;
+  std::string fDirectory;  // guarded by fNameLock
+  std::string fFileName;   // guarded by fNameLock; full path
+
+  std::atomic<int32_t> fMaxLogfileSize{kDefaultMaxLogfileSize};
+  std::atomic<uint64_t> fCounter{0};  // written by the log thread only
+};
+
+}  // namespace promoe

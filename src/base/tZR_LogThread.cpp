@@ -1,0 +1,100 @@
+#include "base/tZR_LogThread.h"
+
+#include <vector>
+
+#include "base/tZR_LogFile.h"
+
+namespace promoe {
+
+std::shared_ptr<tZR_LogThread> tZR_LogThread::Create(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks) {
+  return std::shared_ptr<tZR_LogThread>(new tZR_LogThread(std::move(aFile), std::move(aHooks)));
+}
+
+tZR_LogThread::tZR_LogThread(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks)
+    : fFile(std::move(aFile)),
+      fHooks(std::move(aHooks)),
+      fQueue(kQueueDepth, kPopWait),
+      fFinishedSignal(fFinished.get_future()) {
+  fLastDropReportTick = TickCount();
+}
+
+tZR_LogThread::~tZR_LogThread() {
+  fTerminated.store(true);
+  fQueue.ShutDown();
+  if (!fThread.joinable()) return;
+  // The last reference may be the thread's own, once it has let go of everything else.
+  if (fThread.get_id() == std::this_thread::get_id())
+    fThread.detach();
+  else
+    fThread.join();
+}
+
+void tZR_LogThread::Start() {
+  fThread = std::thread([lSelf = shared_from_this()] {
+    lSelf->Execute();
+    lSelf->fFinished.set_value();
+  });
+}
+
+void tZR_LogThread::Push(std::string&& aLine) {
+  if (!fQueue.TryPush(std::move(aLine))) fDroppedTotal.fetch_add(1);
+}
+
+void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
+  fTerminated.store(true);
+  fQueue.ShutDown();
+  if (!fThread.joinable()) return;
+  if (aMaxWait && fFinishedSignal.wait_for(*aMaxWait) == std::future_status::timeout) {
+    fThread.detach();
+    return;
+  }
+  fThread.join();
+}
+
+void tZR_LogThread::Execute() {
+  std::vector<std::string> lLines;
+  for (;;) {
+    if (fHooks.fBeforePop) fHooks.fBeforePop();
+    switch (fQueue.PopAll(lLines)) {
+      case tkLogPopResult::lpr_Popped:
+        // Queued lines are always drained, whatever the termination request says.
+        try {
+          fFile->WriteToFile(lLines);
+        } catch (...) {
+        }
+        ReportDrops();
+        break;
+      case tkLogPopResult::lpr_TimedOut:
+        ReportDrops();
+        if (fQueue.IsShutDown() || fTerminated.load()) return;
+        break;
+      case tkLogPopResult::lpr_Abandoned:
+        return;
+    }
+  }
+}
+
+void tZR_LogThread::ReportDrops() {
+  const uint32_t lTick = TickCount();
+  if (lTick - fLastDropReportTick < kDropReportInterval) return;  // unsigned: wrap-around is harmless
+  fLastDropReportTick = lTick;
+  const int64_t lTotal = fDroppedTotal.load();
+  if (lTotal <= fDroppedLastReported) return;
+  const int64_t lDropped = lTotal - fDroppedLastReported;
+  fDroppedLastReported = lTotal;
+  try {
+    const std::string lLine = FormatLogStamp() + " - WARN - Log backpressure: dropped " + std::to_string(lDropped) +
+                              " lines (total=" + std::to_string(lTotal) + ").";
+    fFile->WriteToFile({&lLine, 1});
+  } catch (...) {
+  }
+}
+
+uint32_t tZR_LogThread::TickCount() const {
+  if (fHooks.fTickCount) return fHooks.fTickCount();
+  return static_cast<uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
+
+}  // namespace promoe

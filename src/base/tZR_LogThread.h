@@ -1,0 +1,74 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <future>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "base/tZR_LogQueue.h"
+#include "base/tZR_LogThreadHooks.h"
+
+namespace promoe {
+
+class tZR_LogFile;
+
+// The one background thread of a log writer: takes the finished lines off the queue and appends
+// them to the writer's file, and reports in the file itself the lines that the full queue refused.
+//
+// Lifetime: the running thread holds a reference to this object and to the file, so a thread that is
+// let go after a bounded wait (Stop with a limit, at library unload) never touches freed memory; it
+// writes what is left and ends on its own.
+class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
+ public:
+  static constexpr size_t kQueueDepth = 20000;
+  static constexpr std::chrono::milliseconds kPopWait{300};
+  // At most one drop report in this many milliseconds.
+  static constexpr uint32_t kDropReportInterval = 5000;
+
+  // Creates the thread suspended, with an empty queue, no drops and the drop-report clock at now.
+  static std::shared_ptr<tZR_LogThread> Create(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks);
+  ~tZR_LogThread();
+  tZR_LogThread(const tZR_LogThread&) = delete;
+  tZR_LogThread& operator=(const tZR_LogThread&) = delete;
+
+  void Start();
+  // Queues a finished line without waiting; a full or shut-down queue drops it and counts the drop.
+  void Push(std::string&& aLine);
+  // Lines refused by the queue since construction.
+  int64_t DroppedTotal() const { return fDroppedTotal.load(); }
+  // Shuts the queue down and asks the thread to end once every queued line is written. Waits for
+  // that without limit, or at most aMaxWait, after which the thread is let go to finish alone.
+  void Stop(std::optional<std::chrono::milliseconds> aMaxWait);
+
+ private:
+  tZR_LogThread(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks);
+
+  void Execute();
+  // Writes "... - WARN - Log backpressure: ..." straight to the file when the drop count has grown
+  // and the last check that passed the gate is at least kDropReportInterval ago.
+  void ReportDrops();
+  uint32_t TickCount() const;
+
+  // Constant after construction.
+  const std::shared_ptr<tZR_LogFile> fFile;
+  const tZR_LogThreadHooks fHooks;
+
+  tZR_LogQueue fQueue;  // locks itself
+  std::atomic<int64_t> fDroppedTotal{0};
+  std::atomic<bool> fTerminated{false};
+
+  // Log thread only.
+  int64_t fDroppedLastReported = 0;
+  uint32_t fLastDropReportTick = 0;
+
+  // Owner's thread only.
+  std::thread fThread;
+  std::promise<void> fFinished;
+  std::future<void> fFinishedSignal;
+};
+
+}  // namespace promoe

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace promoe {
+
+// Seams of the log thread for tests; production writers leave both empty.
+struct tZR_LogThreadHooks {
+  // Millisecond tick count that gates the drop reports; empty means the monotonic clock.
+  std::function<uint32_t()> fTickCount;
+  // Runs on the log thread before each wait for lines; a test holds the thread still by blocking here.
+  std::function<void()> fBeforePop;
+};
+
+}  // namespace promoe

@@ -1,0 +1,79 @@
+#include "base/tZR_LogWriter.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "base/DateTime.h"
+#include "base/Guid.h"
+#include "base/TextUtils.h"
+#include "base/tZR_LogFile.h"
+#include "base/tZR_LogThread.h"
+
+namespace promoe {
+
+namespace {
+
+std::string BareFileName(const std::string& aFileName, bool aDaily) {
+  if (!aDaily) return aFileName + ".log";
+  return aFileName + "_" + FormatDateTime("yyyymmdd", DateTime::Now()) + ".log";
+}
+
+}  // namespace
+
+tZR_LogWriter::tZR_LogWriter(const std::string& aFileName, const std::string& aDirectory, int32_t aMaxMessageLength,
+                             bool aDaily)
+    : tZR_LogWriter(aFileName, aDirectory, aMaxMessageLength, aDaily, tZR_LogThreadHooks{}) {}
+
+tZR_LogWriter::tZR_LogWriter(const std::string& aFileName, const std::string& aDirectory, int32_t aMaxMessageLength,
+                             bool aDaily, tZR_LogThreadHooks aHooks)
+    : fGuid(NewGuidText()),
+      fMaxMessageLength(aMaxMessageLength),
+      fDaily(aDaily),
+      fFile(std::make_shared<tZR_LogFile>(BareFileName(aFileName, aDaily))) {
+  fFile->SetDirectory(aDirectory);
+  fThread = tZR_LogThread::Create(fFile, std::move(aHooks));
+  fThread->Start();
+}
+
+tZR_LogWriter::~tZR_LogWriter() {
+  fClosing.exchange(1);
+  std::optional<std::chrono::milliseconds> lMaxWait;
+  if (fIsDLLFinalization) lMaxWait = std::chrono::milliseconds(kFinalizationWaitMs);
+  fThread->Stop(lMaxWait);
+}
+
+void tZR_LogWriter::Write(tZR_MessageType aEntryType, const std::string& aMessage) {
+  if (fClosing.load() != 0) return;
+  if (fFile->FileName().empty()) throw std::runtime_error("Log filename is empty");
+  std::string lLine = FormatLogStamp();
+  if (fShowInstanceGuid.load()) {
+    lLine += " - ";
+    lLine += fGuid;
+  }
+  lLine += aEntryType == tZR_MessageType::let_error ? " - ERROR - " : " - ";
+  if (fMaxMessageLength > 0)
+    lLine += LeftUtf16(aMessage, static_cast<size_t>(fMaxMessageLength));
+  else
+    lLine += aMessage;
+  fThread->Push(std::move(lLine));
+}
+
+std::string tZR_LogWriter::Directory() const { return fFile->Directory(); }
+
+void tZR_LogWriter::SetDirectory(const std::string& aValue) { fFile->SetDirectory(aValue); }
+
+std::string tZR_LogWriter::FileName() const { return fFile->FileName(); }
+
+void tZR_LogWriter::SetFileName(const std::string& aValue) { fFile->SetFileName(aValue); }
+
+int32_t tZR_LogWriter::MaxLogFileSize() const { return fFile->MaxLogFileSize(); }
+
+void tZR_LogWriter::SetMaxLogFileSize(int32_t aValue) { fFile->SetMaxLogFileSize(aValue); }
+
+int64_t tZR_LogWriter::GetLogFileSize() const { return fFile->GetLogFileSize(); }
+
+uint64_t tZR_LogWriter::Counter() const { return fFile->Counter(); }
+
+int64_t tZR_LogWriter::DroppedTotal() const { return fThread->DroppedTotal(); }
+
+}  // namespace promoe

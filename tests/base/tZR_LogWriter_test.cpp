@@ -1,0 +1,200 @@
+#include "base/tZR_LogWriter.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <regex>
+#include <stdexcept>
+#include <thread>
+
+#include "LogThreadGate.h"
+#include "TempDirectory.h"
+#include "base/DateTime.h"
+
+namespace promoe {
+namespace {
+
+const std::string kStamp = R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}:\d{3})";
+
+TEST(tZR_LogWriter, LineForms) {
+  struct Case {
+    const char* name;
+    bool showGuid;
+    tZR_MessageType type;
+    std::string pattern;  // after the stamp; GUID stands for the writer's GUID
+  };
+  const Case kCases[] = {
+      {"info", false, tZR_MessageType::let_info, " - message"},
+      {"error", false, tZR_MessageType::let_error, " - ERROR - message"},
+      {"info with GUID", true, tZR_MessageType::let_info, " - GUID - message"},
+      {"error with GUID", true, tZR_MessageType::let_error, " - GUID - ERROR - message"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TempDirectory lDirectory;
+    std::string lGuid;
+    std::string lFile;
+    {
+      tZR_LogWriter lWriter("kTest", lDirectory.Path(), 0, false);
+      lWriter.SetShowInstanceGuid(c.showGuid);
+      lWriter.Write(c.type, "message");
+      lGuid = lWriter.GuidText();
+      lFile = lWriter.FileName();
+    }
+    std::string lExpected = c.pattern;
+    if (const size_t lAt = lExpected.find("GUID"); lAt != std::string::npos)
+      lExpected.replace(lAt, 4, std::regex_replace(lGuid, std::regex(R"([{}])"), R"(\$&)"));
+    const std::vector<std::string> lLines = ReadLogLines(lFile);
+    ASSERT_EQ(lLines.size(), 1u);
+    EXPECT_TRUE(std::regex_match(lLines[0], std::regex(kStamp + lExpected))) << lLines[0];
+  }
+}
+
+TEST(tZR_LogWriter, FileNameDailyOrNot) {
+  TempDirectory lDirectory;
+  const std::string lBefore = FormatDateTime("yyyymmdd", DateTime::Now());
+  tZR_LogWriter lDaily("kIN_PROMOE", lDirectory.Path(), 0, true);
+  const std::string lAfter = FormatDateTime("yyyymmdd", DateTime::Now());
+  EXPECT_TRUE(lDaily.FileName() == lDirectory / ("kIN_PROMOE_" + lBefore + ".log") ||
+              lDaily.FileName() == lDirectory / ("kIN_PROMOE_" + lAfter + ".log"))
+      << lDaily.FileName();
+  EXPECT_TRUE(lDaily.Daily());
+  tZR_LogWriter lPlain("host", lDirectory.Path() + "/", 0, false);
+  EXPECT_EQ(lPlain.FileName(), lDirectory / "host.log");
+  EXPECT_EQ(lPlain.MaxLogFileSize(), 5000);
+  EXPECT_FALSE(lPlain.ShowInstanceGuid());
+}
+
+TEST(tZR_LogWriter, DirectoryAndFileNameRules) {
+  TempDirectory lDirectory;
+  tZR_LogWriter lWriter("app", lDirectory / "a/b/c", 0, false);
+  EXPECT_TRUE(std::filesystem::is_directory(lDirectory / "a/b/c"));  // missing parents too
+  EXPECT_EQ(lWriter.FileName(), lDirectory / "a/b/c/app.log");
+
+  lWriter.SetDirectory(lDirectory / "d/");
+  EXPECT_TRUE(std::filesystem::is_directory(lDirectory / "d"));
+  EXPECT_EQ(lWriter.FileName(), lDirectory / "d/app.log");
+  EXPECT_EQ(lWriter.Directory(), lDirectory / "d/");
+
+  lWriter.SetFileName("/elsewhere/other.txt");  // the directory part is ignored, nothing is added
+  EXPECT_EQ(lWriter.FileName(), lDirectory / "d/other.txt");
+
+  lWriter.SetDirectory("");
+  EXPECT_EQ(lWriter.FileName(), "other.txt");
+}
+
+TEST(tZR_LogWriter, MissingFileIsCreated) {
+  TempDirectory lDirectory;
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory / "new", 0, false);
+    lFile = lWriter.FileName();
+    EXPECT_EQ(lWriter.GetLogFileSize(), -1);
+    lWriter.Write(tZR_MessageType::let_info, "first");
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  ASSERT_EQ(lLines.size(), 1u);
+  EXPECT_TRUE(lLines[0].ends_with(" - first")) << lLines[0];
+}
+
+TEST(tZR_LogWriter, MaxMessageLengthCutsUtf16Units) {
+  struct Case {
+    int32_t maxLength;
+    std::string message;
+    std::string written;
+  };
+  const Case kCases[] = {
+      {10, "abcdefghijklmnopqrstuvwxy", "abcdefghij"},
+      {0, "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy"},
+      {3, "ééééé", "ééé"},
+      {2, "a\xF0\x9F\x98\x80" "b", "a"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::to_string(c.maxLength) + " " + c.message);
+    TempDirectory lDirectory;
+    std::string lFile;
+    {
+      tZR_LogWriter lWriter("app", lDirectory.Path(), c.maxLength, false);
+      EXPECT_EQ(lWriter.MaxMessageLength(), c.maxLength);
+      lWriter.Write(tZR_MessageType::let_info, c.message);
+      lFile = lWriter.FileName();
+    }
+    const std::vector<std::string> lLines = ReadLogLines(lFile);
+    ASSERT_EQ(lLines.size(), 1u);
+    EXPECT_EQ(lLines[0].substr(lLines[0].find(" - ") + 3), c.written);
+  }
+}
+
+TEST(tZR_LogWriter, EmptyFileNameRaises) {
+  TempDirectory lDirectory;
+  tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false);
+  lWriter.SetDirectory("");
+  lWriter.SetFileName("");
+  try {
+    lWriter.Write(tZR_MessageType::let_info, "x");
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Log filename is empty");
+  }
+}
+
+// Destruction waits for the stalled log thread, so the writer is still there to be called while
+// its destruction has begun; such a call must neither raise (the file name is empty) nor queue.
+TEST(tZR_LogWriter, WriteAfterDestroyHasBegunDoesNothing) {
+  TempDirectory lDirectory;
+  const auto lGate = std::make_shared<LogThreadGate>();
+  auto lWriter = std::make_unique<tZR_LogWriter>("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+  ASSERT_TRUE(lGate->WaitForArrivals(1));
+  lWriter->SetDirectory("");
+  lWriter->SetFileName("");
+  EXPECT_THROW(lWriter->Write(tZR_MessageType::let_info, "x"), std::runtime_error);
+
+  tZR_LogWriter* lRaw = lWriter.get();
+  std::thread lDestroyer([&] { lWriter.reset(); });
+  bool lQuiet = false;
+  const auto lDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!lQuiet && std::chrono::steady_clock::now() < lDeadline) {
+    try {
+      lRaw->Write(tZR_MessageType::let_info, "late");
+      lQuiet = true;
+    } catch (const std::runtime_error&) {
+      std::this_thread::yield();
+    }
+  }
+  EXPECT_TRUE(lQuiet);
+  EXPECT_EQ(lRaw->DroppedTotal(), 0);
+  lGate->Open();
+  lDestroyer.join();
+}
+
+TEST(tZR_LogWriter, LinesFromSeveralThreadsKeepEachThreadsOrder) {
+  TempDirectory lDirectory;
+  constexpr int kThreads = 4;
+  constexpr int kLines = 2000;
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false);
+    lFile = lWriter.FileName();
+    std::vector<std::thread> lThreads;
+    for (int t = 0; t < kThreads; ++t)
+      lThreads.emplace_back([&, t] {
+        for (int i = 0; i < kLines; ++i)
+          lWriter.Write(tZR_MessageType::let_info, "T" + std::to_string(t) + " " + std::to_string(i));
+      });
+    for (std::thread& lThread : lThreads) lThread.join();
+    EXPECT_EQ(lWriter.DroppedTotal(), 0);
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  ASSERT_EQ(lLines.size(), static_cast<size_t>(kThreads * kLines));
+  int lNext[kThreads] = {};
+  for (const std::string& lLine : lLines) {
+    const std::string lMessage = lLine.substr(lLine.find(" - ") + 3);
+    const int t = lMessage[1] - '0';
+    ASSERT_EQ(lMessage, "T" + std::to_string(t) + " " + std::to_string(lNext[t])) << lLine;
+    ++lNext[t];
+  }
+}
+
+}  // namespace
+}  // namespace promoe
