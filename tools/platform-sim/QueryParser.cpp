@@ -251,6 +251,10 @@ View ParseView(std::string_view aText) {
       lView.fFilter = ParseOptionalFilter(lArgument);
     } else if (SameText(lClause.fKeyword, "order")) {
       lView.fOrder = ParseOrder(lArgument);
+    } else if (lView.fFilter && (SameText(lClause.fKeyword, "and") || SameText(lClause.fKeyword, "or"))) {
+      // The library's usage views close their filter before its last conditions; those continue the filter.
+      lView.fFilter->fChain.push_back({SameText(lClause.fKeyword, "and") ? Junction::kAnd : Junction::kOr,
+                                       std::make_unique<Condition>(ParseCondition(lArgument))});
     } else {
       throw QueryError("Unexpected " + lClause.fKeyword + " in view");
     }

@@ -1,0 +1,56 @@
+#include "SmallDataset.h"
+
+namespace promoe::sim {
+
+std::shared_ptr<const Dataset> SmallDataset() {
+  return Dataset::FromFiles({
+      {"kPromoCampaign.json", R"j([{"id": "cmp-1", "code": "C1"}, {"id": "cmp-2", "code": "C2"},
+                                  {"id": "cmp-3", "code": "C3"}])j"},
+      {"kPromoCampaign_DateRanges.json",
+       R"j([{"id": "dr-1", "ParentId": "cmp-1", "DateRange": {"StartDate": "2026-01-01", "EndDate": "2026-12-31T00:00:00"}},
+           {"id": "dr-2", "ParentId": "cmp-2", "DateRange": {"StartDate": "2025-01-01", "EndDate": "2025-06-30"}},
+           {"id": "dr-3", "ParentId": "cmp-3", "DateRange": {"StartDate": "2026-03-01", "EndDate": "2027-01-01"}}])j"},
+      {"kPromoDefinition.json", R"j([{"id": "def-1", "code": "D1", "priority": 10},
+                                    {"id": "def-2", "code": "D2", "priority": 30},
+                                    {"id": "def-3", "code": "D3", "priority": 20}])j"},
+      {"kSalesChannel.json", R"j([{"id": "ch-1", "code": "POS"}])j"},
+      {"kStore_C.json", R"j([{"id": "stc-1", "code": "ALL", "filtertype": 1, "filter": null}])j"},
+      {"kStore_C_ObjectList_L.json", R"j([{"id": "stl-1", "parentid": "stc-1", "childid": "st-1"},
+                                         {"id": "stl-2", "parentid": "stc-1", "childid": "st-2"}])j"},
+      {"kPromoLink.json",
+       R"j([{"id": "lnk-1", "campaign": "cmp-1", "definition": "def-1", "saleschannel": "ch-1", "storecluster": "stc-1"},
+           {"id": "lnk-2", "campaign": "cmp-2", "definition": "def-2", "saleschannel": null, "storecluster": "stc-1"},
+           {"id": "lnk-3", "campaign": "cmp-3", "definition": "def-3", "storecluster": "stc-1"}])j"},
+      {"kLanguage.json", R"j([{"id": "lang-1", "code": "it"}])j"},
+      {"kStore.json", R"j([{"id": "st-1", "code": "S1", "Language": "lang-1"}, {"id": "st-2", "code": "S2"}])j"},
+      {"kProduct.json", R"j([{"id": "p-1", "code": "P1"}, {"id": "p-2", "code": "p2"}])j"},
+      {"kSalesPriceGroup.json", R"j([{"id": "pg-1", "code": "PG1"}, {"id": "pg-2", "code": "PG2"}])j"},
+      {"_prices.json", R"j([{"product": "P1", "pricegroup": "PG1", "price": 1.5},
+                           {"product": "P1", "pricegroup": "PG2", "price": 1.25, "startdate": "2026-01-01"},
+                           {"product": "P1", "pricegroup": "PG2", "price": 1.1, "startdate": "2026-06-01"}])j"},
+      {"kPriceCalendar.json",
+       R"j([{"id": "cal-1", "code": "CAL1", "ValidityPeriod": {"StartDate": "2026-01-01T00:00:00", "EndDate": null}},
+           {"id": "cal-2", "code": "CAL2", "ValidityPeriod": {"StartDate": "2025-01-01", "EndDate": "2025-12-31"}}])j"},
+      {"kStore_OfficialPrices.json",
+       R"j([{"id": "op-1", "ParentId": "st-1", "Sequence": 2, "PriceGroup": "pg-1", "Calendar": null},
+           {"id": "op-2", "ParentId": "st-1", "Sequence": 1, "PriceGroup": "pg-2", "Calendar": "cal-1"},
+           {"id": "op-3", "ParentId": "st-1", "Sequence": 0, "PriceGroup": "pg-1", "Calendar": "cal-2"}])j"},
+      {"_decode.json", R"j({"filtertype": {"1": "List", "2": "Filter"}})j"},
+      {"kLoyaltyCustomer.json", R"j([{"id": "lc-1", "code": "0001", "level": "gold"},
+                                    {"id": "lc-2", "code": "0002", "level": "silver"},
+                                    {"id": "lc-3", "code": "0003", "level": null}])j"},
+      {"kLoyaltyCustomer_C.json",
+       R"j([{"id": "lcc-1", "code": "GOLD", "filtertype": 2, "filter": "field(level) eq('GOLD')"},
+           {"id": "lcc-2", "code": "FRIENDS", "filtertype": 1, "filter": ""}])j"},
+      {"kLoyaltyCustomer_C_ObjectList_L.json", R"j([{"id": "lcl-1", "parentid": "lcc-2", "childid": "lc-2"}])j"},
+      {"kPromoDefinitionUsage.json",
+       R"j([{"id": "u-1", "DateTime": "2026-01-10T12:00:00", "PromoDefinition": "def-1", "Store": "st-1"},
+           {"id": "u-2", "DateTime": "2026-02-10T12:00:00", "PromoDefinition": "def-1", "Store": "st-1"},
+           {"id": "u-3", "DateTime": "2026-01-11T12:00:00", "PromoDefinition": "def-2", "Store": "st-2"}])j"},
+      {"_usage.json", R"j([{"match": {"usagelimitrule": "R1", "loyaltycustomer": "0001"},
+                           "answer": {"applylimit": true, "applylimitnr": true, "remainingnr": 2}}])j"},
+      {"_raffle.json", R"j([{"contest": "SPRING", "expiration": "2026-06-30T23:59:59", "tickets": ["T1", "T2", "T3"]}])j"},
+  });
+}
+
+}  // namespace promoe::sim
