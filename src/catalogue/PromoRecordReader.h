@@ -1,0 +1,35 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace promoe {
+
+class kPromoBenefit;
+class kPromoCampaign;
+class kPromoDefinition;
+class kTranslatable;
+
+// Readers of the platform's catalogue records, the same text whether it came from the platform or
+// from its cache file. Members that a record lacks read as empty, 0 or the enumeration's default.
+// A text that is not a record of the kind throws; the loader reports it and drops the record.
+
+// A campaign record: one object.
+std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText);
+
+// A definition record: the first element of the top-level array; null for an empty array.
+// aLoadTestPromo makes "test" enabled like "yes". aOnBenefit runs on each benefit once it is read,
+// before it joins the definition (the loader fetches its translations there).
+std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bool aLoadTestPromo,
+                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit);
+
+// Translation records: a top-level array of records, each naming its language in "languageid_code".
+// Each of aFields that a record holds is added under the lower-cased language unless that language
+// has the field already: the first record of a language wins.
+void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields,
+                      kTranslatable& aTranslatable);
+
+}  // namespace promoe

@@ -1,0 +1,434 @@
+#include "catalogue/kPromoLoader.h"
+
+#include <stdexcept>
+
+#include "base/TextUtils.h"
+#include "base/tZR_Application.h"
+#include "base/tZR_LogWriter.h"
+#include "catalogue/PromoRecordReader.h"
+#include "catalogue/kLoadLinkData.h"
+#include "catalogue/kPromoCampaign.h"
+#include "catalogue/kPromoDefinition.h"
+#include "catalogue/tZR_LoaderFilesCache.h"
+#include "platform/QuoteViewText.h"
+#include "platform/tZR_MorbelinClient.h"
+
+namespace promoe {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+constexpr const char* kLinkFile = "kPromoLink.json";
+
+std::string Bit(bool aValue) { return aValue ? "1" : "0"; }
+
+// The client's diagnostic files go under the log writer's directory without its "LogFiles" part.
+std::string WithoutLogFiles(std::string aDirectory) {
+  for (const std::string lPart : {"LogFiles\\", "LogFiles/"}) {
+    for (size_t lAt = aDirectory.find(lPart); lAt != std::string::npos; lAt = aDirectory.find(lPart, lAt))
+      aDirectory.erase(lAt, lPart.size());
+  }
+  return aDirectory;
+}
+
+}  // namespace
+
+kPromoLoader::kPromoLoader(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
+                           const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog,
+                           bool aUseCacheFiles, std::unique_ptr<IHttpTransport> aTransport)
+    : fUseCacheFiles(aUseCacheFiles),
+      fClient(std::make_unique<tZR_MorbelinClient>(std::move(aTransport))),
+      fFilesCache(std::make_unique<tZR_LoaderFilesCache>(aFilesCacheDirectory, aTempFilesCacheDirectory,
+                                                         aClusteFileCacheDirectory)) {
+  fClient->SetLogEnabled(aEnableMorbelinClientLog);
+}
+
+kPromoLoader::~kPromoLoader() = default;
+
+std::string kPromoLoader::LastError() const {
+  std::lock_guard lLock(fLastErrorLock);
+  return fLastError;
+}
+
+std::string kPromoLoader::Server() const { return fClient->ServerURL(); }
+void kPromoLoader::SetServer(const std::string& aValue) { fClient->SetServerURL(aValue); }
+std::string kPromoLoader::Environment() const { return fClient->Environment(); }
+void kPromoLoader::SetEnvironment(const std::string& aValue) { fClient->SetEnvironment(aValue); }
+std::string kPromoLoader::Token() const { return fClient->Token(); }
+void kPromoLoader::SetToken(const std::string& aValue) { fClient->SetToken(aValue); }
+
+void kPromoLoader::SetLogger(tZR_LogWriter* aValue) {
+  fLogger = aValue;
+  if (fLogger != nullptr) fClient->SetLogDirectory(WithoutLogFiles(fLogger->Directory()));
+}
+
+void kPromoLoader::Write(tZR_MessageType aEntryType, const std::string& aText) {
+  if (fLogger != nullptr)
+    fLogger->Write(aEntryType, aText);
+  else
+    Application().Log(aEntryType, aText);
+}
+
+void kPromoLoader::ProcessError(const std::string& aText) {
+  {
+    std::lock_guard lLock(fLastErrorLock);
+    fLastError = aText;
+  }
+  Write(tZR_MessageType::let_error, aText);
+  if (OnError) OnError(tZR_MessageType::let_error, aText);
+}
+
+void kPromoLoader::ProcessInfoMessage(const std::string& aText) {
+  Write(tZR_MessageType::let_info, aText);
+  if (OnInfoMessage) OnInfoMessage(tZR_MessageType::let_info, aText);
+}
+
+namespace {
+
+// Characters as the platform's UTF-16 texts count them.
+size_t Utf16Length(const std::string& aText) {
+  size_t lLength = 0;
+  for (const char c : aText) {
+    const auto lByte = static_cast<unsigned char>(c);
+    if ((lByte & 0xC0) != 0x80) lLength += lByte >= 0xF0 ? 2 : 1;
+  }
+  return lLength;
+}
+
+}  // namespace
+
+kPromoLoader::TimerScope::TimerScope(kPromoLoader& aLoader) : fLoader(aLoader) { Application().StartTimer(); }
+
+kPromoLoader::TimerScope::~TimerScope() {
+  if (fOpen) Application().StopTimer();
+}
+
+void kPromoLoader::TimerScope::Close(const std::string& aText) {
+  fOpen = false;
+  fLoader.LogElapsed(aText);
+}
+
+std::string kPromoLoader::Payload(FetchPayload aPayload, const std::string& aText) {
+  switch (aPayload) {
+    case FetchPayload::Length:
+      return "Length [" + std::to_string(Utf16Length(aText)) + "]";
+    case FetchPayload::Text:
+      return aText;
+    case FetchPayload::None:
+      break;
+  }
+  return {};
+}
+
+std::string kPromoLoader::Indentation() {
+  return std::string(static_cast<size_t>(std::max(Application().GetTimerCount() - 1, 0)), '.');
+}
+
+void kPromoLoader::LogElapsed(const std::string& aText) {
+  const std::string lIndentation = Indentation();
+  ProcessInfoMessage(lIndentation + aText + " " + std::to_string(Application().StopTimer()) + " ms");
+}
+
+kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
+  FetchResult lResult;
+  bool lAnswered = false;
+  std::optional<std::string> lAnswer;
+  if (fUseCacheFiles) {
+    ProcessInfoMessage(aPlan.fUseCacheLine);
+  } else {
+    for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
+      std::string lMessage;
+      lAnswered = aPlan.fRequest(lAnswer, lMessage);
+      if (!lAnswered) ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
+    }
+  }
+  if (lAnswered) {
+    lResult.fFromMorbelin = true;
+    if (lAnswer) {
+      fFilesCache->Write(aPlan.fFile, *lAnswer);
+      ProcessInfoMessage(aPlan.fSavedPrefix + Payload(aPlan.fSavedPayload, *lAnswer));
+      lResult.fText = std::move(*lAnswer);
+    }
+    return lResult;
+  }
+  if (!fUseCacheFiles && aPlan.fRecord) fErrorOnLoadFromMorbelin = true;
+  ProcessInfoMessage(aPlan.fTrySearchLine);
+  const auto lReadCacheFile = [&] {
+    std::string lText;
+    if (fFilesCache->Read(aPlan.fFile, lText) && !(aPlan.fEmptyFileIsMissing && lText.empty())) {
+      ProcessInfoMessage(aPlan.fFoundPrefix + Payload(aPlan.fFoundPayload, lText));
+      lResult.fFromCacheFile = true;
+      lResult.fText = std::move(lText);
+    } else {
+      ProcessError(aPlan.fNotFoundLine);
+      if (aPlan.fRecord) fErrorOnLoadFromCacheFiles = true;
+    }
+  };
+  if (!aPlan.fGuardCacheRead) {
+    lReadCacheFile();
+    return lResult;
+  }
+  try {
+    lReadCacheFile();
+  } catch (const std::exception& e) {
+    ProcessError(aPlan.fExceptionPrefix + e.what());
+    if (aPlan.fRecord) fErrorOnLoadFromCacheFiles = true;
+    lResult.fText.clear();
+  }
+  return lResult;
+}
+
+kPromoLoader::Request kPromoLoader::RestRequest(std::string aClassName, std::string aId, std::string aFilter,
+                                             bool aUseID) {
+  return [this, aClassName = std::move(aClassName), aId = std::move(aId), aFilter = std::move(aFilter), aUseID](
+             std::optional<std::string>& aText, std::string& aMessage) {
+    auto lGuard = fClient->Guard();
+    if (!fClient->Get("data", aClassName, aId, aFilter, aUseID, false, 1, true)) {
+      aMessage = fClient->LastResultMessage();
+      return false;
+    }
+    aText = fClient->LastResponse();
+    return true;
+  };
+}
+
+void kPromoLoader::FlagParseError(const FetchResult& aSource) {
+  if (aSource.fFromCacheFile)
+    fErrorOnLoadFromCacheFiles = true;
+  else
+    fErrorOnLoadFromMorbelin = true;
+}
+
+std::string kPromoLoader::SourceText(const FetchResult& aSource) {
+  return "] lDataFromCacheFile [" + Bit(aSource.fFromCacheFile) + "] lDataFromMorbelin [" +
+         Bit(aSource.fFromMorbelin) + "]";
+}
+
+bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
+  aMorbelinDown = false;
+  fErrorOnLoadFromCacheFiles = false;
+  fErrorOnLoadFromMorbelin = false;
+  bool lResult = false;
+  bool lFromCacheFile = false;
+  bool lFromMorbelin = false;
+  try {
+    const DateTime lEndedFrom =
+        fLoadOldCampaigns ? DateTime::Today().AddDays(-static_cast<double>(fNrPastDaysLoaded)) : DateTime::Now();
+    const std::string lView =
+        "view name(vkPromoLink) class(kPromoLink) filter(field(campaign) in(view class(kPromoCampaign_DateRanges) "
+        "reference(ParentId) filter(field(DateRange.EndDate) ge(" +
+        FormatPlatformDateTime(lEndedFrom) + "))))" + kCrLf +
+        "viewcolumn name(promocampaign) reference(campaign.code)" + kCrLf +
+        "viewcolumn name(promodefinition) reference(definition.code)" + kCrLf +
+        "viewcolumn name(channel) reference(saleschannel.code)" + kCrLf +
+        "viewcolumn name(storecluster) reference(storecluster.code)";
+
+    kLoadLinkData lLinks;
+    bool lAnswered = false;
+    if (fUseCacheFiles) {
+      ProcessInfoMessage("LoadLinks UseCacheFiles = true");
+    } else {
+      for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
+        std::unique_ptr<tZR_ViewTable> lRows;
+        std::string lMessage;
+        {
+          auto lGuard = fClient->Guard();
+          lAnswered = fClient->ProcessCustomView(lView, lRows, fSmartProcessCustomView);
+          if (!lAnswered) lMessage = fClient->LastResultMessage();
+        }
+        if (!lAnswered) {
+          ProcessError("LoadLinks Attempt " + std::to_string(lAttempt) + " : " + lMessage);
+          continue;
+        }
+        for (lRows->First(); !lRows->Eof(); lRows->Next()) {
+          lLinks.AddData(lRows->AsString("promocampaign"), lRows->AsString("promodefinition"),
+                         lRows->AsString("channel"), lRows->AsString("storecluster"));
+        }
+      }
+    }
+
+    if (lAnswered) {
+      lFromMorbelin = true;
+      fFilesCache->Write(kLinkFile, lLinks.ToString());
+      ProcessInfoMessage("LoadLinks file kPromoLink.json SAVED => Nr Records [" +
+                         std::to_string(lLinks.Data().size()) + "]");
+      lResult = true;
+      for (const kLoadLinkDataDTO& lLink : lLinks.Data()) {
+        if (fErrorOnLoadFromMorbelin) break;
+        if (!OnLoadLink) continue;
+        OnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
+        ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromMorbelin [" + Bit(fErrorOnLoadFromMorbelin) + "]");
+        if (fErrorOnLoadFromMorbelin) {
+          ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
+          lResult = false;
+        }
+      }
+    } else {
+      aMorbelinDown = true;
+      if (!fUseCacheFiles) {
+        fErrorOnLoadFromMorbelin = true;
+        ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
+        return false;
+      }
+      ProcessInfoMessage("LoadLinks Try search for the cache file kPromoLink.json");
+      bool lFound = false;
+      try {
+        std::string lText;
+        lFound = fFilesCache->Read(kLinkFile, lText) && !lText.empty();
+        if (lFound) {
+          ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Read content");
+          lLinks.LoadFromString(lText);
+        }
+      } catch (const std::exception& e) {
+        ProcessError(std::string("Exception on Load kPromoLink.json : ") + e.what());
+        fErrorOnLoadFromCacheFiles = true;
+        return false;
+      }
+      if (lFound) {
+        lFromCacheFile = true;
+        ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Nr Records [" +
+                           std::to_string(lLinks.Data().size()) + "]");
+        lResult = true;
+        for (const kLoadLinkDataDTO& lLink : lLinks.Data()) {
+          ProcessInfoMessage("LoadLinks fOnLoadLink from file kPromoLink.json => promocampaign [" +
+                             lLink.fPromoCampaign + "] promodefinition [" + lLink.fPromoDefinition +
+                             "] channel [" + lLink.fChannel + "] storecluster [" + lLink.fStoreCluster + "]");
+          if (OnLoadLink) OnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
+          ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromCacheFiles [" + Bit(fErrorOnLoadFromCacheFiles) + "]");
+          if (fErrorOnLoadFromCacheFiles) {
+            ProcessError("STOP Links Cycle => Error on reading data from Cache Files");
+            lResult = false;
+            break;
+          }
+        }
+      } else {
+        ProcessError("LoadLinks file kPromoLink.json NOT FOUND");
+        fErrorOnLoadFromCacheFiles = true;
+      }
+    }
+    ProcessInfoMessage("END LoadLinks lDataFromCacheFile [" + Bit(lFromCacheFile) + "] lDataFromMorbelin [" +
+                       Bit(lFromMorbelin) + "]");
+  } catch (const std::exception& e) {
+    // A link cycle cut short leaves part of the catalogue out: the load is not complete.
+    ProcessError(e.what());
+    lResult = false;
+  }
+  return lResult;
+}
+
+std::unique_ptr<kPromoCampaign> kPromoLoader::GetCampaign(const std::string& aCode) {
+  TimerScope lTimer(*this);
+  const std::string lIndentation = Indentation();
+  const std::string P = "GetCampaign [" + aCode;
+  FetchPlan lPlan;
+  lPlan.fFile = "kPromoCampaign-" + SanitizeFileName(aCode) + ".json";
+  lPlan.fUseCacheLine = lIndentation + P + "] UseCacheFiles = true";
+  lPlan.fAttemptPrefix = lIndentation + P + "] Attempt ";
+  lPlan.fTrySearchLine = lIndentation + P + "] Try search for the cache file [" + lPlan.fFile + "]";
+  lPlan.fFoundPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] FOUND => ";
+  lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
+  lPlan.fExceptionPrefix = "Exception on Load kPromoCampaign.json : ";
+  lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
+  lPlan.fRequest = RestRequest("kPromoCampaign", aCode, "", false);
+  const FetchResult lSource = Fetch(lPlan);
+
+  std::unique_ptr<kPromoCampaign> lCampaign;
+  if (!lSource.fText.empty()) {
+    try {
+      lCampaign = ReadPromoCampaign(lSource.fText);
+    } catch (const std::exception& e) {
+      ProcessError("GetCampaign: [" + aCode + "] " + e.what());
+      FlagParseError(lSource);
+    }
+  }
+  lTimer.Close(P + SourceText(lSource));
+  return lCampaign;
+}
+
+std::unique_ptr<kPromoDefinition> kPromoLoader::GetPromoDefinition(const std::string& aCode) {
+  TimerScope lTimer(*this);
+  const std::string lIndentation = Indentation();
+  const std::string P = "GetPromoDefinition [" + aCode;
+  const std::string PC = "GetPromoDefinition: [" + aCode;
+  FetchPlan lPlan;
+  lPlan.fFile = "kPromoDefinition-" + SanitizeFileName(aCode) + ".json";
+  lPlan.fUseCacheLine = lIndentation + PC + "] UseCacheFiles = true";
+  lPlan.fAttemptPrefix = P + "] Attempt ";
+  lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
+  lPlan.fFoundPrefix = lIndentation + PC + "] file [" + lPlan.fFile + "] FOUND => ";
+  lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
+  lPlan.fExceptionPrefix = "Exception on Load " + lPlan.fFile + " : ";
+  lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
+  lPlan.fRequest = RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", true);
+  const FetchResult lSource = Fetch(lPlan);
+
+  std::unique_ptr<kPromoDefinition> lDefinition;
+  if (!lSource.fText.empty()) {
+    try {
+      lDefinition = ReadPromoDefinition(lSource.fText, fLoadTestPromo,
+                                        [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); });
+    } catch (const std::exception& e) {
+      ProcessError(PC + "] " + e.what());
+      FlagParseError(lSource);
+    }
+  }
+  lTimer.Close(P + SourceText(lSource));
+  return lDefinition;
+}
+
+void kPromoLoader::Translate(const TranslationPlan& aTranslation, kTranslatable& aTranslatable) {
+  TimerScope lTimer(*this);
+  const std::string lIndentation = Indentation();
+  const std::string P = aTranslation.fOperation + " [" + aTranslation.fKey;
+  const std::string PC = aTranslation.fOperation + ": [" + aTranslation.fKey;
+  FetchPlan lPlan;
+  lPlan.fFile = aTranslation.fFile;
+  lPlan.fRecord = false;
+  lPlan.fGuardCacheRead = false;
+  lPlan.fUseCacheLine = lIndentation + (aTranslation.fUseCacheWithColon ? PC : P) + "] UseCacheFiles = true";
+  lPlan.fAttemptPrefix = P + "] Attempt ";
+  lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
+  lPlan.fFoundPrefix = lIndentation + PC + "] file [" + lPlan.fFile + "] FOUND => ";
+  lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
+  lPlan.fSavedPrefix =
+      lIndentation + aTranslation.fOperation + " [" + aTranslation.fSavedKey + "] file [" + lPlan.fFile + "] SAVED => ";
+  lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, false);
+  const FetchResult lSource = Fetch(lPlan);
+
+  if (!lSource.fText.empty()) {
+    try {
+      ReadTranslations(lSource.fText, aTranslation.fFields, aTranslatable);
+    } catch (const std::exception& e) {
+      ProcessError(PC + "] " + e.what());
+    }
+  }
+  lTimer.Close(P + "]");
+}
+
+void kPromoLoader::GetCampaignTranslatable(kPromoCampaign& aPromoCampaign) {
+  const std::string& lCode = aPromoCampaign.fCode;
+  Translate({"GetCampaignTranslatable", lCode, lCode, true, "kPromoCampaign_D",
+             "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')",
+             "kPromoCampaign-" + SanitizeFileName(lCode) + "-Translatable.json", {"description"}},
+            aPromoCampaign.fTranslatable);
+}
+
+void kPromoLoader::GetPromoDefinitionTranslatable(kPromoDefinition& aPromoDefinition) {
+  const std::string& lCode = aPromoDefinition.fCode;
+  Translate({"GetPromoDefinitionTranslatable", lCode, lCode, false, "kPromoDefinition_D",
+             "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')",
+             "kPromoDefinition-" + SanitizeFileName(lCode) + "-Translatable.json",
+             {"description", "receiptdescriptiontranslatable"}},
+            aPromoDefinition.fTranslatable);
+}
+
+void kPromoLoader::GetPromoBenefitTranslatable(const std::string& aDefinitionCode, kPromoBenefit& aPromoBenefit) {
+  const std::string& lId = aPromoBenefit.fVbId;
+  Translate({"GetPromoBenefitTranslatable", aDefinitionCode + "-" + lId, lId, false, "kPromoDefinition_Benefits_D",
+             "field(ParentId) eq('" + QuoteViewText(lId) + "')",
+             "kPromoBenefit-" + SanitizeFileName(aDefinitionCode) + "-" + SanitizeFileName(lId) + "-Translatable.json",
+             {"receiptdescription"}},
+            aPromoBenefit.fTranslatable);
+}
+
+}  // namespace promoe

@@ -1,0 +1,216 @@
+#include "base/DelimitedText.h"
+#include "base/TextUtils.h"
+#include "base/tZR_Application.h"
+#include "catalogue/CodeList.h"
+#include "catalogue/kDynamicCluster.h"
+#include "catalogue/kPromoLoader.h"
+#include "platform/QuoteViewText.h"
+#include "platform/tZR_MorbelinClient.h"
+
+namespace promoe {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string Bool(bool aValue) { return aValue ? "true" : "false"; }
+
+// Platform class of the members of a customer cluster.
+const char* MemberClass(tkClusterType aType) {
+  return aType == tkClusterType::ct_LoyaltyCustomer ? "kLoyaltyCustomer" : "kCustomer";
+}
+
+bool IsAlwaysTrue(const kDynamicCluster& aCluster) {
+  std::string lFilter = LowerCase(aCluster.fFilter);
+  std::erase(lFilter, ' ');
+  return lFilter == "field(1)eq(1)";
+}
+
+}  // namespace
+
+kPromoLoader::FetchPlan kPromoLoader::CodeListPlan(const std::string& aOperation, const std::string& aCode,
+                                                   const std::string& aIndentation, const std::string& aFile) {
+  const std::string P = aOperation + " [" + aCode;
+  FetchPlan lPlan;
+  lPlan.fFile = aFile;
+  lPlan.fUseCacheLine = aIndentation + P + "] UseCacheFiles = true";
+  lPlan.fAttemptPrefix = P + "] Attempt ";
+  lPlan.fTrySearchLine = aOperation + " Try search for the cache file [" + aFile + "]";
+  lPlan.fFoundPrefix = aIndentation + aOperation + " file [" + aFile + "] FOUND => ";
+  lPlan.fFoundPayload = FetchPayload::Text;
+  lPlan.fNotFoundLine = aOperation + " file [" + aFile + "] NOT FOUND";
+  lPlan.fExceptionPrefix = "Exception on Load " + aFile + " : ";
+  lPlan.fSavedPrefix = aIndentation + P + "] file [" + aFile + "] SAVED => ";
+  lPlan.fSavedPayload = FetchPayload::Text;
+  return lPlan;
+}
+
+std::vector<std::string> kPromoLoader::GetProductCluster(const std::string& aCode) {
+  TimerScope lTimer(*this);
+  const std::string P = "GetProductCluster [" + aCode;
+  FetchPlan lPlan = CodeListPlan("GetProductCluster", aCode, std::string(Application().GetTimerCount(), '.'),
+                                 "kProduct-" + SanitizeFileName(aCode) + ".json");
+  lPlan.fRequest = [&](std::optional<std::string>& aText, std::string& aMessage) {
+    auto lGuard = fClient->Guard();
+    std::vector<std::string> lCodes;
+    if (!fClient->GetClusterObjectsCode("kProduct", aCode, lCodes, fSmartProcessCustomView)) {
+      aMessage = fClient->LastResultMessage();
+      return false;
+    }
+    aText = JoinDelimited(lCodes);
+    return true;
+  };
+  const FetchResult lSource = Fetch(lPlan);
+  std::vector<std::string> lCodes = SplitDelimited(lSource.fText);
+  lTimer.Close(P + "] Start Sort");
+
+  TimerScope lSortTimer(*this);
+  SortCodeList(lCodes);
+  lSortTimer.Close(P + SourceText(lSource));
+  return lCodes;
+}
+
+std::vector<std::string> kPromoLoader::GetStoreCluster(const std::map<std::string, std::string>& aManagedStores,
+                                                       const std::string& aCode) {
+  TimerScope lTimer(*this);
+  FetchPlan lPlan =
+      CodeListPlan("GetStoreCluster", aCode, Indentation(), "kStore-" + SanitizeFileName(aCode) + ".txt");
+  lPlan.fRequest = [&](std::optional<std::string>& aText, std::string& aMessage) {
+    auto lGuard = fClient->Guard();
+    std::unique_ptr<tZR_ViewTable> lStores;
+    if (!fClient->GetClusterObjects("kStore", aCode, {"Code"}, lStores, fSmartProcessCustomView)) {
+      aMessage = fClient->LastResultMessage();
+      return false;
+    }
+    std::vector<std::string> lServed;
+    for (lStores->First(); !lStores->Eof(); lStores->Next()) {
+      std::string lStore = lStores->AsString("Code");
+      if (aManagedStores.contains(lStore)) lServed.push_back(std::move(lStore));
+    }
+    aText = JoinDelimited(lServed);
+    return true;
+  };
+  const FetchResult lSource = Fetch(lPlan);
+  std::vector<std::string> lStores = SplitDelimited(lSource.fText);
+  lTimer.Close("GetStoreCluster [" + aCode + SourceText(lSource));
+  return lStores;
+}
+
+std::unique_ptr<kDynamicCluster> kPromoLoader::GetDynamicCluster(tkClusterType aType, const std::string& aCode) {
+  const std::string lClass = std::string(MemberClass(aType)) + "_C";
+  TimerScope lTimer(*this);
+  const std::string lIndentation = Indentation();
+  const std::string P = "GetDynamicCluster [" + aCode;
+  FetchPlan lPlan;
+  lPlan.fFile = lClass + "-" + SanitizeFileName(aCode) + ".json";
+  lPlan.fEmptyFileIsMissing = true;
+  lPlan.fUseCacheLine = lIndentation + P + "] UseCacheFiles = true";
+  lPlan.fAttemptPrefix = "GetDynamicCluster Attempt ";
+  lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
+  lPlan.fFoundPrefix = lIndentation + "GetDynamicCluster[" + aCode + "] file [" + lPlan.fFile + "] FOUND => ";
+  lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
+  lPlan.fExceptionPrefix = "Exception on Load " + lPlan.fFile + " : ";
+  lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED";
+  lPlan.fSavedPayload = FetchPayload::None;
+
+  std::unique_ptr<kDynamicCluster> lCluster;
+  bool lNoRow = false;
+  const std::string lView = "view name(vkDynamicCluster) class(" + lClass + ") filter(field(code) eq('" +
+                            QuoteViewText(aCode) + "'))" + kCrLf + "viewcolumn name(id) reference(id)" + kCrLf +
+                            "viewcolumn name(filtertype) reference(filtertype)" + kCrLf +
+                            "viewcolumn name(filter) reference(filter)";
+  lPlan.fRequest = [&](std::optional<std::string>& aText, std::string& aMessage) {
+    auto lGuard = fClient->Guard();
+    std::unique_ptr<tZR_ViewTable> lRow;
+    if (!fClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
+      aMessage = fClient->LastResultMessage();
+      return false;
+    }
+    lRow->First();
+    lNoRow = lRow->Eof();
+    if (lNoRow) return true;
+    lCluster = std::make_unique<kDynamicCluster>();
+    lCluster->fClusterType = aType;
+    lCluster->fId = lRow->AsString("id");
+    lCluster->fCode = aCode;
+    if (lRow->AsString("filtertype") == "2") {
+      lCluster->fFilterType = tkClusterFilterType::cft_filter;
+      lCluster->fFilter = lRow->AsString("filter");
+    }
+    aText = lCluster->ToString();
+    return true;
+  };
+  const FetchResult lSource = Fetch(lPlan);
+  if (lSource.fFromMorbelin && lNoRow) ProcessError(P + "] NOT FOUND on Morbelin");
+  if (lSource.fFromCacheFile) {
+    try {
+      lCluster = std::make_unique<kDynamicCluster>(lSource.fText);
+    } catch (const std::exception& e) {
+      ProcessError("GetDynamicCluster: [" + aCode + "] " + e.what());
+      FlagParseError(lSource);
+    }
+  }
+  lTimer.Close(P + SourceText(lSource));
+  return lCluster;
+}
+
+bool kPromoLoader::IsInDynamicCluster(const kDynamicCluster& aCluster, const std::string& aCode,
+                                      const std::string& aStoreCode, bool& aMorbelinDown) {
+  aMorbelinDown = false;
+  bool lResult = false;
+  const std::string lMembers = MemberClass(aCluster.fClusterType);
+  const bool lFilterCluster = aCluster.fFilterType == tkClusterFilterType::cft_filter;
+  std::string lCall;
+  TimerScope lTimer(*this);
+  if (lFilterCluster && IsAlwaysTrue(aCluster) && !aCode.empty()) {
+    lResult = true;
+  } else if (aCluster.fClusterType == tkClusterType::ct_Customer || !fEnableLoyaltyCustomerCrmService) {
+    lCall = "vkClusterList";
+    const std::string lView =
+        lFilterCluster ? "view name(vkClusterFilter) class(" + lMembers + ") filter(field(code) eq('" +
+                             QuoteViewText(aCode) + "') and(" + aCluster.fFilter + "))" + kCrLf +
+                             "viewcolumn name(item) reference(code)"
+                       : "view name(vkClusterList) class(" + lMembers +
+                             "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(aCluster.fId) +
+                             "') and(field(childid.code) eq('" + QuoteViewText(aCode) + "')))" + kCrLf +
+                             "viewcolumn name(item) reference(childid.code)";
+    std::string lMessage;
+    {
+      auto lGuard = fClient->Guard();
+      std::unique_ptr<tZR_ViewTable> lRow;
+      if (fClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
+        lResult = lRow->RecordCount() > 0;
+      } else {
+        aMorbelinDown = true;
+        lMessage = fClient->LastResultMessage();
+      }
+    }
+    if (aMorbelinDown) ProcessError(lMessage);
+  } else if (!aCode.empty()) {
+    lCall = "IsInCluster";
+    bool lAnswered = false;
+    std::string lMessage;
+    {
+      auto lGuard = fClient->Guard();
+      std::string lData;
+      lAnswered = fClient->ExecService("IsInCluster",
+                                       "classname(" + lMembers + ") clusterid(" + aCluster.fId + ") storecode(" +
+                                           aStoreCode + ") fieldname(code) fieldvalue(" + aCode + ")",
+                                       "", lData, "application/json");
+      if (lAnswered) {
+        lResult = lData == "1";
+      } else {
+        aMorbelinDown = fClient->LastResultCode() == -1;
+        lMessage = fClient->LastResultMessage();
+      }
+    }
+    if (!lAnswered) ProcessError(lMessage);
+  }
+  lTimer.Close("IsInDynamicCluster ClusterCode[" + aCluster.fCode + "], ClusterId [" + aCluster.fId +
+               "], CustomerCode [" + aCode + "], FilterType [" + (lFilterCluster ? "filter" : "list") + "], Filter [" +
+               (lFilterCluster ? LowerCase(aCluster.fFilter) : std::string()) + "] => CALL [" + lCall +
+               "] => MorbelinDown [" + Bool(aMorbelinDown) + "], Result [" + Bool(lResult) + "]");
+  return lResult;
+}
+
+}  // namespace promoe

@@ -1,0 +1,384 @@
+#include <nlohmann/json.hpp>
+
+#include "base/TextUtils.h"
+#include "catalogue/kDateRangeList.h"
+#include "catalogue/kPromoDefinition.h"
+#include "catalogue/kPromoLoader.h"
+#include "catalogue/tZR_BasketPromo.h"
+#include "catalogue/tZR_LoaderFilesCache.h"
+#include "platform/QuoteViewText.h"
+#include "platform/tZR_Json.h"
+#include "platform/tZR_MorbelinClient.h"
+
+namespace promoe {
+
+namespace {
+
+constexpr const char* kCrLf = "\r\n";
+
+std::string Bit(bool aValue) { return aValue ? "1" : "0"; }
+
+std::string Quoted(const std::string& aText) { return "'" + QuoteViewText(aText) + "'"; }
+
+std::string JoinQuoted(const std::vector<std::string>& aTexts) {
+  std::string lList;
+  for (const std::string& lText : aTexts) lList += (lList.empty() ? "" : ",") + Quoted(lText);
+  return lList;
+}
+
+// The ranges as alternatives on one date field, inside the caller's "and(": the first alone, each
+// further one behind " or(".
+std::string RangesCondition(const std::string& aField, const kDateRangeList& aRanges) {
+  std::string lText;
+  for (size_t i = 0; i < aRanges.size(); ++i) {
+    const std::string lRange = "field(" + aField + ") ge(" + FormatPlatformDateTime(aRanges[i].fStart) +
+                               ") and(field(" + aField + ") lt(" + FormatPlatformDateTime(aRanges[i].fEnd) + "))";
+    lText += i == 0 ? " " + lRange : " or(" + lRange + ")";
+  }
+  return lText;
+}
+
+// JSON string literal of a text, escaped.
+std::string JsonText(const std::string& aText) {
+  return nlohmann::json(aText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
+
+std::string UsageLimitPayload(const std::vector<std::string>& aUsageItemsToIgnore,
+                              const std::vector<tZR_BasketPromo>& aBasketPromos) {
+  std::vector<std::string> lMembers;
+  if (!aUsageItemsToIgnore.empty()) {
+    std::string lItems;
+    for (const std::string& lItem : aUsageItemsToIgnore) lItems += (lItems.empty() ? "" : ",") + JsonText(lItem);
+    lMembers.push_back("\"usageitemstoignore\":[" + lItems + "]");
+  }
+  if (!aBasketPromos.empty()) {
+    std::string lPromos;
+    for (const tZR_BasketPromo& lPromo : aBasketPromos) {
+      lPromos += std::string(lPromos.empty() ? "" : ",") + "{\"promodefinition\":" + JsonText(lPromo.fPromoDefinition) +
+                 ",\"usagelimitrule\":" + JsonText(lPromo.fUsageLimitRule) +
+                 ",\"discountamount\":" + lPromo.fDiscountAmount.ToString() +
+                 ",\"amountbeforediscount\":" + lPromo.fAmountBeforeDiscount.ToString() + "}";
+    }
+    lMembers.push_back("\"basketpromos\":[" + lPromos + "]");
+  }
+  if (lMembers.empty()) return {};
+  std::string lPayload = "{";
+  for (size_t i = 0; i < lMembers.size(); ++i) lPayload += (i == 0 ? "" : ",") + lMembers[i];
+  return lPayload + "}";
+}
+
+// A price text with "." as decimal and "," as thousands separator.
+Currency PriceFromText(const std::string& aText) {
+  std::string lDigits = aText;
+  std::erase(lDigits, ',');
+  const auto lPrice = Currency::Parse(lDigits);
+  if (!lPrice) throw std::invalid_argument("'" + aText + "' is not a valid price");
+  return *lPrice;
+}
+
+}  // namespace
+
+std::string kPromoLoader::UsageFilter(const kPromoDefinition& aPromoDefinition,
+                                      const kDateRangeList& aCampaignValidityDateRanges, const std::string& aStoreCode,
+                                      const std::string& aLoyaltyCustomerCode, const std::string& aCustomerCode,
+                                      const std::vector<std::string>& aUsageItemsToIgnore, DateTime aDeliveryDateTime,
+                                      const kDateRangeList& aCampaignDeliveryDateRanges, bool& aAskPlatform) const {
+  aAskPlatform = true;
+  const kPromoDefinition& d = aPromoDefinition;
+  const bool lFormulas = !d.fPeriodDateStartFormula.empty() && !d.fPeriodDateEndFormula.empty();
+  std::string F;
+  DateTime S, E;
+  if (d.fPeriodUsageLimitOnDeliveryDate) {
+    const DateTime lStart = aDeliveryDateTime.DateOnly();
+    if (lFormulas && CalcDate(lStart, d.fPeriodDateStartFormula, S) && CalcDate(lStart, d.fPeriodDateEndFormula, E)) {
+      F = "field(DeliveryDateTime) nn('') and(field(DeliveryDateTime) ge(" + FormatPlatformDateTime(S) + "))" +
+          " and(field(DeliveryDateTime) lt(" + FormatPlatformDateTime(E) + "))";
+    } else if (!aCampaignDeliveryDateRanges.empty()) {
+      F = " field(DeliveryDateTime) nn('') and(" + RangesCondition("DeliveryDateTime", aCampaignDeliveryDateRanges) +
+          ")";
+    }
+  } else {
+    const DateTime lToday = DateTime::Today();
+    if (lFormulas && CalcDate(lToday, d.fPeriodDateStartFormula, S) && CalcDate(lToday, d.fPeriodDateEndFormula, E)) {
+      F = "field(DateTime) ge(" + FormatPlatformDateTime(S) + ")" + " and(field(DateTime) lt(" +
+          FormatPlatformDateTime(E) + "))";
+    } else {
+      F = "field(1) eq(1) and(" + RangesCondition("DateTime", aCampaignValidityDateRanges) + ")";
+    }
+  }
+
+  if (!aUsageItemsToIgnore.empty()) F += " and(field(Id) ni(" + JoinQuoted(aUsageItemsToIgnore) + "))";
+
+  const std::string lDefinitionCondition = " and(field(PromoDefinition.Code) eq(" + Quoted(d.fCode) + "))";
+  switch (d.fPeriodUsageLimitTarget) {
+    case tkPromoUsageLimitTarget::store: {
+      if (d.fPeriodUsageLimitStores.empty()) {
+        F += " and(field(Store.Code) eq(" + Quoted(aStoreCode) + "))";
+      } else {
+        std::string lStores;
+        for (const std::string& lStore : d.fPeriodUsageLimitStores) lStores += (lStores.empty() ? "" : ",") + lStore;
+        F += " and(field(Store.Code) in(" + lStores + "))";
+      }
+      F += lDefinitionCondition;
+      break;
+    }
+    case tkPromoUsageLimitTarget::loyaltycustomer:
+      if (aLoyaltyCustomerCode.empty()) {
+        aAskPlatform = false;
+        return {};
+      }
+      F += " and(field(LoyaltyCustomer.Code) eq(" + Quoted(aLoyaltyCustomerCode) + "))" + lDefinitionCondition;
+      break;
+    case tkPromoUsageLimitTarget::customer:
+      if (aCustomerCode.empty()) {
+        aAskPlatform = false;
+        return {};
+      }
+      F += " and(field(Customer.Code) eq(" + Quoted(aCustomerCode) + "))" + lDefinitionCondition;
+      break;
+    case tkPromoUsageLimitTarget::promodefinition: {
+      if (d.fPeriodUsageLimitPromoDefinitions.empty()) {
+        F += lDefinitionCondition;
+        break;
+      }
+      std::vector<std::string> lPromos, lGroups;
+      for (const kPromoCumulateException& lEntry : d.fPeriodUsageLimitPromoDefinitions) {
+        if (!lEntry.fPromo_Code.empty())
+          lPromos.push_back(lEntry.fPromo_Code);
+        else
+          lGroups.push_back(lEntry.fPromoGroup_Code);
+      }
+      const std::string A = "field(PromoDefinition.Code) in(" + JoinQuoted(lPromos) + ")";
+      const std::string B = "field(PromoDefinitionGroup.Code) in(" + JoinQuoted(lGroups) + ")";
+      if (!lPromos.empty() && !lGroups.empty())
+        F += " and(" + A + " or(" + B + "))";
+      else
+        F += " and(" + (lPromos.empty() ? B : A) + ")";
+      break;
+    }
+  }
+  return F;
+}
+
+int32_t kPromoLoader::GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefinition,
+                                              const kDateRangeList& aCampaignValidityDateRanges,
+                                              const std::string& aStoreCode, const std::string& aLoyaltyCustomerCode,
+                                              const std::string& aCustomerCode,
+                                              const std::vector<std::string>& aUsageItemsToIgnore,
+                                              DateTime aDeliveryDateTime,
+                                              const kDateRangeList& aCampaignDeliveryDateRanges) {
+  bool lAskPlatform = true;
+  const std::string F =
+      UsageFilter(aPromoDefinition, aCampaignValidityDateRanges, aStoreCode, aLoyaltyCustomerCode, aCustomerCode,
+                  aUsageItemsToIgnore, aDeliveryDateTime, aCampaignDeliveryDateRanges, lAskPlatform);
+  if (!lAskPlatform) return 0;
+  try {
+    const std::string lView =
+        std::string("view  name(vPromoDefinitionUsage) class(kPromoDefinitionUsage)") +
+        (F.empty() ? "" : "filter(" + F + ")") + kCrLf + "viewcolumn name(StoreCode) reference(Store.Code)" + kCrLf +
+        "viewcolumn name(CustomerCode) reference(Customer.Code)" + kCrLf +
+        "viewcolumn name(LoyaltyCustomerCode) reference(LoyaltyCustomer.Code)" + kCrLf +
+        "viewcolumn name(PromoDefinitionGroupCode) reference(PromoDefinitionGroup.Code)" + kCrLf +
+        "viewcolumn name(PromoDefinitionCode) reference(PromoDefinition.Code)" + kCrLf +
+        "viewcolumn name(DateTime) reference(DateTime)";
+    std::string lMessage;
+    {
+      auto lGuard = fClient->Guard();
+      std::unique_ptr<tZR_ViewTable> lUses;
+      if (fClient->ProcessCustomView(lView, lUses, fSmartProcessCustomView))
+        return static_cast<int32_t>(lUses->RecordCount());
+      lMessage = fClient->LastResultMessage();
+    }
+    ProcessError(lMessage);
+  } catch (const std::exception& e) {
+    ProcessError(e.what());
+  }
+  return 0;
+}
+
+tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
+    const kPromoDefinition& aPromoDefinition, const std::string& aUsageLimitRuleCode, const std::string& aStoreCode,
+    const std::string& aLoyaltyCustomerCode, DateTime aDeliveryDateTime, const std::string& aCustomerCode,
+    const std::string& aCouponTypeCode, const std::string& aCouponBarCode,
+    const std::vector<std::string>& aUsageItemsToIgnore, const std::vector<tZR_BasketPromo>& aBasketPromos,
+    std::string& aError) {
+  aError.clear();
+  tZR_PromoUsageLimit lLimit;
+  std::string lParameters = "usagelimitrule(" + aUsageLimitRuleCode + ") promodefinition(" + aPromoDefinition.fCode +
+                            ") store(" + aStoreCode + ") datetime(" + FormatPlatformDateTime(DateTime::Today()) + ")";
+  if (!aLoyaltyCustomerCode.empty()) lParameters += " loyaltycustomer(" + aLoyaltyCustomerCode + ")";
+  if (!aCustomerCode.empty()) lParameters += " customer(" + aCustomerCode + ")";
+  if (!aCouponTypeCode.empty()) lParameters += " coupontype(" + aCouponTypeCode + ")";
+  if (!aCouponBarCode.empty()) lParameters += " couponbarcode(" + aCouponBarCode + ")";
+
+  std::string lData;
+  {
+    auto lGuard = fClient->Guard();
+    if (!fClient->ExecService("PROMOENGINE_GetPromoUsageLimit", lParameters,
+                              UsageLimitPayload(aUsageItemsToIgnore, aBasketPromos), lData, "application/json")) {
+      aError = fClient->LastResultMessage();
+      return lLimit;
+    }
+  }
+  if (lData.empty()) return lLimit;
+  tZR_Json lJson;
+  lJson.Load(lData);
+  const auto lHas = [&](const char* aKey) { return lJson.JSON() != nullptr && lJson.ObjectExists(nullptr, aKey); };
+  if (lHas("applylimit")) lLimit.fApplyLimit = lJson.GetBoolean(nullptr, "applylimit");
+  if (lHas("applylimitnr")) lLimit.fApplyLimitNr = lJson.GetBoolean(nullptr, "applylimitnr");
+  lLimit.fRemainingNr = lJson.GetInteger(nullptr, "remainingnr");
+  if (lHas("applylimitdiscountamount"))
+    lLimit.fApplyLimitDiscountAmount = lJson.GetBoolean(nullptr, "applylimitdiscountamount");
+  lLimit.fRemainingDiscountAmount = lJson.GetCurrency(nullptr, "remainingdiscountamount");
+  if (lHas("applylimitamountbeforediscount"))
+    lLimit.fApplyLimitAmountBeforeDiscount = lJson.GetBoolean(nullptr, "applylimitamountbeforediscount");
+  lLimit.fRemainingAmountBeforeDiscount = lJson.GetCurrency(nullptr, "remainingamountbeforediscount");
+  return lLimit;
+}
+
+std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& aDocumetId,
+                                                             const std::string& aPromoDefinitionCode,
+                                                             const std::string& aCampaignCode,
+                                                             const std::string& aContestCode, int32_t aNrTickets,
+                                                             bool aAtLeastOneTicketAvailable, std::string& aError) {
+  aError.clear();
+  std::vector<tZR_RaffleTicket> lTickets;
+  std::string lParameters = "AllocationId(" + aDocumetId + ") PromoCampaignCode(" + aCampaignCode +
+                            ") PromoDefinitionCode(" + aPromoDefinitionCode + ") ContestCode(" + aContestCode +
+                            ") NrTickets(" + std::to_string(aNrTickets) + ")";
+  if (aAtLeastOneTicketAvailable) lParameters += " AtLeastOne(true)";
+  std::string lData;
+  {
+    auto lGuard = fClient->Guard();
+    if (!fClient->ExecService("PROMOENGINE_GetRaffleTicket", lParameters, "", lData, "application/json")) {
+      aError = fClient->LastResultMessage();
+      return lTickets;
+    }
+  }
+  tZR_Json lJson;
+  lJson.Load(lData);
+  if (lJson.JSON() == nullptr || !lJson.ObjectExists(nullptr, "array")) return lTickets;
+  if (const tZR_Json::Value* lArray = lJson.GetArray(nullptr, "array")) {
+    for (const tZR_Json::Value& lElement : *lArray) {
+      lTickets.push_back({lJson.GetString(&lElement, "code"), "", lJson.GetString(&lElement, "allocationid"),
+                          lJson.GetString(&lElement, "allocationexpiration")});
+    }
+  }
+  return lTickets;
+}
+
+Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) {
+  const std::string lKey = aProduct + "-" + aPriceGroup + "-" + FormatDateTime("yyyymmdd", DateTime::Now());
+  {
+    std::lock_guard lLock(fCachePricesLock);
+    if (const auto lFound = fCachePrices.find(lKey); lFound != fCachePrices.end()) return lFound->second;
+  }
+  Currency lPrice = Currency::FromInt(-1);
+  try {
+    const std::string lView =
+        "view name(vwPrice) class(kProduct) filter(field(code) eq(" + Quoted(aProduct) +
+        ") and(field(*kSalesPriceGroup.Code) eq(" + Quoted(aPriceGroup) + ")))" + kCrLf +
+        "viewcolumn name(code) reference(code) " + kCrLf +
+        "viewcolumn name(PriceGroup) reference(*kSalesPriceGroup.Code) key(true) " + kCrLf +
+        "viewcolumn name(price) reference(dbo.kfn_GetPriceValue(Id,GetDate(),*kSalesPriceGroup.Id))";
+    std::optional<std::string> lPriceText;
+    std::string lError;
+    {
+      auto lGuard = fClient->Guard();
+      std::unique_ptr<tZR_ViewTable> lRow;
+      if (fClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
+        lRow->First();
+        if (!lRow->Eof()) lPriceText = lRow->AsString("Price");
+      } else {
+        lError = fClient->LastResultMessage();
+      }
+    }
+    if (!lError.empty()) {
+      ProcessError(lError);
+      return lPrice;
+    }
+    if (lPriceText) lPrice = PriceFromText(*lPriceText);
+  } catch (const std::exception& e) {
+    ProcessError(e.what());
+    return Currency::FromInt(-1);
+  }
+  if (lPrice > Currency()) {
+    std::lock_guard lLock(fCachePricesLock);
+    fCachePrices.try_emplace(lKey, lPrice);
+  }
+  return lPrice;
+}
+
+std::string kPromoLoader::StoreLookup(const std::string& aOperation, const std::string& aCode,
+                                      const std::string& aFile, const std::string& aAnswerLabel,
+                                      const std::string& aView, const std::string& aColumn) {
+  const std::string P = aOperation + " [" + aCode;
+  ProcessInfoMessage(P + "] UseCacheFiles = [" + Bit(fUseCacheFiles) + "]");
+  std::string lAnswer;
+  bool lFromCacheFile = false;
+  bool lFromMorbelin = false;
+  if (!fUseCacheFiles) {
+    std::string lMessage;
+    {
+      auto lGuard = fClient->Guard();
+      std::unique_ptr<tZR_ViewTable> lRow;
+      lFromMorbelin = fClient->ProcessCustomView(1, 0, aView, lRow, fSmartProcessCustomView);
+      if (lFromMorbelin) {
+        lRow->First();
+        if (!lRow->Eof()) lAnswer = lRow->AsString(aColumn);
+      } else {
+        lMessage = fClient->LastResultMessage();
+      }
+    }
+    if (!lFromMorbelin) {
+      fErrorOnLoadFromMorbelin = true;
+      ProcessError(P + "] Attempt 1 : " + lMessage);
+    }
+  }
+  if (lFromMorbelin) {
+    fFilesCache->Write(aFile, lAnswer);
+    ProcessInfoMessage(P + "] file [" + aFile + "] SAVED => " + aAnswerLabel + " [" + lAnswer + "]");
+  } else {
+    ProcessInfoMessage(P + "] Try search for the cache file [" + aFile + "]");
+    try {
+      if (fFilesCache->Read(aFile, lAnswer)) {
+        lFromCacheFile = true;
+        ProcessInfoMessage(P + "] FOUND => " + aAnswerLabel + " [" + lAnswer + "]");
+      } else {
+        ProcessError(P + "] NOT FOUND");
+        fErrorOnLoadFromCacheFiles = true;
+      }
+    } catch (const std::exception& e) {
+      ProcessError("Exception on Load " + aFile + " : " + e.what());
+      fErrorOnLoadFromCacheFiles = true;
+      lAnswer.clear();
+    }
+  }
+  ProcessInfoMessage(P + "] lDataFromCacheFile [" + Bit(lFromCacheFile) + "] lDataFromMorbelin [" +
+                     Bit(lFromMorbelin) + "]");
+  return lAnswer;
+}
+
+std::string kPromoLoader::GetStoreOfficialPriceGroup(const std::string& aCode) {
+  const std::string lToday = FormatPlatformDateTime(DateTime::Today());
+  const std::string lStart = "field([Calendar][PriceCalendarType]@kPriceCalendar.ValidityPeriod.StartDate)";
+  const std::string lEnd = "field([Calendar][PriceCalendarType]@kPriceCalendar.ValidityPeriod.EndDate)";
+  const std::string lView = "view  name(vStore_OfficialPrices) class(kStore_OfficialPrices) filter(field(ParentId.Code) eq(" +
+                            Quoted(aCode) + ") and(" + lStart + " nu('') or(" + lStart + " le(" + lToday + ")))" +
+                            " and(" + lEnd + " nu('') or(" + lEnd + " ge(" + lToday + "))))" +
+                            " order(field(Sequence) direction(asc))" + kCrLf +
+                            "viewcolumn name(Sequence) reference(Sequence)" + kCrLf +
+                            "viewcolumn name(PriceGroupCode) reference(PriceGroup.Code)" + kCrLf +
+                            "viewcolumn name(StoreCode) reference(ParentId.Code)";
+  return StoreLookup("GetStoreOfficialPriceGroup", aCode, "kStore_OfficialPrices-" + SanitizeFileName(aCode) + ".txt",
+                     "PriceGroupCode", lView, "PriceGroupCode");
+}
+
+std::string kPromoLoader::GetStoreLanguage(const std::string& aCode) {
+  const std::string lView = "view  name(vStore_Language) class(kStore)  filter(field(Code) eq(" + Quoted(aCode) +
+                            "))" + kCrLf + "viewcolumn name(LanguageCode) reference(Language.Code)";
+  return StoreLookup("GetStoreLanguage", aCode, "kStore_Languages-" + SanitizeFileName(aCode) + ".txt",
+                     "Language Code", lView, "LanguageCode");
+}
+
+}  // namespace promoe
