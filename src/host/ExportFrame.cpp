@@ -1,0 +1,60 @@
+#include "host/ExportFrame.h"
+
+#include <exception>
+#include <limits>
+#include <stdexcept>
+#include <string_view>
+
+#include "ZRIN_PROMOE_10.h"
+#include "base/TextUtils.h"
+#include "base/tZR_Application.h"
+#include "host/ResultEnvelope.h"
+
+namespace promoe {
+
+namespace {
+
+std::u16string_view InputText(const char16_t* aInput) {
+  return aInput ? std::u16string_view(aInput) : std::u16string_view();
+}
+
+// An empty text leaves the out-parameter NULL, as the host expects.
+void Store(char16_t** aTarget, const std::string& aText) {
+  if (!aTarget || aText.empty()) return;
+  const std::u16string lText = Utf8ToUtf16(aText);
+  if (lText.size() >= std::numeric_limits<uint32_t>::max() / sizeof(char16_t))
+    throw std::length_error("Answer too long for a system string");
+  *aTarget = ZR_SysAllocStringLen(lText.data(), static_cast<uint32_t>(lText.size()));
+}
+
+}  // namespace
+
+int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
+                  tExportOperation aOperation) noexcept {
+  if (aResult) *aResult = nullptr;
+  if (aErrorText) *aErrorText = nullptr;
+  // The outer block only guards the building of the failure answer itself (out of memory).
+  try {
+    std::string lMessage;
+    try {
+      const tExportAnswer lAnswer = aOperation(Utf16ToUtf8(InputText(aInput)));
+      Store(aResult, lAnswer.fResult);
+      return lAnswer.fSuccess ? 0 : -1;
+    } catch (const std::exception& e) {
+      lMessage = e.what();
+    } catch (...) {
+      lMessage = "Unknown error";
+    }
+    const std::string lLogFile = Application().GetLogFileName();
+    if (aKind == tkExportKind::ek_Start) {
+      Store(aResult, EnvelopeStartError(lMessage, lLogFile));
+    } else {
+      Store(aResult, EnvelopeTransactionError(lMessage, lLogFile));
+      Store(aErrorText, lMessage);
+    }
+  } catch (...) {
+  }
+  return -1;
+}
+
+}  // namespace promoe

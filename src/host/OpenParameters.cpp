@@ -1,0 +1,72 @@
+#include "host/OpenParameters.h"
+
+#include <pugixml.hpp>
+
+#include <stdexcept>
+
+#include "base/TextUtils.h"
+
+namespace promoe {
+
+namespace {
+
+constexpr const char* kRequiredKeys[] = {"MorbelinHost", "MorbelinEnvironment", "MorbelinBearer", "Store"};
+
+std::string KeyText(const pugi::xml_node& aParameters, const char* aKey) {
+  return aParameters.child(aKey).text().get();
+}
+
+}  // namespace
+
+OpenParameters ReadOpenParameters(std::string_view aXml) {
+  pugi::xml_document lXml;
+  const pugi::xml_parse_result lParsed =
+      lXml.load_buffer(aXml.data(), aXml.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!lParsed)
+    throw std::runtime_error(std::string("Parameters XML is not well-formed: ") + lParsed.description() +
+                             " at offset " + std::to_string(lParsed.offset));
+  const pugi::xml_node lParameters = lXml.document_element().child("Parameters");
+  if (!lParameters) throw std::runtime_error("Parameters node not found under the root element");
+  for (const char* lKey : kRequiredKeys)
+    if (!lParameters.child(lKey)) throw std::runtime_error(std::string("Parameters key ") + lKey + " not found");
+
+  OpenParameters lResult;
+  lResult.fMorbelinHost = KeyText(lParameters, "MorbelinHost");
+  lResult.fMorbelinEnvironment = KeyText(lParameters, "MorbelinEnvironment");
+  lResult.fMorbelinBearer = KeyText(lParameters, "MorbelinBearer");
+  lResult.fStore = KeyText(lParameters, "Store");
+  lResult.fLoadOldCampaigns = KeyText(lParameters, "LoadOldCampaigns");
+  lResult.fCumulativeLogicOnBenefit = KeyText(lParameters, "CumulativeLogicOnBenefit");
+  lResult.fEnablePromoChoices = KeyText(lParameters, "EnablePromoChoices");
+  lResult.fSaveClusterCacheToFile = KeyText(lParameters, "SaveClusterCacheToFile");
+  lResult.fNrPastDaysLoaded = KeyText(lParameters, "NrPastDaysLoaded");
+  lResult.fNrRetry = KeyText(lParameters, "NrRetry");
+  lResult.fWSSUrl = KeyText(lParameters, "WSSUrl");
+  lResult.fWSSTLS = KeyText(lParameters, "WSSTLS");
+  lResult.fLoadTestPromo = KeyText(lParameters, "LoadTestPromo");
+  lResult.fPromoEngineTestInstance = KeyText(lParameters, "PromoEngineTestInstance");
+  lResult.fInstanceName = KeyText(lParameters, "InstanceName");
+  lResult.fQEBPort = KeyText(lParameters, "QEBPort");
+  lResult.fEnableLoyaltyCustomerCrmService = KeyText(lParameters, "EnableLoyaltyCustomerCrmService");
+  lResult.fEnableMorbelinClientLog = KeyText(lParameters, "EnableMorbelinClientLog");
+  lResult.fEnableWSSLog = KeyText(lParameters, "EnableWSSLog");
+  lResult.fWSSLogFileName = KeyText(lParameters, "WSSLogFileName");
+  lResult.fMorbelinDownNoRetryIntervalSec = KeyText(lParameters, "MorbelinDownNoRetryIntervalSec");
+  if (lResult.fMorbelinDownNoRetryIntervalSec.empty()) lResult.fMorbelinDownNoRetryIntervalSec = "1800";
+  lResult.fSmartProcessCustomView = KeyText(lParameters, "SmartProcessCustomView");
+  lResult.fEnableCartLinePreOrder = KeyText(lParameters, "EnableCartLinePreOrder");
+  lResult.fEnableCartLineRowSplit = KeyText(lParameters, "EnableCartLineRowSplit");
+
+  const std::string lStartReloadDelaySec = KeyText(lParameters, "StartReloadDelaySec");
+  if (!lStartReloadDelaySec.empty()) lResult.fStartReloadDelaySec = StrToIntOrThrow(lStartReloadDelaySec);
+  // The lifecycle reports carry both as integers, so a start with either missing is refused.
+  lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
+  lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);
+  return lResult;
+}
+
+bool IsSwitchOn(std::string_view aText) { return aText == "1"; }
+
+bool IsOnUnlessZero(std::string_view aText) { return aText != "0"; }
+
+}  // namespace promoe

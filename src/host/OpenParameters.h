@@ -1,0 +1,58 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace promoe {
+
+// The Parameters of OPEN. Texts are kept as received: the instance log shows them that way and a
+// reload builds its instance from the same texts. Switches are on only for the text "1", except
+// SmartProcessCustomView, which is on unless the text is "0" (see IsSwitchOn, IsOnUnlessZero).
+struct OpenParameters {
+  // Required keys.
+  std::string fMorbelinHost;
+  std::string fMorbelinEnvironment;
+  std::string fMorbelinBearer;  // secret: never logged
+  std::string fStore;           // store codes separated by ";"
+
+  std::string fLoadOldCampaigns;
+  std::string fCumulativeLogicOnBenefit;
+  std::string fEnablePromoChoices;
+  std::string fSaveClusterCacheToFile;
+  std::string fNrPastDaysLoaded;
+  std::string fNrRetry;
+  std::string fWSSUrl;
+  std::string fWSSTLS;
+  std::string fLoadTestPromo;
+  std::string fPromoEngineTestInstance;
+  std::string fInstanceName;
+  std::string fQEBPort;
+  std::string fEnableLoyaltyCustomerCrmService;
+  std::string fEnableMorbelinClientLog;
+  std::string fEnableWSSLog;
+  std::string fWSSLogFileName;
+  std::string fMorbelinDownNoRetryIntervalSec;  // "1800" when absent or empty; converted only by the retry gate
+  std::string fSmartProcessCustomView;
+  std::string fEnableCartLinePreOrder;
+  std::string fEnableCartLineRowSplit;
+
+  // Converted at reading; a text that is not an integer fails OPEN.
+  int32_t fNrPastDaysLoadedValue = 0;
+  int32_t fNrRetryValue = 0;
+  int32_t fStartReloadDelaySec = 3600;  // 3600 when absent or empty
+};
+
+// Reads the Parameters child of the root element (whatever the root's name) of aXml. A key may
+// stand anywhere among the children; the first element of a name counts. An empty required element
+// is accepted as the empty text. Throws when the text is not well-formed, the Parameters child or a
+// required key is missing, or StartReloadDelaySec (when not empty), NrPastDaysLoaded or NrRetry
+// (also when absent) is not an integer ("'<text>' is not a valid integer value").
+OpenParameters ReadOpenParameters(std::string_view aXml);
+
+// A switch: on only for exactly "1".
+bool IsSwitchOn(std::string_view aText);
+// SmartProcessCustomView: on unless exactly "0" (absent and empty are on).
+bool IsOnUnlessZero(std::string_view aText);
+
+}  // namespace promoe

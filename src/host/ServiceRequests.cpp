@@ -1,0 +1,21 @@
+// The exports that take no input: RELOAD, VERSION and CLOSE.
+#include "base/tZR_Application.h"
+#include "host/ExportRequests.h"
+#include "host/ReloadPE.h"
+#include "host/ResultEnvelope.h"
+#include "host/kIN_PROMOE.h"
+
+namespace promoe {
+
+// Answers envelope A whether the reload starts or is refused: its outcome reaches only the logs.
+tExportAnswer ReloadRequest(const std::string&) {
+  ReloadPE(0, false);
+  return {true, EnvelopeSuccess(Application().GetLogFileName())};
+}
+
+tExportAnswer VersionRequest(const std::string&) { return {true, kIN_PROMOE::GetDriverVersion()}; }
+
+// The instance and its background work stay as they are: the host may call CLOSE and go on.
+tExportAnswer CloseRequest(const std::string&) { return {true, std::string()}; }
+
+}  // namespace promoe

@@ -1,0 +1,60 @@
+#include <memory>
+#include <mutex>
+#include <shared_mutex>
+#include <stdexcept>
+
+#include "document/PromoDocumentReader.h"
+#include "document/PromoDocumentWriter.h"
+#include "document/kPromoDocument.h"
+#include "host/DocumentElement.h"
+#include "host/ExportRequests.h"
+#include "host/HostState.h"
+#include "host/kIN_PROMOE.h"
+
+namespace promoe {
+
+namespace {
+
+// The instance behind the transaction calls; the caller holds gPromoELock shared.
+kIN_PROMOE& OpenedInstance() {
+  if (!gPromoE) throw std::runtime_error("Promo engine not opened: call OPEN first");
+  return *gPromoE;
+}
+
+// The customer requests are answered with an empty answer document of their own name until the
+// engine evaluates them.
+tExportAnswer EmptyCustomerAnswer(const std::string& aInput, const char* aName) {
+  ExtractDocumentElement(aInput, aName);
+  std::shared_lock lLock(gPromoELock);
+  OpenedInstance();
+  return {true, std::string("<") + aName + "/>"};
+}
+
+}  // namespace
+
+tExportAnswer ApplyPromoRequest(const std::string& aInput) {
+  const std::string lText = ExtractDocumentElement(aInput, "PromoDocument");
+  // Declared before the lock so that the lock is released first and the document freed after.
+  std::unique_ptr<kPromoDocument> lDocument;
+  std::shared_lock lLock(gPromoELock);
+  const kPromoEngine& lEngine = OpenedInstance().Engine();
+  lDocument = LoadDocument(lText, false, lEngine.Options());
+  lEngine.ApplyPromo(*lDocument);
+  return {true, SaveDocument(*lDocument, lEngine.Options())};
+}
+
+tExportAnswer GetCustomerPromoRequest(const std::string& aInput) {
+  return EmptyCustomerAnswer(aInput, "GetCustomerPromoDocument");
+}
+
+tExportAnswer GetCustomerPricesRequest(const std::string& aInput) {
+  return EmptyCustomerAnswer(aInput, "GetCustomerPricesDocument");
+}
+
+tExportAnswer LoadedDataRequest(const std::string& aInput) {
+  CheckWellFormed(aInput);
+  std::shared_lock lLock(gPromoELock);
+  return {true, OpenedInstance().Engine().SaveLoadedData()};
+}
+
+}  // namespace promoe

@@ -1,0 +1,112 @@
+#include "host/kIN_PROMOE.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "base/DateTime.h"
+#include "base/TextUtils.h"
+#include "base/tZR_Application.h"
+
+namespace promoe {
+
+namespace {
+
+constexpr const char* kFilesCacheDirectory = "PEFilesCache";
+constexpr const char* kClusterFileCacheDirectory = "PEFilesCacheStaticInfo";
+constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
+constexpr const char* kInstanceLogDirectory = "LogFiles/PromoEngine";
+
+void LogStartLines(tZR_LogWriter& aLog, const OpenParameters& aParameters, bool aUseCacheFiles) {
+  const std::string lCurrentDirectory = std::filesystem::current_path().string();
+  const auto lInfo = [&aLog](const std::string& aLine) { aLog.Write(tZR_MessageType::let_info, aLine); };
+  lInfo("***** START ***** [" + FormatLocalDateTime(true, DateTime::Now()) + "]");
+  lInfo("Server: " + aParameters.fMorbelinHost);
+  lInfo("Environment: " + aParameters.fMorbelinEnvironment);
+  lInfo("Store: " + aParameters.fStore);
+  lInfo("LoadOldCampaigns: " + aParameters.fLoadOldCampaigns);
+  lInfo("CumulativeLoginOnBenefit: " + aParameters.fCumulativeLogicOnBenefit);
+  lInfo("EnablePromoChoices: " + aParameters.fEnablePromoChoices);
+  lInfo("SaveClusterCacheToFile: " + aParameters.fSaveClusterCacheToFile);
+  lInfo("NrPastDaysLoaded: " + aParameters.fNrPastDaysLoaded);
+  lInfo("NrRetry: " + aParameters.fNrRetry);
+  lInfo("LoadTestPromo: " + aParameters.fLoadTestPromo);
+  lInfo("PromoEngineTestInstance: " + aParameters.fPromoEngineTestInstance);
+  lInfo("EnableLoyaltyCustomerCrmService: " + aParameters.fEnableLoyaltyCustomerCrmService);
+  lInfo("EnableMorbelinClientLog: " + aParameters.fEnableMorbelinClientLog);
+  lInfo("PEFilesCache: " + lCurrentDirectory + "/" + kFilesCacheDirectory);
+  lInfo("PEFilesCacheStaticInfo: " + lCurrentDirectory + "/" + kClusterFileCacheDirectory);
+  lInfo("PEFilesCacheTemp: " + lCurrentDirectory + "/" + kTempFilesCacheDirectory);
+  lInfo(std::string("UseCacheFiles: ") + (aUseCacheFiles ? "1" : "0"));
+  lInfo("SmartProcessCustomView: " + aParameters.fSmartProcessCustomView);
+  lInfo("EnableCartLinePreOrder: " + aParameters.fEnableCartLinePreOrder);
+  lInfo("EnableCartLineRowSplit: " + aParameters.fEnableCartLineRowSplit);
+}
+
+void ApplyOptions(kPromoEngine& aEngine, const OpenParameters& aParameters) {
+  kPromoLoader& lLoader = aEngine.Loader();
+  lLoader.SetServer(aParameters.fMorbelinHost);
+  lLoader.SetEnvironment(aParameters.fMorbelinEnvironment);
+  lLoader.SetToken(aParameters.fMorbelinBearer);
+  lLoader.SetLoadOldCampaigns(IsSwitchOn(aParameters.fLoadOldCampaigns));
+  lLoader.SetCumulativeLogicOnBenefit(IsSwitchOn(aParameters.fCumulativeLogicOnBenefit));
+  lLoader.SetEnablePromoChoices(IsSwitchOn(aParameters.fEnablePromoChoices));
+  lLoader.SetSaveClusterCacheToFile(IsSwitchOn(aParameters.fSaveClusterCacheToFile));
+  // Both texts were checked when the Parameters were read.
+  lLoader.SetNrPastDaysLoaded(aParameters.fNrPastDaysLoadedValue);
+  lLoader.SetNrRetry(aParameters.fNrRetryValue);
+  lLoader.SetLoadTestPromo(IsSwitchOn(aParameters.fLoadTestPromo));
+  lLoader.SetPromoEngineTestInstance(IsSwitchOn(aParameters.fPromoEngineTestInstance));
+  lLoader.SetEnableLoyaltyCustomerCrmService(IsSwitchOn(aParameters.fEnableLoyaltyCustomerCrmService));
+  lLoader.SetEnableMorbelinClientLog(IsSwitchOn(aParameters.fEnableMorbelinClientLog));
+  lLoader.SetSmartProcessCustomView(IsOnUnlessZero(aParameters.fSmartProcessCustomView));
+  lLoader.SetEnableCartLinePreOrder(IsSwitchOn(aParameters.fEnableCartLinePreOrder));
+  lLoader.SetEnableCartLineRowSplit(IsSwitchOn(aParameters.fEnableCartLineRowSplit));
+  aEngine.Options().fEnableCartLinePreOrder = lLoader.EnableCartLinePreOrder();
+  aEngine.Options().fEnableCartLineRowSplit = lLoader.EnableCartLineRowSplit();
+}
+
+// Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written.
+void AddManagedStores(kPromoEngine& aEngine, const std::string& aStore) {
+  for (int lIndex = 1;; ++lIndex) {
+    const std::string lCode = GetDelimitedField(aStore, lIndex, ';');
+    if (lCode.empty()) break;
+    aEngine.AddManagedStore(lCode);
+  }
+}
+
+}  // namespace
+
+kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
+  for (const char* lDirectory : {kFilesCacheDirectory, kClusterFileCacheDirectory, kTempFilesCacheDirectory})
+    std::filesystem::create_directories(lDirectory);
+
+  // Anchored now, so the log stays in one place should the host change its current directory later.
+  const std::string lLogDirectory = (std::filesystem::current_path() / kInstanceLogDirectory).string();
+  fLogger = std::make_unique<tZR_LogWriter>("kIN_PROMOE", lLogDirectory, 0, true);
+  fLogger->SetShowInstanceGuid(true);
+  LogStartLines(*fLogger, aParameters, aUseCacheFiles);
+
+  const std::string lTempDirectory = std::string(kTempFilesCacheDirectory) + "/PE_Instance_" + fLogger->GuidText();
+  std::filesystem::create_directories(lTempDirectory);
+  fEngine = std::make_unique<kPromoEngine>(kFilesCacheDirectory, lTempDirectory, kClusterFileCacheDirectory,
+                                           IsSwitchOn(aParameters.fEnableMorbelinClientLog), aUseCacheFiles);
+  fEngine->SetLogger(fLogger.get());
+  ApplyOptions(*fEngine, aParameters);
+  try {
+    AddManagedStores(*fEngine, aParameters.fStore);
+  } catch (...) {
+    // The instance is never published: leave no directory of it behind.
+    std::error_code lIgnored;
+    std::filesystem::remove_all(lTempDirectory, lIgnored);
+    throw;
+  }
+}
+
+kIN_PROMOE::~kIN_PROMOE() { fLogger->Write(tZR_MessageType::let_info, "***** DESTROY *****"); }
+
+std::string kIN_PROMOE::GetDriverVersion() {
+  const tZR_ApplicationInfo& lInfo = Application().Info();
+  return "Version " + lInfo.Version() + " - " + FormatDateTime("dd/mm/yyyy", lInfo.ReleaseDate());
+}
+
+}  // namespace promoe

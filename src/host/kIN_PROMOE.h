@@ -1,0 +1,39 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "base/tZR_LogWriter.h"
+#include "engine/kPromoEngine.h"
+#include "host/OpenParameters.h"
+
+namespace promoe {
+
+// One engine instance behind the exports: the engine with its options and catalogue, and the
+// instance log. Built by OPEN (and later by a reload) and published in gPromoE; immutable once
+// published except through the engine's own transaction calls.
+class kIN_PROMOE {
+ public:
+  // Creates the working directories (PEFilesCache, PEFilesCacheStaticInfo, PEFilesCacheTemp under
+  // the current directory), the instance log with its START lines, the instance's temporary
+  // directory and the engine with its options and managed stores. Throws when a store code is
+  // listed twice; nothing of the failed instance is published then.
+  kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles);
+  ~kIN_PROMOE();
+  kIN_PROMOE(const kIN_PROMOE&) = delete;
+  kIN_PROMOE& operator=(const kIN_PROMOE&) = delete;
+
+  kPromoEngine& Engine() { return *fEngine; }
+  const kPromoEngine& Engine() const { return *fEngine; }
+  tZR_LogWriter& Logger() { return *fLogger; }
+
+  // "Version " + version + " - " + release date written dd/mm/yyyy.
+  static std::string GetDriverVersion();
+
+ private:
+  // The log is declared first so that it outlives the engine, which writes to it.
+  std::unique_ptr<tZR_LogWriter> fLogger;
+  std::unique_ptr<kPromoEngine> fEngine;
+};
+
+}  // namespace promoe

@@ -1,0 +1,216 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <thread>
+
+#include "HostTestSupport.h"
+#include "base/DateTime.h"
+#include "host/HostState.h"
+#include "host/OpenParameters.h"
+#include "host/ResultEnvelope.h"
+#include "host/kIN_PROMOE.h"
+
+namespace promoe {
+namespace {
+
+using test::Call;
+using test::DefaultKeys;
+using test::ParametersXml;
+using test::tCallResult;
+using test::WithKey;
+using test::WithoutKey;
+
+std::map<std::string, std::string> ManagedStores() { return gPromoE->Engine().ManagedStores(); }
+
+class OpenTest : public test::HostFixture {};
+
+TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
+  struct Case {
+    const char* fName;
+    std::string fInput;
+    std::string fMessage;
+  };
+  const Case lCases[] = {
+      {"not XML", "MorbelinHost=x", "Parameters XML is not well-formed"},
+      {"NULL-like empty text", "", "Parameters XML is not well-formed"},
+      {"no Parameters child", "<Driver><Params/></Driver>", "Parameters node not found under the root element"},
+      {"MorbelinHost missing", ParametersXml(WithoutKey(DefaultKeys(), "MorbelinHost")),
+       "Parameters key MorbelinHost not found"},
+      {"MorbelinEnvironment missing", ParametersXml(WithoutKey(DefaultKeys(), "MorbelinEnvironment")),
+       "Parameters key MorbelinEnvironment not found"},
+      {"MorbelinBearer missing", ParametersXml(WithoutKey(DefaultKeys(), "MorbelinBearer")),
+       "Parameters key MorbelinBearer not found"},
+      {"Store missing", ParametersXml(WithoutKey(DefaultKeys(), "Store")), "Parameters key Store not found"},
+      {"NrRetry not an integer", ParametersXml(WithKey(DefaultKeys(), "NrRetry", "abc")),
+       "'abc' is not a valid integer value"},
+      {"NrPastDaysLoaded absent", ParametersXml(WithoutKey(DefaultKeys(), "NrPastDaysLoaded")),
+       "'' is not a valid integer value"},
+      {"NrPastDaysLoaded with a space", ParametersXml(WithKey(DefaultKeys(), "NrPastDaysLoaded", "3 0")),
+       "'3 0' is not a valid integer value"},
+      {"StartReloadDelaySec not an integer", ParametersXml(WithKey(DefaultKeys(), "StartReloadDelaySec", "1h")),
+       "'1h' is not a valid integer value"},
+      {"store listed twice", ParametersXml(WithKey(DefaultKeys(), "Store", "S001;S002;S001")),
+       "Store 'S001' is listed more than once in Store"},
+  };
+  for (const Case& lCase : lCases) {
+    SCOPED_TRACE(lCase.fName);
+    const tCallResult lCall = Call(OPEN, lCase.fInput);
+    EXPECT_EQ(lCall.fReturnCode, -1);
+    EXPECT_EQ(lCall.fResult.rfind("<Handle></Handle><Error>True</Error><ErrorText>", 0), 0u) << lCall.fResult;
+    EXPECT_NE(lCall.fResult.find(lCase.fMessage), std::string::npos) << lCall.fResult;
+    EXPECT_TRUE(lCall.fErrorTextNull);
+    EXPECT_EQ(gPromoE, nullptr);
+  }
+}
+
+TEST_F(OpenTest, OpenBuildsTheInstanceWithItsDirectoriesAndLog) {
+  const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "InstanceName", "POS-7")));
+  ASSERT_EQ(lCall.fReturnCode, 0) << lCall.fResult;
+  EXPECT_EQ(lCall.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
+  EXPECT_TRUE(lCall.fErrorTextNull);
+  ASSERT_NE(gPromoE, nullptr);
+  EXPECT_EQ(gInstanceName, "POS-7");
+  for (const char* lDirectory : {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp"}) {
+    SCOPED_TRACE(lDirectory);
+    EXPECT_TRUE(std::filesystem::is_directory(lDirectory));
+  }
+  // The instance's temporary directory holds nothing once OPEN is done with it.
+  EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
+
+  const std::string lGuid = gPromoE->Logger().GuidText();
+  const std::filesystem::path lLogFile = gPromoE->Logger().FileName();
+  gPromoE.reset();  // flushes the instance log
+  EXPECT_EQ(lLogFile.parent_path(), std::filesystem::current_path() / "LogFiles" / "PromoEngine");
+  EXPECT_EQ(lLogFile.filename().string().rfind("kIN_PROMOE_", 0), 0u);
+  const std::string lLog = test::ReadFile(lLogFile);
+  for (const std::string& lPart : {" - " + lGuid + " - ***** START ***** [", std::string("Server: https://platform.test\r\n"),
+                                  std::string("Store: S001\r\n"), std::string("UseCacheFiles: 0\r\n"),
+                                  std::string("CumulativeLoginOnBenefit: \r\n"), std::string("***** DESTROY *****")}) {
+    SCOPED_TRACE(lPart);
+    EXPECT_NE(lLog.find(lPart), std::string::npos);
+  }
+  EXPECT_EQ(lLog.find("bearer-secret"), std::string::npos);
+}
+
+TEST_F(OpenTest, FailedOpenKeepsThePreviousInstance) {
+  OpenDefault();
+  const std::shared_ptr<kIN_PROMOE> lFirst = gPromoE;
+  const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "Store", "S009;S009")));
+  EXPECT_EQ(lCall.fReturnCode, -1);
+  EXPECT_EQ(gPromoE, lFirst);
+  EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
+}
+
+TEST_F(OpenTest, StoreListEndsAtTheFirstEmptyItemAndItemsAreNotTrimmed) {
+  struct Case {
+    const char* fStore;
+    std::map<std::string, std::string> fExpected;
+  };
+  const Case lCases[] = {
+      {"S001", {{"S001", ""}}},
+      {"S001;S002;;S003", {{"S001", ""}, {"S002", ""}}},
+      {"S001; S002;", {{"S001", ""}, {" S002", ""}}},
+      {";S001", {}},
+      {"", {}},
+  };
+  for (const Case& lCase : lCases) {
+    SCOPED_TRACE(lCase.fStore);
+    const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "Store", lCase.fStore)));
+    ASSERT_EQ(lCall.fReturnCode, 0) << lCall.fResult;
+    EXPECT_EQ(ManagedStores(), lCase.fExpected);
+  }
+}
+
+TEST_F(OpenTest, SwitchesAreOnOnlyForExactlyOne) {
+  struct Case {
+    const char* fValue;  // nullptr: key absent
+    bool fOn;
+  };
+  const Case lCases[] = {{"1", true}, {"0", false}, {"true", false}, {"", false}, {" 1", false}, {nullptr, false}};
+  for (const Case& lCase : lCases) {
+    SCOPED_TRACE(lCase.fValue ? lCase.fValue : "(absent)");
+    test::tParameterKeys lKeys = DefaultKeys();
+    if (lCase.fValue) {
+      lKeys = WithKey(lKeys, "EnableCartLineRowSplit", lCase.fValue);
+      lKeys = WithKey(lKeys, "EnableCartLinePreOrder", lCase.fValue);
+    }
+    ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
+    EXPECT_EQ(gPromoE->Engine().Options().fEnableCartLineRowSplit, lCase.fOn);
+    EXPECT_EQ(gPromoE->Engine().Options().fEnableCartLinePreOrder, lCase.fOn);
+  }
+}
+
+TEST_F(OpenTest, OptionalKeyIsReadWhereverItStands) {
+  test::tParameterKeys lKeys = DefaultKeys();
+  lKeys.insert(lKeys.begin(), {"EnableCartLineRowSplit", "1"});
+  const OpenParameters lRead = ReadOpenParameters(ParametersXml(lKeys));
+  EXPECT_EQ(lRead.fEnableCartLineRowSplit, "1");
+  ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
+  EXPECT_TRUE(gPromoE->Engine().Options().fEnableCartLineRowSplit);
+}
+
+TEST_F(OpenTest, ParametersDefaults) {
+  const OpenParameters lDefaults = ReadOpenParameters(ParametersXml(DefaultKeys()));
+  EXPECT_EQ(lDefaults.fStartReloadDelaySec, 3600);
+  EXPECT_EQ(lDefaults.fMorbelinDownNoRetryIntervalSec, "1800");
+  EXPECT_EQ(lDefaults.fNrPastDaysLoadedValue, 30);
+  EXPECT_EQ(lDefaults.fNrRetryValue, 3);
+
+  const OpenParameters lGiven = ReadOpenParameters(
+      ParametersXml(WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", "")));
+  EXPECT_EQ(lGiven.fStartReloadDelaySec, 120);
+  EXPECT_EQ(lGiven.fMorbelinDownNoRetryIntervalSec, "1800");
+
+  struct Case {
+    const char* fValue;
+    bool fOn;
+  };
+  for (const Case& lCase : {Case{"0", false}, Case{"1", true}, Case{"yes", true}, Case{"", true}}) {
+    SCOPED_TRACE(lCase.fValue);
+    EXPECT_EQ(IsOnUnlessZero(ReadOpenParameters(ParametersXml(WithKey(DefaultKeys(), "SmartProcessCustomView",
+                                                                      lCase.fValue)))
+                                 .fSmartProcessCustomView),
+              lCase.fOn);
+  }
+}
+
+TEST_F(OpenTest, RetryGateAfterARecordedPlatformFailure) {
+  OpenDefault();
+  const std::shared_ptr<kIN_PROMOE> lFirst = gPromoE;
+  struct Case {
+    const char* fName;
+    double fSecondsAgo;
+    const char* fInterval;  // nullptr: key absent (1800)
+    int32_t fReturnCode;
+    const char* fResultPart;
+    bool fNewInstance;
+  };
+  const Case lCases[] = {
+      {"within the default interval", 10, nullptr, -1, "<ErrorText>LoadConfig Error</ErrorText>", false},
+      {"exactly the interval does not pass", 60, "60", -1, "<ErrorText>LoadConfig Error</ErrorText>", false},
+      {"interval not an integer", 10, "abc", -1, "<ErrorText>'abc' is not a valid integer value</ErrorText>", false},
+      {"past the interval", 61, "60", 0, "<Handle>1</Handle>", true},
+      {"interval 0 after two seconds", 2, "0", 0, "<Handle>1</Handle>", true},
+  };
+  for (const Case& lCase : lCases) {
+    SCOPED_TRACE(lCase.fName);
+    gPromoE = lFirst;
+    // Half a second more than the whole seconds, so that the call itself cannot move the count.
+    LastMorbelinDownDateTime = DateTime::Now().AddSeconds(-(lCase.fSecondsAgo + 0.5));
+    const DateTime lRecorded = LastMorbelinDownDateTime;
+    test::tParameterKeys lKeys = DefaultKeys();
+    if (lCase.fInterval) lKeys = WithKey(lKeys, "MorbelinDownNoRetryIntervalSec", lCase.fInterval);
+    const tCallResult lCall = Call(OPEN, ParametersXml(lKeys));
+    EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);
+    EXPECT_NE(lCall.fResult.find(lCase.fResultPart), std::string::npos) << lCall.fResult;
+    EXPECT_EQ(gPromoE != lFirst, lCase.fNewInstance);
+    // A start that passes the gate and succeeds forgets the failure; a closed gate keeps it.
+    EXPECT_EQ(LastMorbelinDownDateTime, lCase.fNewInstance ? DateTime() : lRecorded);
+  }
+}
+
+}  // namespace
+}  // namespace promoe
