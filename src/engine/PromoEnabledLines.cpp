@@ -1,0 +1,55 @@
+#include "engine/PromoEnabledLines.h"
+
+#include <algorithm>
+
+#include "base/TextUtils.h"
+#include "document/kPromoDocumentLines.h"
+#include "engine/ConflictingUse.h"
+#include "engine/kPromoDefinitionList.h"
+
+namespace promoe {
+
+namespace {
+
+bool ListsDefinition(const kPromoDocumentLine& aLine, std::string_view aPromoDefinition) {
+  return std::find(aLine.fPromoDefinitionCodes.begin(), aLine.fPromoDefinitionCodes.end(), aPromoDefinition) !=
+         aLine.fPromoDefinitionCodes.end();
+}
+
+bool IsItemInPromotion(const kPromoDocumentLine& aLine) {
+  return aLine.fAttributes.IndexOfName("ItemInPromotion") >= 0 &&
+         LowerCase(aLine.fAttributes.Values("ItemInPromotion")) == "true";
+}
+
+}  // namespace
+
+kPromoDocumentLines GetPromoEnabledLines(const kPromoDocumentLines& aLines, std::string_view aPromoDefinition,
+                                         bool aExludePromoItems, bool& aPromoOnSelectedLines) {
+  aPromoOnSelectedLines = std::any_of(aLines.begin(), aLines.end(), [&](const kPromoDocumentLine* aLine) {
+    return ListsDefinition(*aLine, aPromoDefinition);
+  });
+  kPromoDocumentLines lResult = kPromoDocumentLines::View();
+  for (kPromoDocumentLine* lLine : aLines) {
+    const bool lCandidate =
+        aPromoOnSelectedLines ? ListsDefinition(*lLine, aPromoDefinition) : lLine->fPromoDefinitionCodes.empty();
+    if (!lCandidate) continue;
+    if (aExludePromoItems && IsItemInPromotion(*lLine)) continue;
+    lResult.Add(*lLine);
+  }
+  return lResult;
+}
+
+kPromoDocumentLines GetPromoEnabledBenefitLines(const kPromoDocumentLines& aLines,
+                                                const kPromoDefinition& aPromoDefinition,
+                                                const kPromoDefinitionList& aPromoDefinitionList) {
+  kPromoDocumentLines lResult = kPromoDocumentLines::View();
+  for (kPromoDocumentLine* lLine : aLines) {
+    const bool lConflicts =
+        std::any_of(lLine->fBenefitCumulativeData.begin(), lLine->fBenefitCumulativeData.end(),
+                    [&](const auto& aEntry) { return IsConflictingUse(aPromoDefinition, aEntry.first, aPromoDefinitionList); });
+    if (!lConflicts) lResult.Add(*lLine);
+  }
+  return lResult;
+}
+
+}  // namespace promoe

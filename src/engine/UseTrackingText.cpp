@@ -1,0 +1,28 @@
+#include "engine/UseTrackingText.h"
+
+namespace promoe {
+
+std::string CumulativeDataText(const kPromoDocumentLineCumulativeData& aData) {
+  if (aData.empty()) return "[EMPTY]";
+  std::string lText;
+  for (const auto& [lCode, lUse] : aData)
+    lText += "[PROMO[" + lCode + "],QUANTITY[" + lUse.Quantity.ToString() + "], VALUE[" + lUse.Value.ToString() +
+             "],TRIGGERS[" + lUse.TriggerNrs + "]]";
+  return lText;
+}
+
+std::string PaymentCumulativeDataText(const kPromoDocumentPaymentCumulativeData& aData) {
+  if (aData.empty()) return "[EMPTY]";
+  std::string lText;
+  for (const auto& [lCode, lAmount] : aData) lText += "[P" + lCode + ", P" + lAmount.ToString() + "]";
+  return lText;
+}
+
+std::string BenefitCumulativeDataText(const kPromoBenefitLineCumulativeData& aData) {
+  if (aData.empty()) return "[EMPTY]";
+  std::string lText;
+  for (const auto& [lCode, lQuantity] : aData) lText += " PROMO[" + lCode + "," + lQuantity.ToString() + "]";
+  return lText;
+}
+
+}  // namespace promoe

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "base/Currency.h"
+#include "engine/kAnalyzePromoResult.h"
+
+namespace promoe {
+
+class kPromoDefinition;
+class kPromoDocument;
+class kPromoDocumentLine;
+class kPromoDocumentPayment;
+class kPromoEngine;
+class kPromoSolverSub2Item;
+class kPromoTrigger;
+
+// One analysis of one candidate promotion against one document (kPromoEngine::AnalyzePromo):
+// 1. eligibility: already applied, strictly not cumulative, ignored by the host, campaign dates and
+//    channel, (loyalty) customer clusters and suspended cards; the first that fails ends the analysis
+//    with nothing marked;
+// 2. each trigger in turn: its count (lCount) from the lines, coupon lines or payments that match it,
+//    marking what it takes (tentative use on lines, confirmed use on payments), then combined into the
+//    promotion's count and triggerable flag; the period usage limit is checked after every trigger;
+// 3. the usage-limit rule of the platform, when the definition has one;
+// 4. with fCleanTriggersNotInvolved, the tentative use is cut down to what the count needs.
+// A definition that is recursive or cleans its triggers takes exactly count x requirement from its
+// lines ("counted" consumption); any other takes all that is available ("whole" consumption).
+// Every step writes a trace line through the engine's Log with the document's fId.
+class kPromoAnalyzer {
+ public:
+  kPromoAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem);
+  kPromoAnalyzer(const kPromoAnalyzer&) = delete;
+  kPromoAnalyzer& operator=(const kPromoAnalyzer&) = delete;
+
+  // Runs once; the result is the caller's.
+  std::unique_ptr<kAnalyzePromoResult> Run();
+
+ private:
+  // A line or payment that matched the current trigger, with what it has available to the promotion.
+  struct TriggerLine {
+    kPromoDocumentLine* fLine;
+    Currency fAvailable;
+  };
+  struct TriggerPayment {
+    kPromoDocumentPayment* fPayment;
+    Currency fAvailable;
+  };
+  // Product count tables: product code -> count.
+  using CountByProduct = std::map<std::string, int32_t>;
+
+  // kPromoAnalyzer.cpp: eligibility, combination, limits, trimming.
+  bool IsEligible();
+  void NotApplied(const std::string& aSuffix);
+  void CombineCount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
+                    const CountByProduct& aCountByProduct);
+  bool ReachedPeriodUsageLimit();
+  void CheckUsageLimitRule();
+  void TrimToPromoCount();
+
+  // kPromoAnalyzer_ProductTriggers.cpp.
+  int32_t CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
+  int32_t CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr, CountByProduct& aCountByProduct);
+  int32_t CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
+  std::vector<kPromoDocumentLine*> CandidateProductLines() const;
+  bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
+  Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
+  Currency AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
+  void TraceProductLine(const kPromoDocumentLine& aLine, const std::string& aValueLabel, Currency aValue);
+  // Takes aToTake from the lines in order (counted consumption; aCountedCase is its trace line) or all
+  // that each line has available (whole consumption). aKind names the line in the trace: "Product" or
+  // "Coupon".
+  void ConsumeQuantity(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
+                       const std::string& aCountedCase, const std::string& aKind);
+  void ConsumeAmount(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake, int32_t aCount,
+                     Currency aRequired);
+
+  // kPromoAnalyzer_CouponPaymentTriggers.cpp.
+  int32_t CountCouponType(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
+  int32_t CountPaymentType(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
+
+  // Shared helpers.
+  void Trace(const std::string& aText) const;
+  void TraceLineUse(const kPromoDocumentLine& aLine, const std::string& aIndent) const;
+  // Adds the line to fTriggerLines unless a line of the same fId is there already.
+  void EnterTriggerLine(kPromoDocumentLine& aLine);
+  bool IsEnteredTriggerLine(const kPromoDocumentLine& aLine) const;
+  // Whether triggers take exactly count x requirement (recursive or cleaning definitions).
+  bool CountedConsumption() const;
+  bool IsRecursive() const;
+
+  const kPromoEngine& fEngine;
+  kPromoDocument& fDocument;
+  const kPromoSolverSub2Item& fItem;
+  const kPromoDefinition& fDefinition;
+  std::unique_ptr<kAnalyzePromoResult> fResult;
+  std::unordered_set<std::string> fTriggerLineIds;  // fId of every line in fResult->fTriggerLines
+  bool fPromoTriggerable = false;
+};
+
+}  // namespace promoe

@@ -1,0 +1,145 @@
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/PaymentUseTracking.h"
+#include "engine/UseTrackingText.h"
+#include "engine/kPromoAnalyzer.h"
+#include "engine/kPromoEngine.h"
+
+// Triggers on the coupon lines and on the payments of the document. Both look at the whole document,
+// not only at the promotion's candidate lines. Received quantities and amounts are summed per coupon
+// type or payment code in order of first appearance in the document; when several codes satisfy the
+// trigger, the last one visited sets the count.
+
+namespace promoe {
+
+namespace {
+
+std::string Number(int64_t aValue) { return std::to_string(aValue); }
+
+int32_t ClampCount(int64_t aCount) {
+  return static_cast<int32_t>(std::min<int64_t>(aCount, std::numeric_limits<int32_t>::max()));
+}
+
+// A coupon type or payment code found among the trigger's types matches an Included trigger; one not
+// found matches an Excluded trigger (which therefore never counts: only found codes count).
+bool Matches(bool aFound, tkPromoSelectRule aSelectRule) {
+  return aFound == (aSelectRule == tkPromoSelectRule::Included);
+}
+
+template <class Value>
+Value& SumOf(std::vector<std::pair<std::string, Value>>& aSums, const std::string& aCode) {
+  auto lSum = std::find_if(aSums.begin(), aSums.end(), [&](const auto& aEntry) { return aEntry.first == aCode; });
+  if (lSum == aSums.end()) lSum = aSums.insert(aSums.end(), {aCode, Value()});
+  return lSum->second;
+}
+
+}  // namespace
+
+int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
+  std::vector<std::pair<std::string, int64_t>> lReceived;
+  std::vector<TriggerLine> lKept;
+  for (kPromoDocumentLine* lLine : fDocument.fLines) {
+    if (!lLine->IsCouponLine()) continue;
+    Trace("|-> Line [" + lLine->fId + "] Coupon [" + lLine->fCode + "] Quantity [" + lLine->fQuantity.ToString() + "]");
+    int32_t lRequired = 0;
+    if (!Matches(kPromoEngine::FindCouponType(aTrigger.fCouponTypes, lLine->fCode, lRequired), aTrigger.fSelectRule)) {
+      Trace("   |-> NOT IN TRIGGER");
+      continue;
+    }
+    const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
+    int64_t& lSum = SumOf(lReceived, lLine->fCode);
+    lSum += lAvailable.Trunc();
+    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyInt [" + Number(lSum) + "]");
+    lKept.push_back({lLine, lAvailable});
+  }
+  int32_t lCount = 0;
+  Trace("|-> Cycle Summary Copun Type Received");
+  for (const auto& [lCouponType, lReceivedQuantity] : lReceived) {
+    int32_t lRequired = 0;
+    if (!kPromoEngine::FindCouponType(aTrigger.fCouponTypes, lCouponType, lRequired) || lReceivedQuantity < lRequired)
+      continue;
+    Trace("   |-> Coupon Type [" + lCouponType + "] Quantity Received [" + Number(lReceivedQuantity) +
+          "] Quantity Required [" + Number(lRequired) + "]");
+    if (!IsRecursive())
+      lCount = 1;
+    else
+      lCount = ClampCount(lRequired >= 1 ? lReceivedQuantity / lRequired : lReceivedQuantity);
+    for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
+    std::vector<TriggerLine> lTypeLines;
+    std::copy_if(lKept.begin(), lKept.end(), std::back_inserter(lTypeLines),
+                 [&](const TriggerLine& aLine) { return aLine.fLine->fCode == lCouponType; });
+    if (!CountedConsumption() && lCount < 1) continue;
+    const Currency lToTake =
+        Currency::FromFormula(static_cast<long double>(lCount) * static_cast<long double>(lRequired));
+    ConsumeQuantity(lTypeLines, aTriggerNr, lToTake,
+                    "   |-> CASE Recursive OR CleanTriggersNotInvolved =>  lTriggerQuantityUsedToSplit [" +
+                        lToTake.ToString() + "] = (lCount [" + Number(lCount) + "] * lCouponQuantityRequired [" +
+                        Number(lRequired) + "])",
+                    "Coupon");
+  }
+  return lCount;
+}
+
+int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
+  std::vector<std::pair<std::string, Currency>> lReceived;
+  std::vector<TriggerPayment> lKept;
+  for (const auto& lPayment : fDocument.fPayments) {
+    Trace("|-> Payment [" + lPayment->fId + "] Code [" + lPayment->fCode + "] Amount [" + lPayment->fAmount.ToString() +
+          "]");
+    Currency lRequired;
+    if (!Matches(kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lPayment->fCode, lRequired), aTrigger.fSelectRule)) {
+      Trace("   |-> NOT IN TRIGGER");
+      continue;
+    }
+    const Currency lAvailable = GetTransactionAmount(*lPayment, fDefinition, fEngine.PromoDefinitionList());
+    Currency& lSum = SumOf(lReceived, lPayment->fCode);
+    lSum += lAvailable;
+    Trace("   |-> lRemainingAmount [" + lAvailable.ToString() + "] lPaidAmount [" + lSum.ToString() + "]");
+    lKept.push_back({lPayment.get(), lAvailable});
+  }
+  int32_t lCount = 0;
+  Trace("|-> Cycle Summary Payments Type Received");
+  for (const auto& [lCode, lReceivedAmount] : lReceived) {
+    Currency lRequired;
+    if (!kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lCode, lRequired) || lRequired > lReceivedAmount) continue;
+    Trace("   |-> Payment Type [" + lCode + "] Amount Received [" + lReceivedAmount.ToString() + "] Amount Required [" +
+          lRequired.ToString() + "]");
+    if (!IsRecursive())
+      lCount = 1;
+    else
+      lCount = lRequired > Currency() ? ClampCount(lReceivedAmount.Units() / lRequired.Units()) : 1;
+    const bool lCounted = CountedConsumption();
+    Currency lToTake = Currency::FromFormula(static_cast<long double>(lCount) * lRequired.AsLongDouble());
+    if (lCounted)
+      Trace("   |-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [" + lToTake.ToString() +
+            "] = (lCount [" + Number(lCount) + "] * lPaymentAmountRequired [" + lRequired.ToString() + "])");
+    else
+      Trace("|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
+    for (const TriggerPayment& lKeptPayment : lKept) {
+      kPromoDocumentPayment& lPayment = *lKeptPayment.fPayment;
+      if (lPayment.fCode != lCode) continue;
+      if (lCounted && lToTake <= Currency()) break;
+      const std::string lHeader = "   |-> AddTransactionAmountUse => Payment [" + lPayment.fId + "] Code [" + lCode + "]";
+      if (lCounted) {
+        const Currency lUsed = std::min(lToTake, lKeptPayment.fAvailable);
+        if (lUsed > Currency()) {
+          AddTransactionAmountUse(lPayment, fDefinition.fCode, lUsed);
+          Trace(lHeader + " lTriggerAmountLineUsed [" + lUsed.ToString() + "]");
+        }
+        lToTake = std::max(Currency(), lToTake - lUsed);
+      } else if (lKeptPayment.fAvailable > Currency()) {
+        AddTransactionAmountUse(lPayment, fDefinition.fCode, lKeptPayment.fAvailable);
+        Trace(lHeader + " lRemainingAmount [" + lKeptPayment.fAvailable.ToString() + "]");
+      }
+      Trace("   |-> CumulativeData (Temp) " + PaymentCumulativeDataText(lPayment.fTempCumulativeData));
+      Trace("   |-> CumulativeData " + PaymentCumulativeDataText(lPayment.fCumulativeData));
+    }
+  }
+  return lCount;
+}
+
+}  // namespace promoe

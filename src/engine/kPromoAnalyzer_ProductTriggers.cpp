@@ -1,0 +1,226 @@
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/LineUseTracking.h"
+#include "engine/PromoEnabledLines.h"
+#include "engine/UseTrackingText.h"
+#include "engine/kPromoAnalyzer.h"
+#include "engine/kPromoEngine.h"
+
+// Triggers on the quantity or the amount of product lines.
+
+namespace promoe {
+
+namespace {
+
+std::string Number(int64_t aValue) { return std::to_string(aValue); }
+
+int32_t ClampCount(int64_t aCount) {
+  return static_cast<int32_t>(std::min<int64_t>(aCount, std::numeric_limits<int32_t>::max()));
+}
+
+// How many times aTotal satisfies aRequired: once at most for a promotion that is not recursive;
+// a recursive one counts whole multiples (aWithoutRequirement when nothing is required).
+int32_t TriggerCount(bool aRecursive, Currency aTotal, Currency aRequired, int32_t aWithoutRequirement) {
+  if (!aRecursive) return aTotal >= aRequired ? 1 : 0;
+  if (aRequired <= Currency()) return aWithoutRequirement;
+  return ClampCount(aTotal.Units() / aRequired.Units());
+}
+
+Currency Times(int32_t aCount, Currency aRequirement) {
+  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
+}
+
+}  // namespace
+
+int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
+  Currency lQty;
+  std::vector<TriggerLine> lKept;
+  for (kPromoDocumentLine* lLine : CandidateProductLines()) {
+    TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
+    if (!MatchesProduct(aTrigger, *lLine)) {
+      Trace("   |-> NOT IN TRIGGER");
+      continue;
+    }
+    const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
+    lQty += lAvailable;
+    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQty [" + lQty.ToString() + "]");
+    if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
+  }
+  const Currency lRequired = aTrigger.fProductsQuantity;
+  const int32_t lCount = TriggerCount(IsRecursive(), lQty, lRequired, ClampCount(lQty.Trunc()));
+  if (lCount > 0) {
+    for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
+    fResult->fTriggerProductQty = lRequired;
+    const Currency lToTake = Times(lCount, lRequired);
+    ConsumeQuantity(lKept, aTriggerNr, lToTake,
+                    "|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerQuantityUsedToSplit [" +
+                        lToTake.ToString() + "] = (lCount [" + Number(lCount) + "] * lTrigger.ProductsQuantity [" +
+                        lRequired.ToString() + "])",
+                    "Product");
+  }
+  return lCount;
+}
+
+int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
+                                                 CountByProduct& aCountByProduct) {
+  // Sums per product code, in order of first appearance in the document.
+  std::vector<std::pair<std::string, Currency>> lSums;
+  std::vector<TriggerLine> lKept;
+  for (kPromoDocumentLine* lLine : CandidateProductLines()) {
+    TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
+    if (!MatchesProduct(aTrigger, *lLine)) {
+      Trace("   |-> NOT IN TRIGGER");
+      continue;
+    }
+    const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
+    auto lSum = std::find_if(lSums.begin(), lSums.end(), [&](const auto& aSum) { return aSum.first == lLine->fCode; });
+    if (lSum == lSums.end()) lSum = lSums.insert(lSums.end(), {lLine->fCode, Currency()});
+    lSum->second += lAvailable;
+    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyByProduct[" + lLine->fCode + "] = [" +
+          lSum->second.ToString() + "]");
+    if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
+  }
+  const Currency lRequired = aTrigger.fProductsQuantity;
+  int32_t lCount = 0;
+  Trace("|-> Cycle lQtyByProduct");
+  for (const auto& [lProduct, lSum] : lSums) {
+    Trace("   |-> Product [" + lProduct + "]");
+    const int32_t lProductCount = TriggerCount(IsRecursive(), lSum, lRequired, ClampCount(lSum.Trunc()));
+    Trace("     |-> lCountByProduct [" + lProduct + "] = " + Number(lProductCount));
+    if (lProductCount <= 0) continue;
+    aCountByProduct[lProduct] += lProductCount;
+    lCount = ClampCount(static_cast<int64_t>(lCount) + lProductCount);
+    Trace("     |-> Update lCount [" + Number(lCount) + "]");
+    fResult->fTriggerProductQty = lRequired;
+    // Only lines that no earlier trigger has entered serve this product.
+    std::vector<TriggerLine> lProductLines;
+    for (const TriggerLine& lKeptLine : lKept) {
+      if (lKeptLine.fLine->fCode != lProduct || IsEnteredTriggerLine(*lKeptLine.fLine)) continue;
+      EnterTriggerLine(*lKeptLine.fLine);
+      lProductLines.push_back(lKeptLine);
+    }
+    const Currency lToTake = Times(lProductCount, lRequired);
+    ConsumeQuantity(lProductLines, aTriggerNr, lToTake,
+                    "     |-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerQuantityUsedToSplit [" +
+                        lToTake.ToString() + "] = (lProductCount [" + Number(lProductCount) +
+                        "] * lTrigger.ProductsQuantity [" + lRequired.ToString() + "])",
+                    "Product");
+  }
+  return lCount;
+}
+
+int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
+  Currency lAmount;
+  std::vector<TriggerLine> lKept;
+  for (kPromoDocumentLine* lLine : CandidateProductLines()) {
+    TraceProductLine(*lLine, "lNetAmount", lLine->fNetAmount);
+    if (!MatchesProduct(aTrigger, *lLine)) {
+      Trace("   |-> NOT IN TRIGGER");
+      continue;
+    }
+    const Currency lAvailable = AvailableAmount(aTrigger, *lLine);
+    lAmount += lAvailable;
+    Trace("   |-> lRemainingAmount [" + lAvailable.ToString() + "] lAmount [" + lAmount.ToString() + "]");
+    if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
+  }
+  const Currency lRequired = aTrigger.fProductsAmount;
+  const int32_t lCount = TriggerCount(IsRecursive(), lAmount, lRequired, 1);
+  if (lCount > 0) {
+    for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
+    ConsumeAmount(lKept, aTriggerNr, Times(lCount, lRequired), lCount, lRequired);
+  }
+  return lCount;
+}
+
+std::vector<kPromoDocumentLine*> kPromoAnalyzer::CandidateProductLines() const {
+  bool lPromoOnSelectedLines = false;
+  const kPromoDocumentLines lEnabled = GetPromoEnabledLines(fDocument.fLines, fDefinition.fCode,
+                                                            fDefinition.fExcludePromoItems, lPromoOnSelectedLines);
+  std::vector<kPromoDocumentLine*> lCandidates;
+  for (kPromoDocumentLine* lLine : lEnabled)
+    if (lLine->IsSaleLine()) lCandidates.push_back(lLine);
+  return lCandidates;
+}
+
+bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
+  const bool lInCluster = fEngine.IsProductInCluster(aLine.fCode, aTrigger.fProductCluster_Code);
+  return lInCluster == (aTrigger.fSelectRule == tkPromoSelectRule::Included);
+}
+
+Currency kPromoAnalyzer::AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) {
+  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineQuantity(aLine, fDefinition, fEngine.PromoDefinitionList());
+  Trace("   |-> IgnoreInCumulativeLogic ");
+  return aLine.fQuantity;
+}
+
+Currency kPromoAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) {
+  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineNetAmount(aLine, fDefinition, fEngine.PromoDefinitionList());
+  Trace("   |-> IgnoreInCumulativeLogic ");
+  return aLine.fNetAmount;
+}
+
+void kPromoAnalyzer::TraceProductLine(const kPromoDocumentLine& aLine, const std::string& aValueLabel, Currency aValue) {
+  Trace("|-> Line [" + aLine.fId + "] Product [" + aLine.fCode + "] " + aValueLabel + " [" + aValue.ToString() + "]");
+  TraceLineUse(aLine, "   ");
+}
+
+void kPromoAnalyzer::ConsumeQuantity(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
+                                     const std::string& aCountedCase, const std::string& aKind) {
+  const bool lCounted = CountedConsumption();
+  Trace(lCounted ? aCountedCase
+                 : "|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
+  for (const TriggerLine& lTriggerLine : aLines) {
+    if (lCounted && aToTake <= Currency()) break;
+    kPromoDocumentLine& lLine = *lTriggerLine.fLine;
+    Trace("|-> Line [" + lLine.fId + "] " + aKind + " [" + lLine.fCode + "]");
+    Trace("   |-> lRemainingQty [" + lTriggerLine.fAvailable.ToString() + "]");
+    if (lCounted) {
+      const Currency lUsed = std::min(aToTake, lTriggerLine.fAvailable);
+      if (lUsed > Currency()) {
+        AddLineQuantityUse(lLine, fDefinition.fCode, aTriggerNr, lUsed);
+        Trace("   |-> AddLineQuantityUse => lTriggerQuantityLineUsed [" + lUsed.ToString() + "]");
+      }
+      aToTake = std::max(Currency(), aToTake - lUsed);
+    } else if (lTriggerLine.fAvailable > Currency()) {
+      AddLineQuantityUse(lLine, fDefinition.fCode, aTriggerNr, lTriggerLine.fAvailable);
+      Trace("   |-> AddLineQuantityUse => lRemainingQty [" + lTriggerLine.fAvailable.ToString() + "]");
+    }
+    Trace("   |-> CumulativeData (Temp) " + CumulativeDataText(lLine.fTempCumulativeData));
+    Trace("   |-> CumulativeData " + CumulativeDataText(lLine.fCumulativeData));
+  }
+}
+
+void kPromoAnalyzer::ConsumeAmount(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
+                                   int32_t aCount, Currency aRequired) {
+  const bool lCounted = CountedConsumption();
+  if (lCounted)
+    Trace("|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [" + aToTake.ToString() +
+          "] := (lCount [" + Number(aCount) + "] * lTrigger.ProductsAmount [" + aRequired.ToString() + "])");
+  else
+    Trace("|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
+  for (const TriggerLine& lTriggerLine : aLines) {
+    if (lCounted && aToTake <= Currency()) break;
+    kPromoDocumentLine& lLine = *lTriggerLine.fLine;
+    Trace("|-> Line [" + lLine.fId + "] Product [" + lLine.fCode + "]");
+    Trace("   |-> lRemainingNetAmount [" + lTriggerLine.fAvailable.ToString() + "]");
+    if (lCounted) {
+      const Currency lUsed = std::min(aToTake, lTriggerLine.fAvailable);
+      if (lUsed > Currency()) {
+        AddLineAmountUse(lLine, fDefinition.fCode, aTriggerNr, lUsed);
+        Trace("   |-> AddLineAmountUse => lTriggerAmountLineUsed [" + lUsed.ToString() + "]");
+      }
+      aToTake = std::max(Currency(), aToTake - lUsed);
+    } else if (lTriggerLine.fAvailable > Currency()) {
+      AddLineAmountUse(lLine, fDefinition.fCode, aTriggerNr, lTriggerLine.fAvailable);
+      Trace("   |-> AddLineAmountUse => lRemainingNetAmount [" + lTriggerLine.fAvailable.ToString() + "]");
+    }
+    Trace("   |-> CumulativeData (Temp) " + CumulativeDataText(lLine.fTempCumulativeData));
+    Trace("   |-> CumulativeData " + CumulativeDataText(lLine.fCumulativeData));
+  }
+}
+
+}  // namespace promoe

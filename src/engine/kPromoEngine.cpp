@@ -1,0 +1,127 @@
+#include "engine/kPromoEngine.h"
+
+#include <stdexcept>
+
+#include "base/tZR_Application.h"
+#include "base/tZR_LogWriter.h"
+#include "catalogue/CodeList.h"
+#include "catalogue/kPromoCouponType.h"
+#include "catalogue/kPromoTenderType.h"
+#include "catalogue/tZR_LoaderFilesCache.h"
+#include "document/kPromoDocument.h"
+#include "engine/kPromoAnalyzer.h"
+
+namespace promoe {
+
+namespace {
+
+std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+
+}  // namespace
+
+kPromoEngine::kPromoEngine(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
+                           const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog,
+                           bool aUseCacheFiles, std::unique_ptr<IHttpTransport> aTransport)
+    : fLoader(std::make_unique<kPromoLoader>(aFilesCacheDirectory, aTempFilesCacheDirectory,
+                                             aClusteFileCacheDirectory, aEnableMorbelinClientLog, aUseCacheFiles,
+                                             std::move(aTransport))),
+      fClusterCache(std::make_unique<kClusterCache>()) {
+  fLoader->OnLoadLink = [this](const std::string& aCampaign, const std::string& aPromoDefinition,
+                               const std::string& aSalesChannel, const std::string& aStoreCluster) {
+    ProcessLink(aCampaign, aPromoDefinition, aSalesChannel, aStoreCluster);
+  };
+  fDocumentOptions.fLog = [this](const std::string& aDocumentId, const std::string& aText) {
+    Log(tZR_MessageType::let_info, aDocumentId, aText);
+  };
+}
+
+kPromoEngine::~kPromoEngine() {
+  try {
+    fLoader->ProcessInfoMessage("kPromoEngine.Destroy");
+    SaveClusterCache("kPromoEngine.Destroy", false);
+  } catch (...) {
+    // A destructor must not throw; the file keeps its earlier answers.
+  }
+}
+
+void kPromoEngine::SetLogger(tZR_LogWriter* aLogger) {
+  fLogger = aLogger;
+  fLoader->SetLogger(aLogger);
+}
+
+void kPromoEngine::Log(tZR_MessageType aEntryType, const std::string& aDocumentId, const std::string& aText) const {
+  const std::string lLine = "[" + aDocumentId + "] " + aText;
+  if (fLogger)
+    fLogger->Write(aEntryType, lLine);
+  else
+    Application().Log(aEntryType, lLine);
+}
+
+void kPromoEngine::AddManagedStore(const std::string& aStore) {
+  if (!fManagedStores.emplace(aStore, std::string()).second)
+    throw std::invalid_argument("Store '" + aStore + "' is listed more than once in Store");
+}
+
+const std::string& kPromoEngine::TempFilesCacheDirectory() const { return fLoader->FilesCache().TempDirectory(); }
+
+void kPromoEngine::Reset(bool aSaveClusterCache) {
+  fLoader->ProcessInfoMessage("kPromoEngine.Reset aSaveClusterCache [" + Flag(aSaveClusterCache) +
+                              "] fLoader.SaveClusterCacheToFile [" + Flag(fLoader->SaveClusterCacheToFile()) + "]");
+  if (aSaveClusterCache) SaveClusterCache("kPromoEngine.Reset", true);
+  // Links and solver items borrow from the dictionaries; nothing reads them between these steps.
+  fCampaignList.clear();
+  fPromoDefinitionList.clear();
+  fStoreClusters.clear();
+  fProductClusters.clear();
+  fLinkList.clear();
+  fSolverItemList.clear();
+  fLoyaltyCustomerClusters.clear();
+  fCustomerClusters.clear();
+  fClusterCache = std::make_unique<kClusterCache>();
+  fStoresLanguage.clear();
+}
+
+void kPromoEngine::SaveClusterCache(const std::string& aOperation, bool aReportWorth) {
+  bool lWorthSaving = false;
+  const std::string lText = fClusterCache->ToFileText(lWorthSaving);
+  if (aReportWorth) fLoader->ProcessInfoMessage(aOperation + " lSaveClusterCache [" + Flag(lWorthSaving) + "]");
+  if (!lWorthSaving || !fLoader->SaveClusterCacheToFile()) return;
+  fLoader->ProcessInfoMessage(aOperation + " Save ClusterCache.txt => [" + lText + "]");
+  fLoader->FilesCache().WriteClusterCacheFile(lText);
+}
+
+std::unique_ptr<kAnalyzePromoResult> kPromoEngine::AnalyzePromo(kPromoDocument& aDocument,
+                                                                const kPromoSolverSub2Item& aItem) const {
+  return kPromoAnalyzer(*this, aDocument, aItem).Run();
+}
+
+bool kPromoEngine::IsProductInCluster(const std::string& aProductCode, const std::string& aClusterCode) const {
+  const auto lCluster = fProductClusters.find(aClusterCode);
+  return lCluster != fProductClusters.end() && CodeListContains(lCluster->second, aProductCode);
+}
+
+bool kPromoEngine::FindTenderType(const std::vector<kPromoTenderType>& aTenderTypes, const std::string& aCode,
+                                  Currency& aAmount) {
+  for (const kPromoTenderType& lTenderType : aTenderTypes) {
+    if (lTenderType.fCode != aCode) continue;
+    aAmount = lTenderType.fAmount;
+    return true;
+  }
+  return false;
+}
+
+bool kPromoEngine::FindCouponType(const std::vector<kPromoCouponType>& aCouponTypes, const std::string& aCode,
+                                  int32_t& aQuantity) {
+  for (const kPromoCouponType& lCouponType : aCouponTypes) {
+    if (lCouponType.fCode != aCode) continue;
+    aQuantity = lCouponType.fQuantity;
+    return true;
+  }
+  return false;
+}
+
+void kPromoEngine::ApplyPromo(kPromoDocument&) const {}
+
+std::string kPromoEngine::SaveLoadedData() const { return "<LoadedDataDocument/>"; }
+
+}  // namespace promoe

@@ -1,0 +1,175 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "base/Currency.h"
+#include "base/DateTime.h"
+#include "base/tZR_MessageType.h"
+#include "catalogue/PromoCollections.h"
+#include "catalogue/kClusterCache.h"
+#include "catalogue/kPromoLoader.h"
+#include "document/DocumentOptions.h"
+#include "engine/kAnalyzePromoResult.h"
+#include "engine/kPromoDefinitionList.h"
+#include "engine/kPromoSolverItem.h"
+#include "platform/IHttpTransport.h"
+
+namespace promoe {
+
+class kPromoDocument;
+class tZR_LogWriter;
+struct kPromoCouponType;
+struct kPromoTenderType;
+
+// The object behind one loaded promotion catalogue: the stores it serves, the catalogue (campaigns,
+// definitions, links, clusters), the per-store priority index of candidates and the analysis of a
+// candidate against a transaction document.
+//
+// Calling order: construction, SetLogger, AddManagedStore for each served store, LoadConfig, then any
+// number of transaction calls, then Reset and destruction.
+//
+// Locking. The engine has no lock of its own. Everything it holds is constant once LoadConfig has
+// returned: set-up, LoadConfig, ProcessLink, BuildSolverItemList and Reset run only on an instance that
+// no transaction uses (a fresh instance, or one the host holds exclusively). The transaction calls are
+// const and run in parallel on several threads; they read the catalogue and write only to the
+// document of their call, with two exceptions that guard themselves: the cluster cache, which stores
+// membership answers, and the loader, whose platform look-ups serialise on its client.
+class kPromoEngine {
+ public:
+  // The loader reads and writes the cache files in the three directories (relative to the current
+  // directory), or only reads them with aUseCacheFiles; aTransport replaces the HTTP transport (tests).
+  kPromoEngine(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
+               const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog, bool aUseCacheFiles,
+               std::unique_ptr<IHttpTransport> aTransport = nullptr);
+  // Saves the cluster cache when the loader's SaveClusterCacheToFile is set and it holds answers the
+  // file lacks.
+  ~kPromoEngine();
+  kPromoEngine(const kPromoEngine&) = delete;
+  kPromoEngine& operator=(const kPromoEngine&) = delete;
+
+  // The trace goes to aLogger (not owned; it outlives the engine), or to the application log while
+  // none is set. The loader writes to the same writer.
+  void SetLogger(tZR_LogWriter* aLogger);
+  // Writes "[" + aDocumentId + "] " + aText: every trace line about a document goes through here.
+  void Log(tZR_MessageType aEntryType, const std::string& aDocumentId, const std::string& aText) const;
+
+  // Set-up, before LoadConfig.
+
+  // Adds a served store with an empty official price group. Throws std::invalid_argument when the
+  // code is already served: one store must not be served twice.
+  void AddManagedStore(const std::string& aStore);
+  // Options of the document reader and writer of this instance.
+  DocumentOptions& Options() { return fDocumentOptions; }
+  const DocumentOptions& Options() const { return fDocumentOptions; }
+  // This instance's own temporary cache directory.
+  const std::string& TempFilesCacheDirectory() const;
+
+  // Loading.
+
+  // Loads the catalogue through the loader (links, then what each link names) and builds the solver
+  // item list; with the platform down, the membership answers of the cluster cache file too. Answers
+  // the loader's LoadLinks result: when false, no store has a candidate.
+  bool LoadConfig();
+  // The loader's link handler: fetches the stores, campaign, definition and clusters that the link
+  // names and records the link. A link whose stores, campaign or definition cannot be had, or whose
+  // definition is disabled, is logged and skipped.
+  void ProcessLink(const std::string& aCampaign, const std::string& aPromoDefinition,
+                   const std::string& aSalesChannel, const std::string& aStoreCluster);
+  // One kPromoSolverItem per managed store: its candidates grouped by priority, highest first, each
+  // group in ascending UTF-16 code-unit order of definition code. Also fills the stores' official price
+  // groups and languages.
+  void BuildSolverItemList();
+  // Forgets the catalogue, first saving the cluster cache when aSaveClusterCache and the loader's
+  // SaveClusterCacheToFile are set. The managed stores and the loader with its options stay.
+  void Reset(bool aSaveClusterCache);
+
+  // Transactions: concurrent, const.
+
+  // Eligibility and trigger counts of one candidate for the document, tentative use marked on its
+  // lines and payment use confirmed (see kPromoAnalyzer). Platform look-up failures are neutral
+  // answers; an exception of a look-up propagates.
+  std::unique_ptr<kAnalyzePromoResult> AnalyzePromo(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem) const;
+  // Membership of a (loyalty) customer in a customer cluster, for one document: the cluster cache's
+  // answer for the document, else the platform's (stored for the document), else, with the platform
+  // down, the cache's answer for any document. False when the cluster is not loaded.
+  bool IsLoyaltyCustomerValid(const std::string& aClusterCode, const std::string& aDocumentId,
+                              const std::string& aStore, const std::string& aCustomerCode) const;
+  bool IsCustomerValid(const std::string& aClusterCode, const std::string& aDocumentId, const std::string& aStore,
+                       const std::string& aCustomerCode) const;
+  // Whether the loaded product cluster lists the code, without regard to case; false for a cluster
+  // that is not loaded (an empty code included).
+  bool IsProductInCluster(const std::string& aProductCode, const std::string& aClusterCode) const;
+  // The first tender (coupon) type whose code equals aCode exactly, with its required amount (quantity).
+  static bool FindTenderType(const std::vector<kPromoTenderType>& aTenderTypes, const std::string& aCode,
+                             Currency& aAmount);
+  static bool FindCouponType(const std::vector<kPromoCouponType>& aCouponTypes, const std::string& aCode,
+                             int32_t& aQuantity);
+
+  // Applies the catalogue's promotions to the document. The document keeps its lines, prices and the
+  // host's own discounts until the application step is built on AnalyzePromo.
+  void ApplyPromo(kPromoDocument& aDocument) const;
+  // The report of the loaded catalogue; an empty catalogue gives an empty report.
+  std::string SaveLoadedData() const;
+
+  // The catalogue. The mutable forms are for loading and for building a catalogue in code; use them
+  // only while no transaction runs.
+
+  // Carries the instance's options, the log helpers (ProcessInfoMessage, LogElapsed) and the platform
+  // look-ups, which guard themselves.
+  kPromoLoader& Loader() const { return *fLoader; }
+  // Served store code -> official price group code.
+  const std::map<std::string, std::string>& ManagedStores() const { return fManagedStores; }
+  // Served store code -> language code (stores with a language only).
+  const std::map<std::string, std::string>& StoresLanguage() const { return fStoresLanguage; }
+  const kStoreClusters& StoreClusters() const { return fStoreClusters; }
+  const kProductClusters& ProductClusters() const { return fProductClusters; }
+  kProductClusters& ProductClusters() { return fProductClusters; }
+  const kDynamicClusters& LoyaltyCustomerClusters() const { return fLoyaltyCustomerClusters; }
+  kDynamicClusters& LoyaltyCustomerClusters() { return fLoyaltyCustomerClusters; }
+  const kDynamicClusters& CustomerClusters() const { return fCustomerClusters; }
+  kDynamicClusters& CustomerClusters() { return fCustomerClusters; }
+  const kPromoCampaignList& CampaignList() const { return fCampaignList; }
+  kPromoCampaignList& CampaignList() { return fCampaignList; }
+  const kPromoDefinitionList& PromoDefinitionList() const { return fPromoDefinitionList; }
+  kPromoDefinitionList& PromoDefinitionList() { return fPromoDefinitionList; }
+  const kPromoLinkList& LinkList() const { return fLinkList; }
+  kPromoLinkList& LinkList() { return fLinkList; }
+  const kPromoSolverItemList& SolverItemList() const { return fSolverItemList; }
+  // Membership answers; guards itself, so transactions may store answers in it.
+  kClusterCache& ClusterCache() const { return *fClusterCache; }
+  // When the last LoadConfig finished loading links.
+  DateTime LoadDateTime() const { return fLoadDateTime; }
+
+ private:
+  bool IsInCustomerCluster(tkClusterType aClusterType, const kDynamicClusters& aClusters,
+                           const std::string& aClusterCode, const std::string& aDocumentId, const std::string& aStore,
+                           const std::string& aCustomerCode) const;
+  // Writes the cluster cache file when the option is set and the cache holds answers the file lacks;
+  // aOperation names the caller in the report. aReportWorth adds the report of whether it does.
+  void SaveClusterCache(const std::string& aOperation, bool aReportWorth);
+
+  // Constant after LoadConfig.
+  std::unique_ptr<kPromoLoader> fLoader;  // guards its own transaction look-ups
+  std::map<std::string, std::string> fManagedStores;
+  std::map<std::string, std::string> fStoresLanguage;
+  kStoreClusters fStoreClusters;
+  kProductClusters fProductClusters;
+  kDynamicClusters fLoyaltyCustomerClusters;
+  kDynamicClusters fCustomerClusters;
+  kPromoCampaignList fCampaignList;
+  kPromoDefinitionList fPromoDefinitionList;
+  kPromoLinkList fLinkList;  // load order; borrows from the dictionaries above
+  kPromoSolverItemList fSolverItemList;
+  DocumentOptions fDocumentOptions;
+  tZR_LogWriter* fLogger = nullptr;
+  DateTime fLoadDateTime;
+
+  // Written by transactions; guarded by its own lock.
+  std::unique_ptr<kClusterCache> fClusterCache;
+};
+
+}  // namespace promoe
