@@ -26,13 +26,14 @@ std::string JoinQuoted(const std::vector<std::string>& aTexts) {
   return lList;
 }
 
-// The ranges as alternatives on one date field, inside the caller's "and(": the first alone, each
-// further one behind " or(".
+// The ranges as alternatives on one date field, inside the caller's "and(". Each range closes one
+// parenthesis more than it opens; the platform continues a filter past its early close, and the
+// texts stay as the platform has always received them.
 std::string RangesCondition(const std::string& aField, const kDateRangeList& aRanges) {
   std::string lText;
   for (size_t i = 0; i < aRanges.size(); ++i) {
     const std::string lRange = "field(" + aField + ") ge(" + FormatPlatformDateTime(aRanges[i].fStart) +
-                               ") and(field(" + aField + ") lt(" + FormatPlatformDateTime(aRanges[i].fEnd) + "))";
+                               ") and(field(" + aField + ") lt(" + FormatPlatformDateTime(aRanges[i].fEnd) + ")))";
     lText += i == 0 ? " " + lRange : " or(" + lRange + ")";
   }
   return lText;
