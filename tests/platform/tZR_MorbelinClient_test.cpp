@@ -79,7 +79,9 @@ TEST_F(MorbelinClientTest, GetEvaluatesTheAnswer) {
     EXPECT_EQ(fClient->Get("data", "kPromoCampaign", "C1", "", false, false, 1, true), c.result);
     EXPECT_EQ(fClient->LastResultCode(), c.code);
     EXPECT_EQ(fClient->LastResultMessage(), c.message);
-    if (!c.answer.TransportFailed()) EXPECT_EQ(fClient->LastResponse(), c.answer.fBody);
+    if (!c.answer.TransportFailed()) {
+      EXPECT_EQ(fClient->LastResponse(), c.answer.fBody);
+    }
   }
 }
 
@@ -259,7 +261,9 @@ TEST_F(MorbelinClientTest, ViewAnswers) {
     EXPECT_EQ(fClient->ProcessCustomView("view name(v) class(kStore)", lTable, true), c.result);
     EXPECT_EQ(fClient->LastResultCode(), c.code);
     EXPECT_EQ(lTable != nullptr, c.result);
-    if (lTable) EXPECT_EQ(lTable->RecordCount(), c.rows);
+    if (lTable) {
+      EXPECT_EQ(lTable->RecordCount(), c.rows);
+    }
     ASSERT_EQ(fFake->fRequests.size(), 1u);
     EXPECT_EQ(fFake->fRequests[0].fUrl, "https://platform.example.com/PROD/v2.0/execservice.vcmd"
                                         "?commands=processcustomview%20maxrecord%281000000%29%20smart%28true%29");
