@@ -15,10 +15,10 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/tZR_PromoUsageLimit.h"
 #include "catalogue/tZR_RaffleTicket.h"
+#include "platform/IHttpTransport.h"
 
 namespace promoe {
 
-class IHttpTransport;
 class kDateRangeList;
 class kDynamicCluster;
 class kPromoBenefit;
