@@ -121,16 +121,22 @@ TEST_F(ExampleDatasetTest, DefinitionsUseEveryTriggerAndBenefitTypeWithValidText
       lTriggerTypes.insert(lTrigger["type"].get<std::string>());
       EXPECT_EQ(kTriggerTypes.count(lTrigger["type"]), 1u);
       const std::string lCluster = lTrigger["productcluster_code"];
-      if (!lCluster.empty()) EXPECT_FALSE(ClusterCodes("kProduct", lCluster).empty()) << lCluster;
+      if (!lCluster.empty()) {
+        EXPECT_FALSE(ClusterCodes("kProduct", lCluster).empty()) << lCluster;
+      }
     }
     for (const auto& lBenefit : lDefinition["benefits"]) {
       lBenefitTypes.insert(lBenefit["type"].get<std::string>());
       EXPECT_EQ(kBenefitTypes.count(lBenefit["type"]), 1u);
       for (const auto& [lKey, lTexts] : kBenefitTexts) {
-        if (lBenefit.contains(lKey)) EXPECT_EQ(lTexts.count(lBenefit[lKey]), 1u) << lKey;
+        if (lBenefit.contains(lKey)) {
+          EXPECT_EQ(lTexts.count(lBenefit[lKey]), 1u) << lKey;
+        }
       }
       const std::string lCluster = lBenefit["targetproductcluster_code"];
-      if (!lCluster.empty()) EXPECT_FALSE(ClusterCodes("kProduct", lCluster).empty()) << lCluster;
+      if (!lCluster.empty()) {
+        EXPECT_FALSE(ClusterCodes("kProduct", lCluster).empty()) << lCluster;
+      }
     }
     for (const char* lKey : {"loyaltycustomers_code", "customers_code"}) {
       const std::string lCluster = lDefinition[lKey];

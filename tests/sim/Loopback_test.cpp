@@ -182,7 +182,9 @@ TEST_F(LoopbackTest, SurvivesARequestThatIsNotHttp) {
     http::response<http::string_body> lResponse;
     beast::error_code lError;
     http::read(lSocket, lBuffer, lResponse, lError);
-    if (!lError) EXPECT_EQ(lResponse.result_int(), 400u);
+    if (!lError) {
+      EXPECT_EQ(lResponse.result_int(), 400u);
+    }
   }
   EXPECT_EQ(Send(http::verb::get, "/env1/api/data/kStore/S1", "").status, 200);
 }
