@@ -12,7 +12,8 @@ const tZR_StringTable& VersionResources() {
       {10012, "$AUTHOR=Promotion engine team"},
       {10013, "$TEXT=First release of the promotion engine for the point-of-sale server."},
       {10014, "$TEXT=Promotion catalogue loaded from the data platform, with cache files for starts while it is down."},
-      {10015, "$TEXT=Evaluation of sales transactions: discounts, loyalty points, coupons, messages and raffle tickets."},
+      {10015,
+       "$TEXT=Evaluation of sales transactions: discounts, loyalty points, coupons, messages and raffle tickets."},
       {10016, "$TEXT=Customer promotions and customer prices."},
       {10017, "$TEXT=Reload on platform notification without stopping transactions."},
   };

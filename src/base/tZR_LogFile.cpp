@@ -82,7 +82,7 @@ class tZR_LogFile::AppendHandle {
   int fHandle = -1;
 };
 
-tZR_LogFile::tZR_LogFile(std::string aBareName) : fFileName(std::move(aBareName)) {}
+tZR_LogFile::tZR_LogFile(std::string aBareName) : fFileName(std::move(aBareName)), fHasFileName(!fFileName.empty()) {}
 
 std::string tZR_LogFile::Directory() const {
   std::lock_guard lGuard(fNameLock);
@@ -94,6 +94,7 @@ void tZR_LogFile::SetDirectory(const std::string& aValue) {
     std::lock_guard lGuard(fNameLock);
     fDirectory = aValue;
     fFileName = Join(aValue, NamePart(fFileName));
+    fHasFileName.store(!fFileName.empty());
   }
   if (!aValue.empty()) {
     std::error_code lError;
@@ -109,6 +110,7 @@ std::string tZR_LogFile::FileName() const {
 void tZR_LogFile::SetFileName(const std::string& aValue) {
   std::lock_guard lGuard(fNameLock);
   fFileName = Join(fDirectory, NamePart(aValue));
+  fHasFileName.store(!fFileName.empty());
 }
 
 int64_t tZR_LogFile::GetLogFileSize() const {

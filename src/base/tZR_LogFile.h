@@ -32,6 +32,7 @@ class tZR_LogFile {
   // missing parents are created (a failure shows later as failed writes).
   void SetDirectory(const std::string& aValue);
   std::string FileName() const;
+  bool HasFileName() const { return fHasFileName.load(); }
   // The file takes the name part of aValue, in the current directory; any directory part of aValue
   // is ignored, and no date or extension is added.
   void SetFileName(const std::string& aValue);
@@ -65,8 +66,9 @@ class tZR_LogFile {
   void Rotate(const std::string& aPath);
 
   mutable std::mutex fNameLock;
-  std::string fDirectory;  // guarded by fNameLock
-  std::string fFileName;   // guarded by fNameLock; full path
+  std::string fDirectory;                 // guarded by fNameLock
+  std::string fFileName;                  // guarded by fNameLock; full path
+  std::atomic<bool> fHasFileName{false};  // whether fFileName is not empty, read without the lock
 
   std::atomic<int32_t> fMaxLogfileSize{kDefaultMaxLogfileSize};
   std::atomic<uint64_t> fCounter{0};  // written by the log thread only

@@ -44,7 +44,7 @@ tZR_LogWriter::~tZR_LogWriter() {
 
 void tZR_LogWriter::Write(tZR_MessageType aEntryType, const std::string& aMessage) {
   if (fClosing.load() != 0) return;
-  if (fFile->FileName().empty()) throw std::runtime_error("Log filename is empty");
+  if (!fFile->HasFileName()) throw std::runtime_error("Log filename is empty");
   std::string lLine = FormatLogStamp();
   if (fShowInstanceGuid.load()) {
     lLine += " - ";

@@ -13,8 +13,8 @@ TEST(HostInfo, GetSwitchValue) {
     const char* value;
   };
   const Case kCases[] = {
-      {"/BATCH", true, "/batch"}, {"/BATCH", false, ""},     {"/PORT", false, "5000"},      {"/port", true, "/Port:5000"},
-      {"/LOG", false, "a:b"},     {"/DEBUG", true, ""},      {"/TEST", true, ""},           {"/PORT:5000", true, "/Port:5000"},
+      {"/BATCH", true, "/batch"}, {"/BATCH", false, ""}, {"/PORT", false, "5000"}, {"/port", true, "/Port:5000"},
+      {"/LOG", false, "a:b"},     {"/DEBUG", true, ""},  {"/TEST", true, ""},      {"/PORT:5000", true, "/Port:5000"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.name) + (c.whole ? " whole" : ""));

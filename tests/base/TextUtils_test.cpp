@@ -16,7 +16,7 @@ TEST(TextUtils, GetDelimitedField) {
   };
   const Case kCases[] = {
       {"a;b;c", 2, false, "b"}, {"a;b;c", 2, true, "b;c"}, {"a;b;c", 4, false, ""}, {"a;b;c", 1, false, "a"},
-      {"a;b;c", 3, true, "c"},  {"a;;c", 2, false, ""},    {"", 1, false, ""},       {"a;b", 0, false, ""},
+      {"a;b;c", 3, true, "c"},  {"a;;c", 2, false, ""},    {"", 1, false, ""},      {"a;b", 0, false, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.text) + " #" + std::to_string(c.index) + (c.toEnd ? " to end" : ""));
@@ -62,7 +62,7 @@ TEST(TextUtils, Utf16RoundTripAndReplacement) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(Utf8ToUtf16(c.utf8), c.utf16);
   }
-  EXPECT_EQ(Utf16ToUtf8(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a\xEF\xBF\xBD" "b");
+  EXPECT_EQ(Utf16ToUtf8(std::u16string(u"a") + char16_t(0xD800) + u"b"), "a\uFFFDb");
   EXPECT_EQ(Utf16ToUtf8(std::u16string(1, char16_t(0xDC00))), "\xEF\xBF\xBD");
 }
 
@@ -93,7 +93,7 @@ TEST(TextUtils, SameText) {
   };
   const Case kCases[] = {
       {"Product", "PRODUCT", true}, {"café", "CAFÉ", true}, {"ΟΔΟΣ", "οδος", true}, {"οδος", "οδοσ", true},
-      {"αβγ", "ΑΒΔ", false},       {"abc", "abcd", false}, {"", "", true},         {"é", "e", false},
+      {"αβγ", "ΑΒΔ", false},        {"abc", "abcd", false}, {"", "", true},         {"é", "e", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.left) + " / " + c.right);
@@ -141,8 +141,8 @@ TEST(TextUtils, LeftUtf16CountsCodeUnits) {
   const Case kCases[] = {
       {"ascii", "abcdef", 3, "abc"},
       {"two-byte letters count one", "ééé", 2, "éé"},
-      {"whole pair fits", "a\xF0\x9F\x98\x80" "b", 3, "a\xF0\x9F\x98\x80"},
-      {"pair cut in half is left out", "a\xF0\x9F\x98\x80" "b", 2, "a"},
+      {"whole pair fits", "a\U0001F600b", 3, "a\xF0\x9F\x98\x80"},
+      {"pair cut in half is left out", "a\U0001F600b", 2, "a"},
       {"zero", "abc", 0, ""},
       {"longer than the text", "é", 5, "é"},
   };

@@ -48,7 +48,8 @@ TEST(tZR_LogThread, DroppedLinesAreReportedAtMostEveryFiveSecondsAndOnlyTheirGro
     WriteLines(lWriter, 1);
     lGate->Allow();
     ASSERT_TRUE(lGate->WaitForArrivals(3));
-    EXPECT_EQ(BackpressureLines(ReadLogLines(lFile)), std::vector<std::string>{"Log backpressure: dropped 1 lines (total=1)."});
+    EXPECT_EQ(BackpressureLines(ReadLogLines(lFile)),
+              std::vector<std::string>{"Log backpressure: dropped 1 lines (total=1)."});
 
     WriteLines(lWriter, tZR_LogThread::kQueueDepth + 3);
     EXPECT_EQ(lWriter.DroppedTotal(), 4);
@@ -81,7 +82,8 @@ TEST(tZR_LogThread, TickWrapAroundStillOpensTheGate) {
     lGate->AdvanceTick(5000);  // wraps past zero
     lGate->Open();
   }
-  EXPECT_EQ(BackpressureLines(ReadLogLines(lFile)), std::vector<std::string>{"Log backpressure: dropped 2 lines (total=2)."});
+  EXPECT_EQ(BackpressureLines(ReadLogLines(lFile)),
+            std::vector<std::string>{"Log backpressure: dropped 2 lines (total=2)."});
 }
 
 // Lines that cannot be written are tried 11 times and then lost; the thread goes on with the next.

@@ -108,7 +108,7 @@ TEST(tZR_LogWriter, MaxMessageLengthCutsUtf16Units) {
       {10, "abcdefghijklmnopqrstuvwxy", "abcdefghij"},
       {0, "abcdefghijklmnopqrstuvwxy", "abcdefghijklmnopqrstuvwxy"},
       {3, "ééééé", "ééé"},
-      {2, "a\xF0\x9F\x98\x80" "b", "a"},
+      {2, "a\U0001F600b", "a"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::to_string(c.maxLength) + " " + c.message);
