@@ -1,4 +1,5 @@
 // The exported functions: each hands its arguments to the frame with the operation it runs.
+// VERSION and CLOSE cannot fail short of memory; should they, they answer like a transaction call.
 #include "ZRIN_PROMOE_10.h"
 #include "host/ExportFrame.h"
 #include "host/ExportRequests.h"
