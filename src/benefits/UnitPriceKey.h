@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+#include "base/Currency.h"
+
+namespace promoe {
+
+// The sort key of a line's unit price fNetAmount / fQuantity for the price-ordered line selection:
+// the price with three decimals (halves away from zero), the decimal point removed, left-padded with
+// "0" and cut to its last 11 characters (12.5 -> "00000012500", 0.333 -> "00000000333"). Keys compare
+// as text; text order equals price order for unit prices below 100 000 000. A quantity of 0 has no
+// unit price and is never a candidate; it gives the key of 0.
+std::string UnitPriceKey(Currency aNetAmount, Currency aQuantity);
+
+}  // namespace promoe

@@ -1,0 +1,98 @@
+#include "benefits/kPromoBenefitManager.h"
+
+#include "base/tZR_MessageType.h"
+#include "benefits/kBenefitUsageLimit.h"
+#include "catalogue/kPromoBenefit.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/kPromoEngine.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+namespace promoe {
+
+kPromoBenefitManager::kPromoBenefitManager(const kPromoEngine& aEngine) : fEngine(&aEngine) {}
+
+bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
+                                        int32_t aPromoCount,
+                                        const std::map<std::string, int32_t>* aPromoCountByProduct,
+                                        kPromoDocument& aDocument, const kPromoDocumentLines& aBenefitLines,
+                                        const kPromoDocumentLines* aLinesToApplyDiscount,
+                                        const kProductClusters& aProductClusters, bool aSimulateBenefitApplication,
+                                        Currency aGroupByMostLessExpensiveLinesCount,
+                                        const std::string& aTriggerCouponBarcode,
+                                        tZR_PromoUsageLimit* aPromoUsageLimit) {
+  fItem = &aItem;
+  fPromoBenefit = &aPromoBenefit;
+  fPromoCount = aPromoCount;
+  fPromoCountByProduct = aPromoCountByProduct;
+  fDocument = &aDocument;
+  fBenefitLines = &aBenefitLines;
+  fLinesToApplyDiscount = aLinesToApplyDiscount;
+  fProductClusters = &aProductClusters;
+  fSimulateBenefitApplication = aSimulateBenefitApplication;
+  fGroupByMostLessExpensiveLinesCount = aGroupByMostLessExpensiveLinesCount;
+  fTriggerCouponBarcode = aTriggerCouponBarcode;
+  fPromoUsageLimit = aPromoUsageLimit;
+  fTotalDiscountAmount = Currency();
+  fTotalAmountBeforeDiscount = Currency();
+  fBenefitWithDiscount = false;
+
+  bool lResult = false;
+  switch (aPromoBenefit.fType) {
+    case tkPromoBenefitType::DiscountPercentage:
+      lResult = DiscountPercentage();
+      break;
+    case tkPromoBenefitType::DiscountPercentageOnLessExpensive:
+      lResult = DiscountPercentageOnLessExpensive();
+      break;
+    case tkPromoBenefitType::DiscountPercentageOnMostExpensive:
+      lResult = DiscountPercentageOnMostExpensive();
+      break;
+    case tkPromoBenefitType::DiscountAmount:
+    case tkPromoBenefitType::FixedUnitPrice:
+    case tkPromoBenefitType::GlobalAmount:
+    case tkPromoBenefitType::DiscountAmountOnLessExpensive:
+    case tkPromoBenefitType::DiscountAmountOnMostExpensive:
+    case tkPromoBenefitType::DiscountAmountOnEachLine:
+    case tkPromoBenefitType::FixedUnitPriceOnLessExpensive:
+    case tkPromoBenefitType::FixedUnitPriceOnMostExpensive:
+    case tkPromoBenefitType::ApplyPriceList:
+    case tkPromoBenefitType::LoyaltyPoints:
+    case tkPromoBenefitType::LoyaltyPointsMultiplier:
+    case tkPromoBenefitType::Coupon:
+    case tkPromoBenefitType::Message:
+    case tkPromoBenefitType::RaffleTicket:
+      lResult = false;
+      break;
+  }
+  LogBenefitStep(std::string("|-> ApplyBenefit Result [") + (lResult ? "1" : "0") + "]");
+  return lResult;
+}
+
+void kPromoBenefitManager::LogBenefitStep(const std::string& aText) const {
+  fEngine->Log(tZR_MessageType::let_info, fDocument->fId,
+               "***** Applying Promotion " + fItem->fDefinition->fCode + " [" + aText + "] *****");
+}
+
+void kPromoBenefitManager::LogUsageLimit(const kBenefitUsageLimit& aUsageLimit) const {
+  LogBenefitStep("NrItems [" + fPromoBenefit->fNrItems.ToString() + "] PromoCountByProduct assigned [" +
+                 (fPromoCountByProduct ? "1" : "0") + "] GroupByTriggerLinesProduct [" +
+                 (fPromoBenefit->fGroupByTriggerLinesProduct ? "1" : "0") + "] RemainingDiscountAmount [" +
+                 aUsageLimit.RemainingDiscountAmount().ToString() + "] RemainingAmountBeforeDiscount [" +
+                 aUsageLimit.RemainingAmountBeforeDiscount().ToString() + "]");
+}
+
+void kPromoBenefitManager::FinishUsageLimit(const kBenefitUsageLimit& aUsageLimit) {
+  if (fSimulateBenefitApplication || !fPromoUsageLimit) return;
+  aUsageLimit.WriteBack(*fPromoUsageLimit);
+}
+
+std::string kPromoBenefitManager::TranslatedReceiptDescription() const {
+  const auto& lStoresLanguage = fEngine->StoresLanguage();
+  const auto lStore = lStoresLanguage.find(fDocument->fStore);
+  const std::string lDefaultLanguage = lStore == lStoresLanguage.end() ? std::string() : lStore->second;
+  std::string lText = fPromoBenefit->GetTranslableField(fDocument->fLanguage, "receiptdescription", lDefaultLanguage);
+  return lText.empty() ? fPromoBenefit->fReceiptDescription : lText;
+}
+
+}  // namespace promoe

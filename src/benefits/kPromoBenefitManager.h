@@ -1,0 +1,159 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "base/Currency.h"
+#include "benefits/tkPromoDiscountBasedOn.h"
+#include "catalogue/PromoCollections.h"
+#include "catalogue/tZR_PromoUsageLimit.h"
+#include "document/kPromoDocumentBenefit.h"
+#include "document/kPromoDocumentDiscount.h"
+#include "document/kPromoDocumentLines.h"
+
+namespace promoe {
+
+class kBenefitUsageLimit;
+class kPromoBenefit;
+class kPromoDocument;
+class kPromoDocumentLine;
+class kPromoEngine;
+class kPromoSolverSub2Item;
+
+// Benefit line fId -> the quantity of that line a benefit was computed on, handed from a calculator's
+// own first step to the split of its discount over the trigger lines.
+using kLinesInvolvedInBenefit = std::map<std::string, Currency>;
+
+// Turns one benefit of one promotion that the engine applies into effects on the transaction:
+// discounts on lines, and document-level benefits. One manager serves one application: the engine
+// creates it, picks the lines, calls ApplyBenefit once (or AddItemsToChoose once), reads the totals
+// and the simulation lists, and frees it.
+//
+// In simulation mode the same computations run but the document is not touched: discounts are
+// collected in SimulationDiscounts (with their line's fId in fRefLineId) and the caller copies them.
+//
+// Everything passed in is borrowed for the duration of the call; the manager owns only its two
+// simulation lists. A real run changes the document as it goes (every written discount lowers its
+// line's fNetAmount at once, so later lines and later benefits see the lowered amount) and the
+// usage-limit answer it was given. Catalogue objects are only read. One thread per manager.
+//
+// Errors raised while computing (an arithmetic fault) leave the discounts already written in place and
+// propagate to the engine.
+class kPromoBenefitManager {
+ public:
+  explicit kPromoBenefitManager(const kPromoEngine& aEngine);
+  kPromoBenefitManager(const kPromoBenefitManager&) = delete;
+  kPromoBenefitManager& operator=(const kPromoBenefitManager&) = delete;
+
+  // Runs the calculator of the benefit's type and answers its result (for the loyalty points,
+  // coupons and messages always true; for the discount calculators true when at least one discount
+  // above 0 was written or collected). aPromoCountByProduct is given only for target Triggers;
+  // aLinesToApplyDiscount only when the discount may be split over other lines than aBenefitLines;
+  // aPromoUsageLimit when the promotion has a usage-limit answer. Resets the totals first, so they
+  // always describe the last call.
+  bool ApplyBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit, int32_t aPromoCount,
+                    const std::map<std::string, int32_t>* aPromoCountByProduct, kPromoDocument& aDocument,
+                    const kPromoDocumentLines& aBenefitLines, const kPromoDocumentLines* aLinesToApplyDiscount,
+                    const kProductClusters& aProductClusters, bool aSimulateBenefitApplication,
+                    Currency aGroupByMostLessExpensiveLinesCount, const std::string& aTriggerCouponBarcode,
+                    tZR_PromoUsageLimit* aPromoUsageLimit);
+
+  // Records on the document a free choice among aItems (product codes) that the customer may still
+  // pick up, for a benefit that found no line to work on.
+  void AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit, int32_t aPromoCount,
+                        kPromoDocument& aDocument, const std::vector<std::string>& aItems);
+
+  // Results of the last ApplyBenefit.
+  Currency TotalDiscountAmount() const { return fTotalDiscountAmount; }
+  Currency TotalAmountBeforeDiscount() const { return fTotalAmountBeforeDiscount; }
+  bool BenefitWithDiscount() const { return fBenefitWithDiscount; }
+  const kPromoDocumentDiscountList& SimulationDiscounts() const { return fSimulationDiscounts; }
+  const kPromoDocumentBenefits& SimulationBenefits() const { return fSimulationBenefits; }
+  // The usage-limit answer given to the last ApplyBenefit, with its remaining amounts as a real run
+  // left them; null when none was given.
+  const tZR_PromoUsageLimit* PromoUsageLimit() const { return fPromoUsageLimit; }
+
+ private:
+  struct TPercentageWalk;
+  enum class tkPercentageLines : uint8_t;
+
+  // Calculators, one per benefit type.
+  bool DiscountPercentage();
+  bool DiscountPercentageOnMostExpensive();
+  bool DiscountPercentageOnLessExpensive();
+
+  // The three percentage calculators differ only in the lines they walk and the quantity of each.
+  bool PercentageDiscount(std::string_view aName, tkPercentageLines aLines);
+  kPromoDocumentLines PercentageLines(tkPercentageLines aLines, const std::string& aProductCode,
+                                      int32_t aCount);
+  void WalkPercentageLines(TPercentageWalk& aWalk, const kPromoDocumentLines& aLines, tkPercentageLines aKind);
+  void PercentageStep(TPercentageWalk& aWalk, kPromoDocumentLine& aLine, Currency aQuantity, Currency aAmount,
+                      Currency aQuantityUsed);
+
+  // One trace line: "***** Applying Promotion <code> [<aText>] *****".
+  void LogBenefitStep(const std::string& aText) const;
+  void LogUsageLimit(const kBenefitUsageLimit& aUsageLimit) const;
+  // Ends a calculator's use of the usage limit: a real run stores the working values.
+  void FinishUsageLimit(const kBenefitUsageLimit& aUsageLimit);
+
+  // Writes one discount on a line, lowers its fNetAmount and, when aQuantityUsed > 0, records the
+  // benefit use of the definition on the line (summed, or the larger of the two).
+  void AddDiscount(kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage, Currency aAmount,
+                   Currency aAmountBeforeDiscount, Currency aQuantityUsed, bool aSumQuantityUsed,
+                   tkPromoDiscountBasedOn aBasedOn, const std::string& aBasedOnSpecificPriceList,
+                   Currency aBasedOnSpecificPrice);
+  // The simulation counterpart: the same record in SimulationDiscounts; the line is not touched.
+  void AddSimulationDiscount(const kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage,
+                             Currency aAmount, tkPromoDiscountBasedOn aBasedOn,
+                             const std::string& aBasedOnSpecificPriceList, Currency aBasedOnSpecificPrice);
+  // The benefit's receipt text in the document's language (the store's language as default), or
+  // its untranslated text.
+  std::string TranslatedReceiptDescription() const;
+
+  // The candidate product lines of fBenefitLines (quantity not 0, amount above 0, optionally of one
+  // product) taken whole in price order, cheapest or dearest first, until aCount items are reached.
+  kPromoDocumentLines SelectMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
+                                                   Currency aCount);
+  // The cheapest-product grouping: the candidates' units cut into groups of aGroupBy from the dearest
+  // down; in each of the first aCount groups the aNrProductDiscountedInEachGroup cheapest units are
+  // marked in the lines' fQuantityToInvolve. Answers the marked lines in order of first marking. The
+  // grouping always marks the cheapest units of a group: callers pass aLessExpensive true.
+  kPromoDocumentLines GetMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
+                                                Currency aCount, Currency aGroupBy,
+                                                Currency aNrProductDiscountedInEachGroup);
+  std::vector<kPromoDocumentLine*> PriceOrderedCandidates(const std::string& aProductCode) const;
+
+  // The split of a discount computed from the benefit lines over fLinesToApplyDiscount.
+  Currency GetTotalAmountOfLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
+                                                const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const;
+  bool SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
+                                           const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit,
+                                           Currency aTotalAmount, Currency aTotalDiscountAmount,
+                                           Currency aTotalAmountBeforeDiscount);
+  Currency QuantityFoundToApplyDiscount(const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,
+                                        const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const;
+
+  const kPromoEngine* fEngine;
+  const kPromoSolverSub2Item* fItem = nullptr;
+  const kPromoBenefit* fPromoBenefit = nullptr;
+  int32_t fPromoCount = 0;
+  const std::map<std::string, int32_t>* fPromoCountByProduct = nullptr;  // may be absent
+  kPromoDocument* fDocument = nullptr;
+  const kPromoDocumentLines* fBenefitLines = nullptr;
+  const kPromoDocumentLines* fLinesToApplyDiscount = nullptr;  // may be absent
+  bool fSimulateBenefitApplication = false;
+  Currency fTotalDiscountAmount;
+  Currency fTotalAmountBeforeDiscount;
+  bool fBenefitWithDiscount = false;
+  kPromoDocumentDiscountList fSimulationDiscounts;
+  kPromoDocumentBenefits fSimulationBenefits;
+  Currency fGroupByMostLessExpensiveLinesCount;
+  const kProductClusters* fProductClusters = nullptr;
+  std::string fTriggerCouponBarcode;
+  tZR_PromoUsageLimit* fPromoUsageLimit = nullptr;  // may be absent
+};
+
+}  // namespace promoe

@@ -1,0 +1,113 @@
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "benefits/UnitPriceKey.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "document/kPromoDocumentLine.h"
+
+// Picking the cheapest or the dearest units among the benefit lines.
+
+namespace promoe {
+
+namespace {
+
+const std::string kGroupingPrefix = "[GetMostLessExpensiveLines] ";
+
+// One group of units of the cheapest-product grouping: its lines in the order they were added (dearest
+// first), each with the quantity it contributes.
+using tGroup = std::vector<std::pair<kPromoDocumentLine*, Currency>>;
+
+}  // namespace
+
+std::vector<kPromoDocumentLine*> kPromoBenefitManager::PriceOrderedCandidates(const std::string& aProductCode) const {
+  std::vector<std::pair<std::string, kPromoDocumentLine*>> lKeyed;
+  for (kPromoDocumentLine* lLine : *fBenefitLines) {
+    if (lLine->fQuantity.IsZero() || lLine->fNetAmount <= Currency() || !lLine->IsSaleLine()) continue;
+    if (!aProductCode.empty() && lLine->fCode != aProductCode) continue;
+    lKeyed.emplace_back(UnitPriceKey(lLine->fNetAmount, lLine->fQuantity), lLine);
+  }
+  // Equal keys keep document order, so the choice among lines of the same price is repeatable.
+  std::stable_sort(lKeyed.begin(), lKeyed.end(),
+                   [](const auto& aLeft, const auto& aRight) { return aLeft.first < aRight.first; });
+  std::vector<kPromoDocumentLine*> lResult;
+  lResult.reserve(lKeyed.size());
+  for (const auto& lEntry : lKeyed) lResult.push_back(lEntry.second);
+  return lResult;
+}
+
+kPromoDocumentLines kPromoBenefitManager::SelectMostLessExpensiveLines(bool aLessExpensive,
+                                                                       const std::string& aProductCode,
+                                                                       Currency aCount) {
+  std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
+  if (!aLessExpensive) std::reverse(lCandidates.begin(), lCandidates.end());
+  kPromoDocumentLines lResult = kPromoDocumentLines::View();
+  const Currency lStopAbove = aCount - Currency::FromInt(1);
+  Currency lAccumulated;
+  for (kPromoDocumentLine* lLine : lCandidates) {
+    if (lAccumulated > lStopAbove) break;
+    lResult.Add(*lLine);
+    lAccumulated += lLine->fQuantity;
+  }
+  LogBenefitStep(std::string(aLessExpensive ? "SelectLessExpensiveLines" : "SelectMostExpensiveLines") +
+                 " ProductCode [" + aProductCode + "] Count [" + aCount.ToString() + "] Selected" +
+                 lResult.ToString());
+  return lResult;
+}
+
+kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessExpensive,
+                                                                    const std::string& aProductCode,
+                                                                    Currency aCount, Currency aGroupBy,
+                                                                    Currency aNrProductDiscountedInEachGroup) {
+  kPromoDocumentLines lResult = kPromoDocumentLines::View();
+  std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
+  for (kPromoDocumentLine* lLine : lCandidates) lLine->fQuantityToInvolve = Currency();
+  LogBenefitStep(kGroupingPrefix + "lList ordered in asc price");
+  // A group size of 0 or less cannot hold a unit: nothing to group.
+  if (aGroupBy <= Currency()) return lResult;
+
+  LogBenefitStep(kGroupingPrefix + "Cycle on [" + std::to_string(lCandidates.size()) +
+                 "] lines. Start from last line (most expensive)");
+  std::vector<tGroup> lGroups;
+  Currency lQuantityToSplit;
+  Currency lLineQuantity;
+  for (auto lCurrent = lCandidates.rbegin(); lCurrent != lCandidates.rend();) {
+    if (lQuantityToSplit <= Currency()) {
+      lGroups.emplace_back();
+      lQuantityToSplit = aGroupBy;
+    }
+    if (lLineQuantity <= Currency()) lLineQuantity = (*lCurrent)->fQuantity;
+    while (lQuantityToSplit > Currency() && lLineQuantity > Currency()) {
+      const Currency lQuantity = std::min(lQuantityToSplit, lLineQuantity);
+      lGroups.back().emplace_back(*lCurrent, lQuantity);
+      lQuantityToSplit -= lQuantity;
+      lLineQuantity -= lQuantity;
+    }
+    // A negative quantity has no units to give; it is passed over like a used-up line.
+    if (lLineQuantity <= Currency()) {
+      lLineQuantity = Currency();
+      ++lCurrent;
+    }
+  }
+
+  LogBenefitStep(kGroupingPrefix + "For aCount [" + aCount.ToString() +
+                 "] groups we have to discount aNrProductDiscountedInEachGroup [" +
+                 aNrProductDiscountedInEachGroup.ToString() + "] products ");
+  for (size_t lGroupNr = 0; lGroupNr < lGroups.size() && Currency::FromInt(lGroupNr) < aCount; ++lGroupNr) {
+    const tGroup& lGroup = lGroups[lGroupNr];
+    Currency lToMark = aNrProductDiscountedInEachGroup;
+    for (auto lPosition = lGroup.rbegin(); lPosition != lGroup.rend() && lToMark > Currency(); ++lPosition) {
+      kPromoDocumentLine& lLine = *lPosition->first;
+      const Currency lQuantity = std::min(lPosition->second, lToMark);
+      lLine.fQuantityToInvolve += lQuantity;
+      lToMark -= lQuantity;
+      LogBenefitStep(kGroupingPrefix + "Group [" + std::to_string(lGroupNr) + "] Line [" + lLine.fId +
+                     "] QuantityToInvolve [" + lLine.fQuantityToInvolve.ToString() + "]");
+      if (!lResult.GetLineById(lLine.fId)) lResult.Add(lLine);
+    }
+  }
+  return lResult;
+}
+
+}  // namespace promoe

@@ -1,0 +1,109 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "benefits/ItemCounting.h"
+#include "benefits/kProgressiveDistribution.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocumentLine.h"
+#include "engine/LineUseTracking.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+// A discount computed from the benefit lines and written on the trigger lines (and, for
+// BothOnTriggerAndBenefitLines, on the benefit lines too) in proportion to their amounts.
+
+namespace promoe {
+
+Currency kPromoBenefitManager::QuantityFoundToApplyDiscount(
+    const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,
+    const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const {
+  const kPromoDefinition& lDefinition = *fItem->fDefinition;
+  Currency lQuantity = GetLineTriggerQty(aLine, lDefinition);
+  // A line that triggered by amount counts with its whole quantity.
+  if (lQuantity.IsZero() && GetLineTriggerAmount(aLine, lDefinition) > Currency()) lQuantity = aLine.fQuantity;
+  if (aDiscountSplitType == tkDiscountSplitType::BothOnTriggerAndBenefitLines && aLinesInvolvedinBenefit) {
+    const auto lInvolved = aLinesInvolvedinBenefit->find(aLine.fId);
+    if (lInvolved != aLinesInvolvedinBenefit->end()) lQuantity = std::max(lQuantity, lInvolved->second);
+  }
+  return lQuantity;
+}
+
+Currency kPromoBenefitManager::GetTotalAmountOfLinesToApplyDiscount(
+    tkDiscountSplitType aDiscountSplitType, const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const {
+  LogBenefitStep("STEP 2 : Get the Total Amount based on LinesToApplyDiscount");
+  Currency lTotalAmount;
+  for (const kPromoDocumentLine* lLine : *fLinesToApplyDiscount) {
+    if (!lLine->IsSaleLine()) continue;
+    const Currency lQuantityFound = QuantityFoundToApplyDiscount(*lLine, aDiscountSplitType, aLinesInvolvedinBenefit);
+    const Currency lLineAmount = LineAmount(*lLine, lQuantityFound);
+    lTotalAmount += lLineAmount;
+    LogBenefitStep("   Line [" + lLine->fId + "] QuantityFound [" + lQuantityFound.ToString() + "] LineAmount [" +
+                   lLineAmount.ToString() + "] := NetAmount [" + lLine->fNetAmount.ToString() + "] / Quantity [" +
+                   lLine->fQuantity.ToString() + "] * QuantityFound => TotalAmount [" + lTotalAmount.ToString() +
+                   "]");
+  }
+  return lTotalAmount;
+}
+
+bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
+                                                               const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit,
+                                                               Currency aTotalAmount, Currency aTotalDiscountAmount,
+                                                               Currency aTotalAmountBeforeDiscount) {
+  if (aTotalAmount.IsZero()) return false;
+  LogBenefitStep("STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [" + aTotalAmount.ToString() +
+                 "] aTotalDiscountAmount [" + aTotalDiscountAmount.ToString() + "] aTotalAmountBeforeDiscount [" +
+                 aTotalAmountBeforeDiscount.ToString() + "]");
+  kProgressiveDistribution lDiscounts(aTotalDiscountAmount, aTotalAmount, tkRatioPrecision::FourDecimals);
+  kProgressiveDistribution lAmountsBeforeDiscount(aTotalAmountBeforeDiscount, aTotalAmount,
+                                                  tkRatioPrecision::FourDecimals);
+  LogBenefitStep("   Discount ratio [" + lDiscounts.RatioText() + "] := aTotalDiscountAmount / aTotalAmount, " +
+                 "Amount ratio [" + lAmountsBeforeDiscount.RatioText() + "] := aTotalAmountBeforeDiscount / aTotalAmount");
+
+  // The lines that neither triggered nor took part in the benefit carry no share. They are left out of
+  // a list of this call's own; the caller's list and the document keep them.
+  LogBenefitStep(
+      " Check on fLinesToApplyDiscount => all the lines must have lLine.GetLineTriggerQty > 0 or  "
+      "aLinesInvolvedinBenefit.TryGetValue(lLine.Id,lQuantityFound) > 0");
+  struct TShare {
+    kPromoDocumentLine* fLine;
+    Currency fQuantityFound;
+  };
+  std::vector<TShare> lLines;
+  for (kPromoDocumentLine* lLine : *fLinesToApplyDiscount) {
+    if (!lLine->IsSaleLine()) continue;
+    const Currency lQuantityFound = QuantityFoundToApplyDiscount(*lLine, aDiscountSplitType, aLinesInvolvedinBenefit);
+    if (lQuantityFound > Currency())
+      lLines.push_back({lLine, lQuantityFound});
+    else
+      LogBenefitStep("       Line [" + lLine->fId + "] REMOVED from fLinesToApplyDiscount");
+  }
+
+  bool lResult = false;
+  for (size_t i = 0; i < lLines.size(); ++i) {
+    kPromoDocumentLine& lLine = *lLines[i].fLine;
+    const bool lFinal = i + 1 == lLines.size();
+    const Currency lLineAmount = LineAmount(lLine, std::min(lLines[i].fQuantityFound, lLine.fQuantity));
+    const Currency lDiscount = lDiscounts.Next(lLineAmount, lFinal);
+    const Currency lAmountBeforeDiscount = lAmountsBeforeDiscount.Next(lLineAmount, lFinal);
+    LogBenefitStep("   Line [" + lLine.fId + "] LineAmount [" + lLineAmount.ToString() + "] Discount [" +
+                   lDiscount.ToString() + "] AmountBeforeDiscount [" + lAmountBeforeDiscount.ToString() + "]" +
+                   (lFinal ? " (last line: what is left)" : ""));
+    if (lDiscount <= Currency()) continue;
+    lResult = true;
+    if (fSimulateBenefitApplication) {
+      LogBenefitStep("   |-> Is a Simulation DO NOT AddDiscount");
+      AddSimulationDiscount(lLine, std::string(), Currency(), lDiscount, tkPromoDiscountBasedOn::UnitSpecialPrice,
+                            std::string(), Currency());
+    } else {
+      AddDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(), false,
+                  tkPromoDiscountBasedOn::UnitSpecialPrice, std::string(), Currency());
+    }
+    fBenefitWithDiscount = true;
+    fTotalDiscountAmount += lDiscount;
+    fTotalAmountBeforeDiscount = aTotalAmountBeforeDiscount;
+  }
+  return lResult;
+}
+
+}  // namespace promoe
