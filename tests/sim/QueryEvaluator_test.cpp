@@ -110,6 +110,13 @@ TEST_F(QueryEvaluatorTest, ViewsAnswerTheRowsTheLibraryExpects) {
        "u-1;u-2"},
       {"ids left out with ni", "view name(v) class(kPromoDefinitionUsage) filter(field(Id) ni('u-1','U-3'))\r\n"
        "viewcolumn name(i) reference(Id)", "u-2"},
+      {"a number equals the quoted text of it", "view name(v) class(kStore_OfficialPrices) filter(field(Sequence) eq('1'))\r\n"
+       "viewcolumn name(i) reference(id)", "op-2"},
+      {"dates equal as moments whatever their form",
+       "view name(v) class(kPromoCampaign_DateRanges) filter(field(DateRange.StartDate) eq('2026-01-01T00:00:00'))\r\n"
+       "viewcolumn name(i) reference(id)", "dr-1"},
+      {"equality through a relation", "view name(v) class(kStore_C_ObjectList_L) filter(field(childid.code) eq('s2') "
+       "and(field(parentid) eq('STC-1')))\r\nviewcolumn name(i) reference(id)", "stl-2"},
       {"quoted text with a doubled quote matches nothing here",
        "view name(v) class(kProduct) filter(field(code) eq('P1'' or ''1''=''1'))\r\nviewcolumn name(c) reference(code)", ""},
   };

@@ -32,11 +32,13 @@ nlohmann::ordered_json WithoutIds(const nlohmann::ordered_json& aValue) {
   return aValue;
 }
 
-const Record* FindByKey(const std::vector<Record>& aRecords, const std::string& aKey, bool aForceId) {
+const Record* FindByKey(const Dataset& aData, const std::string& aClassName, const std::string& aKey, bool aForceId) {
+  const std::vector<Record>& lRecords = *aData.FindClass(aClassName);
   const auto lFind = [&](const char* aMember) -> const Record* {
-    for (const Record& lRecord : aRecords) {
-      const auto lValue = lRecord.fFolded.find(aMember);
-      if (lValue != lRecord.fFolded.end() && !lValue->is_null() && SameText(ValueText(*lValue), aKey)) return &lRecord;
+    for (const size_t i : aData.EqualCandidates(aClassName, {aMember}, Fold(aKey))) {
+      const auto lValue = lRecords[i].fFolded.find(aMember);
+      if (lValue != lRecords[i].fFolded.end() && !lValue->is_null() && SameText(ValueText(*lValue), aKey))
+        return &lRecords[i];
     }
     return nullptr;
   };
@@ -55,7 +57,7 @@ SimResponse AnswerDataResource(const Dataset& aData, const std::string& aClassNa
   const bool lShowIds = Flag(aQuery, "showids");
   const auto lShape = [&](const Record& aRecord) { return lShowIds ? aRecord.fData : WithoutIds(aRecord.fData); };
   if (aKey) {
-    const Record* lRecord = FindByKey(*lRecords, *aKey, Flag(aQuery, "forceid"));
+    const Record* lRecord = FindByKey(aData, aClassName, *aKey, Flag(aQuery, "forceid"));
     if (!lRecord) return ErrorAnswer(404, "Record not found: " + aClassName + " " + *aKey, 404);
     return {200, lShape(*lRecord).dump()};
   }

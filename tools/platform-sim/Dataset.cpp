@@ -122,6 +122,43 @@ const std::vector<Record>* Dataset::FindClass(std::string_view aName) const {
   return lIt == fClasses.end() ? nullptr : &lIt->second;
 }
 
+const nlohmann::json* Dataset::Follow(const nlohmann::json* aStart, const std::vector<std::string>& aSegments) const {
+  const nlohmann::json* lValue = aStart;
+  for (const std::string& lSegment : aSegments) {
+    if (lValue->is_string() || lValue->is_number_integer()) {
+      const Record* lTarget = FindById(IdText(*lValue));
+      if (!lTarget) return nullptr;
+      lValue = &lTarget->fFolded;
+    }
+    if (!lValue->is_object()) return nullptr;
+    const auto lMember = lValue->find(lSegment);
+    if (lMember == lValue->end()) return nullptr;
+    lValue = &*lMember;
+  }
+  return lValue;
+}
+
+std::vector<size_t> Dataset::EqualCandidates(std::string_view aClassName, const std::vector<std::string>& aSegments,
+                                             const std::string& aFoldedText) const {
+  std::string lKey = Fold(aClassName);
+  for (const std::string& lSegment : aSegments) lKey += "|" + lSegment;
+  std::lock_guard lLock(fIndexMutex);
+  auto lIndex = fIndexes.find(lKey);
+  if (lIndex == fIndexes.end()) {
+    EqualityIndex lNew;
+    const std::vector<Record>& lRecords = *FindClass(aClassName);
+    for (size_t i = 0; i < lRecords.size(); ++i) {
+      const nlohmann::json* lValue = Follow(&lRecords[i].fFolded, aSegments);
+      if (lValue && lValue->is_string())
+        lNew.Add(Fold(lValue->get_ref<const std::string&>()), i);
+      else
+        lNew.AddOther(i);
+    }
+    lIndex = fIndexes.emplace(std::move(lKey), std::move(lNew)).first;
+  }
+  return lIndex->second.Candidates(aFoldedText);
+}
+
 const Record* Dataset::FindById(std::string_view aId) const {
   const auto lIt = fById.find(Fold(aId));
   return lIt == fById.end() ? nullptr : lIt->second;

@@ -3,12 +3,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
 #include "DecodeTable.h"
+#include "EqualityIndex.h"
 #include "PriceList.h"
 #include "RafflePool.h"
 #include "Record.h"
@@ -18,7 +20,8 @@ namespace promoe::sim {
 
 // Everything the simulator answers from: one file per platform class ("kStore.json", an array of record objects)
 // and the simulator's own files, whose names begin with "_" ("_decode.json", "_prices.json", "_usage.json",
-// "_raffle.json"). Immutable once built; a reload builds a new one and swaps it in.
+// "_raffle.json"). Immutable once built, apart from the look-up indexes it builds on demand under its own lock; a
+// reload builds a new dataset and swaps it in.
 //
 // Record ids ("id") are unique across all classes, so that a member holding an id (a relation) reaches its target
 // record whatever its class: "campaign.code" on a link reads the code of the record whose id the link's
@@ -40,6 +43,16 @@ class Dataset {
   const Record* FindById(std::string_view aId) const;
   size_t ClassCount() const { return fClasses.size(); }
 
+  // The member at the end of the path (folded segments) from a record's folded data, following relations: a
+  // text or whole number met before the last segment is the id of the record to go on from. Null when the path
+  // leads nowhere.
+  const nlohmann::json* Follow(const nlohmann::json* aStart, const std::vector<std::string>& aSegments) const;
+
+  // The positions in the class (an existing one) of the records whose path may give the folded text; see
+  // EqualityIndex. The index of a class and path is built on first use and kept.
+  std::vector<size_t> EqualCandidates(std::string_view aClassName, const std::vector<std::string>& aSegments,
+                                      const std::string& aFoldedText) const;
+
   const DecodeTable& Decodes() const { return fDecodes; }
   const PriceList& Prices() const { return fPrices; }
   const UsageLimits& Usage() const { return fUsage; }
@@ -57,6 +70,9 @@ class Dataset {
   PriceList fPrices;
   UsageLimits fUsage;
   std::vector<RafflePool> fRafflePools;
+
+  mutable std::mutex fIndexMutex;
+  mutable std::map<std::string, EqualityIndex> fIndexes;  // folded class "|" path -> index; guarded by fIndexMutex
 };
 
 }  // namespace promoe::sim

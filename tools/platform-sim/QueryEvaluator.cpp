@@ -44,6 +44,21 @@ std::vector<std::string> JoinsOf(const SubView& aSubView) {
 
 bool IsRelation(const nlohmann::json& aValue) { return aValue.is_string() || aValue.is_number_integer(); }
 
+// The path and text of a filter that only admits records where a plain path equals a quoted text (its first
+// comparison, when everything after it is joined with and), so that an index can choose the candidates. Dates are
+// compared as moments and bare values as numbers, which an index of texts cannot answer.
+const PathRef* IndexablePath(const Condition* aFilter, std::string& aFoldedText) {
+  if (!aFilter || aFilter->fFirst.fOp != CompareOp::eq) return nullptr;
+  for (const ChainLink& lLink : aFilter->fChain) {
+    if (lLink.fJunction != Junction::kAnd) return nullptr;
+  }
+  const auto* lPath = std::get_if<PathRef>(&aFilter->fFirst.fLeft.fForm);
+  const Literal& lLiteral = aFilter->fFirst.fValues.front();
+  if (!lPath || !lPath->fJoinedClass.empty() || !lLiteral.fQuoted || LooksLikeIsoDate(lLiteral.fText)) return nullptr;
+  aFoldedText = Fold(lLiteral.fText);
+  return lPath;
+}
+
 }  // namespace
 
 QueryEvaluator::QueryEvaluator(const Dataset& aData, std::string aNow) : fData(aData), fNow(std::move(aNow)) {}
@@ -60,8 +75,16 @@ std::vector<QueryEvaluator::Row> QueryEvaluator::Rows(std::string_view aClassNam
   const std::vector<Record>& lRecords = ClassRecords(aClassName);
   std::vector<const std::vector<Record>*> lJoined;
   for (const std::string& lClass : aJoinedClasses) lJoined.push_back(&ClassRecords(lClass));
+  std::vector<const Record*> lBases;
+  std::string lText;
+  if (const PathRef* lPath = aJoinedClasses.empty() ? IndexablePath(aFilter, lText) : nullptr) {
+    for (const size_t i : fData.EqualCandidates(aClassName, lPath->fSegments, lText)) lBases.push_back(&lRecords[i]);
+  } else {
+    for (const Record& lRecord : lRecords) lBases.push_back(&lRecord);
+  }
   std::vector<Row> lRows;
-  for (const Record& lRecord : lRecords) {
+  for (const Record* lBase : lBases) {
+    const Record& lRecord = *lBase;
     // Every combination of one record per joined class, counted like an odometer.
     std::vector<size_t> lPick(lJoined.size(), 0);
     if (std::any_of(lJoined.begin(), lJoined.end(), [](const auto* aRecords) { return aRecords->empty(); })) break;
@@ -163,22 +186,6 @@ const std::unordered_set<std::string>& QueryEvaluator::SubViewValues(const SubVi
   return fSubViewValues.emplace(&aSubView, std::move(lValues)).first->second;
 }
 
-const nlohmann::json* QueryEvaluator::Walk(const nlohmann::json* aStart, const std::vector<std::string>& aSegments) const {
-  const nlohmann::json* lValue = aStart;
-  for (const std::string& lSegment : aSegments) {
-    if (IsRelation(*lValue)) {
-      const Record* lTarget = fData.FindById(ValueText(*lValue));
-      if (!lTarget) return nullptr;
-      lValue = &lTarget->fFolded;
-    }
-    if (!lValue->is_object()) return nullptr;
-    const auto lMember = lValue->find(lSegment);
-    if (lMember == lValue->end()) return nullptr;
-    lValue = &*lMember;
-  }
-  return lValue;
-}
-
 nlohmann::json QueryEvaluator::Resolve(const Reference& aReference, const Row& aRow) {
   if (const auto* lLiteral = std::get_if<Literal>(&aReference.fForm)) {
     if (!lLiteral->fQuoted) {
@@ -193,14 +200,14 @@ nlohmann::json QueryEvaluator::Resolve(const Reference& aReference, const Row& a
                                         [&](const auto& aPair) { return aPair.first == lPath->fJoinedClass; });
       lRecord = lJoined == aRow.fJoined.end() ? nullptr : lJoined->second;
     }
-    const nlohmann::json* lValue = lRecord ? Walk(&lRecord->fFolded, lPath->fSegments) : nullptr;
+    const nlohmann::json* lValue = lRecord ? fData.Follow(&lRecord->fFolded, lPath->fSegments) : nullptr;
     return lValue ? *lValue : nlohmann::json();
   }
   if (const auto* lCalendar = std::get_if<CalendarRef>(&aReference.fForm)) {
-    const nlohmann::json* lMember = Walk(&aRow.fRecord->fFolded, {lCalendar->fMember});
+    const nlohmann::json* lMember = fData.Follow(&aRow.fRecord->fFolded, {lCalendar->fMember});
     const Record* lTarget = lMember && IsRelation(*lMember) ? fData.FindById(ValueText(*lMember)) : nullptr;
     if (!lTarget || !SameText(lTarget->fClassName, lCalendar->fClassName)) return nullptr;
-    const nlohmann::json* lValue = Walk(&lTarget->fFolded, lCalendar->fSegments);
+    const nlohmann::json* lValue = fData.Follow(&lTarget->fFolded, lCalendar->fSegments);
     return lValue ? *lValue : nlohmann::json();
   }
   return CallFunction(std::get<FunctionRef>(aReference.fForm), aRow);

@@ -54,7 +54,6 @@ class QueryEvaluator {
   const std::unordered_set<std::string>& SubViewValues(const SubView& aSubView);
   nlohmann::json Resolve(const Reference& aReference, const Row& aRow);
   nlohmann::json CallFunction(const FunctionRef& aFunction, const Row& aRow);
-  const nlohmann::json* Walk(const nlohmann::json* aStart, const std::vector<std::string>& aSegments) const;
 
   const Dataset& fData;
   const std::string fNow;
