@@ -83,11 +83,11 @@ std::vector<QueryEvaluator::Row> QueryEvaluator::Rows(std::string_view aClassNam
     for (const Record& lRecord : lRecords) lBases.push_back(&lRecord);
   }
   std::vector<Row> lRows;
+  if (std::any_of(lJoined.begin(), lJoined.end(), [](const auto* aRecords) { return aRecords->empty(); })) return lRows;
   for (const Record* lBase : lBases) {
     const Record& lRecord = *lBase;
     // Every combination of one record per joined class, counted like an odometer.
     std::vector<size_t> lPick(lJoined.size(), 0);
-    if (std::any_of(lJoined.begin(), lJoined.end(), [](const auto* aRecords) { return aRecords->empty(); })) break;
     while (true) {
       Row lRow{&lRecord, {}};
       for (size_t j = 0; j < lJoined.size(); ++j) lRow.fJoined.emplace_back(aJoinedClasses[j], &(*lJoined[j])[lPick[j]]);
