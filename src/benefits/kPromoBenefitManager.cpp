@@ -49,20 +49,50 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
       lResult = DiscountPercentageOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmount:
+      lResult = DiscountAmount();
+      break;
     case tkPromoBenefitType::FixedUnitPrice:
+      lResult = FixedUnitPrice();
+      break;
     case tkPromoBenefitType::GlobalAmount:
+      lResult = GlobalAmount();
+      break;
     case tkPromoBenefitType::DiscountAmountOnLessExpensive:
+      lResult = DiscountAmountOnLessExpensive();
+      break;
     case tkPromoBenefitType::DiscountAmountOnMostExpensive:
+      lResult = DiscountAmountOnMostExpensive();
+      break;
     case tkPromoBenefitType::DiscountAmountOnEachLine:
+      lResult = DiscountAmountOnEachLine();
+      break;
     case tkPromoBenefitType::FixedUnitPriceOnLessExpensive:
+      lResult = FixedUnitPriceOnLessExpensive();
+      break;
     case tkPromoBenefitType::FixedUnitPriceOnMostExpensive:
+      lResult = FixedUnitPriceOnMostExpensive();
+      break;
     case tkPromoBenefitType::ApplyPriceList:
+      lResult = ApplyPriceList();
+      break;
     case tkPromoBenefitType::LoyaltyPoints:
+      LoyaltyPoints();
+      lResult = true;
+      break;
     case tkPromoBenefitType::LoyaltyPointsMultiplier:
+      LoyaltyPointsMultiplier();
+      lResult = true;
+      break;
     case tkPromoBenefitType::Coupon:
+      Coupon();
+      lResult = true;
+      break;
     case tkPromoBenefitType::Message:
+      Message();
+      lResult = true;
+      break;
     case tkPromoBenefitType::RaffleTicket:
-      lResult = false;
+      lResult = RaffleTicket();
       break;
   }
   LogBenefitStep(std::string("|-> ApplyBenefit Result [") + (lResult ? "1" : "0") + "]");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -17,6 +18,9 @@
 namespace promoe {
 
 class kBenefitUsageLimit;
+class NameValueList;
+struct TAmountWalk;
+enum class tkRatioPrecision : uint8_t;
 class kPromoBenefit;
 class kPromoDocument;
 class kPromoDocumentLine;
@@ -92,6 +96,83 @@ class kPromoBenefitManager {
   void WalkPercentageLines(TPercentageWalk& aWalk, const kPromoDocumentLines& aLines, tkPercentageLines aKind);
   void PercentageStep(TPercentageWalk& aWalk, kPromoDocumentLine& aLine, Currency aQuantity, Currency aAmount,
                       Currency aQuantityUsed);
+
+  // Amount discounts.
+  bool DiscountAmount();
+  bool DiscountAmountOnEachLine();
+  bool DiscountAmountOnMostExpensive();
+  bool DiscountAmountOnLessExpensive();
+  void AmountSingleProcedure(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, Currency aPromotionAmount);
+  void AmountCycleProcedure(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCycles);
+  void AmountOnEachLinePerLine(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount);
+  void AmountOnEachLineProportional(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount);
+  bool AmountOnMostLessExpensive(std::string_view aName, bool aLessExpensive);
+  void AmountOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount, bool aGrouped);
+
+  // Fixed unit price and price list.
+  bool FixedUnitPrice();
+  bool FixedUnitPriceOnMostExpensive();
+  bool FixedUnitPriceOnLessExpensive();
+  bool ApplyPriceList();
+  bool IsEligibleForFixedPrice(const kPromoDocumentLine& aLine) const;
+  void FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency& aItemsToInvolve);
+  void FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency& aItemsToInvolve,
+                               kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
+  bool FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive);
+  void FixedPriceOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount,
+                                 bool aGrouped, kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
+  // Writes a fixed-price discount above 0 and answers whether it did.
+  bool WriteFixedPriceDiscount(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency aDiscount,
+                               Currency aAmountBeforeDiscount, Currency aQuantityUsed);
+  // On the split path the discount is only computed on the benefit line, which records the use.
+  void RecordFixedPriceBenefitUse(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency aDiscount,
+                                  Currency aAmount, Currency aQuantity, Currency& aItemsToInvolve);
+  void SplitFixedPriceDiscount(TAmountWalk& aWalk, const kLinesInvolvedInBenefit& aLinesInvolvedInBenefit);
+  // The list price of the line's product in the benefit's price list; 0 or less when there is none.
+  Currency PriceListPrice(const kPromoDocumentLine& aLine) const;
+
+  // Global amount, by the benefit's target.
+  bool GlobalAmount();
+  void GlobalAmountOnTriggers(TAmountWalk& aWalk);
+  void GlobalAmountOnOthers(TAmountWalk& aWalk);
+  void GlobalAmountOnTransaction(TAmountWalk& aWalk);
+  // Whether a group of total amount aTotalAmount reaches a discount over aGroupPrice; aDiscount is
+  // that discount under the usage caps.
+  bool GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice, Currency& aDiscount) const;
+
+  // Loyalty points, coupons, messages and raffle tickets.
+  void LoyaltyPoints();
+  void LoyaltyPointsMultiplier();
+  void Coupon();
+  void Message();
+  bool RaffleTicket();
+  // A benefit record of the promotion on the document, or in SimulationBenefits.
+  void AddBenefitRecord(tkPromoBenefitType aType, const NameValueList& aAttributes, const std::string& aWhat);
+  void GivePointsToLines(const std::vector<kPromoDocumentLine*>& aLines, Currency aTotalAmount, Currency aPoints,
+                         const std::string& aSimulationText);
+  NameValueList PointsAttributes(Currency aPoints, const std::vector<kPromoDocumentLine*>& aLines) const;
+
+  // Shared by the amount, fixed-price and global-amount calculators.
+  // Per product: target Triggers, grouping by trigger-line product and a count per product.
+  bool HasPromoCountByProduct() const;
+  // The discount is computed on the benefit lines and split over fLinesToApplyDiscount.
+  bool HasDiscountSplitOverTriggerLines() const;
+  // Writes a discount (UnitSpecialPrice basis, no price list), or collects it in simulation mode.
+  void WriteDiscount(kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage, Currency aAmount,
+                     Currency aAmountBeforeDiscount, Currency aQuantityUsed, bool aSumQuantityUsed);
+  // One line's part in a distribution: the quantity recorded as its benefit use and its line amount.
+  struct TAmountShare {
+    Currency fQuantity;
+    Currency fAmount;
+  };
+  // The share of a line given the items still to involve.
+  using TAmountShareOf = std::function<TAmountShare(const kPromoDocumentLine& aLine, Currency aItemsToInvolve)>;
+  // Spreads aDiscount over aLines in proportion to their amounts (which add up to aTotalAmount), the
+  // last line taking what is left; with aItemsEndTheWalk the line that uses up the items is the last.
+  // Each discount lowers the remaining amount before discount by its line amount.
+  bool DistributeAmount(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, Currency aDiscount,
+                        Currency aTotalAmount, tkRatioPrecision aPrecision, Currency aItemsToInvolve,
+                        bool aItemsEndTheWalk, const TAmountShareOf& aShareOf);
 
   // One trace line: "***** Applying Promotion <code> [<aText>] *****".
   void LogBenefitStep(const std::string& aText) const;

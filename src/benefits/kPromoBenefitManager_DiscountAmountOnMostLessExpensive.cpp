@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <string>
+
+#include "benefits/ItemCounting.h"
+#include "benefits/TAmountWalk.h"
+#include "benefits/kProgressiveDistribution.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "catalogue/kPromoBenefit.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocumentLine.h"
+#include "engine/LineUseTracking.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+// An amount per unit on the dearest or the cheapest units, as one total spread over the selected
+// lines in proportion to their amounts. The discounts carry no group.
+
+namespace promoe {
+
+bool kPromoBenefitManager::DiscountAmountOnMostExpensive() {
+  return AmountOnMostLessExpensive("DiscountAmountOnMostExpensive", false);
+}
+
+bool kPromoBenefitManager::DiscountAmountOnLessExpensive() {
+  return AmountOnMostLessExpensive("DiscountAmountOnLessExpensive", true);
+}
+
+bool kPromoBenefitManager::AmountOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
+  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  LogBenefitStep(std::string(aName));
+  TAmountWalk lWalk(fPromoUsageLimit, std::string());
+  LogUsageLimit(lWalk.fUsageLimit);
+  // The cheapest-product grouping marks whole groups of one application: its lines keep the discount.
+  const bool lGrouped = aLessExpensive && fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
+                        lBenefit.fApplyBestProductsGroupingForCustomer;
+  auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
+    if (lGrouped)
+      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+                                       fGroupByMostLessExpensiveLinesCount, lBenefit.fNrItems);
+    return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
+                                        Currency::FromInt(ItemsToInvolve(lBenefit.fNrItems, aCount).Trunc()));
+  };
+  if (HasPromoCountByProduct()) {
+    LogBenefitStep("Cycle fPromoCountByProduct");
+    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
+      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      AmountOnSelectedLines(lWalk, lSelect(lProductCode, lCount), lCount, lGrouped);
+    }
+  } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
+    LogBenefitStep("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
+    LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
+    const Currency lItems = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);
+    Currency lItemsToInvolve = lItems;
+    Currency lTotalQuantity;
+    kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
+    for (kPromoDocumentLine* lLine : lSelect(std::string(), fPromoCount)) {
+      lTotalQuantity += lLine->fQuantity;
+      const Currency lQuantity = std::min(lLine->fQuantity, lItemsToInvolve);
+      lLinesInvolvedInBenefit[lLine->fId] = lQuantity;
+      lWalk.fTotalAmountBeforeDiscount += LineAmount(*lLine, lQuantity);
+      if (!fSimulateBenefitApplication && lQuantity > Currency())
+        AddLineBenefitUse(*lLine, fItem->fDefinition->fCode, lQuantity, false);
+      lItemsToInvolve -= lQuantity;
+      LogBenefitStep("   Line [" + lLine->fId + "] QuantityFound [" + lQuantity.ToString() + "]");
+    }
+    const Currency lDiscount = Currency::FromFormula(lBenefit.fAmount.AsLongDouble() *
+                                                     std::min(lItems, lTotalQuantity).AsLongDouble());
+    const Currency lTotalAmountToApplyDiscount =
+        GetTotalAmountOfLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit);
+    const Currency lCapped = lWalk.CapTotalDiscount(std::min(lDiscount, lTotalAmountToApplyDiscount));
+    if (lCapped > Currency()) lWalk.fUsageLimit.LowerAmountBeforeDiscount(lWalk.fTotalAmountBeforeDiscount);
+    lWalk.fResult =
+        SplitDiscountOnLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit,
+                                            lTotalAmountToApplyDiscount, lCapped, lWalk.fTotalAmountBeforeDiscount);
+  } else {
+    LogBenefitStep("CASE 1 : OnlyOnBenefitLines");
+    // The grouping marks one group only here, not one per application.
+    AmountOnSelectedLines(lWalk, lGrouped ? lSelect(std::string(), 1) : lSelect(std::string(), fPromoCount),
+                          fPromoCount, lGrouped);
+  }
+  FinishUsageLimit(lWalk.fUsageLimit);
+  return lWalk.fResult;
+}
+
+void kPromoBenefitManager::AmountOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines,
+                                                 int32_t aCount, bool aGrouped) {
+  // Under the grouping a line takes part with the units the grouping marked on it.
+  auto lUnits = [aGrouped](const kPromoDocumentLine& aLine) {
+    return aGrouped ? aLine.fQuantityToInvolve : aLine.fQuantity;
+  };
+  const Currency lItems = ItemsToInvolve(fPromoBenefit->fNrItems, aCount);
+  Currency lItemsToInvolve = lItems;
+  Currency lTotalQuantity;
+  Currency lTotalAmount;
+  for (kPromoDocumentLine* lLine : aLines) {
+    lTotalQuantity += lUnits(*lLine);
+    const Currency lQuantity = std::min(lUnits(*lLine), lItemsToInvolve);
+    lTotalAmount += LineAmount(*lLine, lQuantity);
+    lItemsToInvolve -= lQuantity;
+  }
+  aWalk.fTotalAmountBeforeDiscount += lTotalAmount;
+  const Currency lDiscount = aWalk.CapTotalDiscount(std::min(
+      Currency::FromFormula(fPromoBenefit->fAmount.AsLongDouble() * std::min(lItems, lTotalQuantity).AsLongDouble()),
+      lTotalAmount));
+  LogBenefitStep("   lTotalDiscountAmount [" + lDiscount.ToString() + "] := Min(Amount [" +
+                 fPromoBenefit->fAmount.ToString() + "] * QuantityFound, TotalAmount [" + lTotalAmount.ToString() +
+                 "]) capped by the usage limit");
+  DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::FourDecimals, lItems, false,
+                   [lUnits](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
+                     const Currency lQuantity = std::min(lUnits(aLine), aItemsToInvolve);
+                     return TAmountShare{lQuantity, LineAmount(aLine, lQuantity)};
+                   });
+}
+
+}  // namespace promoe

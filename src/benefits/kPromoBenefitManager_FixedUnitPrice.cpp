@@ -1,0 +1,177 @@
+#include <algorithm>
+#include <string>
+
+#include "benefits/ItemCounting.h"
+#include "benefits/TAmountWalk.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "catalogue/kPromoBenefit.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocumentLine.h"
+#include "engine/LineUseTracking.h"
+#include "engine/kPromoEngine.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+// A number of units sold at the benefit's price: the discount of a line is its current amount less
+// its amount at that price. A line whose special price is already at or below the price keeps it.
+
+namespace promoe {
+
+namespace {
+
+// The unit price a line was sold at before any discount.
+Currency PriceBasis(const kPromoDocumentLine& aLine) {
+  return aLine.fUnitSpecialPrice.IsZero() ? aLine.fUnitBasePrice : aLine.fUnitSpecialPrice;
+}
+
+long double Ld(Currency aValue) { return aValue.AsLongDouble(); }
+
+}  // namespace
+
+bool kPromoBenefitManager::IsEligibleForFixedPrice(const kPromoDocumentLine& aLine) const {
+  // A line without units has no unit amount to compare with the price.
+  if (aLine.fQuantity.IsZero()) return false;
+  const bool lEligible = aLine.fUnitSpecialPrice.IsZero() || aLine.fUnitSpecialPrice > fPromoBenefit->fAmount;
+  LogBenefitStep("   Line [" + aLine.fId + "] UnitSpecialPrice [" + aLine.fUnitSpecialPrice.ToString() +
+                 "] vs fPromoBenefit.Amount [" + fPromoBenefit->fAmount.ToString() + "]" +
+                 (lEligible ? "" : " => SKIPPED"));
+  return lEligible;
+}
+
+bool kPromoBenefitManager::WriteFixedPriceDiscount(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency aDiscount,
+                                                   Currency aAmountBeforeDiscount, Currency aQuantityUsed) {
+  if (aDiscount <= Currency()) return false;
+  aWalk.fUsageLimit.LowerAmountBeforeDiscount(aAmountBeforeDiscount);
+  WriteDiscount(aLine, std::string(), Currency(), aDiscount, aAmountBeforeDiscount, aQuantityUsed, false);
+  aWalk.fTotalDiscount += aDiscount;
+  fTotalDiscountAmount = aWalk.fTotalDiscount;
+  fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
+  aWalk.fResult = true;
+  return true;
+}
+
+bool kPromoBenefitManager::FixedUnitPrice() {
+  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  LogBenefitStep("FixedUnitPrice");
+  TAmountWalk lWalk(fPromoUsageLimit, std::string());
+  LogUsageLimit(lWalk.fUsageLimit);
+  const bool lLimited = lBenefit.fNrItems > Currency();
+  if (HasPromoCountByProduct()) {
+    LogBenefitStep("Cycle fPromoCountByProduct");
+    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
+      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      Currency lItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, lCount);
+      for (kPromoDocumentLine* lLine : fBenefitLines->GetProductsLines(lProductCode)) {
+        if (lLimited && lItemsToInvolve <= Currency()) break;
+        if (!IsEligibleForFixedPrice(*lLine)) continue;
+        FixedPriceOnProductLine(lWalk, *lLine, lItemsToInvolve);
+      }
+    }
+  } else {
+    const bool lSplit = HasDiscountSplitOverTriggerLines();
+    LogBenefitStep(lSplit ? "CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines" : "CASE 1 : OnlyOnBenefitLines");
+    if (lSplit) LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
+    kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
+    Currency lItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);
+    for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
+      if (lLimited && lItemsToInvolve <= Currency()) break;
+      if (!IsEligibleForFixedPrice(*lLine)) continue;
+      FixedPriceOnBenefitLine(lWalk, *lLine, lItemsToInvolve, lSplit ? &lLinesInvolvedInBenefit : nullptr);
+    }
+    if (lSplit) SplitFixedPriceDiscount(lWalk, lLinesInvolvedInBenefit);
+  }
+  FinishUsageLimit(lWalk.fUsageLimit);
+  return lWalk.fResult;
+}
+
+void kPromoBenefitManager::FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine,
+                                                   Currency& aItemsToInvolve) {
+  const Currency lFixedPrice = fPromoBenefit->fAmount;
+  const bool lLimited = fPromoBenefit->fNrItems > Currency();
+  // The units other promotions took, that this one may not share, keep their price.
+  const Currency lRemaining = GetLineQuantity(aLine, *fItem->fDefinition, fEngine->PromoDefinitionList());
+  const Currency lPrice = PriceBasis(aLine);
+  const bool lPartlyTaken = aLine.fQuantity > lRemaining;
+  Currency lAmountBeforeDiscount;
+  Currency lDiscount;
+  if (lLimited) {
+    const Currency lQuantity = std::min(aItemsToInvolve, lPartlyTaken ? lRemaining : aLine.fQuantity);
+    if (lPartlyTaken) {
+      lAmountBeforeDiscount = Currency::FromFormula(Ld(lPrice) * Ld(lRemaining));
+      lDiscount = lAmountBeforeDiscount - Currency::FromFormula(Ld(lFixedPrice) * Ld(lQuantity) +
+                                                                Ld(lPrice) * (Ld(lRemaining) - Ld(lQuantity)));
+    } else {
+      lAmountBeforeDiscount = aLine.fNetAmount;
+      lDiscount = aLine.fNetAmount -
+                  Currency::FromFormula(Ld(lFixedPrice) * Ld(lQuantity) + Ld(aLine.fNetAmount) / Ld(aLine.fQuantity) *
+                                                                             (Ld(aLine.fQuantity) - Ld(lQuantity)));
+    }
+  } else if (lPartlyTaken) {
+    lAmountBeforeDiscount = Currency::FromFormula(Ld(lPrice) * Ld(lRemaining));
+    lDiscount = Currency::FromFormula((Ld(lPrice) - Ld(lFixedPrice)) * Ld(lRemaining));
+  } else {
+    lAmountBeforeDiscount = aLine.fNetAmount;
+    lDiscount = Currency::FromFormula(Ld(aLine.fNetAmount) - Ld(lFixedPrice) * Ld(aLine.fQuantity));
+  }
+  aWalk.fTotalAmountBeforeDiscount += lAmountBeforeDiscount;
+  const Currency lQuantityUsed = lLimited ? std::min(aLine.fQuantity, aItemsToInvolve) : Currency();
+  LogBenefitStep("   Line [" + aLine.fId + "] RemainingQuantity [" + lRemaining.ToString() + "] Price [" +
+                 lPrice.ToString() + "] AmountBeforeDiscount [" + lAmountBeforeDiscount.ToString() + "] Discount [" +
+                 lDiscount.ToString() + "] QuantityUsed [" + lQuantityUsed.ToString() + "]");
+  if (WriteFixedPriceDiscount(aWalk, aLine, lDiscount, lAmountBeforeDiscount, lQuantityUsed) && lLimited)
+    aItemsToInvolve = std::max(Currency(), aItemsToInvolve - lQuantityUsed);
+}
+
+void kPromoBenefitManager::FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine,
+                                                   Currency& aItemsToInvolve,
+                                                   kLinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
+  const Currency lFixedPrice = fPromoBenefit->fAmount;
+  const bool lLimited = fPromoBenefit->fNrItems > Currency();
+  const Currency lRemaining = GetLineQuantity(aLine, *fItem->fDefinition, fEngine->PromoDefinitionList());
+  const Currency lQuantityFound = std::min(lRemaining, aLine.fQuantity);
+  const Currency lQuantity = lLimited ? std::min(aItemsToInvolve, lQuantityFound) : lQuantityFound;
+  const long double lUnitAmount = Ld(aLine.fNetAmount) / Ld(aLine.fQuantity);
+  Currency lDiscount;
+  if (lLimited) {
+    const Currency lNewAmount =
+        Currency::FromFormula(Ld(lFixedPrice) * Ld(lQuantity) + lUnitAmount * (Ld(lQuantityFound) - Ld(lQuantity)));
+    lDiscount = Currency::FromFormula(lUnitAmount * Ld(lQuantityFound) - Ld(lNewAmount));
+  } else {
+    lDiscount = Currency::FromFormula((lUnitAmount - Ld(lFixedPrice)) * Ld(lQuantityFound));
+  }
+  const Currency lAmount = LineAmount(aLine, lQuantity);
+  aWalk.fTotalAmountBeforeDiscount += lAmount;
+  lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
+  LogBenefitStep("   Line [" + aLine.fId + "] RemainingQuantity [" + lRemaining.ToString() + "] QuantityFound [" +
+                 lQuantityFound.ToString() + "] Quantity [" + lQuantity.ToString() + "] LineAmount [" +
+                 lAmount.ToString() + "] Discount [" + lDiscount.ToString() + "]");
+  if (!aLinesInvolvedInBenefit) {
+    if (WriteFixedPriceDiscount(aWalk, aLine, lDiscount, lAmount, lQuantity) && lLimited)
+      aItemsToInvolve = std::max(Currency(), aItemsToInvolve - lQuantity);
+    return;
+  }
+  (*aLinesInvolvedInBenefit)[aLine.fId] = lQuantity;
+  RecordFixedPriceBenefitUse(aWalk, aLine, lDiscount, lAmount, lQuantity, aItemsToInvolve);
+}
+
+void kPromoBenefitManager::RecordFixedPriceBenefitUse(TAmountWalk& aWalk, kPromoDocumentLine& aLine,
+                                                      Currency aDiscount, Currency aAmount, Currency aQuantity,
+                                                      Currency& aItemsToInvolve) {
+  // The discount is only computed here and goes on the lines to apply discount afterwards.
+  aWalk.fTotalDiscount += aDiscount;
+  if (aDiscount <= Currency()) return;
+  aWalk.fUsageLimit.LowerAmountBeforeDiscount(aAmount);
+  if (!fSimulateBenefitApplication && aQuantity > Currency())
+    AddLineBenefitUse(aLine, fItem->fDefinition->fCode, aQuantity, false);
+  if (fPromoBenefit->fNrItems > Currency()) aItemsToInvolve = std::max(Currency(), aItemsToInvolve - aQuantity);
+}
+
+void kPromoBenefitManager::SplitFixedPriceDiscount(TAmountWalk& aWalk,
+                                                   const kLinesInvolvedInBenefit& aLinesInvolvedInBenefit) {
+  const tkDiscountSplitType lSplitType = fPromoBenefit->fDiscountSplitType;
+  const Currency lTotalAmount = GetTotalAmountOfLinesToApplyDiscount(lSplitType, &aLinesInvolvedInBenefit);
+  aWalk.fResult = SplitDiscountOnLinesToApplyDiscount(lSplitType, &aLinesInvolvedInBenefit, lTotalAmount,
+                                                      std::min(aWalk.fTotalDiscount, lTotalAmount),
+                                                      aWalk.fTotalAmountBeforeDiscount);
+}
+
+}  // namespace promoe

@@ -1,0 +1,92 @@
+#include <algorithm>
+#include <string>
+
+#include "benefits/ItemCounting.h"
+#include "benefits/TAmountWalk.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "catalogue/kPromoBenefit.h"
+#include "document/kPromoDocumentLine.h"
+
+// The dearest or the cheapest units sold at the benefit's price.
+
+namespace promoe {
+
+bool kPromoBenefitManager::FixedUnitPriceOnMostExpensive() {
+  return FixedPriceOnMostLessExpensive("FixedUnitPriceOnMostExpensive", false);
+}
+
+bool kPromoBenefitManager::FixedUnitPriceOnLessExpensive() {
+  return FixedPriceOnMostLessExpensive("FixedUnitPriceOnLessExpensive", true);
+}
+
+bool kPromoBenefitManager::FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
+  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  LogBenefitStep(std::string(aName));
+  TAmountWalk lWalk(fPromoUsageLimit, std::string());
+  LogUsageLimit(lWalk.fUsageLimit);
+  // The cheapest-product grouping discounts the grouped lines themselves.
+  const bool lGrouped = aLessExpensive && fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
+                        lBenefit.fApplyBestProductsGroupingForCustomer;
+  auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
+    if (lGrouped)
+      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+                                       fGroupByMostLessExpensiveLinesCount, lBenefit.fNrItems);
+    return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
+                                        Currency::FromInt(ItemsToInvolve(lBenefit.fNrItems, aCount).Trunc()));
+  };
+  if (HasPromoCountByProduct()) {
+    LogBenefitStep("Cycle fPromoCountByProduct");
+    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
+      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      FixedPriceOnSelectedLines(lWalk, lSelect(lProductCode, lCount), lCount, lGrouped, nullptr);
+    }
+  } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
+    LogBenefitStep("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
+    LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
+    kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
+    FixedPriceOnSelectedLines(lWalk, lSelect(std::string(), fPromoCount), fPromoCount, false,
+                              &lLinesInvolvedInBenefit);
+    SplitFixedPriceDiscount(lWalk, lLinesInvolvedInBenefit);
+  } else {
+    LogBenefitStep("CASE 1 : OnlyOnBenefitLines");
+    FixedPriceOnSelectedLines(lWalk, lSelect(std::string(), fPromoCount), fPromoCount, lGrouped, nullptr);
+  }
+  FinishUsageLimit(lWalk.fUsageLimit);
+  return lWalk.fResult;
+}
+
+void kPromoBenefitManager::FixedPriceOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines,
+                                                     int32_t aCount, bool aGrouped,
+                                                     kLinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
+  const Currency lFixedPrice = fPromoBenefit->fAmount;
+  Currency lItemsToInvolve = ItemsToInvolve(fPromoBenefit->fNrItems, aCount);
+  for (kPromoDocumentLine* lLine : aLines) {
+    if (lItemsToInvolve <= Currency()) break;
+    if (!IsEligibleForFixedPrice(*lLine)) continue;
+    // Under the grouping a line sells at the price the units the grouping marked on it.
+    const Currency lQuantity = std::min(aGrouped ? lLine->fQuantityToInvolve : lLine->fQuantity, lItemsToInvolve);
+    const Currency lNewAmount = Currency::FromFormula(
+        lFixedPrice.AsLongDouble() * lQuantity.AsLongDouble() +
+        lLine->fNetAmount.AsLongDouble() / lLine->fQuantity.AsLongDouble() *
+            (lLine->fQuantity.AsLongDouble() - lQuantity.AsLongDouble()));
+    Currency lDiscount = lLine->fNetAmount - lNewAmount;
+    LogBenefitStep("   Line [" + lLine->fId + "] Quantity [" + lQuantity.ToString() + "] NewAmount [" +
+                   lNewAmount.ToString() + "] := Amount * Quantity + NetAmount / LineQuantity * (LineQuantity - "
+                   "Quantity) => Discount [" + lDiscount.ToString() + "]");
+    if (aLinesInvolvedInBenefit) {
+      (*aLinesInvolvedInBenefit)[lLine->fId] = lQuantity;
+      const Currency lAmount = LineAmount(*lLine, lQuantity);
+      aWalk.fTotalAmountBeforeDiscount += lAmount;
+      lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
+      RecordFixedPriceBenefitUse(aWalk, *lLine, lDiscount, lAmount, lQuantity, lItemsToInvolve);
+      continue;
+    }
+    aWalk.fTotalAmountBeforeDiscount += lLine->fNetAmount;
+    lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
+    const Currency lQuantityUsed = aGrouped ? std::min(lLine->fQuantity, lItemsToInvolve) : lQuantity;
+    if (WriteFixedPriceDiscount(aWalk, *lLine, lDiscount, lLine->fNetAmount, lQuantityUsed))
+      lItemsToInvolve = std::max(Currency(), lItemsToInvolve - lQuantity);
+  }
+}
+
+}  // namespace promoe

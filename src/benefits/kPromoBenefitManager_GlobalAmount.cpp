@@ -1,0 +1,263 @@
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "base/Guid.h"
+#include "benefits/ItemCounting.h"
+#include "benefits/TAmountWalk.h"
+#include "benefits/kProgressiveDistribution.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "catalogue/CodeList.h"
+#include "catalogue/kPromoBenefit.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocumentLine.h"
+#include "engine/LineUseTracking.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+// A group of items sold for one total price: the discount of a group is what its items cost less
+// that price, spread over its lines in proportion to their amounts.
+
+namespace promoe {
+
+namespace {
+
+// Whether the comma-separated trigger numbers of a use entry list aTriggerNr.
+bool ListsTrigger(const std::string& aTriggerNrs, size_t aTriggerNr) {
+  const std::string lWanted = std::to_string(aTriggerNr);
+  size_t lStart = 0;
+  while (lStart <= aTriggerNrs.size()) {
+    const size_t lEnd = std::min(aTriggerNrs.find(',', lStart), aTriggerNrs.size());
+    if (aTriggerNrs.compare(lStart, lEnd - lStart, lWanted) == 0) return true;
+    lStart = lEnd + 1;
+  }
+  return false;
+}
+
+bool InProductCluster(const kProductClusters& aProductClusters, const std::string& aProductCode,
+                      const std::string& aClusterCode) {
+  const auto lCluster = aProductClusters.find(aClusterCode);
+  return lCluster != aProductClusters.end() && CodeListContains(lCluster->second, aProductCode);
+}
+
+}  // namespace
+
+bool kPromoBenefitManager::GlobalAmount() {
+  LogBenefitStep("GlobalAmount");
+  TAmountWalk lWalk(fPromoUsageLimit, NewGuidText());
+  LogUsageLimit(lWalk.fUsageLimit);
+  switch (fPromoBenefit->fTarget) {
+    case tkPromoBenefitTarget::Triggers:
+      GlobalAmountOnTriggers(lWalk);
+      break;
+    case tkPromoBenefitTarget::Others:
+      GlobalAmountOnOthers(lWalk);
+      break;
+    case tkPromoBenefitTarget::Transaction:
+      GlobalAmountOnTransaction(lWalk);
+      break;
+  }
+  FinishUsageLimit(lWalk.fUsageLimit);
+  return lWalk.fResult;
+}
+
+bool kPromoBenefitManager::GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice,
+                                         Currency& aDiscount) const {
+  if (aTotalAmount.IsZero() || aTotalAmount < aGroupPrice) {
+    LogBenefitStep("   lTotalAmount [" + aTotalAmount.ToString() + "] < GroupPrice [" + aGroupPrice.ToString() +
+                   "] => no discount");
+    return false;
+  }
+  aDiscount = aWalk.CapTotalDiscount(aTotalAmount - aGroupPrice);
+  LogBenefitStep("   lTotalDiscountAmount [" + aDiscount.ToString() + "] := lTotalAmount [" + aTotalAmount.ToString() +
+                 "] - fPromoBenefit.Amount [" + aGroupPrice.ToString() + "] capped by the usage limit");
+  return true;
+}
+
+void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
+  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  const kPromoDefinition& lDefinition = *fItem->fDefinition;
+  LogBenefitStep("CASE Target = Triggers");
+  LogBenefitStep(
+      "STEP 1: Remove from triggers the line excluded or consider in the trigger only the line included in the product "
+      "cluster => TargerProductCluster_Code [" +
+      lBenefit.fTargetProductCluster_Code + "]");
+  std::vector<kPromoDocumentLine*> lLines;
+  for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
+    const bool lPasses =
+        lBenefit.fTargetProductCluster_Code.empty() ||
+        InProductCluster(*fProductClusters, lLine->fCode, lBenefit.fTargetProductCluster_Code) ==
+            (lBenefit.fSelectRule == tkPromoSelectRule::Included);
+    LogBenefitStep("   Line [" + lLine->fId + "] Product [" + lLine->fCode + "]" +
+                   (lPasses ? "   | -> ADDED" : "   | -> IGNORED"));
+    if (lPasses) lLines.push_back(lLine);
+  }
+  if (lLines.empty()) return;
+
+  // One member per line of a group: a line that serves several triggers of the group is listed once,
+  // with all the units it serves and their amount, so the group's line amounts add up to its total
+  // and its discounts to its discount.
+  struct TGroupLine {
+    kPromoDocumentLine* fLine;
+    Currency fQuantity;
+    Currency fAmount;
+  };
+  std::map<const kPromoDocumentLine*, Currency> lGrouped;  // runs across applications
+  for (int32_t lApplication = 1; lApplication <= fPromoCount; ++lApplication) {
+    LogBenefitStep("STEP 2.1: Promo Count => Cycle [" + std::to_string(lApplication) + "]");
+    std::vector<TGroupLine> lGroup;
+    Currency lTotalAmount;
+    for (size_t lTrigger = 1; lTrigger <= lDefinition.fTriggerList.size(); ++lTrigger) {
+      Currency lTriggerQuantity = lDefinition.fTriggerList[lTrigger - 1].fProductsQuantity;
+      if (lTriggerQuantity <= Currency()) continue;
+      for (kPromoDocumentLine* lLine : lLines) {
+        const auto lUse = lLine->fTempCumulativeData.find(lDefinition.fCode);
+        if (lUse == lLine->fTempCumulativeData.end() || !ListsTrigger(lUse->second.TriggerNrs, lTrigger)) continue;
+        Currency& lAlreadyGrouped = lGrouped[lLine];
+        const Currency lQuantity =
+            std::min(std::max(Currency(), lUse->second.Quantity - lAlreadyGrouped), lTriggerQuantity);
+        if (lQuantity <= Currency() || lLine->fQuantity.IsZero()) continue;
+        // Discounts of this definition, earlier groups' included, do not lower the amount.
+        const Currency lAmount =
+            Currency::FromFormula(NetAmountExludePromos(*lLine, lDefinition.fCode).AsLongDouble() /
+                                  lLine->fQuantity.AsLongDouble() * lQuantity.AsLongDouble());
+        lAlreadyGrouped += lQuantity;
+        lTotalAmount += lAmount;
+        lTriggerQuantity = std::max(Currency(), lTriggerQuantity - lQuantity);
+        const auto lMember = std::find_if(lGroup.begin(), lGroup.end(),
+                                          [lLine](const TGroupLine& aMember) { return aMember.fLine == lLine; });
+        if (lMember == lGroup.end()) {
+          lGroup.push_back({lLine, lQuantity, lAmount});
+        } else {
+          lMember->fQuantity += lQuantity;
+          lMember->fAmount += lAmount;
+        }
+        LogBenefitStep("   Trigger [" + std::to_string(lTrigger) + "] Line [" + lLine->fId + "] Quantity [" +
+                       lQuantity.ToString() + "] Amount [" + lAmount.ToString() + "] => lTotalAmount [" +
+                       lTotalAmount.ToString() + "]");
+      }
+    }
+    Currency lDiscount;
+    if (!GroupDiscount(aWalk, lTotalAmount, lBenefit.fAmount, lDiscount)) continue;
+    LogBenefitStep("STEP 2.4: Split the discount percentage on the lLinesGrouped");
+    kProgressiveDistribution lDistribution(lDiscount, lTotalAmount, tkRatioPrecision::Double);
+    for (size_t i = 0; i < lGroup.size(); ++i) {
+      const TGroupLine& lMember = lGroup[i];
+      const Currency lShare = lDistribution.Next(lMember.fAmount, i + 1 == lGroup.size());
+      LogBenefitStep("   Line [" + lMember.fLine->fId + "] Quantity [" + lMember.fQuantity.ToString() +
+                     "] Amount [" + lMember.fAmount.ToString() + "] Discount [" + lShare.ToString() + "]");
+      // The benefit use adds up over the applications.
+      if (lShare > Currency())
+        WriteDiscount(*lMember.fLine, aWalk.fGroup, Currency(), lShare, lMember.fAmount, lMember.fQuantity, true);
+    }
+    fBenefitWithDiscount = true;
+    fTotalDiscountAmount += lDiscount;
+    fTotalAmountBeforeDiscount += lTotalAmount;
+    aWalk.fResult = true;
+  }
+}
+
+void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
+  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  LogBenefitStep("CASE Target = Others");
+  const auto lCluster = fProductClusters->find(lBenefit.fTargetProductCluster_Code);
+  const kPromoDocumentLines lProductLines = fBenefitLines->GetProductTypeLines();
+  if (lCluster == fProductClusters->end() || lCluster->second.empty() || lProductLines.Empty()) {
+    LogBenefitStep("   No product of cluster [" + lBenefit.fTargetProductCluster_Code + "] or no benefit line");
+    return;
+  }
+  const std::vector<std::string>& lProducts = lCluster->second;
+
+  LogBenefitStep("STEP 1 : Get the lines of every product of the cluster");
+  std::vector<std::vector<TProductLineInfo>> lProductLinesInfo;
+  for (const std::string& lProduct : lProducts) lProductLinesInfo.push_back(lProductLines.GetProductsLinesInfo(lProduct));
+
+  LogBenefitStep("STEP 2 : Count the complete groups");
+  Currency lGroups;
+  for (size_t i = 0; i < lProducts.size(); ++i) {
+    Currency lQuantity;
+    for (const TProductLineInfo& lInfo : lProductLinesInfo[i]) lQuantity += lInfo.Quantity;
+    LogBenefitStep("   Product [" + lProducts[i] + "] Quantity [" + lQuantity.ToString() + "]");
+    lGroups = i == 0 ? lQuantity : std::min(lGroups, lQuantity);
+  }
+  if (lGroups <= Currency()) return;
+  const Currency lCount = std::min(Currency::FromInt(fPromoCount), lGroups);
+  const Currency lGroupPrice = Currency::FromFormula(lBenefit.fAmount.AsLongDouble() * lCount.AsLongDouble());
+  LogBenefitStep("STEP 3 : RecursiveCount [" + lCount.ToString() + "] GroupPrice [" + lGroupPrice.ToString() + "]");
+
+  const bool lSplit = HasDiscountSplitOverTriggerLines();
+  LogBenefitStep("STEP 3.1 :  Define Total Amount");
+  // Per line, in order of first use, the units it gives to the groups (added up when it serves
+  // several products).
+  std::vector<std::pair<std::string, Currency>> lInvolved;
+  Currency lTotalAmount;
+  for (size_t i = 0; i < lProducts.size(); ++i) {
+    Currency lToTake = lCount;
+    for (const TProductLineInfo& lInfo : lProductLinesInfo[i]) {
+      if (lToTake <= Currency()) break;
+      const Currency lUnits = std::min(lToTake, lInfo.Quantity);
+      if (lUnits <= Currency()) continue;
+      lToTake -= lUnits;
+      lTotalAmount += Currency::FromFormula(lInfo.UnitAmount.AsLongDouble() * lUnits.AsLongDouble());
+      const auto lEntry = std::find_if(lInvolved.begin(), lInvolved.end(),
+                                       [&lInfo](const auto& aEntry) { return aEntry.first == lInfo.LineId; });
+      if (lEntry == lInvolved.end())
+        lInvolved.emplace_back(lInfo.LineId, lUnits);
+      else
+        lEntry->second += lUnits;
+      if (lSplit && !fSimulateBenefitApplication)
+        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fItem->fDefinition->fCode, lUnits, true);
+      LogBenefitStep("   Product [" + lProducts[i] + "] Line [" + lInfo.LineId + "] Units [" + lUnits.ToString() +
+                     "] UnitAmount [" + lInfo.UnitAmount.ToString() + "] => lTotalAmount [" + lTotalAmount.ToString() +
+                     "]");
+    }
+  }
+
+  Currency lDiscount;
+  if (lSplit) {
+    if (lTotalAmount.IsZero() || lTotalAmount < lGroupPrice) return;
+    const kLinesInvolvedInBenefit lLinesInvolvedInBenefit(lInvolved.begin(), lInvolved.end());
+    const tkDiscountSplitType lSplitType = lBenefit.fDiscountSplitType;
+    const Currency lTotalAmountToApplyDiscount =
+        GetTotalAmountOfLinesToApplyDiscount(lSplitType, &lLinesInvolvedInBenefit);
+    lDiscount = aWalk.CapTotalDiscount(std::min(lTotalAmount - lGroupPrice, lTotalAmountToApplyDiscount));
+    if (lDiscount > Currency()) aWalk.fUsageLimit.LowerAmountBeforeDiscount(lTotalAmountToApplyDiscount);
+    aWalk.fResult = SplitDiscountOnLinesToApplyDiscount(lSplitType, &lLinesInvolvedInBenefit,
+                                                        lTotalAmountToApplyDiscount, lDiscount,
+                                                        lTotalAmountToApplyDiscount);
+    return;
+  }
+  if (!GroupDiscount(aWalk, lTotalAmount, lGroupPrice, lDiscount)) return;
+  aWalk.fResult = true;
+  aWalk.fTotalAmountBeforeDiscount = lTotalAmount;
+  kPromoDocumentLines lLines = kPromoDocumentLines::View();
+  std::map<const kPromoDocumentLine*, Currency> lUnitsOfLine;
+  for (const auto& [lLineId, lUnits] : lInvolved) {
+    kPromoDocumentLine* lLine = lProductLines.GetLineById(lLineId);
+    if (lUnitsOfLine.emplace(lLine, lUnits).second) lLines.Add(*lLine);
+  }
+  if (DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
+                       [&lUnitsOfLine](const kPromoDocumentLine& aLine, Currency) {
+                         const Currency lUnits = lUnitsOfLine.at(&aLine);
+                         return TAmountShare{lUnits, LineAmount(aLine, lUnits)};
+                       }))
+    fTotalDiscountAmount = lDiscount;
+}
+
+void kPromoBenefitManager::GlobalAmountOnTransaction(TAmountWalk& aWalk) {
+  LogBenefitStep("CASE Target = Transaction");
+  const kPromoDocumentLines lLines = fBenefitLines->GetProductTypeLines();
+  const Currency lTotalAmount = lLines.GetTotalAmount();
+  Currency lDiscount;
+  if (!GroupDiscount(aWalk, lTotalAmount, fPromoBenefit->fAmount, lDiscount)) return;
+  aWalk.fTotalAmountBeforeDiscount = lTotalAmount;
+  // Once for the whole transaction, whatever the promotion count.
+  if (DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
+                       [](const kPromoDocumentLine& aLine, Currency) {
+                         return TAmountShare{aLine.fQuantity, aLine.fNetAmount};
+                       }))
+    fTotalDiscountAmount = lDiscount;
+}
+
+}  // namespace promoe
