@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/InsertionOrderedMap.h"
 #include "engine/PaymentUseTracking.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoAnalyzer.h"
@@ -30,17 +30,14 @@ bool Matches(bool aFound, tkPromoSelectRule aSelectRule) {
   return aFound == (aSelectRule == tkPromoSelectRule::Included);
 }
 
-template <class Value>
-Value& SumOf(std::vector<std::pair<std::string, Value>>& aSums, const std::string& aCode) {
-  auto lSum = std::find_if(aSums.begin(), aSums.end(), [&](const auto& aEntry) { return aEntry.first == aCode; });
-  if (lSum == aSums.end()) lSum = aSums.insert(aSums.end(), {aCode, Value()});
-  return lSum->second;
-}
-
 }  // namespace
 
 int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
-  std::vector<std::pair<std::string, int64_t>> lReceived;
+  struct CouponsReceived {
+    int64_t fQuantity = 0;
+    std::vector<TriggerLine> fLines;
+  };
+  InsertionOrderedMap<CouponsReceived> lReceived;
   std::vector<TriggerLine> lKept;
   for (kPromoDocumentLine* lLine : fDocument.fLines) {
     if (!lLine->IsCouponLine()) continue;
@@ -51,14 +48,17 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
       continue;
     }
     const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
-    int64_t& lSum = SumOf(lReceived, lLine->fCode);
-    lSum += lAvailable.Trunc();
-    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyInt [" + Number(lSum) + "]");
+    CouponsReceived& lCoupons = lReceived[lLine->fCode];
+    lCoupons.fQuantity += lAvailable.Trunc();
+    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyInt [" + Number(lCoupons.fQuantity) + "]");
+    lCoupons.fLines.push_back({lLine, lAvailable});
     lKept.push_back({lLine, lAvailable});
   }
   int32_t lCount = 0;
+  bool lKeptEntered = false;  // every matching coupon line enters once some coupon type satisfies the trigger
   Trace("|-> Cycle Summary Copun Type Received");
-  for (const auto& [lCouponType, lReceivedQuantity] : lReceived) {
+  for (const auto& [lCouponType, lCoupons] : lReceived) {
+    const int64_t lReceivedQuantity = lCoupons.fQuantity;
     int32_t lRequired = 0;
     if (!kPromoEngine::FindCouponType(aTrigger.fCouponTypes, lCouponType, lRequired) || lReceivedQuantity < lRequired)
       continue;
@@ -68,14 +68,13 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
       lCount = 1;
     else
       lCount = ClampCount(lRequired >= 1 ? lReceivedQuantity / lRequired : lReceivedQuantity);
-    for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
-    std::vector<TriggerLine> lTypeLines;
-    std::copy_if(lKept.begin(), lKept.end(), std::back_inserter(lTypeLines),
-                 [&](const TriggerLine& aLine) { return aLine.fLine->fCode == lCouponType; });
+    if (!lKeptEntered)
+      for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
+    lKeptEntered = true;
     if (!CountedConsumption() && lCount < 1) continue;
     const Currency lToTake =
         Currency::FromFormula(static_cast<long double>(lCount) * static_cast<long double>(lRequired));
-    ConsumeQuantity(lTypeLines, aTriggerNr, lToTake,
+    ConsumeQuantity(lCoupons.fLines, aTriggerNr, lToTake,
                     "   |-> CASE Recursive OR CleanTriggersNotInvolved =>  lTriggerQuantityUsedToSplit [" +
                         lToTake.ToString() + "] = (lCount [" + Number(lCount) + "] * lCouponQuantityRequired [" +
                         Number(lRequired) + "])",
@@ -85,8 +84,11 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
 }
 
 int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
-  std::vector<std::pair<std::string, Currency>> lReceived;
-  std::vector<TriggerPayment> lKept;
+  struct PaymentsReceived {
+    Currency fAmount;
+    std::vector<TriggerPayment> fPayments;
+  };
+  InsertionOrderedMap<PaymentsReceived> lReceived;
   for (const auto& lPayment : fDocument.fPayments) {
     Trace("|-> Payment [" + lPayment->fId + "] Code [" + lPayment->fCode + "] Amount [" + lPayment->fAmount.ToString() +
           "]");
@@ -96,14 +98,15 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
       continue;
     }
     const Currency lAvailable = GetTransactionAmount(*lPayment, fDefinition, fEngine.PromoDefinitionList());
-    Currency& lSum = SumOf(lReceived, lPayment->fCode);
-    lSum += lAvailable;
-    Trace("   |-> lRemainingAmount [" + lAvailable.ToString() + "] lPaidAmount [" + lSum.ToString() + "]");
-    lKept.push_back({lPayment.get(), lAvailable});
+    PaymentsReceived& lPayments = lReceived[lPayment->fCode];
+    lPayments.fAmount += lAvailable;
+    Trace("   |-> lRemainingAmount [" + lAvailable.ToString() + "] lPaidAmount [" + lPayments.fAmount.ToString() + "]");
+    lPayments.fPayments.push_back({lPayment.get(), lAvailable});
   }
   int32_t lCount = 0;
   Trace("|-> Cycle Summary Payments Type Received");
-  for (const auto& [lCode, lReceivedAmount] : lReceived) {
+  for (const auto& [lCode, lPayments] : lReceived) {
+    const Currency lReceivedAmount = lPayments.fAmount;
     Currency lRequired;
     if (!kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lCode, lRequired) || lRequired > lReceivedAmount) continue;
     Trace("   |-> Payment Type [" + lCode + "] Amount Received [" + lReceivedAmount.ToString() + "] Amount Required [" +
@@ -119,9 +122,8 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
             "] = (lCount [" + Number(lCount) + "] * lPaymentAmountRequired [" + lRequired.ToString() + "])");
     else
       Trace("|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
-    for (const TriggerPayment& lKeptPayment : lKept) {
+    for (const TriggerPayment& lKeptPayment : lPayments.fPayments) {
       kPromoDocumentPayment& lPayment = *lKeptPayment.fPayment;
-      if (lPayment.fCode != lCode) continue;
       if (lCounted && lToTake <= Currency()) break;
       const std::string lHeader = "   |-> AddTransactionAmountUse => Payment [" + lPayment.fId + "] Code [" + lCode + "]";
       if (lCounted) {

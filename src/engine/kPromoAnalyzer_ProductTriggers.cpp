@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <limits>
-#include <utility>
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/InsertionOrderedMap.h"
 #include "engine/LineUseTracking.h"
 #include "engine/PromoEnabledLines.h"
 #include "engine/UseTrackingText.h"
@@ -67,9 +67,11 @@ int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int3
 
 int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
                                                  CountByProduct& aCountByProduct) {
-  // Sums per product code, in order of first appearance in the document.
-  std::vector<std::pair<std::string, Currency>> lSums;
-  std::vector<TriggerLine> lKept;
+  struct ProductQuantity {
+    Currency fSum;
+    std::vector<TriggerLine> fLines;  // lines with something available, in document order
+  };
+  InsertionOrderedMap<ProductQuantity> lProducts;
   for (kPromoDocumentLine* lLine : CandidateProductLines()) {
     TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
     if (!MatchesProduct(aTrigger, *lLine)) {
@@ -77,29 +79,28 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
       continue;
     }
     const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
-    auto lSum = std::find_if(lSums.begin(), lSums.end(), [&](const auto& aSum) { return aSum.first == lLine->fCode; });
-    if (lSum == lSums.end()) lSum = lSums.insert(lSums.end(), {lLine->fCode, Currency()});
-    lSum->second += lAvailable;
+    ProductQuantity& lProduct = lProducts[lLine->fCode];
+    lProduct.fSum += lAvailable;
     Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyByProduct[" + lLine->fCode + "] = [" +
-          lSum->second.ToString() + "]");
-    if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
+          lProduct.fSum.ToString() + "]");
+    if (lAvailable > Currency()) lProduct.fLines.push_back({lLine, lAvailable});
   }
   const Currency lRequired = aTrigger.fProductsQuantity;
   int32_t lCount = 0;
   Trace("|-> Cycle lQtyByProduct");
-  for (const auto& [lProduct, lSum] : lSums) {
-    Trace("   |-> Product [" + lProduct + "]");
-    const int32_t lProductCount = TriggerCount(IsRecursive(), lSum, lRequired, ClampCount(lSum.Trunc()));
-    Trace("     |-> lCountByProduct [" + lProduct + "] = " + Number(lProductCount));
+  for (const auto& [lCode, lProduct] : lProducts) {
+    Trace("   |-> Product [" + lCode + "]");
+    const int32_t lProductCount = TriggerCount(IsRecursive(), lProduct.fSum, lRequired, ClampCount(lProduct.fSum.Trunc()));
+    Trace("     |-> lCountByProduct [" + lCode + "] = " + Number(lProductCount));
     if (lProductCount <= 0) continue;
-    aCountByProduct[lProduct] += lProductCount;
+    aCountByProduct[lCode] += lProductCount;
     lCount = ClampCount(static_cast<int64_t>(lCount) + lProductCount);
     Trace("     |-> Update lCount [" + Number(lCount) + "]");
     fResult->fTriggerProductQty = lRequired;
     // Only lines that no earlier trigger has entered serve this product.
     std::vector<TriggerLine> lProductLines;
-    for (const TriggerLine& lKeptLine : lKept) {
-      if (lKeptLine.fLine->fCode != lProduct || IsEnteredTriggerLine(*lKeptLine.fLine)) continue;
+    for (const TriggerLine& lKeptLine : lProduct.fLines) {
+      if (IsEnteredTriggerLine(*lKeptLine.fLine)) continue;
       EnterTriggerLine(*lKeptLine.fLine);
       lProductLines.push_back(lKeptLine);
     }

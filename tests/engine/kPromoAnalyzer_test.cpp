@@ -4,6 +4,7 @@
 #include <functional>
 #include <tuple>
 
+#include "catalogue/kDynamicCluster.h"
 #include "engine/EngineTestSupport.h"
 
 namespace promoe {
@@ -332,6 +333,19 @@ TEST_F(AnalyzePromoTest, EligibilityChecksRefuseWithTheirMessage) {
     SCOPED_TRACE(lCase.fName);
     EXPECT_TRUE(Contains(lTrace, std::string("[T1] Not applied because promotion P ") + lCase.fMessage));
   }
+}
+
+TEST_F(AnalyzePromoTest, CustomerClusterIsAskedEvenWithoutCustomerCode) {
+  auto lCluster = std::make_unique<kDynamicCluster>();
+  lCluster->fClusterType = tkClusterType::ct_Customer;
+  fEngine.CustomerClusters()["CC"] = std::move(lCluster);
+  Line("L1", "P1", "1");
+  kPromoDefinition& lDefinition = Definition("P");
+  lDefinition.fCustomers_Cluster_Code = "CC";
+  QuantityTrigger(lDefinition, "1");
+  EXPECT_FALSE(Analyze(lDefinition)->fPromoTriggerable);
+  EXPECT_EQ(fTransport->fRequests.size(), 1u) << "the platform is asked for the empty code";
+  EXPECT_TRUE(Contains(Trace(), "[T1] Not applied because promotion P is not enabled for customer []"));
 }
 
 TEST_F(AnalyzePromoTest, SuspendedCustomerPassesWhenThePromotionAllowsIt) {
