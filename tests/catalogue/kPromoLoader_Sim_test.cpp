@@ -269,6 +269,24 @@ TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
   }
 }
 
+TEST_F(kPromoLoaderSimTest, ALinkCycleCutShortByAnExceptionIsNoCompleteLoad) {
+  FillCache();
+  for (const bool lUseCacheFiles : {false, true}) {
+    SCOPED_TRACE(lUseCacheFiles ? "cache files" : "platform");
+    LoaderMessages lMessages;
+    auto lLoader = Loader(lUseCacheFiles, lMessages);
+    int lLinks = 0;
+    lLoader->OnLoadLink = [&](auto&&...) {
+      if (++lLinks == 2) throw std::runtime_error("link handler failed");
+    };
+    bool lMorbelinDown = false;
+    EXPECT_FALSE(lLoader->LoadLinks(lMorbelinDown));
+    EXPECT_EQ(lLinks, 2);
+    EXPECT_EQ(lMessages.fLines.back(), "E link handler failed");
+    EXPECT_TRUE(lMessages.Containing("END LoadLinks").empty());
+  }
+}
+
 TEST_F(kPromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
   LoaderMessages lMessages;
   auto lLoader = Loader(false, lMessages);
