@@ -1,0 +1,43 @@
+#include "benefits/UnitPriceKey.h"
+
+#include <gtest/gtest.h>
+
+namespace promoe {
+namespace {
+
+Currency C(const char* aText) { return *Currency::Parse(aText); }
+
+TEST(UnitPriceKey, ThreeDecimalsWithoutPointPaddedToElevenCharacters) {
+  struct Case {
+    const char* netAmount;
+    const char* quantity;
+    const char* key;
+  };
+  const Case kCases[] = {
+      {"12.5", "1", "00000012500"},
+      {"0.333", "1", "00000000333"},
+      {"10", "3", "00000003333"},   // 3.3333 -> 3.333
+      {"2", "3", "00000000667"},    // 0.6667 -> 0.667
+      {"0.0005", "1", "00000000001"},  // a half goes away from zero
+      {"30", "4", "00000007500"},
+      {"99999999.999", "1", "99999999999"},
+      // From 100 000 000 the key keeps only its last 11 characters.
+      {"123456789.5", "1", "23456789500"},
+      {"5", "0", "00000000000"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(std::string(lCase.netAmount) + " / " + lCase.quantity);
+    EXPECT_EQ(UnitPriceKey(C(lCase.netAmount), C(lCase.quantity)), lCase.key);
+  }
+}
+
+TEST(UnitPriceKey, TextOrderIsPriceOrderBelowOneHundredMillion) {
+  const char* kAscending[] = {"0.001", "0.01", "0.5", "0.999", "1", "9.99", "10", "99.5", "1000", "99999999.99"};
+  for (size_t i = 1; i < std::size(kAscending); ++i) {
+    SCOPED_TRACE(kAscending[i]);
+    EXPECT_LT(UnitPriceKey(C(kAscending[i - 1]), C("1")), UnitPriceKey(C(kAscending[i]), C("1")));
+  }
+}
+
+}  // namespace
+}  // namespace promoe
