@@ -41,8 +41,9 @@ using tkLoadLinkEvent = std::function<void(const std::string& aCampaign, const s
 // cache file at once, so a later start can load the same catalogue while the platform is down.
 //
 // Calling order: options, Server, Environment, Token and Logger; LoadLinks (the fetches run from
-// within OnLoadLink); then the two error flags tell whether the load was complete. Expected failures
-// travel as log lines, the two error flags and neutral answers, never as exceptions.
+// within OnLoadLink); then the two error flags tell whether the load was complete. Platform and
+// cache-file failures travel as log lines, the two error flags and neutral answers; the few
+// exceptions that reach a caller are named at their operation.
 //
 // Threads: options, Server, Environment, Token, Logger and the event handlers are set before the
 // load and constant afterwards. LoadLinks, the record and cluster fetches and the two store
@@ -53,7 +54,7 @@ using tkLoadLinkEvent = std::function<void(const std::string& aCampaign, const s
 // guarded.
 class kPromoLoader {
  public:
-  // The client answers after connecting within 10 s; aTransport replaces libcurl (tests).
+  // The client connects with a 10 s timeout; aTransport replaces libcurl (tests).
   kPromoLoader(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
                const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog, bool aUseCacheFiles,
                std::unique_ptr<IHttpTransport> aTransport = nullptr);
@@ -141,6 +142,7 @@ class kPromoLoader {
   // The records; null when neither the platform nor the cache file gave a readable one.
   std::unique_ptr<kPromoCampaign> GetCampaign(const std::string& aCode);
   std::unique_ptr<kPromoDefinition> GetPromoDefinition(const std::string& aCode);
+  // The translations; a cache file that exists but cannot be read throws.
   void GetCampaignTranslatable(kPromoCampaign& aPromoCampaign);
   void GetPromoDefinitionTranslatable(kPromoDefinition& aPromoDefinition);
   void GetPromoBenefitTranslatable(const std::string& aDefinitionCode, kPromoBenefit& aPromoBenefit);
@@ -157,7 +159,9 @@ class kPromoLoader {
                           bool& aMorbelinDown);
 
   // Transaction look-ups; safe on concurrent threads. Platform failures give 0 uses, a rule with no
-  // limit applied and aError set, no tickets and aError set, and price -1.
+  // limit applied and aError set, no tickets and aError set, and price -1. A period formula with a
+  // non-numeric argument throws out of GetPromoDefinitionUsage; a command answer of status 200 that is
+  // no JSON object with "success" throws out of GetPromoDefinitionUsageByRule and GetRaffleTickets.
   int32_t GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefinition,
                                   const kDateRangeList& aCampaignValidityDateRanges, const std::string& aStoreCode,
                                   const std::string& aLoyaltyCustomerCode, const std::string& aCustomerCode,
