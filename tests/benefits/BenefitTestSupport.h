@@ -39,8 +39,9 @@ inline bool Contains(const std::vector<std::string>& aMessages, const std::strin
 class BenefitScenario {
  public:
   BenefitScenario()
-      : fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
-                std::make_unique<FakeHttpTransport>()) {
+      : fTransport(new FakeHttpTransport),
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
+                std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     fCampaign.fCode = "C1";
     fCampaign.fSalesPromoCampaign_Code = "SC1";
@@ -141,6 +142,7 @@ class BenefitScenario {
   TempDirectory fDirectory;
   std::unique_ptr<tZR_LogWriter> fLog =
       std::make_unique<tZR_LogWriter>("benefits", (fDirectory.Path() / "log").string(), 0, false);
+  FakeHttpTransport* fTransport;  // the platform of the engine's loader, owned by it; unscripted requests fail
   kPromoEngine fEngine;
   kPromoCampaign fCampaign;
   kPromoDefinition fDefinition;
