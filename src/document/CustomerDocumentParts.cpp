@@ -1,0 +1,90 @@
+#include "document/CustomerDocumentParts.h"
+
+#include <charconv>
+#include <stdexcept>
+#include <string_view>
+
+#include "document/kPromoUtil.h"
+
+namespace promoe {
+
+namespace {
+
+using U = kPromoUtil;
+
+std::string_view TrimBlanks(std::string_view aText) {
+  constexpr std::string_view kBlanks = " \t\r\n";
+  const size_t lFirst = aText.find_first_not_of(kBlanks);
+  if (lFirst == std::string_view::npos) return {};
+  return aText.substr(lFirst, aText.find_last_not_of(kBlanks) - lFirst + 1);
+}
+
+}  // namespace
+
+pugi::xml_node ParseCustomerDocumentRoot(pugi::xml_document& aXml, const std::string& aText, const char* aRootName) {
+  const pugi::xml_parse_result lParsed =
+      aXml.load_buffer(aText.data(), aText.size(), pugi::parse_default, pugi::encoding_utf8);
+  if (!lParsed)
+    throw std::runtime_error(std::string(aRootName) + " is not well-formed XML: " + lParsed.description() +
+                             " at offset " + std::to_string(lParsed.offset));
+  const pugi::xml_node lRoot = aXml.document_element();
+  if (std::string_view(lRoot.name()) != aRootName) throw std::runtime_error(std::string("Root Node must be ") + aRootName);
+  return lRoot;
+}
+
+DateTime ReadHeaderDateTime(pugi::xml_node aHeader, const char* aName) {
+  const DateTime lValue = U::GetNodeValueAsDateTime(aHeader, aName);
+  return lValue.Value() == 0 ? DateTime::Now() : lValue;
+}
+
+void ReadCustomer(pugi::xml_node aHeader, const char* aName, kPromoCustomer& aCustomer) {
+  const pugi::xml_node lNode = U::GetRequiredNode(aHeader, aName);
+  aCustomer.fCode = U::GetNodeValueAsString(lNode, "Code");
+  U::ReadAttrs(lNode, aCustomer.fAttributes);
+}
+
+void ReadUsageItemsToIgnore(pugi::xml_node aHeader, std::vector<std::string>& aUsageItemsToIgnore) {
+  U::ForEachEntry(aHeader.child("UsageItemsToIgnore"), [&](pugi::xml_node aEntry) {
+    aUsageItemsToIgnore.push_back(U::GetNodeValueAsString(aEntry, "Id"));
+  });
+}
+
+void ReadPromosToIgnore(pugi::xml_node aHeader, kPromoToIgnoreList& aPromosToIgnore) {
+  U::ForEachEntry(aHeader.child("PromosToIgnore"), [&](pugi::xml_node aEntry) {
+    auto lIgnore = std::make_unique<kPromoToIgnore>();
+    lIgnore->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
+    lIgnore->fPromotion = U::GetNodeValueAsString(aEntry, "Promotion");
+    if (!lIgnore->fPromoDefinition.empty() || !lIgnore->fPromotion.empty()) aPromosToIgnore.push_back(std::move(lIgnore));
+  });
+}
+
+int32_t GetNodeValueAsLenientInteger(pugi::xml_node aParent, const char* aName) {
+  const std::string lNodeText = U::GetNodeValueAsString(aParent, aName);
+  const std::string_view lText = TrimBlanks(lNodeText);
+  int32_t lValue = 0;
+  const char* lEnd = lText.data() + lText.size();
+  const auto [lStop, lError] = std::from_chars(lText.data(), lEnd, lValue);
+  return lError == std::errc() && lStop == lEnd ? lValue : 0;
+}
+
+void WriteCustomer(pugi::xml_node aHeader, const char* aName, const kPromoCustomer& aCustomer) {
+  pugi::xml_node lNode = U::AddNode(aHeader, aName);
+  U::AddStringNode(lNode, "Code", aCustomer.fCode);
+  U::AddAttrsNode(lNode, aCustomer.fAttributes);
+}
+
+void WriteUsageItemsToIgnore(pugi::xml_node aHeader, const std::vector<std::string>& aUsageItemsToIgnore) {
+  pugi::xml_node lUsageItems = U::AddNode(aHeader, "UsageItemsToIgnore");
+  for (const std::string& lId : aUsageItemsToIgnore) U::AddStringNode(U::AddNode(lUsageItems, "UsageItemToIgnore"), "Id", lId);
+}
+
+void WritePromosToIgnore(pugi::xml_node aHeader, const kPromoToIgnoreList& aPromosToIgnore) {
+  pugi::xml_node lPromosToIgnore = U::AddNode(aHeader, "PromosToIgnore");
+  for (const auto& lIgnore : aPromosToIgnore) {
+    pugi::xml_node lEntry = U::AddNode(lPromosToIgnore, "PromoToIgnore");
+    U::AddStringNode(lEntry, "PromoDefinition", lIgnore->fPromoDefinition);
+    U::AddStringNode(lEntry, "Promotion", lIgnore->fPromotion);
+  }
+}
+
+}  // namespace promoe

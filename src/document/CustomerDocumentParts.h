@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <pugixml.hpp>
+#include <string>
+#include <vector>
+
+#include "base/DateTime.h"
+#include "document/kPromoCustomer.h"
+#include "document/kPromoToIgnore.h"
+
+namespace promoe {
+
+// Parts that the customer-promotions and customer-prices documents share, read and written in the forms
+// of the PromoDocument (see kPromoUtil).
+
+// Parses aText into aXml and answers its root element. Throws std::runtime_error when the text is not XML,
+// and "Root Node must be " + aRootName when the root has another name.
+pugi::xml_node ParseCustomerDocumentRoot(pugi::xml_document& aXml, const std::string& aText, const char* aRootName);
+
+// A header date that is missing reads as now.
+DateTime ReadHeaderDateTime(pugi::xml_node aHeader, const char* aName);
+// `Code` and `Attrs` of the required customer element aName.
+void ReadCustomer(pugi::xml_node aHeader, const char* aName, kPromoCustomer& aCustomer);
+// Each entry's child `Id`.
+void ReadUsageItemsToIgnore(pugi::xml_node aHeader, std::vector<std::string>& aUsageItemsToIgnore);
+// Each entry's `PromoDefinition` and `Promotion`; an entry naming neither is skipped.
+void ReadPromosToIgnore(pugi::xml_node aHeader, kPromoToIgnoreList& aPromosToIgnore);
+// The child's decimal integer value; 0 when it is missing, empty or not a 32-bit decimal integer. The host
+// fills these counts itself, so a count it cannot write must not fail the request.
+int32_t GetNodeValueAsLenientInteger(pugi::xml_node aParent, const char* aName);
+
+void WriteCustomer(pugi::xml_node aHeader, const char* aName, const kPromoCustomer& aCustomer);
+// One `UsageItemToIgnore` with child `Id` per entry.
+void WriteUsageItemsToIgnore(pugi::xml_node aHeader, const std::vector<std::string>& aUsageItemsToIgnore);
+// One `PromoToIgnore` with `PromoDefinition` and `Promotion` per entry.
+void WritePromosToIgnore(pugi::xml_node aHeader, const kPromoToIgnoreList& aPromosToIgnore);
+
+}  // namespace promoe

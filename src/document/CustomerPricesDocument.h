@@ -1,0 +1,26 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/kPromoDocument.h"
+
+namespace promoe {
+
+// The customer-prices request and answer (`GetCustomerPricesDocument`), carried by a kPromoDocument with one
+// sale line of quantity 1 per product.
+
+// Builds the request from the text of one `GetCustomerPricesDocument` element. A missing `DateTime` or
+// `DeliveryDateTime` reads as now. Discounts (of the header and of each product) are read in their short
+// form; aLoadPE false drops those whose source is "PE". Every product's net amount is then recomputed from
+// its price and the discounts kept: the `NetAmount` sent is not used.
+// Throws std::runtime_error on text that is not XML, on another root ("Root Node must be
+// GetCustomerPricesDocument"), on a missing `Header`, `LoyaltyCustomer`, `Customer` or `Products`, and on a
+// value that does not convert ("Error in processing node UnitBasePrice as currency.\r\n...").
+std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(const std::string& aDocument, bool aLoadPE);
+
+// Writes the answer: the header without document discounts or coupon elements, then one `Product` per line
+// with all its discounts as they stand (nothing merged). No declaration, no indentation.
+std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument);
+
+}  // namespace promoe

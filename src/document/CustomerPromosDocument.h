@@ -1,0 +1,24 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "document/kGetCustomerPromoDocument.h"
+
+namespace promoe {
+
+// The customer-promotions request and answer (`GetCustomerPromoDocument`).
+
+// Builds the request from the text of one `GetCustomerPromoDocument` element. A missing `DateTime` or
+// `DeliveryDateTime` reads as now; `Count` and `RemainingNr` of the lines read leniently (0 when not an
+// integer). aLoadPE is taken for symmetry with the other readers: nothing of this request has a source.
+// Throws std::runtime_error on text that is not XML, on another root ("Root Node must be
+// GetCustomerPromoDocument"), on a missing `Header`, `LoyaltyCustomer`, `Customer` or `Lines`, and on a
+// value that does not convert ("Error in processing node ApplyLimit as boolean.\r\n...").
+std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(const std::string& aDocument, bool aLoadPE);
+
+// Writes the answer: the header with the coupon elements, then one `Line` per promotion available, every
+// element written even when empty. No declaration, no indentation.
+std::string SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument);
+
+}  // namespace promoe
