@@ -120,8 +120,6 @@ bool kPromoEngine::FindCouponType(const std::vector<kPromoCouponType>& aCouponTy
   return false;
 }
 
-void kPromoEngine::ApplyPromo(kPromoDocument&) const {}
-
 std::string kPromoEngine::SaveLoadedData() const { return "<LoadedDataDocument/>"; }
 
 }  // namespace promoe

@@ -14,12 +14,14 @@
 #include "catalogue/kPromoLoader.h"
 #include "document/DocumentOptions.h"
 #include "engine/kAnalyzePromoResult.h"
+#include "engine/kConcludePromoResult.h"
 #include "engine/kPromoDefinitionList.h"
 #include "engine/kPromoSolverItem.h"
 #include "platform/IHttpTransport.h"
 
 namespace promoe {
 
+class kPromoBenefit;
 class kPromoDocument;
 class tZR_LogWriter;
 struct kPromoCouponType;
@@ -109,9 +111,36 @@ class kPromoEngine {
   static bool FindCouponType(const std::vector<kPromoCouponType>& aCouponTypes, const std::string& aCode,
                              int32_t& aQuantity);
 
-  // Applies the catalogue's promotions to the document. The document keeps its lines, prices and the
-  // host's own discounts until the application step is built on AnalyzePromo.
-  void ApplyPromo(kPromoDocument& aDocument) const;
+  // Application of the catalogue to a document (ApplyPromo.cpp, ConcludePromo.cpp, AssignBenefit.cpp,
+  // PopulateInvolved.cpp).
+
+  // Walks the store's priority groups, concluding promotions or offering equal ones to the host as
+  // choices (see kPromoApplier), then lists the lines involved in each applied promotion. An exception
+  // ends the walk, is logged as an error and keeps what was concluded. Answers the elapsed milliseconds.
+  int32_t ApplyPromo(kPromoDocument& aDocument) const;
+  // Gives the analysed candidate its benefits: its count (at least 1) capped by the transaction and
+  // period limits and the usage-limit rule, then AssignBenefit per benefit. A real conclusion that gave
+  // something records the promotion as applied and confirms the tentative use of its trigger lines (for a
+  // recursive definition only the count's share); a simulation changes neither. The caller clears the
+  // tentative use left.
+  std::unique_ptr<kConcludePromoResult> ConcludePromo(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
+                                                      kAnalyzePromoResult& aAnalyzePromoResult, bool aSimulateBenefitApplication,
+                                                      bool aAvoidAddItemToChoose) const;
+  // Chooses the lines a benefit acts on (by its target) and the lines that carry its discount (by its
+  // split type), runs its calculator and adds the calculator's totals and simulated records to
+  // aConcludePromoResult (may be null). A benefit on other products that finds none may instead offer
+  // its product cluster as items to choose. Answers whether the calculator applied the benefit.
+  bool AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit, int32_t aPromoCount,
+                     const std::map<std::string, int32_t>& aPromoCountByProduct, kPromoDocument& aDocument,
+                     const kPromoDocumentLines& aTriggerLines, bool aSimulateBenefitApplication,
+                     kConcludePromoResult* aConcludePromoResult, Currency aGroupByMostLessExpensiveLinesCount,
+                     const std::string& aTriggerCouponBarcode, tZR_PromoUsageLimit* aPromoUsageLimit,
+                     bool aAvoidAddItemToChoose) const;
+  // Per applied promotion, the lines with confirmed trigger quantity and the lines that received its
+  // benefit.
+  void PopulatePromoTriggersInvolved(kPromoDocument& aDocument) const;
+  void PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) const;
+
   // The report of the loaded catalogue; an empty catalogue gives an empty report.
   std::string SaveLoadedData() const;
 

@@ -1,0 +1,40 @@
+#include <exception>
+#include <string>
+
+#include "base/tZR_Application.h"
+#include "document/kPromoDocument.h"
+#include "engine/kPromoApplier.h"
+#include "engine/kPromoEngine.h"
+
+namespace promoe {
+
+int32_t kPromoEngine::ApplyPromo(kPromoDocument& aDocument) const {
+  Application().StartTimer();
+  Log(tZR_MessageType::let_info, aDocument.fId,
+      "XXXXXXXXXXXXXXXXXXXXXX  Start ApplyPromo for Store: " + aDocument.fStore +
+          " and Channel: " + aDocument.fChannel);
+  const auto lSolverItem = fSolverItemList.find(aDocument.fStore);
+  if (lSolverItem == fSolverItemList.end()) {
+    Log(tZR_MessageType::let_info, aDocument.fId, "No promo found @Store");
+    const int32_t lElapsed = Application().GetTimerValue();
+    fLoader->LogElapsed("[" + aDocument.fId + "] ApplyPromo Completed");
+    return lElapsed;
+  }
+  // A failure ends the walk but not the call: what was concluded before it stays in the document.
+  try {
+    kPromoApplier(*this, aDocument).Run(*lSolverItem->second);
+    Log(tZR_MessageType::let_info, aDocument.fId, "POPULATE Triggers Involved");
+    PopulatePromoTriggersInvolved(aDocument);
+    Log(tZR_MessageType::let_info, aDocument.fId, "POPULATE Benefits Involved");
+    PopulatePromoBenefitsInvolved(aDocument);
+  } catch (const std::exception& lError) {
+    Log(tZR_MessageType::let_error, aDocument.fId, lError.what());
+  } catch (...) {
+    Log(tZR_MessageType::let_error, aDocument.fId, "Unknown exception");
+  }
+  const int32_t lElapsed = Application().GetTimerValue();
+  fLoader->LogElapsed("[" + aDocument.fId + "] End ApplyPromo");
+  return lElapsed;
+}
+
+}  // namespace promoe

@@ -1,0 +1,254 @@
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/TextUtils.h"
+#include "benefits/kPromoBenefitManager.h"
+#include "catalogue/PromoEnums.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/LineUseTracking.h"
+#include "engine/PromoEnabledLines.h"
+#include "engine/UseTrackingText.h"
+#include "engine/kConcludePromoResult.h"
+#include "engine/kPromoEngine.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+namespace promoe {
+
+namespace {
+
+std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+
+std::string Join(const std::vector<std::string>& aCodes) {
+  std::string lText;
+  for (const std::string& lCode : aCodes) lText += (lText.empty() ? "" : ",") + lCode;
+  return lText;
+}
+
+// "Product [code] NetAmount [n] Quantity [q] TempCumulativeData [use]", the tail of the trace lines
+// about a line considered as a benefit line or as a line to carry the discount.
+std::string LineWithTempUse(const kPromoDocumentLine& aLine) {
+  return "Product [" + aLine.fCode + "] NetAmount [" + aLine.fNetAmount.ToString() + "] Quantity [" +
+         aLine.fQuantity.ToString() + "] TempCumulativeData [" + CumulativeDataText(aLine.fTempCumulativeData) + "]";
+}
+
+bool HasTriggerUse(const kPromoDocumentLine& aLine, const kPromoDefinition& aDefinition) {
+  return GetLineTriggerQty(aLine, aDefinition) > Currency() || GetLineTriggerAmount(aLine, aDefinition) > Currency();
+}
+
+// Chooses the lines one benefit acts on and the lines that carry its discount, tracing each decision.
+class BenefitLineChooser {
+ public:
+  BenefitLineChooser(const kPromoEngine& aEngine, const kPromoDocument& aDocument, const kPromoDefinition& aDefinition,
+                     const kPromoBenefit& aBenefit)
+      : fEngine(aEngine), fDocument(aDocument), fDefinition(aDefinition), fBenefit(aBenefit) {}
+
+  void Trace(const std::string& aText) const { fEngine.Log(tZR_MessageType::let_info, fDocument.fId, aText); }
+
+  // The lines the promotion may give benefits on; with the cumulative logic on benefits, without the
+  // lines whose benefits conflict with it.
+  kPromoDocumentLines CandidateLines(bool& aPromoOnSelectedLines) const {
+    kPromoDocumentLines lLines = GetPromoEnabledLines(fDocument.fLines, fDefinition.fCode,
+                                                      fDefinition.fExcludePromoItems, aPromoOnSelectedLines);
+    if (!fEngine.Loader().CumulativeLogicOnBenefit()) return lLines;
+    Trace("AssignBenefit : Document Lines Befor Cumulative Benefits filter");
+    TraceBenefitUse(lLines);
+    lLines = GetPromoEnabledBenefitLines(lLines, fDefinition, fEngine.PromoDefinitionList());
+    Trace("AssignBenefit : Document Lines After Cumulative Benefits filter");
+    TraceBenefitUse(lLines);
+    return lLines;
+  }
+
+  kPromoDocumentLines TransactionLines(const kPromoDocumentLines& aCandidateLines) const {
+    Trace("aPromoBenefit.Target [Transaction] aAlwaysTriggerLines [0] Remove not product lines");
+    kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    for (kPromoDocumentLine* lLine : aCandidateLines) {
+      Trace("   | -> Document Line [" + lLine->fId + "] Type [" + lLine->fType + "] " + LineWithTempUse(*lLine));
+      if (!lLine->IsSaleLine()) {
+        Trace("   | -> IGNORED (line type <> product)");
+        continue;
+      }
+      Trace("   | -> ADDED");
+      lLines.Add(*lLine);
+    }
+    return lLines;
+  }
+
+  kPromoDocumentLines TriggerLines(const kPromoDocumentLines& aTriggerLines) const {
+    Trace(
+        "Remove from triggers the line excluded or consider in the trigger only the line included in the product "
+        "cluster => Rule [" +
+        UpperCase(EnumName(fBenefit.fSelectRule)) + "] TargerProductCluster_Code [" +
+        fBenefit.fTargetProductCluster_Code + "]");
+    kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    for (kPromoDocumentLine* lLine : aTriggerLines) {
+      Trace("   | -> Trigger Line [" + lLine->fId + "] Type [" + lLine->fType + "] " + LineWithTempUse(*lLine));
+      if (!lLine->IsSaleLine()) {
+        Trace("   | -> IGNORED (line type <> product)");
+        continue;
+      }
+      if (!HasTriggerUse(*lLine, fDefinition)) {
+        Trace("   | -> IGNORED (lines has not trigger quantity)");
+        continue;
+      }
+      if (!fBenefit.fTargetProductCluster_Code.empty() && !MatchesTargetCluster(*lLine)) {
+        Trace("   | -> IGNORED");
+        continue;
+      }
+      Trace("   | -> ADDED");
+      lLines.Add(*lLine);
+    }
+    return lLines;
+  }
+
+  kPromoDocumentLines OtherLines(const kPromoDocumentLines& aCandidateLines) const {
+    kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    for (kPromoDocumentLine* lLine : aCandidateLines)
+      if (lLine->IsSaleLine() && MatchesTargetCluster(*lLine)) lLines.Add(*lLine);
+    return lLines;
+  }
+
+  kPromoDocumentLines LinesToApplyDiscount(const kPromoDocumentLines& aBenefitLines,
+                                           const kPromoDocumentLines& aTriggerLines) const {
+    kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    switch (fBenefit.fDiscountSplitType) {
+      case tkDiscountSplitType::OnlyOnBenefitLines:
+        Trace("PromoBenefit.DiscountSplitType [OnlyOnBenefitLines] lLinesToApplyDiscount = Benefit Lines");
+        return kPromoDocumentLines::View(&aBenefitLines);
+      case tkDiscountSplitType::OnlyOnTriggerLines:
+        Trace("PromoBenefit.DiscountSplitType [OnlyOnTriggerLines] lLinesToApplyDiscount = Trigger Lines");
+        AddTriggerLinesWithUse(aTriggerLines, lLines);
+        return lLines;
+      case tkDiscountSplitType::BothOnTriggerAndBenefitLines:
+        Trace(
+            "PromoBenefit.DiscountSplitType [BothOnTriggerAndBenefitLines] lLinesToApplyDiscount = Trigger Lines + "
+            "Benefit Lines");
+        AddTriggerLinesWithUse(aTriggerLines, lLines);
+        for (kPromoDocumentLine* lLine : aBenefitLines) {
+          Trace(" -> Check Benefit Line :  [" + lLine->fId + "] " + LineWithTempUse(*lLine));
+          if (lLines.GetLineById(lLine->fId)) {
+            Trace("      -> Avoid Add Benefit Line (already present)");
+            continue;
+          }
+          Trace("      -> Add Benefit Line");
+          lLines.Add(*lLine);
+        }
+        return lLines;
+    }
+    return lLines;
+  }
+
+ private:
+  bool MatchesTargetCluster(const kPromoDocumentLine& aLine) const {
+    const bool lInCluster = fEngine.IsProductInCluster(aLine.fCode, fBenefit.fTargetProductCluster_Code);
+    return lInCluster == (fBenefit.fSelectRule == tkPromoSelectRule::Included);
+  }
+
+  void AddTriggerLinesWithUse(const kPromoDocumentLines& aTriggerLines, kPromoDocumentLines& aLines) const {
+    for (kPromoDocumentLine* lLine : aTriggerLines) {
+      if (!lLine->IsSaleLine()) continue;
+      Trace(" -> Check Trigger Line :  [" + lLine->fId + "] " + LineWithTempUse(*lLine));
+      if (!HasTriggerUse(*lLine, fDefinition)) {
+        Trace(" -> AVOID Add To lLinesToApplyDiscount (lines has not trigger quantity)");
+        continue;
+      }
+      Trace(" -> ADD To lLinesToApplyDiscount");
+      aLines.Add(*lLine);
+    }
+  }
+
+  void TraceBenefitUse(const kPromoDocumentLines& aLines) const {
+    for (const kPromoDocumentLine* lLine : aLines)
+      Trace("|-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "] NetAmount [" + lLine->fNetAmount.ToString() +
+            "] Quantity [" + lLine->fQuantity.ToString() + "] BenefitCumulativeData " +
+            BenefitCumulativeDataText(lLine->fBenefitCumulativeData));
+  }
+
+  const kPromoEngine& fEngine;
+  const kPromoDocument& fDocument;
+  const kPromoDefinition& fDefinition;
+  const kPromoBenefit& fBenefit;
+};
+
+}  // namespace
+
+bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
+                                 int32_t aPromoCount, const std::map<std::string, int32_t>& aPromoCountByProduct,
+                                 kPromoDocument& aDocument, const kPromoDocumentLines& aTriggerLines,
+                                 bool aSimulateBenefitApplication, kConcludePromoResult* aConcludePromoResult,
+                                 Currency aGroupByMostLessExpensiveLinesCount, const std::string& aTriggerCouponBarcode,
+                                 tZR_PromoUsageLimit* aPromoUsageLimit, bool aAvoidAddItemToChoose) const {
+  const kPromoDefinition& lDefinition = *aItem.fDefinition;
+  const std::string& lCode = lDefinition.fCode;
+  const BenefitLineChooser lChooser(*this, aDocument, lDefinition, aPromoBenefit);
+  const auto Trace = [&](const std::string& aText) { lChooser.Trace(aText); };
+
+  bool lPromoOnSelectedLines = false;
+  const kPromoDocumentLines lCandidateLines = lChooser.CandidateLines(lPromoOnSelectedLines);
+  kPromoDocumentLines lBenefitLines = kPromoDocumentLines::View();
+  switch (aPromoBenefit.fTarget) {
+    case tkPromoBenefitTarget::Transaction:
+      lBenefitLines = lChooser.TransactionLines(lCandidateLines);
+      break;
+    case tkPromoBenefitTarget::Triggers:
+      lBenefitLines = lChooser.TriggerLines(aTriggerLines);
+      break;
+    case tkPromoBenefitTarget::Others: {
+      lBenefitLines = lChooser.OtherLines(lCandidateLines);
+      Trace("CHECK RETURN REQUEST2 aPromoBenefit.ReturnRequest [" + Flag(aPromoBenefit.fReturnRequest) +
+            "] lLines.Count [" + std::to_string(lBenefitLines.Count()) + "] lPromoOnSelectedLines [" +
+            Flag(lPromoOnSelectedLines) + "] aPromoBenefit.SelectRule [" +
+            UpperCase(EnumName(aPromoBenefit.fSelectRule)) + "] aSimulateBenefitApplication [" +
+            Flag(aSimulateBenefitApplication) + "] aAvoidAddItemToChoose [" + Flag(aAvoidAddItemToChoose) + "]");
+      if (lBenefitLines.Empty() && !lPromoOnSelectedLines && aPromoBenefit.fReturnRequest &&
+          aPromoBenefit.fSelectRule == tkPromoSelectRule::Included && !aAvoidAddItemToChoose) {
+        const std::string& lCluster = aPromoBenefit.fTargetProductCluster_Code;
+        Trace("Get product in cluster [" + lCluster + "]");
+        if (const auto lProducts = fProductClusters.find(lCluster); lProducts != fProductClusters.end()) {
+          Trace("ADDITEMSTOCHOOSE [" + lCode + "] Benefit Type [" + UpperCase(EnumName(aPromoBenefit.fType)) +
+                "] aPromoCount [" + std::to_string(aPromoCount) + "] aPromoBenefit.NrItems [" +
+                aPromoBenefit.fNrItems.ToString() + "] aPromoBenefit.Amount [" + aPromoBenefit.fAmount.ToString() +
+                "] aPromoBenefit.Percentage [" + aPromoBenefit.fPercentage.ToString() + "] Product List [" +
+                Join(lProducts->second) + "]");
+          kPromoBenefitManager lManager(*this);
+          lManager.AddItemsToChoose(aItem, aPromoBenefit, aPromoCount, aDocument, lProducts->second);
+        }
+        if (aConcludePromoResult) aConcludePromoResult->fItemsToChoose = true;
+      }
+      break;
+    }
+  }
+  const kPromoDocumentLines lLinesToApplyDiscount = lChooser.LinesToApplyDiscount(lBenefitLines, aTriggerLines);
+
+  kPromoBenefitManager lManager(*this);
+  const bool lApplied = lManager.ApplyBenefit(
+      aItem, aPromoBenefit, aPromoCount,
+      aPromoBenefit.fTarget == tkPromoBenefitTarget::Triggers ? &aPromoCountByProduct : nullptr, aDocument,
+      lBenefitLines, &lLinesToApplyDiscount, fProductClusters, aSimulateBenefitApplication,
+      aGroupByMostLessExpensiveLinesCount, aTriggerCouponBarcode, aPromoUsageLimit);
+  Trace("AssignBenefit on Promotion [" + lCode + "], Benefit [" + aPromoBenefit.fReceiptDescription +
+        "] Return => Total Discount Amount [" + lManager.TotalDiscountAmount().ToString() +
+        "] Total Discount Amount Before Discount [" + lManager.TotalAmountBeforeDiscount().ToString() +
+        "]  BenefitWithDiscount [" + Flag(lManager.BenefitWithDiscount()) + "]");
+
+  if (aConcludePromoResult) {
+    kConcludePromoResult& lResult = *aConcludePromoResult;
+    for (const auto& lDiscount : lManager.SimulationDiscounts()) lResult.AddResultDiscount(*lDiscount);
+    for (const auto& lBenefit : lManager.SimulationBenefits()) lResult.AddResultBenefit(*lBenefit);
+    lResult.fDiscountAmount += lManager.TotalDiscountAmount();
+    lResult.fAmountBeforeDiscount += lManager.TotalAmountBeforeDiscount();
+    if (lManager.PromoUsageLimit()) {
+      lResult.fRemainingDiscountAmount = lManager.PromoUsageLimit()->fRemainingDiscountAmount;
+      lResult.fRemainingAmountBeforeDiscount = lManager.PromoUsageLimit()->fRemainingAmountBeforeDiscount;
+    }
+    if (!lManager.BenefitWithDiscount()) lResult.fBenefitWithDiscount = false;
+    Trace("AssignBenefit on Promotion [" + lCode + "], ConcludePromoResult => Total Discount Amount [" +
+          lResult.fDiscountAmount.ToString() + "] Total Discount Amount Before Discount [" +
+          lResult.fAmountBeforeDiscount.ToString() + "] BenefitWithDiscount [" + Flag(lResult.fBenefitWithDiscount) +
+          "]");
+  }
+  return lApplied;
+}
+
+}  // namespace promoe

@@ -1,0 +1,146 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "base/TextUtils.h"
+#include "catalogue/PromoEnums.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/LineUseTracking.h"
+#include "engine/kConcludePromoResult.h"
+#include "engine/kPromoEngine.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+namespace promoe {
+
+namespace {
+
+std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+
+// count x requirement, as one formula.
+Currency Times(int32_t aCount, Currency aRequirement) {
+  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
+}
+
+// Moves the promotion's tentative use of its trigger lines to confirmed use.
+void ConfirmTriggerLineUse(const kPromoEngine& aEngine, const std::string& aDocumentId,
+                           const kPromoDefinition& aDefinition, const kAnalyzePromoResult& aAnalyzePromoResult) {
+  if (aDefinition.fPromoType != tkPromoType::recursive) {
+    for (kPromoDocumentLine* lLine : aAnalyzePromoResult.fTriggerLines) ConfirmLineUse(*lLine);
+    return;
+  }
+  // A recursive promotion may have counted fewer applications than its triggers took (limits): only the
+  // share of the count becomes confirmed; the caller clears the rest.
+  const auto Trace = [&](const std::string& aText) { aEngine.Log(tZR_MessageType::let_info, aDocumentId, aText); };
+  const std::string& lCode = aDefinition.fCode;
+  const int32_t lCount = aAnalyzePromoResult.fPromoCount;
+  Trace("Promotion " + lCode +
+        " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive "
+        "count");
+  Trace("   Cycle the trigger => For each trigger confirm the quantity = trigger quantity * Promo count");
+  int32_t lTriggerNr = 0;
+  for (const kPromoTrigger& lTrigger : aDefinition.fTriggerList) {
+    ++lTriggerNr;
+    Currency lQuantity = Times(lCount, lTrigger.fProductsQuantity);
+    Currency lAmount = Times(lCount, lTrigger.fProductsAmount);
+    Trace("   |-> Trigger NR [" + std::to_string(lTriggerNr) + "] [" + UpperCase(EnumName(lTrigger.fType)) +
+          "] Trigger.ProductsQuantity [" + lTrigger.fProductsQuantity.ToString() + "] Trigger.ProductsAmount [" +
+          lTrigger.fProductsAmount.ToString() + "] aAnalyzePromoResult.PromoCount [" + std::to_string(lCount) + "]");
+    Trace("       lTriggerQuantity [" + lQuantity.ToString() +
+          "] := lTrigger.ProductsQuantity * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
+    Trace("       lTriggerAmount [" + lAmount.ToString() +
+          "] := lTrigger.ProductsAmount * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
+    for (kPromoDocumentLine* lLine : aAnalyzePromoResult.fTriggerLines) {
+      Trace("       |-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "]");
+      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[" + std::to_string(lTriggerNr) + "] lTriggerQuantity[" +
+            lQuantity.ToString() + "] lTriggerAmount[" + lAmount.ToString() + "]");
+      ConfirmLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
+      Trace("         |-> Remaining lTriggerQuantity [" + lQuantity.ToString() + "]");
+      Trace("         |-> Remaining lTriggerAmount [" + lAmount.ToString() + "]");
+    }
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument& aDocument,
+                                                                  const kPromoSolverSub2Item& aItem,
+                                                                  kAnalyzePromoResult& aAnalyzePromoResult,
+                                                                  bool aSimulateBenefitApplication,
+                                                                  bool aAvoidAddItemToChoose) const {
+  const kPromoDefinition& lDefinition = *aItem.fDefinition;
+  const std::string& lCode = lDefinition.fCode;
+  const auto Trace = [&](const std::string& aText) { Log(tZR_MessageType::let_info, aDocument.fId, aText); };
+  auto lResult = std::make_unique<kConcludePromoResult>(&aAnalyzePromoResult);
+
+  // A promotion reaches conclusion only when triggered, so it applies at least once, also per product.
+  int32_t lCount = std::max(aAnalyzePromoResult.fPromoCount, 1);
+  if (!aAnalyzePromoResult.fPromoCountByProduct.empty()) {
+    Trace("Promotion " + lCode + " possible application times by Product :");
+    for (auto& [lProduct, lProductCount] : aAnalyzePromoResult.fPromoCountByProduct) {
+      lProductCount = std::max(lProductCount, 1);
+      Trace("|-> Product [" + lProduct + "] = [" + std::to_string(lProductCount) + "]");
+    }
+  }
+
+  const bool lHasRule = !lDefinition.fUsageLimitRule_Code.empty();
+  if (lDefinition.fTransactionUsageLimit > 0 && !lHasRule)
+    lCount = std::min(lCount, lDefinition.fTransactionUsageLimit);
+  if (lDefinition.fPeriodUsageLimit > 0 && !lHasRule)
+    lCount = std::min(lCount, lDefinition.fPeriodUsageLimit - aAnalyzePromoResult.fPromoDefinitionPeriodUsage);
+  tZR_PromoUsageLimit* lUsageLimit = aAnalyzePromoResult.fPromoUsageLimit.get();
+  if (lUsageLimit && lUsageLimit->fApplyLimit && lUsageLimit->fApplyLimitNr) {
+    Trace("PromoUsageLimit RemainingNr [" + std::to_string(lUsageLimit->fRemainingNr) + "]");
+    if (lUsageLimit->fRemainingNr == 0) lCount = 0;
+  }
+  aAnalyzePromoResult.fPromoCount = lCount;
+  Trace("Promotion " + lCode + " can be applied " + std::to_string(lCount) + " times.");
+  if (lCount <= 0) return lResult;
+
+  std::string lCouponBarCode;
+  for (const kPromoBenefit& lBenefit : lDefinition.fBenefitList) {
+    lCouponBarCode.clear();
+    if (!lDefinition.fCouponTypeUsedToLimitPromo.empty() && !aAnalyzePromoResult.fTriggerLines.Empty()) {
+      lCouponBarCode = aAnalyzePromoResult.fTriggerLines.GetCouponBarCodeWithSpecificCouponType(
+          lDefinition.fCouponTypeUsedToLimitPromo);
+      Trace("ConcludePromo : GetCouponBarCodeWithSpecificCouponType for Coupon Type [" +
+            lDefinition.fCouponTypeUsedToLimitPromo + "] => [" + lCouponBarCode + "]");
+    }
+    if (AssignBenefit(aItem, lBenefit, lCount, aAnalyzePromoResult.fPromoCountByProduct, aDocument,
+                      aAnalyzePromoResult.fTriggerLines, aSimulateBenefitApplication, lResult.get(),
+                      aAnalyzePromoResult.fTriggerProductQty, lCouponBarCode, lUsageLimit, aAvoidAddItemToChoose))
+      lResult->fBenefitsApplied = true;
+  }
+
+  if (lResult->fBenefitsApplied && !aSimulateBenefitApplication) {
+    Trace("Promotion " + lCode + " Confirm cumulative usage data");
+    if (lUsageLimit) {
+      lUsageLimit->fRemainingNr = std::max(lUsageLimit->fRemainingNr - 1, 0);
+      Trace("PromoUsageLimit RemainingNr [" + std::to_string(lUsageLimit->fRemainingNr) + "]");
+    }
+    std::vector<std::string>& lAppliedCodes = aDocument.fPromoAppliedToThisDocument;
+    if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end())
+      lAppliedCodes.push_back(lCode);
+    auto lApplied = std::make_unique<kPromoDocumentPromoApplied>();
+    lApplied->fOrder = static_cast<int32_t>(aDocument.fPromoDefinitionApplied.size()) + 1;
+    lApplied->fPromoDefinition = lCode;
+    lApplied->fDiscountAmount = lResult->fDiscountAmount;
+    lApplied->fAmountBeforeDiscount = lResult->fAmountBeforeDiscount;
+    lApplied->fUsageLimitRule = lDefinition.fUsageLimitRule_Code;
+    lApplied->fUsageLimitRuleCouponType = lDefinition.fCouponTypeUsedToLimitPromo;
+    lApplied->fUsageLimitRuleCouponBarCode = lCouponBarCode;
+    if (lHasRule) {
+      lApplied->fRemainingDiscountAmount = lResult->fRemainingDiscountAmount;
+      lApplied->fRemainingAmountBeforeDiscount = lResult->fRemainingAmountBeforeDiscount;
+    }
+    aDocument.fPromoDefinitionApplied.push_back(std::move(lApplied));
+    ConfirmTriggerLineUse(*this, aDocument.fId, lDefinition, aAnalyzePromoResult);
+  }
+
+  Trace("Promotion " + lCode + " => Result.BenefitsApplied [" + Flag(lResult->fBenefitsApplied) +
+        "] Result.DiscountAmount [" + lResult->fDiscountAmount.ToString() + "] Result.BenefitWithDiscount [" +
+        Flag(lResult->fBenefitWithDiscount) + "]");
+  return lResult;
+}
+
+}  // namespace promoe
