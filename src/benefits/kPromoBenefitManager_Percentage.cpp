@@ -101,14 +101,15 @@ kPromoDocumentLines kPromoBenefitManager::PercentageLines(tkPercentageLines aLin
   const Currency lNrItems = fPromoBenefit->fNrItems;
   switch (aLines) {
     case tkPercentageLines::BenefitLines:
-      return aProductCode.empty() ? fBenefitLines->GetProductTypeLines() : fBenefitLines->GetProductsLines(aProductCode);
+      return aProductCode.empty() ? fBenefitLines->GetProductTypeLines()
+                                  : fBenefitLines->GetProductsLines(aProductCode);
     case tkPercentageLines::MostExpensive:
     case tkPercentageLines::LessExpensive:
       return SelectMostLessExpensiveLines(aLines == tkPercentageLines::LessExpensive, aProductCode,
                                           Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
     case tkPercentageLines::Grouped:
-      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount), fGroupByMostLessExpensiveLinesCount,
-                                       lNrItems);
+      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+                                       fGroupByMostLessExpensiveLinesCount, lNrItems);
   }
   return kPromoDocumentLines::View();
 }
@@ -162,8 +163,8 @@ void kPromoBenefitManager::PercentageStep(TPercentageWalk& aWalk, kPromoDocument
                    lPrice.ToString() + "]) [" + lRoundedPrice.ToString() + "]");
   } else {
     // The discount given so far always equals the rounded percentage of the amount seen so far.
-    lDiscount = RoundToCents(Currency::FromFormula(aWalk.fTotalAmount.AsLongDouble() * lPercentage.AsLongDouble() / 100 -
-                                                   aWalk.fTotalDiscount.AsLongDouble()));
+    lDiscount = RoundToCents(Currency::FromFormula(
+        aWalk.fTotalAmount.AsLongDouble() * lPercentage.AsLongDouble() / 100 - aWalk.fTotalDiscount.AsLongDouble()));
     LogBenefitStep("   lDiscount [" + lDiscount.ToString() + "] := RoundToCents(TotalAmount [" +
                    aWalk.fTotalAmount.ToString() + "] * Percentage [" + lPercentage.ToString() +
                    "] / 100 - TotalDiscount [" + aWalk.fTotalDiscount.ToString() + "])");

@@ -58,7 +58,8 @@ bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitTy
   kProgressiveDistribution lAmountsBeforeDiscount(aTotalAmountBeforeDiscount, aTotalAmount,
                                                   tkRatioPrecision::FourDecimals);
   LogBenefitStep("   Discount ratio [" + lDiscounts.RatioText() + "] := aTotalDiscountAmount / aTotalAmount, " +
-                 "Amount ratio [" + lAmountsBeforeDiscount.RatioText() + "] := aTotalAmountBeforeDiscount / aTotalAmount");
+                 "Amount ratio [" + lAmountsBeforeDiscount.RatioText() +
+                 "] := aTotalAmountBeforeDiscount / aTotalAmount");
 
   // The lines that neither triggered nor took part in the benefit carry no share. They are left out of
   // a list of this call's own; the caller's list and the document keep them.

@@ -59,13 +59,14 @@ TEST(TriggerLineSplit, SplitsTheDiscountOverTheTriggerLinesInProportion) {
     EXPECT_EQ(s.Discounts("C"), "");
     EXPECT_EQ(s.BenefitUse("C"), Cur("1"));
     const auto lTrace = s.Trace();
-    EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines")));
-    EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("   STEP 1 : Get the Total Discount Amount based on BenefitLines")));
-    EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("STEP 2 : Get the Total Amount based on LinesToApplyDiscount")));
-    EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("STEP 3 : Split Discount on the LinesToApplyDiscount => "
-                                                       "aTotalAMount [30] aTotalDiscountAmount [" +
-                                                       std::string(lCase.totalDiscount) + "] aTotalAmountBeforeDiscount [" +
-                                                       lCase.benefitLinePrice + "]")));
+    for (const std::string& lStep :
+         {std::string("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines"),
+          std::string("   STEP 1 : Get the Total Discount Amount based on BenefitLines"),
+          std::string("STEP 2 : Get the Total Amount based on LinesToApplyDiscount"),
+          "STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [30] aTotalDiscountAmount [" +
+              std::string(lCase.totalDiscount) + "] aTotalAmountBeforeDiscount [" + lCase.benefitLinePrice + "]"}) {
+      EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step(lStep))) << lStep;
+    }
   }
 }
 
