@@ -120,6 +120,4 @@ bool kPromoEngine::FindCouponType(const std::vector<kPromoCouponType>& aCouponTy
   return false;
 }
 
-std::string kPromoEngine::SaveLoadedData() const { return "<LoadedDataDocument/>"; }
-
 }  // namespace promoe

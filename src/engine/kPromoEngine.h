@@ -22,6 +22,7 @@
 namespace promoe {
 
 class kPromoBenefit;
+class kGetCustomerPromoDocument;
 class kPromoDocument;
 class tZR_LogWriter;
 struct kPromoCouponType;
@@ -141,7 +142,23 @@ class kPromoEngine {
   void PopulatePromoTriggersInvolved(kPromoDocument& aDocument) const;
   void PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) const;
 
-  // The report of the loaded catalogue; an empty catalogue gives an empty report.
+  // The customer requests (GetCustomerPromos.cpp, GetCustomerPrices.cpp). A failure ends the evaluation,
+  // is logged as an error and keeps what the document gained; both answer the elapsed milliseconds.
+
+  // Lists the store's promotions that the request's customers may still use, with their counts and
+  // descriptions in the request's language (the store's by default); no trigger is evaluated.
+  int32_t GetCustomerPromos(kGetCustomerPromoDocument& aDocument) const;
+  // Adds a line and an applied record for the candidate when it is eligible and its limits leave a use.
+  void AnalyzeCustomerPromo(kGetCustomerPromoDocument& aDocument, const kPromoSolverSub2Item& aItem) const;
+  // Tries every promotion of the store on each product line by itself and gives it its discounts.
+  int32_t GetCustomerPrices(kPromoDocument& aDocument) const;
+  // The candidate on each line in turn (see kCustomerPriceAnalyzer); aPromoCouponUsed is the request's
+  // coupon type once a promotion has used it.
+  void AnalyzePromoCustomerPrice(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
+                                 std::string& aPromoCouponUsed) const;
+
+  // The report of the loaded catalogue (SaveLoadedData.cpp): options, stores, links, campaigns and
+  // definitions, with the bearer token masked.
   std::string SaveLoadedData() const;
 
   // The catalogue. The mutable forms are for loading and for building a catalogue in code; use them

@@ -1,0 +1,65 @@
+#include <exception>
+#include <string>
+
+#include "base/tZR_Application.h"
+#include "catalogue/PromoEnums.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/kCustomerPriceAnalyzer.h"
+#include "engine/kPromoEngine.h"
+#include "engine/kPromoSolverSub2Item.h"
+
+namespace promoe {
+
+namespace {
+
+std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+
+}  // namespace
+
+int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
+  Application().StartTimer();
+  const auto Trace = [&](const std::string& aText) { Log(tZR_MessageType::let_info, aDocument.fId, aText); };
+  Trace("Start GetCustomerPrices for Store: " + aDocument.fStore + " and Channel: " + aDocument.fChannel);
+  const auto lSolverItem = fSolverItemList.find(aDocument.fStore);
+  if (lSolverItem == fSolverItemList.end()) {
+    Trace("No promo found @Store");
+    const int32_t lElapsed = Application().GetTimerValue();
+    fLoader->LogElapsed("[" + aDocument.fId + "] GetCustomerPrices Completed");
+    return lElapsed;
+  }
+  // A failure (a platform look-up that raises) ends the evaluation; the discounts given so far are answered.
+  try {
+    std::string lPromoCouponUsed;
+    for (const auto& lSubItem : lSolverItem->second->fSubItemList) {
+      for (const auto& lItem : lSubItem->fSub2ItemList) {
+        const kPromoDefinition& lDefinition = *lItem->fDefinition;
+        Trace("Analyzing Promo " + lDefinition.fCode + " [P" + std::to_string(lSubItem->fPriority) + "] Recurvise [" +
+              std::string(EnumName(lDefinition.fPromoType)) + "] Cumulative [" +
+              Flag(lDefinition.fCumulateWithOtherPromos) + "] Strictly Not Cumulative [" +
+              Flag(lDefinition.fStrictlyNotCumulative) + "] CouponTypeUsedToLimitPromo [" +
+              lDefinition.fCouponTypeUsedToLimitPromo + "]");
+        std::string lApplied;
+        for (const std::string& lCode : aDocument.fPromoAppliedToThisDocument)
+          lApplied += (lApplied.empty() ? "" : ",") + lCode;
+        Trace("Promo applied to this document [" + lApplied + "]");
+        Trace("Promo Definition Applied [" + ToString(aDocument.fPromoDefinitionApplied) + "]");
+        AnalyzePromoCustomerPrice(aDocument, *lItem, lPromoCouponUsed);
+      }
+    }
+  } catch (const std::exception& lError) {
+    Log(tZR_MessageType::let_error, aDocument.fId, lError.what());
+  } catch (...) {
+    Log(tZR_MessageType::let_error, aDocument.fId, "Unknown exception");
+  }
+  const int32_t lElapsed = Application().GetTimerValue();
+  fLoader->LogElapsed("[" + aDocument.fId + "] End GetCustomerPrices");
+  return lElapsed;
+}
+
+void kPromoEngine::AnalyzePromoCustomerPrice(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
+                                             std::string& aPromoCouponUsed) const {
+  kCustomerPriceAnalyzer(*this, aDocument, aItem, aPromoCouponUsed).Run();
+}
+
+}  // namespace promoe
