@@ -1,0 +1,9 @@
+#pragma once
+
+// Push notifications: the WebSocket subscription client and the reload manager built on it.
+
+#include "push/IWebSocketTransport.h"
+#include "push/kWSSManager.h"
+#include "push/kWssClient.h"
+#include "push/kWssClientSettings.h"
+#include "push/kWssSubscriberInfo.h"
