@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "PlatformSimulator.h"
+#include "ReloadNotification.h"
 
 namespace promoe::sim {
 
@@ -30,6 +31,16 @@ SimResponse AnswerAdmin(PlatformSimulator& aSimulator, const SimRequest& aReques
       aSimulator.Reset();
       return SuccessAnswerWithoutData();
     }
+    if (lAction == "ws" && aRequest.fMethod == "GET") return {200, aSimulator.Push().ToJson().dump()};
+    if (lAction == "push" && lPost) {
+      // A JSON object naming a service is a reload notification to build; any other body goes out as it stands.
+      const auto lBody = nlohmann::json::parse(aRequest.fBody, nullptr, false);
+      const size_t lDelivered = lBody.is_object() && lBody.contains("service")
+                                    ? aSimulator.Push().Push(ReloadNotificationFromJson(lBody))
+                                    : aSimulator.Push().PushText(aRequest.fBody);
+      return SuccessAnswer({{"delivered", lDelivered}});
+    }
+    if (lAction == "drop" && lPost) return SuccessAnswer({{"dropped", aSimulator.Push().DropAll()}});
     if (lAction == "data" && lPost) {
       const nlohmann::json lBody = BodyObject(aRequest);
       const std::string lDirectory = lBody.value("dir", std::string());

@@ -5,6 +5,10 @@
 #include <boost/asio/dispatch.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
+#include <boost/beast/websocket/rfc6455.hpp>
+
+#include "RequestTarget.h"
+#include "WsSession.h"
 
 namespace promoe::sim {
 
@@ -44,7 +48,14 @@ void HttpSession::OnRead(beast::error_code aError) {
     fKeepAlive = false;
     return Send(ErrorAnswer(400, "Bad request: " + aError.message(), 400));
   }
-  // A WebSocket upgrade (websocket::is_upgrade) is where the notification service takes the stream over.
+  if (boost::beast::websocket::is_upgrade(fParser->get())) {
+    const RequestTarget lTarget = ParseRequestTarget(fParser->get().target());
+    if (lTarget.fSegments.size() == 2 && lTarget.fSegments[1] == "ws") {
+      // The notification service takes the connection over; this session ends here.
+      std::make_shared<WsSession>(std::move(fStream), fSimulator.Push(), lTarget.fSegments[0])->Run(fParser->release());
+      return;
+    }
+  }
   Answer(fParser->get());
 }
 

@@ -92,11 +92,10 @@ std::optional<int64_t> ParseIsoMoment(std::string_view aText) {
   return ((lDays * 24 + lHour) * 60 + lMinute) * 60000 + lSecond * 1000 + lMillis;
 }
 
-std::string LocalNowIso() {
-  const auto lNow = std::chrono::system_clock::now();
-  const std::time_t lSeconds = std::chrono::system_clock::to_time_t(lNow);
+std::string LocalIso(std::chrono::system_clock::time_point aMoment) {
+  const std::time_t lSeconds = std::chrono::system_clock::to_time_t(aMoment);
   const auto lMillis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(lNow.time_since_epoch()).count() % 1000;
+      std::chrono::duration_cast<std::chrono::milliseconds>(aMoment.time_since_epoch()).count() % 1000;
   std::tm lLocal{};
   localtime_r(&lSeconds, &lLocal);
   char lText[64];
@@ -104,5 +103,7 @@ std::string LocalNowIso() {
                 lLocal.tm_mday, lLocal.tm_hour, lLocal.tm_min, lLocal.tm_sec, static_cast<int>(lMillis));
   return lText;
 }
+
+std::string LocalNowIso() { return LocalIso(std::chrono::system_clock::now()); }
 
 }  // namespace promoe::sim

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,8 @@ std::optional<int64_t> ParseIsoMoment(std::string_view aText);
 // Whether the text begins like an ISO date ("yyyy-mm-dd"); a literal of that form is compared as a moment.
 bool LooksLikeIsoDate(std::string_view aText);
 
+// The local time of aMoment as "yyyy-mm-ddThh:nn:ss.zzz".
+std::string LocalIso(std::chrono::system_clock::time_point aMoment);
 // The local time now as "yyyy-mm-ddThh:nn:ss.zzz".
 std::string LocalNowIso();
 

@@ -127,6 +127,7 @@ SimResponse PlatformSimulator::Handle(const SimRequest& aRequest) {
 void PlatformSimulator::Reset() {
   fFaults.Clear();
   fJournal.Clear();
+  fPush.ClearMessages();
   fRaffles.Reset();
 }
 

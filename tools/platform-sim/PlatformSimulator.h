@@ -9,6 +9,7 @@
 #include "Dataset.h"
 #include "Fault.h"
 #include "Journal.h"
+#include "PushHub.h"
 #include "RaffleDesk.h"
 #include "SimExchange.h"
 
@@ -33,7 +34,10 @@ class PlatformSimulator {
   // The admin operations.
   FaultTable& Faults() { return fFaults; }
   const Journal& RequestJournal() const { return fJournal; }
-  // Clears the faults and the journal and starts the raffle pools again.
+  // The notification service behind the WebSocket endpoint /{env}/ws.
+  PushHub& Push() { return fPush; }
+  // Clears the faults, the journal and the frames the notification service received, and starts the raffle
+  // pools again. WebSocket connections stay open.
   void Reset();
   // Loads the dataset again from its directory, or from aDirectory when not empty, and swaps it in; the raffle
   // pools start again. Throws std::runtime_error and keeps the current dataset when the load fails.
@@ -50,6 +54,7 @@ class PlatformSimulator {
   std::filesystem::path fDirectory;      // guarded by fDataMutex
   FaultTable fFaults;
   Journal fJournal;
+  PushHub fPush{fJournal};
   RaffleDesk fRaffles;
 };
 
