@@ -113,13 +113,15 @@ tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine& aEngine, con
   return lLimit;
 }
 
-#define PROMOE_CUSTOMER_REQUEST_CHECKS(TDocument)                                                                    \
-  template bool IsCustomerRequestEligible(const kPromoEngine&, const TDocument&, const kPromoSolverSub2Item&);      \
-  template int32_t GetCustomerPeriodUsage(const kPromoEngine&, const TDocument&, const kPromoSolverSub2Item&);      \
-  template tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine&, const TDocument&,                   \
-                                                           const kPromoSolverSub2Item&, const std::string&, int32_t&);
-PROMOE_CUSTOMER_REQUEST_CHECKS(kGetCustomerPromoDocument)
-PROMOE_CUSTOMER_REQUEST_CHECKS(kPromoDocument)
-#undef PROMOE_CUSTOMER_REQUEST_CHECKS
+template bool IsCustomerRequestEligible(const kPromoEngine&, const kGetCustomerPromoDocument&,
+                                        const kPromoSolverSub2Item&);
+template bool IsCustomerRequestEligible(const kPromoEngine&, const kPromoDocument&, const kPromoSolverSub2Item&);
+template int32_t GetCustomerPeriodUsage(const kPromoEngine&, const kGetCustomerPromoDocument&,
+                                        const kPromoSolverSub2Item&);
+template int32_t GetCustomerPeriodUsage(const kPromoEngine&, const kPromoDocument&, const kPromoSolverSub2Item&);
+template tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine&, const kGetCustomerPromoDocument&,
+                                                         const kPromoSolverSub2Item&, const std::string&, int32_t&);
+template tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine&, const kPromoDocument&,
+                                                         const kPromoSolverSub2Item&, const std::string&, int32_t&);
 
 }  // namespace promoe
