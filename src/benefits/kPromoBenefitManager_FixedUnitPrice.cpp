@@ -68,7 +68,8 @@ bool kPromoBenefitManager::FixedUnitPrice() {
     }
   } else {
     const bool lSplit = HasDiscountSplitOverTriggerLines();
-    LogBenefitStep(lSplit ? "CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines" : "CASE 1 : OnlyOnBenefitLines");
+    LogBenefitStep(lSplit ? "CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines"
+                          : "CASE 1 : OnlyOnBenefitLines");
     if (lSplit) LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
     kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
     Currency lItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);

@@ -171,7 +171,8 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
 
   LogBenefitStep("STEP 1 : Get the lines of every product of the cluster");
   std::vector<std::vector<TProductLineInfo>> lProductLinesInfo;
-  for (const std::string& lProduct : lProducts) lProductLinesInfo.push_back(lProductLines.GetProductsLinesInfo(lProduct));
+  for (const std::string& lProduct : lProducts)
+    lProductLinesInfo.push_back(lProductLines.GetProductsLinesInfo(lProduct));
 
   LogBenefitStep("STEP 2 : Count the complete groups");
   Currency lGroups;

@@ -204,9 +204,9 @@ bool kPromoBenefitManager::RaffleTicket() {
                  (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0") + "]");
   // Tickets are allocated to the transaction on the platform, in a simulation too.
   std::string lError;
-  const std::vector<tZR_RaffleTicket> lTickets =
-      fEngine->Loader().GetRaffleTickets(fDocument->fId, fItem->fDefinition->fCode, fItem->fCampaign->fCode,
-                                         lBenefit.fContest_Code, lNrTickets, lBenefit.fAtLeastOneTicketAvailable, lError);
+  const std::vector<tZR_RaffleTicket> lTickets = fEngine->Loader().GetRaffleTickets(
+      fDocument->fId, fItem->fDefinition->fCode, fItem->fCampaign->fCode, lBenefit.fContest_Code, lNrTickets,
+      lBenefit.fAtLeastOneTicketAvailable, lError);
   if (lTickets.empty()) {
     LogBenefitStep("   |-> Tickets not available : [" + lError + "]");
     return false;

@@ -172,7 +172,8 @@ TEST(AmountDiscount, PerProductAndCheapestGrouping) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.name);
     BenefitScenario s;
-    AddLines(s, {{"A", "1", "10"}, {"B", "1", "9"}, {"C", "1", "8"}, {"D", "1", "7"}, {"E", "1", "6"}, {"F", "1", "5"}});
+    AddLines(s,
+             {{"A", "1", "10"}, {"B", "1", "9"}, {"C", "1", "8"}, {"D", "1", "7"}, {"E", "1", "6"}, {"F", "1", "5"}});
     if (lCase.perProduct) s.Line("Z", "OTHER", "1", "100");
     s.fBenefit.fType = lCase.type;
     s.fBenefit.fAmount = Cur("4");

@@ -232,8 +232,9 @@ TEST(ApplyPriceList, SellsAtTheListPriceLessThePercentage) {
     }
     ASSERT_EQ(lLine.fDiscounts.size(), 1u);
     const kPromoDocumentDiscount& d = *lLine.fDiscounts[0];
-    EXPECT_EQ(d.fAmount.ToString() + "/" + d.fAmountBeforeDiscount.ToString() + "/" + d.fBasedOnSpecificPrice.ToString(),
-              lCase.discount);
+    EXPECT_EQ(
+        d.fAmount.ToString() + "/" + d.fAmountBeforeDiscount.ToString() + "/" + d.fBasedOnSpecificPrice.ToString(),
+        lCase.discount);
     EXPECT_EQ(d.fPercentage, s.fBenefit.fPercentage);
     EXPECT_EQ(d.fBasedOnSpecificPriceList, "PL1");
     EXPECT_EQ(d.fBasedOn, "UnitBasePrice");
