@@ -7,10 +7,12 @@ namespace promoe {
 std::shared_mutex gPromoELock;
 std::shared_ptr<kIN_PROMOE> gPromoE;
 DateTime LastMorbelinDownDateTime;
-std::string gInstanceName;
-std::string gQEBPort;
 
 std::shared_mutex gReloadLock;
 DateTime ProgrammedReloadDateTime;
+
+std::mutex gInstanceNameLock;
+std::string gInstanceName;
+std::string gQEBPort;
 
 }  // namespace promoe

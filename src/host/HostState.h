@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <shared_mutex>
 #include <string>
 
@@ -12,22 +13,28 @@ class kIN_PROMOE;
 
 // Process-wide state behind the exports, created when the library is loaded.
 //
-// gPromoELock guards gPromoE, the instance behind it, LastMorbelinDownDateTime, gInstanceName and
-// gQEBPort. The transaction calls and LOADEDDATA hold it shared for their whole work on the
-// instance; OPEN holds it exclusively while it builds and installs a new instance, and so does the
-// swap after a reload. An instance replaced in gPromoE stays alive as long as background work
-// still holds a reference to it.
+// gPromoELock guards gPromoE, the instance behind it and LastMorbelinDownDateTime. The transaction
+// calls and LOADEDDATA hold it shared for their whole work on the instance; OPEN holds it
+// exclusively while it builds, loads and installs a new instance, and so does the swap after a
+// reload, which waits for the transactions in flight to leave the old instance. An instance
+// replaced in gPromoE stays alive as long as background work still holds a reference to it, and is
+// freed by the last holder.
 //
 // gReloadLock guards ProgrammedReloadDateTime; it is taken exclusively only and never while
 // gPromoELock is held.
+//
+// gInstanceNameLock guards gInstanceName and gQEBPort, which the report threads read while OPEN may
+// set them.
 
 extern std::shared_mutex gPromoELock;
-extern std::shared_ptr<kIN_PROMOE> gPromoE;        // none until the first OPEN
-extern DateTime LastMorbelinDownDateTime;          // moment of the last failed load; 0 when fine
-extern std::string gInstanceName;                  // InstanceName of the last OPEN
-extern std::string gQEBPort;                       // QEBPort of the last OPEN
+extern std::shared_ptr<kIN_PROMOE> gPromoE;  // none until the first OPEN
+extern DateTime LastMorbelinDownDateTime;    // moment of the last failed load; 0 when fine
 
 extern std::shared_mutex gReloadLock;
-extern DateTime ProgrammedReloadDateTime;          // when the pending programmed reload is due; 0 when none
+extern DateTime ProgrammedReloadDateTime;  // when the pending programmed reload is due; 0 when none
+
+extern std::mutex gInstanceNameLock;
+extern std::string gInstanceName;  // InstanceName of the last OPEN
+extern std::string gQEBPort;       // QEBPort of the last OPEN
 
 }  // namespace promoe

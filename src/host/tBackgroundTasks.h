@@ -1,0 +1,67 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace promoe {
+
+// The threads that OPEN and the reloads leave running after their export has answered: the
+// lifecycle reports, the start of the WebSocket reload manager and the background reloads; and the
+// objects that live as long as the process (the reload managers).
+//
+// Every such thread is joinable and registered here, so that the process may end, or the library be
+// unloaded, while one still runs: Stop refuses new work, wakes every task sleeping in SleepFor (a
+// reload waiting for its random delay gives up), joins what is left, and only then frees the kept
+// objects. The registry is created after the application object and destroyed before it and before
+// the process-wide instance, so no task outlives the state it uses.
+//
+// Threads: every operation may be called from any thread; a task may start further tasks.
+class tBackgroundTasks {
+ public:
+  tBackgroundTasks() = default;
+  ~tBackgroundTasks();
+  tBackgroundTasks(const tBackgroundTasks&) = delete;
+  tBackgroundTasks& operator=(const tBackgroundTasks&) = delete;
+
+  // Runs aTask on a thread of its own, or does nothing once stopping. An exception that ends the
+  // task is written to the application log with aName.
+  void Start(const std::string& aName, std::function<void()> aTask);
+  // Waits aDuration, or less when the registry stops: false then, and the caller drops its work.
+  bool SleepFor(std::chrono::milliseconds aDuration);
+  bool Stopping() const;
+  // Keeps aObject until Stop, which frees the kept objects after the last task has ended, in the
+  // reverse order of keeping. Dropped at once when stopping.
+  void Keep(std::shared_ptr<void> aObject);
+  // Waits until no task runs: tasks started meanwhile are waited for too. Not from a task.
+  void WaitIdle();
+  // Refuses new work, wakes the sleepers, joins every task, then frees the kept objects. Not from a
+  // task.
+  void Stop();
+
+ private:
+  struct Task {
+    std::thread fThread;
+    bool fDone = false;
+  };
+  // Takes the tasks that have ended out of the list; the caller joins them without the lock.
+  std::vector<std::thread> TakeEnded();
+  static void Join(std::vector<std::thread>& aThreads);
+
+  mutable std::mutex fLock;
+  std::condition_variable fChanged;           // a task ended, or stopping began
+  bool fStopping = false;                     // guarded by fLock
+  std::vector<std::shared_ptr<Task>> fTasks;  // guarded by fLock
+  std::vector<std::shared_ptr<void>> fKept;   // guarded by fLock
+};
+
+// The registry of this process, created on first use after the application object.
+tBackgroundTasks& BackgroundTasks();
+
+}  // namespace promoe

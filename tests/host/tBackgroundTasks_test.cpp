@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "host/tBackgroundTasks.h"
+
+namespace promoe {
+namespace {
+
+// Events in the order they happened, from any thread.
+struct tEvents {
+  std::mutex fLock;
+  std::vector<std::string> fList;
+  void Add(const std::string& aEvent) {
+    std::lock_guard lGuard(fLock);
+    fList.push_back(aEvent);
+  }
+};
+
+class tKept {
+ public:
+  tKept(tEvents& aEvents, std::string aName) : fEvents(aEvents), fName(std::move(aName)) {}
+  ~tKept() { fEvents.Add("free " + fName); }
+  tKept(const tKept&) = delete;
+  tKept& operator=(const tKept&) = delete;
+
+ private:
+  tEvents& fEvents;
+  std::string fName;
+};
+
+// The end of the process with a reload still waiting its delay: the wait ends at once, the task
+// gives up, and what the registry keeps is freed only after the task has ended.
+TEST(BackgroundTasks, StopWakesTheSleepersJoinsThemThenFreesTheKeptObjects) {
+  tEvents lEvents;
+  tBackgroundTasks lTasks;
+  std::atomic<bool> lSleeping{false};
+  lTasks.Keep(std::make_shared<tKept>(lEvents, "first"));
+  lTasks.Keep(std::make_shared<tKept>(lEvents, "second"));
+  lTasks.Start("sleeper", [&] {
+    lSleeping = true;
+    const bool lSlept = lTasks.SleepFor(std::chrono::hours(1));
+    lEvents.Add(lSlept ? "slept" : "woken");
+  });
+  while (!lSleeping) std::this_thread::yield();
+  lTasks.Stop();
+  EXPECT_EQ(lEvents.fList, (std::vector<std::string>{"woken", "free second", "free first"}));
+
+  // Once stopped, nothing runs and nothing is kept.
+  lTasks.Start("late", [&] { lEvents.Add("late task"); });
+  lTasks.Keep(std::make_shared<tKept>(lEvents, "late"));
+  EXPECT_TRUE(lTasks.Stopping());
+  EXPECT_FALSE(lTasks.SleepFor(std::chrono::hours(1)));
+  EXPECT_EQ(lEvents.fList.back(), "free late");
+  EXPECT_EQ(lEvents.fList.size(), 4u);
+}
+
+TEST(BackgroundTasks, WaitIdleWaitsForTasksStartedByTasksAndSurvivesAFailingTask) {
+  tEvents lEvents;
+  tBackgroundTasks lTasks;
+  lTasks.Start("failing", [] { throw std::runtime_error("report failed"); });
+  lTasks.Start("outer", [&] {
+    lTasks.Start("inner", [&] { lEvents.Add("inner"); });
+    lEvents.Add("outer");
+  });
+  lTasks.WaitIdle();
+  std::lock_guard lGuard(lEvents.fLock);
+  EXPECT_EQ(lEvents.fList.size(), 2u);
+  EXPECT_FALSE(lTasks.Stopping());
+}
+
+}  // namespace
+}  // namespace promoe
