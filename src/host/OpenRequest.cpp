@@ -2,24 +2,45 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <shared_mutex>
 #include <system_error>
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
+#include "catalogue/tZR_LoaderFilesCache.h"
 #include "host/ExportRequests.h"
 #include "host/HostState.h"
+#include "host/LifecycleReports.h"
 #include "host/OpenParameters.h"
+#include "host/ReloadPE.h"
 #include "host/ResultEnvelope.h"
+#include "host/WSSManagerStart.h"
 #include "host/kIN_PROMOE.h"
+#include "host/tBackgroundTasks.h"
+#include "host/tPENotifyData.h"
 
 namespace promoe {
 
 namespace {
 
+constexpr const char* kFilesCacheDirectory = "PEFilesCache";
+constexpr const char* kLinkFileName = "kPromoLink.json";
+
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
+std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 void LogApplication(const std::string& aLine) { Application().Log(tZR_MessageType::let_info, aLine); }
+
+void LogInstance(kIN_PROMOE& aInstance, const std::string& aLine) {
+  aInstance.Logger().Write(tZR_MessageType::let_info, aLine);
+}
+
+void SetInstanceName(const std::string& aInstanceName, const std::string& aQEBPort) {
+  std::lock_guard lGuard(gInstanceNameLock);
+  gInstanceName = aInstanceName;
+  gQEBPort = aQEBPort;
+}
 
 // After a failed load OPEN leaves the platform alone for the interval: strictly more whole seconds
 // than the interval must have passed. The interval text is converted only here, so a bad text
@@ -29,53 +50,173 @@ bool RetryGateOpen(const std::string& aInterval, DateTime aNow) {
   return std::llabs(aNow.SecondsSince(LastMorbelinDownDateTime)) > StrToIntOrThrow(aInterval);
 }
 
-void RemoveTempDirectory(kIN_PROMOE& aInstance) {
-  const std::string& lDirectory = aInstance.Engine().TempFilesCacheDirectory();
-  aInstance.Logger().Write(tZR_MessageType::let_info, "***** Remove Temp Cache Files [" + lDirectory + "] ***** ");
+// Why the cache files cannot serve this start; empty when they can.
+std::string CacheDisableReason() {
   std::error_code lIgnored;
-  std::filesystem::remove_all(lDirectory, lIgnored);
+  if (!std::filesystem::is_directory(kFilesCacheDirectory, lIgnored)) return "PEFilesCache Dir not found";
+  if (!std::filesystem::exists(std::filesystem::path(kFilesCacheDirectory) / kLinkFileName, lIgnored))
+    return "kPromoLink.json not found";
+  return std::string();
+}
+
+void RemoveTempCacheFiles(kIN_PROMOE& aInstance) {
+  tZR_LoaderFilesCache& lFilesCache = aInstance.Engine().Loader().FilesCache();
+  LogInstance(aInstance, "***** Remove Temp Cache Files [" + lFilesCache.TempDirectory() + "] ***** ");
+  lFilesCache.RemoveTempDirectory();
+}
+
+// The manager starts while the catalogue loads; it gets copies of what it needs, not the instance.
+void StartWSSManager(const OpenParameters& aParameters, kIN_PROMOE& aInstance) {
+  tWSSManagerStart lStart;
+  lStart.fServer = aParameters.fMorbelinHost;
+  lStart.fBearer = aParameters.fMorbelinBearer;
+  lStart.fWSSUrl = aParameters.fWSSUrl;
+  lStart.fWSSTLS = aParameters.fWSSTLS;
+  lStart.fEnvironment = aParameters.fMorbelinEnvironment;
+  lStart.fStore = aParameters.fStore;
+  lStart.fPromoEngineTestInstance = aParameters.fPromoEngineTestInstance;
+  lStart.fCacheDirectory =
+      std::filesystem::absolute(aInstance.Engine().Loader().FilesCache().ClusteFileCacheDirectory()).string();
+  lStart.fEnableLog = IsSwitchOn(aParameters.fEnableWSSLog);
+  lStart.fLogFileName = aParameters.fWSSLogFileName;
+  BackgroundTasks().Start("CreateWSSManager", [lStart] { CreateWSSManager(lStart); });
+}
+
+// What one OPEN decided, for the reports, the programmed reload and the envelope.
+struct tOpenOutcome {
+  bool fSuccess = false;
+  bool fUseCacheFiles = true;
+  std::string fStatus;
+  DateTime fLoadStart;
+  DateTime fLoadEnd;
+};
+
+// Builds gPromoE and loads its catalogue, from the cache files when they look usable, falling back
+// to the platform when they are not; the caller holds gPromoELock exclusively.
+void LoadNewInstance(const OpenParameters& aParameters, tOpenOutcome& aOutcome) {
+  const std::string lDisableReason = CacheDisableReason();
+  aOutcome.fUseCacheFiles = lDisableReason.empty();
+  // A store listed twice throws here, before anything is published: the earlier instance stays.
+  gPromoE = std::make_shared<kIN_PROMOE>(aParameters, aOutcome.fUseCacheFiles);
+  if (!aOutcome.fUseCacheFiles)
+    LogInstance(*gPromoE, "***** Use File Cache Disable Reason [" + lDisableReason + "] ***** ");
+  StartWSSManager(aParameters, *gPromoE);
+
+  aOutcome.fSuccess = gPromoE->Engine().LoadConfig();
+  if (aOutcome.fUseCacheFiles && (!aOutcome.fSuccess || gPromoE->Engine().Loader().ErrorOnLoadFromCacheFiles())) {
+    LogInstance(*gPromoE, "***** Error on Cache Files => Try to load data from Morbelin ***** ");
+    RemoveTempCacheFiles(*gPromoE);
+    gPromoE->Engine().Reset(false);
+    aOutcome.fUseCacheFiles = false;
+    gPromoE = std::make_shared<kIN_PROMOE>(aParameters, false);
+    aOutcome.fSuccess = gPromoE->Engine().LoadConfig();
+    const kPromoLoader& lLoader = gPromoE->Engine().Loader();
+    if (!aOutcome.fSuccess || lLoader.ErrorOnLoadFromCacheFiles() || lLoader.ErrorOnLoadFromMorbelin()) {
+      LogInstance(*gPromoE, "***** Error on Cache Files [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +
+                                "] and/or Morbelin not respond [" + Flag(lLoader.ErrorOnLoadFromMorbelin()) +
+                                "] => Load Config FAILED ***** ");
+      aOutcome.fSuccess = false;
+    }
+  }
+  if (!aOutcome.fUseCacheFiles && gPromoE->Engine().Loader().ErrorOnLoadFromMorbelin()) {
+    LogInstance(*gPromoE, "***** Error on Loading Data From Morbelin => Load Config FAILED ***** ");
+    aOutcome.fSuccess = false;
+  }
+
+  kIN_PROMOE& lInstance = *gPromoE;
+  tZR_LoaderFilesCache& lFilesCache = lInstance.Engine().Loader().FilesCache();
+  const std::string lFlags =
+      "ErrorOnLoadFromCacheFiles [" + Flag(lInstance.Engine().Loader().ErrorOnLoadFromCacheFiles()) +
+      "] ErrorOnLoadFromMorbelin [" + Flag(lInstance.Engine().Loader().ErrorOnLoadFromMorbelin()) + "]";
+  if (aOutcome.fSuccess) {
+    if (!aOutcome.fUseCacheFiles) {
+      LogInstance(lInstance, "***** Move Cache Files from TempDirectory [" + lFilesCache.TempDirectory() +
+                                 "] => to final directory [" + lFilesCache.Directory() + "] ***** ");
+      lFilesCache.MoveFromTempToFinal();
+    }
+    aOutcome.fStatus =
+        aOutcome.fUseCacheFiles ? "Success : Loaded with Cache Files" : "Success : Loaded with Morbelin realtime Data";
+    LastMorbelinDownDateTime = DateTime();
+    LogInstance(lInstance, "***** Load Config SUCCESS => " + lFlags + " =>  Reset LastMorbelinDownDateTime [" +
+                               LogDate(LastMorbelinDownDateTime) + "] ***** ");
+    LogApplication("                   Success Reset LastMorbelinDownDateTime");
+  } else {
+    aOutcome.fStatus = "Load Config FAILED => => " + lFlags + " => SET LastMorbelinDownDateTime [" +
+                       LogDate(LastMorbelinDownDateTime) + "]";
+    LastMorbelinDownDateTime = DateTime::Now();
+    LogInstance(lInstance, "***** Load Config FAILED => => " + lFlags + " => SET LastMorbelinDownDateTime [" +
+                               LogDate(LastMorbelinDownDateTime) + "] ***** ");
+    LogApplication("                  Failed => SET LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
+                   "]");
+  }
+  aOutcome.fLoadEnd = DateTime::Now();
+  RemoveTempCacheFiles(lInstance);
 }
 
 }  // namespace
 
 tExportAnswer OpenRequest(const std::string& aInput) {
+  tOpenOutcome lOutcome;
+  const DateTime lOpenStart = DateTime::Now();
+  lOutcome.fLoadStart = lOpenStart;
+  lOutcome.fLoadEnd = lOpenStart;
+  SetInstanceName(std::string(), std::string());
+
   const OpenParameters lParameters = ReadOpenParameters(aInput);
+  SetInstanceName(lParameters.fInstanceName, lParameters.fQEBPort);
   const std::string& lInterval = lParameters.fMorbelinDownNoRetryIntervalSec;
-  bool lSuccess = false;
+
+  tPENotifyData lNotifyData;
+  FillNotifyDataFromParams(lNotifyData, lParameters);
+  lNotifyData.fMsgReceivedTime = lOpenStart;
+  lNotifyData.fReloadDelayParam = lParameters.fStartReloadDelaySec;
+  BackgroundTasks().Start("NotifyStartReceived", [lNotifyData] { NotifyStartReceived(lNotifyData); });
+
+  std::shared_ptr<kIN_PROMOE> lLoaded;
   DateTime lFinalDownDateTime;
   {
     std::unique_lock lLock(gPromoELock);
-    gInstanceName = lParameters.fInstanceName;
-    gQEBPort = lParameters.fQEBPort;
     LogApplication("PROMO ENGINE OPEN => Initial LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) + "]");
     const DateTime lNow = DateTime::Now();
     if (RetryGateOpen(lInterval, lNow)) {
+      lOutcome.fLoadStart = DateTime::Now();
       if (LastMorbelinDownDateTime.Value() > 0) {
-        LogApplication("                  Retry => Diff(LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
-                       "], Now [" + LogDate(lNow) + "]) > [" + lInterval + "] sec");
-        LastMorbelinDownDateTime = lNow;
+        LogApplication("                  Retry => Diff(LastMorbelinDownDateTime [" +
+                       LogDate(LastMorbelinDownDateTime) + "], Now [" + LogDate(lOutcome.fLoadStart) + "]) > [" +
+                       lInterval + "] sec");
+        LastMorbelinDownDateTime = lOutcome.fLoadStart;
         LogApplication("                        => SET LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
                        "]");
       }
-      // A store listed twice throws here, before anything is published: the earlier instance stays.
-      const auto lInstance = std::make_shared<kIN_PROMOE>(lParameters, false);
-      gPromoE = lInstance;
-      // The instance starts with an empty catalogue; there is nothing that could fail to load.
-      lSuccess = true;
-      LastMorbelinDownDateTime = DateTime();
-      LogApplication("                   Success Reset LastMorbelinDownDateTime");
-      RemoveTempDirectory(*lInstance);
+      LoadNewInstance(lParameters, lOutcome);
+      lLoaded = gPromoE;
     } else {
       LogApplication(
           "                  Failed => due Morbeli Down => No Retry due to no retry intervall "
           "Diff(LastMorbelinDownDateTime [" +
           LogDate(LastMorbelinDownDateTime) + "], Now [" + LogDate(lNow) + "]) > [" + lInterval + "] sec");
+      lOutcome.fStatus = "Start Aborted due to no retry idle intervall: LastMorbelinDownDateTime [" +
+                         LogDate(LastMorbelinDownDateTime) + "], Iddle Intervall [" + lInterval + "] sec";
     }
+
+    // Without any instance yet (no OPEN has loaded one) the report keeps the Parameters' values.
+    if (gPromoE) FillNotifyDataFromEngine(lNotifyData, gPromoE->Engine());
+    lNotifyData.fMsgReceivedTime = lOutcome.fLoadStart;
+    lNotifyData.fLoadConfigStartTime = lOutcome.fLoadStart;
+    lNotifyData.fLoadConfigEndTime = lOutcome.fLoadEnd;
+    BackgroundTasks().Start("NotifyStart", [lNotifyData, lSuccess = lOutcome.fSuccess, lStatus = lOutcome.fStatus] {
+      NotifyStart(lNotifyData, lSuccess, lStatus);
+    });
     lFinalDownDateTime = LastMorbelinDownDateTime;
+  }
+
+  if (lOutcome.fSuccess && lOutcome.fUseCacheFiles) {
+    LogInstance(*lLoaded, "***** PROGRAMMED RELOAD PROMOE AFTER START *****  [" + LogDate(DateTime::Now()) + "]");
+    ReloadPE(lParameters.fStartReloadDelaySec, true);
   }
   const std::string lLogFile = Application().GetLogFileName();
   LogApplication("                  => Final LastMorbelinDownDateTime [" + LogDate(lFinalDownDateTime) + "]");
-  if (lSuccess) return {true, EnvelopeSuccess(lLogFile)};
+  if (lOutcome.fSuccess) return {true, EnvelopeSuccess(lLogFile)};
   return {false, EnvelopeLoadFailure(lLogFile)};
 }
 

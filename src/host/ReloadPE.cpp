@@ -1,15 +1,188 @@
 #include "host/ReloadPE.h"
 
+#include <mutex>
+#include <random>
+#include <shared_mutex>
+#include <stdexcept>
 #include <string>
+#include <utility>
 
-#include "base/tZR_Application.h"
+#include "base/DateTime.h"
+#include "catalogue/tZR_LoaderFilesCache.h"
+#include "host/HostState.h"
+#include "host/LifecycleReports.h"
+#include "host/kIN_PROMOE.h"
+#include "host/tBackgroundTasks.h"
+#include "host/tPENotifyData.h"
 
 namespace promoe {
 
-void ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart) {
-  Application().Log(tZR_MessageType::let_info, "ReloadPE aRandomDelay [" + std::to_string(aRandomDelay) +
-                                                   "] aReloadAfterStart [" + (aReloadAfterStart ? "1" : "0") +
-                                                   "] => reload not available: no catalogue source in this version");
+namespace {
+
+constexpr const char* kAbortReason = "Abort Reload due to another programmed reload";
+constexpr const char* kFailureReason = "PE not available and FileCaches not available or corrupted";
+
+std::mutex gTimingLock;
+tReloadTiming gTiming;  // guarded by gTimingLock
+
+int32_t RandomSeconds(int32_t aLimit) {
+  std::function<int32_t(int32_t)> lRandomSeconds;
+  {
+    std::lock_guard lGuard(gTimingLock);
+    lRandomSeconds = gTiming.fRandomSeconds;
+  }
+  if (lRandomSeconds) return lRandomSeconds(aLimit);
+  thread_local std::mt19937 lGenerator{std::random_device{}()};
+  return std::uniform_int_distribution<int32_t>(0, aLimit - 1)(lGenerator);
+}
+
+bool SleepBeforeLoad(std::chrono::milliseconds aDuration) {
+  std::function<bool(std::chrono::milliseconds)> lSleep;
+  {
+    std::lock_guard lGuard(gTimingLock);
+    lSleep = gTiming.fSleep;
+  }
+  return lSleep ? lSleep(aDuration) : BackgroundTasks().SleepFor(aDuration);
+}
+
+std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
+std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+
+// One request, kept by its background reload until the reload ends.
+struct tReloadRequest {
+  bool fReloadAfterStart = false;
+  int32_t fRandomDelay = 0;
+  int32_t fRandomSec = 0;
+  bool fResult = true;
+  DateTime fMsgReceivedTime;
+  DateTime fStartLoadTime;
+  DateTime fEndLoadTime;
+  bool fReloadSuccess = true;
+  std::string fReloadFailureReason;
+  tPENotifyData fNotifyData;
+};
+
+// A new instance that will not be swapped in: its catalogue and temporary directory go.
+void DropNewInstance(kIN_PROMOE& aInstance) {
+  tZR_LoaderFilesCache& lFilesCache = aInstance.Engine().Loader().FilesCache();
+  aInstance.Logger().Write(tZR_MessageType::let_info,
+                           "***** Remove Temp Cache Files [" + lFilesCache.TempDirectory() + "] ***** ");
+  lFilesCache.RemoveTempDirectory();
+  aInstance.Engine().Reset(false);
+}
+
+void RunBackgroundReload(tReloadRequest aRequest) {
+  std::shared_ptr<kIN_PROMOE> lTempPromoE;
+  {
+    std::shared_lock lLock(gPromoELock);
+    lTempPromoE = gPromoE->DuplicateObj();
+  }
+  const auto lLog = [&lTempPromoE](const std::string& aLine) {
+    lTempPromoE->Logger().Write(tZR_MessageType::let_info, aLine);
+  };
+  lLog("***** [lTempPromoE] New PE Instance Created *****");
+  if (aRequest.fRandomDelay > 0 && !SleepBeforeLoad(std::chrono::seconds(aRequest.fRandomSec))) {
+    lLog("***** [lTempPromoE] Reload dropped: the process is ending *****");
+    DropNewInstance(*lTempPromoE);
+    return;
+  }
+
+  tPENotifyData& lNotifyData = aRequest.fNotifyData;
+  aRequest.fStartLoadTime = DateTime::Now();
+  FillNotifyDataFromEngine(lNotifyData, lTempPromoE->Engine());
+  lNotifyData.fLoadConfigStartTime = aRequest.fStartLoadTime;
+  lNotifyData.fMsgReceivedTime = aRequest.fStartLoadTime;
+  NotifyReloadStart(lNotifyData, aRequest.fReloadAfterStart);
+
+  kPromoEngine& lEngine = lTempPromoE->Engine();
+  aRequest.fResult = lEngine.LoadConfig();
+  aRequest.fEndLoadTime = DateTime::Now();
+  const bool lErrorOnCacheFiles = lEngine.Loader().ErrorOnLoadFromCacheFiles();
+  const bool lErrorOnMorbelin = lEngine.Loader().ErrorOnLoadFromMorbelin();
+  lLog("***** [lTempPromoE] Result [" + Flag(aRequest.fResult) + "] ErrorOnLoadFromCacheFiles [" +
+       Flag(lErrorOnCacheFiles) + "] ErrorOnLoadFromMorbelin [" + Flag(lErrorOnMorbelin) + "] *****");
+
+  if (!aRequest.fResult || lErrorOnCacheFiles || lErrorOnMorbelin) {
+    lLog(std::string("ERROR : Reload process Failed => ") + kFailureReason);
+    aRequest.fReloadSuccess = false;
+    aRequest.fReloadFailureReason = kFailureReason;
+    DropNewInstance(*lTempPromoE);
+    lTempPromoE.reset();
+  } else {
+    // Freed after the lock is released, unless background work still holds it.
+    std::shared_ptr<kIN_PROMOE> lReplaced;
+    {
+      std::unique_lock lLock(gPromoELock);
+      gPromoE->Engine().Reset(true);
+      lReplaced = std::exchange(gPromoE, lTempPromoE);
+      tZR_LoaderFilesCache& lFilesCache = lEngine.Loader().FilesCache();
+      lLog("***** Move Cache Files from TempDirectory [" + lFilesCache.TempDirectory() + "] => to final directory [" +
+           lFilesCache.Directory() + "] ***** ");
+      lFilesCache.MoveFromTempToFinal();
+      lLog("***** [lTempPromoE] END Load Config New PE => Replaced PE Instance *****");
+    }
+    aRequest.fReloadSuccess = true;
+  }
+
+  lNotifyData.fLoadConfigEndTime = aRequest.fEndLoadTime;
+  lNotifyData.fMsgReceivedTime = aRequest.fReloadAfterStart ? aRequest.fMsgReceivedTime : DateTime::Now();
+  NotifyReload(lNotifyData, aRequest.fReloadSuccess, aRequest.fReloadFailureReason, aRequest.fReloadAfterStart);
+}
+
+}  // namespace
+
+bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart) {
+  tReloadRequest lRequest;
+  lRequest.fReloadAfterStart = aReloadAfterStart;
+  lRequest.fRandomDelay = aRandomDelay;
+  lRequest.fMsgReceivedTime = DateTime::Now();
+
+  std::shared_ptr<kIN_PROMOE> lCurrent;
+  {
+    // Shared, so that a swap cannot reset the engine while its links are read.
+    std::shared_lock lLock(gPromoELock);
+    if (!gPromoE) throw std::runtime_error("Promo engine not opened: call OPEN first");
+    lCurrent = gPromoE;
+    FillNotifyDataFromEngine(lRequest.fNotifyData, lCurrent->Engine());
+  }
+  const auto lLog = [&lCurrent](const std::string& aLine) {
+    lCurrent->Logger().Write(tZR_MessageType::let_info, aLine);
+  };
+  lLog("***** RELOAD PROMOE : Random Delay Limit [" + std::to_string(aRandomDelay) + "] (sec) *****");
+  lRequest.fNotifyData.fReloadDelayParam = aRandomDelay;
+  lRequest.fNotifyData.fMsgReceivedTime = lRequest.fMsgReceivedTime;
+  if (aRandomDelay > 0) {
+    lRequest.fRandomSec = RandomSeconds(aRandomDelay);
+    lRequest.fNotifyData.fReloadDelayChoosed = lRequest.fRandomSec;
+    lLog("*****      Random value Choosed " + std::to_string(lRequest.fRandomSec) + " (sec)  => Sleep " +
+         std::to_string(static_cast<int64_t>(lRequest.fRandomSec) * 1000) + "  (msec) *****");
+  }
+
+  bool lAccepted = true;
+  {
+    std::unique_lock lLock(gReloadLock);
+    const DateTime lNow = DateTime::Now();
+    lLog("*****      Last ProgrammedReloadDateTime [" + LogDate(ProgrammedReloadDateTime) + "] vs Now [" +
+         LogDate(lNow) + "] *****");
+    if (!aReloadAfterStart && ProgrammedReloadDateTime.Value() > 0 && ProgrammedReloadDateTime >= lNow) {
+      lLog(std::string("*****      ") + kAbortReason + " *****");
+      lRequest.fReloadFailureReason = kAbortReason;
+      lAccepted = false;
+    } else {
+      ProgrammedReloadDateTime = lNow.AddSeconds(lRequest.fRandomSec);
+      lLog("*****      Set New Last ProgrammedReloadDateTime = [" + LogDate(ProgrammedReloadDateTime) + "] *****");
+    }
+  }
+
+  NotifyReloadReceived(lRequest.fNotifyData, aReloadAfterStart, lAccepted, lRequest.fReloadFailureReason);
+  if (lAccepted)
+    BackgroundTasks().Start("ReloadPE", [lRequest = std::move(lRequest)] { RunBackgroundReload(lRequest); });
+  return true;
+}
+
+void SetReloadTiming(tReloadTiming aTiming) {
+  std::lock_guard lGuard(gTimingLock);
+  gTiming = std::move(aTiming);
 }
 
 }  // namespace promoe

@@ -1,14 +1,37 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 
 namespace promoe {
 
-// The one entry for reloads: RELOAD, the reload programmed after a start from cache files and the
-// push notifications. aRandomDelay is the upper limit, in seconds, of the random wait before the
-// reload; aReloadAfterStart marks the reload programmed by OPEN. Returns at once; the outcome goes
-// to the logs only. This version loads no catalogue from the platform, so the request is logged
-// and refused.
-void ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart);
+// The one entry for reloads: RELOAD (0, false), the reload that OPEN programs after a start from
+// cache files (StartReloadDelaySec, true) and the push notifications of the reload manager (the
+// message's delay limit, false).
+//
+// On the caller's thread it chooses the random delay (0 to aRandomDelay - 1 seconds when
+// aRandomDelay > 0), and under gReloadLock either refuses the request, when another programmed
+// reload is still pending and this is not the reload after start, or programs it for now plus the
+// delay. It sends the ReloadReceived report and, when accepted, starts the background reload:
+// duplicate the current instance, wait the delay, load the duplicate from the platform into its own
+// temporary directory without any lock, and on success swap it into gPromoE under the exclusive
+// lock (which waits for the transactions in flight), resetting the old instance and moving the cache
+// files into place; on failure the old instance keeps serving and the temporary directory is
+// removed. The outcome reaches only the logs and the reports; the answer is true whenever it
+// returns. Throws when no OPEN has created an instance yet.
+bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart);
+
+// How the reload picks and waits its delay, replaceable so that tests do not wait.
+struct tReloadTiming {
+  // A whole number of seconds from 0 to aLimit - 1, uniformly drawn; aLimit > 0.
+  std::function<int32_t(int32_t aLimit)> fRandomSeconds;
+  // Waits aDuration before the load; false when the process is ending and the reload is dropped.
+  std::function<bool(std::chrono::milliseconds aDuration)> fSleep;
+};
+
+// Replaces the timing; an empty member restores its default (a uniform generator; a wait on the
+// background tasks, which ends early when the process ends).
+void SetReloadTiming(tReloadTiming aTiming);
 
 }  // namespace promoe

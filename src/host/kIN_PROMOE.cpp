@@ -102,6 +102,33 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
   }
 }
 
+std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
+  const kPromoLoader& lLoader = fEngine->Loader();
+  const auto lSwitch = [](bool aOn) { return std::string(aOn ? "1" : ""); };
+  OpenParameters lParameters;
+  lParameters.fMorbelinHost = lLoader.Server();
+  lParameters.fMorbelinEnvironment = lLoader.Environment();
+  lParameters.fMorbelinBearer = lLoader.Token();
+  for (const auto& lStore : fEngine->ManagedStores())
+    lParameters.fStore += (lParameters.fStore.empty() ? "" : ";") + lStore.first;
+  lParameters.fLoadOldCampaigns = lSwitch(lLoader.LoadOldCampaigns());
+  lParameters.fCumulativeLogicOnBenefit = lSwitch(lLoader.CumulativeLogicOnBenefit());
+  lParameters.fEnablePromoChoices = lSwitch(lLoader.EnablePromoChoices());
+  lParameters.fSaveClusterCacheToFile = lSwitch(lLoader.SaveClusterCacheToFile());
+  lParameters.fNrPastDaysLoadedValue = lLoader.NrPastDaysLoaded();
+  lParameters.fNrPastDaysLoaded = std::to_string(lParameters.fNrPastDaysLoadedValue);
+  lParameters.fNrRetryValue = lLoader.NrRetry();
+  lParameters.fNrRetry = std::to_string(lParameters.fNrRetryValue);
+  lParameters.fLoadTestPromo = lSwitch(lLoader.LoadTestPromo());
+  lParameters.fPromoEngineTestInstance = lSwitch(lLoader.PromoEngineTestInstance());
+  lParameters.fEnableLoyaltyCustomerCrmService = lSwitch(lLoader.EnableLoyaltyCustomerCrmService());
+  lParameters.fEnableMorbelinClientLog = lSwitch(lLoader.EnableMorbelinClientLog());
+  lParameters.fSmartProcessCustomView = lLoader.SmartProcessCustomView() ? "1" : "0";
+  lParameters.fEnableCartLinePreOrder = lSwitch(lLoader.EnableCartLinePreOrder());
+  lParameters.fEnableCartLineRowSplit = lSwitch(lLoader.EnableCartLineRowSplit());
+  return std::make_shared<kIN_PROMOE>(lParameters, false);
+}
+
 kIN_PROMOE::~kIN_PROMOE() { fLogger->Write(tZR_MessageType::let_info, "***** DESTROY *****"); }
 
 std::string kIN_PROMOE::GetDriverVersion() {

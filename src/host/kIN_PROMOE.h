@@ -23,6 +23,10 @@ class kIN_PROMOE {
   kIN_PROMOE(const kIN_PROMOE&) = delete;
   kIN_PROMOE& operator=(const kIN_PROMOE&) = delete;
 
+  // A new instance with the options of this one, to load from the platform: same server,
+  // environment, token, stores and switches, its own log GUID and so its own temporary directory.
+  std::shared_ptr<kIN_PROMOE> DuplicateObj() const;
+
   kPromoEngine& Engine() { return *fEngine; }
   const kPromoEngine& Engine() const { return *fEngine; }
   tZR_LogWriter& Logger() { return *fLogger; }

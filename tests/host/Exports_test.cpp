@@ -60,7 +60,7 @@ TEST_F(ExportsTest, TransactionCallsBeforeOpenFailWithEnvelopeD) {
   }
 }
 
-TEST_F(ExportsTest, VersionCloseAndReloadAnswerBeforeOpen) {
+TEST_F(ExportsTest, VersionAndCloseAnswerBeforeOpenAndReloadHasNothingToReload) {
   const tCallResult lVersion = Call(VERSION, nullptr);
   EXPECT_EQ(lVersion.fReturnCode, 0);
   EXPECT_TRUE(std::regex_match(lVersion.fResult, std::regex(R"(Version \S+ - \d\d/\d\d/\d{4})"))) << lVersion.fResult;
@@ -72,15 +72,16 @@ TEST_F(ExportsTest, VersionCloseAndReloadAnswerBeforeOpen) {
   EXPECT_TRUE(lClose.fErrorTextNull);
 
   const tCallResult lReload = Call(RELOAD, "not even XML");
-  EXPECT_EQ(lReload.fReturnCode, 0);
-  EXPECT_EQ(lReload.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
+  EXPECT_EQ(lReload.fReturnCode, -1);
+  EXPECT_EQ(lReload.fResult,
+            EnvelopeStartError("Promo engine not opened: call OPEN first", test::ApplicationLogFile()));
   EXPECT_TRUE(lReload.fErrorTextNull);
 }
 
 TEST_F(ExportsTest, EveryExportAcceptsNullArguments) {
   const test::tExportFunction lFunctions[] = {OPEN,  RELOAD,  APPLYPROMO, GETCUSTOMERPROMO, GETCUSTOMERPRICES,
                                               CLOSE, VERSION, LOADEDDATA};
-  const int32_t lExpected[] = {-1, 0, -1, -1, -1, 0, 0, -1};
+  const int32_t lExpected[] = {-1, -1, -1, -1, -1, 0, 0, -1};
   for (size_t lIndex = 0; lIndex < std::size(lFunctions); ++lIndex) {
     SCOPED_TRACE(lIndex);
     EXPECT_EQ(lFunctions[lIndex](nullptr, nullptr, nullptr), lExpected[lIndex]);

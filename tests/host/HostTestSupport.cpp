@@ -1,5 +1,7 @@
 #include "HostTestSupport.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -9,7 +11,10 @@
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
 #include "host/HostState.h"
+#include "host/ReloadPE.h"
+#include "host/WSSManagerStart.h"
 #include "host/kIN_PROMOE.h"
+#include "host/tBackgroundTasks.h"
 
 namespace promoe::test {
 
@@ -37,12 +42,12 @@ tCallResult Call(tExportFunction aFunction, const char* aInput) {
 }
 
 tParameterKeys DefaultKeys() {
-  return {{"MorbelinHost", "https://platform.test"},
+  return {{"MorbelinHost", "http://127.0.0.1:9"},
           {"MorbelinEnvironment", "test"},
           {"MorbelinBearer", "bearer-secret-0123456789"},
           {"Store", "S001"},
           {"NrPastDaysLoaded", "30"},
-          {"NrRetry", "3"}};
+          {"NrRetry", "0"}};
 }
 
 tParameterKeys WithKey(tParameterKeys aKeys, const std::string& aName, const std::string& aValue) {
@@ -67,6 +72,14 @@ std::string ParametersXml(const tParameterKeys& aKeys) {
 
 std::string ApplicationLogFile() { return Application().GetLogFileName(); }
 
+std::string SampleBasketInput(const std::string& aName) {
+  pugi::xml_document lBasket;
+  if (!lBasket.load_file((ExamplesDirectory() / "baskets" / aName).c_str())) return std::string();
+  std::ostringstream lText;
+  lBasket.document_element().print(lText, "", pugi::format_raw);
+  return "<ApplyPromo>" + lText.str() + "</ApplyPromo>";
+}
+
 std::filesystem::path ExamplesDirectory() {
   if (const char* lFromTest = std::getenv("PROMOE_EXAMPLES")) return lFromTest;
   return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "examples";
@@ -87,19 +100,91 @@ void HostFixture::SetUp() {
   std::filesystem::current_path(fDirectory);
   gPromoE.reset();
   LastMorbelinDownDateTime = DateTime();
+  ProgrammedReloadDateTime = DateTime();
+  const std::shared_ptr<tRecordedTiming> lTiming = fTiming;
+  SetReloadTiming({[lTiming](int32_t aLimit) {
+                     std::lock_guard lGuard(lTiming->fLock);
+                     lTiming->fRandomLimits.push_back(aLimit);
+                     return lTiming->fRandomSeconds;
+                   },
+                   [lTiming](std::chrono::milliseconds aDuration) {
+                     std::lock_guard lGuard(lTiming->fLock);
+                     lTiming->fSleeps.push_back(aDuration);
+                     return true;
+                   }});
+  SetWSSManagerFactory([lManagers = fManagers](const tWSSManagerStart& aStart) {
+    std::lock_guard lGuard(lManagers->fLock);
+    lManagers->fStarts.push_back(aStart);
+  });
 }
 
 void HostFixture::TearDown() {
-  // The instance's log writes relative to the current directory: drop it before leaving.
+  // Background work and the instance's log write relative to the current directory: end them first.
+  WaitForBackgroundWork();
   gPromoE.reset();
+  SetReloadTiming({});
+  SetWSSManagerFactory({});
+  fSim.reset();
   LastMorbelinDownDateTime = DateTime();
+  ProgrammedReloadDateTime = DateTime();
   std::filesystem::current_path(fPreviousDirectory);
   std::filesystem::remove_all(fDirectory);
 }
 
+tPlatformSim& HostFixture::StartSim() {
+  WriteEmptyDataset(fDirectory / "dataset");
+  return StartSim(fDirectory / "dataset");
+}
+
+tPlatformSim& HostFixture::StartSim(const std::filesystem::path& aDataDirectory) {
+  fSim.reset();
+  fSim = std::make_unique<tPlatformSim>(aDataDirectory);
+  return *fSim;
+}
+
+tParameterKeys HostFixture::SimKeys() const {
+  tParameterKeys lKeys = WithKey(DefaultKeys(), "MorbelinHost", fSim->Url());
+  lKeys = WithKey(lKeys, "MorbelinBearer", tPlatformSim::kToken);
+  return WithKey(lKeys, "MorbelinEnvironment", tPlatformSim::kEnvironment);
+}
+
 void HostFixture::OpenDefault() {
-  const tCallResult lOpen = Call(OPEN, ParametersXml(DefaultKeys()));
+  if (!fSim) StartSim();
+  const tCallResult lOpen = Call(OPEN, ParametersXml(SimKeys()));
   ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
+}
+
+void HostFixture::WaitForBackgroundWork() { BackgroundTasks().WaitIdle(); }
+
+std::string HostFixture::ReadInstanceLogs() {
+  WaitForBackgroundWork();
+  gPromoE.reset();
+  std::string lText;
+  const std::filesystem::path lDirectory = fDirectory / "LogFiles" / "PromoEngine";
+  if (!std::filesystem::is_directory(lDirectory)) return lText;
+  for (const auto& lEntry : std::filesystem::directory_iterator(lDirectory))
+    if (lEntry.path().filename().string().starts_with("kIN_PROMOE_")) lText += ReadFile(lEntry.path());
+  return lText;
+}
+
+std::vector<nlohmann::json> HostFixture::Actions(const std::string& aAction) const {
+  std::vector<nlohmann::json> lActions;
+  for (const std::string& lText : fSim->Records("PerformInsert", "kPromoEngineServerActions")) {
+    nlohmann::json lRecord = nlohmann::json::parse(lText);
+    if (aAction.empty() || lRecord.value("action", "") == aAction) lActions.push_back(std::move(lRecord));
+  }
+  return lActions;
+}
+
+std::vector<std::string> HostFixture::ActionTexts(const std::string& aAction) const {
+  std::vector<std::string> lTexts;
+  for (const std::string& lText : fSim->Records("PerformInsert", "kPromoEngineServerActions"))
+    if (nlohmann::json::parse(lText).value("action", "") == aAction) lTexts.push_back(lText);
+  return lTexts;
+}
+
+std::vector<std::string> HostFixture::ServerStates() const {
+  return fSim->Records("PerformPatch", "kPromoEngineServer");
 }
 
 }  // namespace promoe::test

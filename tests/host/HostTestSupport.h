@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "PlatformSimProcess.h"
 #include "ZRIN_PROMOE_10.h"
+#include "host/WSSManagerStart.h"
 
 namespace promoe::test {
 
@@ -31,7 +36,8 @@ inline tCallResult Call(tExportFunction aFunction, const std::string& aInput) {
 
 // The keys of a Parameters document, in order.
 using tParameterKeys = std::vector<std::pair<std::string, std::string>>;
-// The four required keys plus NrPastDaysLoaded and NrRetry, for store S001.
+// The four required keys plus NrPastDaysLoaded and NrRetry (0), for store S001, with a platform
+// address on which nothing listens: a load fails at once.
 tParameterKeys DefaultKeys();
 // Replaces the value of aName, or appends the key.
 tParameterKeys WithKey(tParameterKeys aKeys, const std::string& aName, const std::string& aValue);
@@ -39,21 +45,57 @@ tParameterKeys WithoutKey(tParameterKeys aKeys, const std::string& aName);
 std::string ParametersXml(const tParameterKeys& aKeys);
 
 std::string ApplicationLogFile();
+// A sample basket of examples/baskets wrapped as APPLYPROMO input.
+std::string SampleBasketInput(const std::string& aName);
 // The examples folder of the source tree.
 std::filesystem::path ExamplesDirectory();
 std::string ReadFile(const std::filesystem::path& aPath);
 
-// Each test runs in a fresh temporary current directory with no engine instance and no recorded
-// platform failure; the working directories of the library land there. Restored after the test.
+// The reload timing the fixture installs: the random delay is fRandomSeconds (0 unless a test sets
+// it), and the wait before the load is recorded, not waited.
+struct tRecordedTiming {
+  std::mutex fLock;
+  int32_t fRandomSeconds = 0;
+  std::vector<int32_t> fRandomLimits;              // the limits the reloads drew from
+  std::vector<std::chrono::milliseconds> fSleeps;  // the waits the reloads asked for
+};
+
+// The reload managers OPEN asked for; the fixture records them instead of connecting.
+struct tRecordedManagers {
+  std::mutex fLock;
+  std::vector<tWSSManagerStart> fStarts;
+};
+
+// Each test runs in a fresh temporary current directory with no engine instance, no recorded
+// platform failure and no programmed reload; the working directories of the library land there.
+// The background work of the test is waited for before the directory is restored.
 class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  // OPEN with the default keys; fails the test when OPEN does not answer 0.
+  // Starts the simulator on the empty dataset (or aDataDirectory) with a fresh journal.
+  tPlatformSim& StartSim();
+  tPlatformSim& StartSim(const std::filesystem::path& aDataDirectory);
+  // The default keys on the running simulator: its address, token and environment.
+  tParameterKeys SimKeys() const;
+  // OPEN of the empty catalogue of a simulator; fails the test when OPEN does not answer 0.
   void OpenDefault();
+  // Waits until the reports, the reloads and the reload manager's start have ended.
+  static void WaitForBackgroundWork();
+  // Every instance log line of the test so far: waits for the background work and drops the
+  // current instance, whose writer then flushes.
+  std::string ReadInstanceLogs();
+  // The lifecycle records the simulator received: action records (of aAction, or all), parsed, and
+  // the raw texts of the server-state patches, in arrival order.
+  std::vector<nlohmann::json> Actions(const std::string& aAction = "") const;
+  std::vector<std::string> ActionTexts(const std::string& aAction) const;
+  std::vector<std::string> ServerStates() const;
 
   std::filesystem::path fPreviousDirectory;
   std::filesystem::path fDirectory;
+  std::unique_ptr<tPlatformSim> fSim;
+  std::shared_ptr<tRecordedTiming> fTiming = std::make_shared<tRecordedTiming>();
+  std::shared_ptr<tRecordedManagers> fManagers = std::make_shared<tRecordedManagers>();
 };
 
 }  // namespace promoe::test

@@ -23,8 +23,6 @@ using test::tCallResult;
 using test::WithKey;
 using test::WithoutKey;
 
-std::map<std::string, std::string> ManagedStores() { return gPromoE->Engine().ManagedStores(); }
-
 class OpenTest : public test::HostFixture {};
 
 TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
@@ -66,35 +64,6 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
   }
 }
 
-TEST_F(OpenTest, OpenBuildsTheInstanceWithItsDirectoriesAndLog) {
-  const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "InstanceName", "POS-7")));
-  ASSERT_EQ(lCall.fReturnCode, 0) << lCall.fResult;
-  EXPECT_EQ(lCall.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
-  EXPECT_TRUE(lCall.fErrorTextNull);
-  ASSERT_NE(gPromoE, nullptr);
-  EXPECT_EQ(gInstanceName, "POS-7");
-  for (const char* lDirectory : {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp"}) {
-    SCOPED_TRACE(lDirectory);
-    EXPECT_TRUE(std::filesystem::is_directory(lDirectory));
-  }
-  // The instance's temporary directory holds nothing once OPEN is done with it.
-  EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
-
-  const std::string lGuid = gPromoE->Logger().GuidText();
-  const std::filesystem::path lLogFile = gPromoE->Logger().FileName();
-  gPromoE.reset();  // flushes the instance log
-  EXPECT_EQ(lLogFile.parent_path(), std::filesystem::current_path() / "LogFiles" / "PromoEngine");
-  EXPECT_EQ(lLogFile.filename().string().rfind("kIN_PROMOE_", 0), 0u);
-  const std::string lLog = test::ReadFile(lLogFile);
-  for (const std::string& lPart : {" - " + lGuid + " - ***** START ***** [", std::string("Server: https://platform.test\r\n"),
-                                  std::string("Store: S001\r\n"), std::string("UseCacheFiles: 0\r\n"),
-                                  std::string("CumulativeLoginOnBenefit: \r\n"), std::string("***** DESTROY *****")}) {
-    SCOPED_TRACE(lPart);
-    EXPECT_NE(lLog.find(lPart), std::string::npos);
-  }
-  EXPECT_EQ(lLog.find("bearer-secret"), std::string::npos);
-}
-
 TEST_F(OpenTest, FailedOpenKeepsThePreviousInstance) {
   OpenDefault();
   const std::shared_ptr<kIN_PROMOE> lFirst = gPromoE;
@@ -102,6 +71,34 @@ TEST_F(OpenTest, FailedOpenKeepsThePreviousInstance) {
   EXPECT_EQ(lCall.fReturnCode, -1);
   EXPECT_EQ(gPromoE, lFirst);
   EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
+}
+
+// The instance as OPEN builds it, without loading.
+std::unique_ptr<kIN_PROMOE> Instance(const test::tParameterKeys& aKeys) {
+  return std::make_unique<kIN_PROMOE>(ReadOpenParameters(ParametersXml(aKeys)), false);
+}
+
+TEST_F(OpenTest, InstanceHasItsDirectoriesAndStartLines) {
+  std::unique_ptr<kIN_PROMOE> lInstance = Instance(WithKey(DefaultKeys(), "CumulativeLogicOnBenefit", "1"));
+  for (const char* lDirectory : {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp"}) {
+    SCOPED_TRACE(lDirectory);
+    EXPECT_TRUE(std::filesystem::is_directory(lDirectory));
+  }
+  const std::string lGuid = lInstance->Logger().GuidText();
+  EXPECT_TRUE(std::filesystem::is_directory("PEFilesCacheTemp/PE_Instance_" + lGuid));
+  const std::filesystem::path lLogFile = lInstance->Logger().FileName();
+  lInstance.reset();  // flushes the instance log
+  EXPECT_EQ(lLogFile.parent_path(), std::filesystem::current_path() / "LogFiles" / "PromoEngine");
+  EXPECT_EQ(lLogFile.filename().string().rfind("kIN_PROMOE_", 0), 0u);
+  const std::string lLog = test::ReadFile(lLogFile);
+  for (const std::string& lPart :
+       {" - " + lGuid + " - ***** START ***** [", std::string("Server: http://127.0.0.1:9\r\n"),
+        std::string("Store: S001\r\n"), std::string("UseCacheFiles: 0\r\n"),
+        std::string("CumulativeLoginOnBenefit: 1\r\n"), std::string("***** DESTROY *****")}) {
+    SCOPED_TRACE(lPart);
+    EXPECT_NE(lLog.find(lPart), std::string::npos);
+  }
+  EXPECT_EQ(lLog.find("bearer-secret"), std::string::npos);
 }
 
 TEST_F(OpenTest, StoreListEndsAtTheFirstEmptyItemAndItemsAreNotTrimmed) {
@@ -118,9 +115,7 @@ TEST_F(OpenTest, StoreListEndsAtTheFirstEmptyItemAndItemsAreNotTrimmed) {
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fStore);
-    const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "Store", lCase.fStore)));
-    ASSERT_EQ(lCall.fReturnCode, 0) << lCall.fResult;
-    EXPECT_EQ(ManagedStores(), lCase.fExpected);
+    EXPECT_EQ(Instance(WithKey(DefaultKeys(), "Store", lCase.fStore))->Engine().ManagedStores(), lCase.fExpected);
   }
 }
 
@@ -137,19 +132,17 @@ TEST_F(OpenTest, SwitchesAreOnOnlyForExactlyOne) {
       lKeys = WithKey(lKeys, "EnableCartLineRowSplit", lCase.fValue);
       lKeys = WithKey(lKeys, "EnableCartLinePreOrder", lCase.fValue);
     }
-    ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
-    EXPECT_EQ(gPromoE->Engine().Options().fEnableCartLineRowSplit, lCase.fOn);
-    EXPECT_EQ(gPromoE->Engine().Options().fEnableCartLinePreOrder, lCase.fOn);
+    const std::unique_ptr<kIN_PROMOE> lInstance = Instance(lKeys);
+    EXPECT_EQ(lInstance->Engine().Options().fEnableCartLineRowSplit, lCase.fOn);
+    EXPECT_EQ(lInstance->Engine().Options().fEnableCartLinePreOrder, lCase.fOn);
   }
 }
 
 TEST_F(OpenTest, OptionalKeyIsReadWhereverItStands) {
   test::tParameterKeys lKeys = DefaultKeys();
   lKeys.insert(lKeys.begin(), {"EnableCartLineRowSplit", "1"});
-  const OpenParameters lRead = ReadOpenParameters(ParametersXml(lKeys));
-  EXPECT_EQ(lRead.fEnableCartLineRowSplit, "1");
-  ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
-  EXPECT_TRUE(gPromoE->Engine().Options().fEnableCartLineRowSplit);
+  EXPECT_EQ(ReadOpenParameters(ParametersXml(lKeys)).fEnableCartLineRowSplit, "1");
+  EXPECT_TRUE(Instance(lKeys)->Engine().Options().fEnableCartLineRowSplit);
 }
 
 TEST_F(OpenTest, ParametersDefaults) {
@@ -157,10 +150,10 @@ TEST_F(OpenTest, ParametersDefaults) {
   EXPECT_EQ(lDefaults.fStartReloadDelaySec, 3600);
   EXPECT_EQ(lDefaults.fMorbelinDownNoRetryIntervalSec, "1800");
   EXPECT_EQ(lDefaults.fNrPastDaysLoadedValue, 30);
-  EXPECT_EQ(lDefaults.fNrRetryValue, 3);
+  EXPECT_EQ(lDefaults.fNrRetryValue, 0);
 
-  const OpenParameters lGiven = ReadOpenParameters(
-      ParametersXml(WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", "")));
+  const OpenParameters lGiven = ReadOpenParameters(ParametersXml(
+      WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", "")));
   EXPECT_EQ(lGiven.fStartReloadDelaySec, 120);
   EXPECT_EQ(lGiven.fMorbelinDownNoRetryIntervalSec, "1800");
 
@@ -170,15 +163,16 @@ TEST_F(OpenTest, ParametersDefaults) {
   };
   for (const Case& lCase : {Case{"0", false}, Case{"1", true}, Case{"yes", true}, Case{"", true}}) {
     SCOPED_TRACE(lCase.fValue);
-    EXPECT_EQ(IsOnUnlessZero(ReadOpenParameters(ParametersXml(WithKey(DefaultKeys(), "SmartProcessCustomView",
-                                                                      lCase.fValue)))
-                                 .fSmartProcessCustomView),
-              lCase.fOn);
+    EXPECT_EQ(
+        IsOnUnlessZero(ReadOpenParameters(ParametersXml(WithKey(DefaultKeys(), "SmartProcessCustomView", lCase.fValue)))
+                           .fSmartProcessCustomView),
+        lCase.fOn);
   }
 }
 
 TEST_F(OpenTest, RetryGateAfterARecordedPlatformFailure) {
   OpenDefault();
+  WaitForBackgroundWork();
   const std::shared_ptr<kIN_PROMOE> lFirst = gPromoE;
   struct Case {
     const char* fName;
@@ -201,9 +195,10 @@ TEST_F(OpenTest, RetryGateAfterARecordedPlatformFailure) {
     // Half a second more than the whole seconds, so that the call itself cannot move the count.
     LastMorbelinDownDateTime = DateTime::Now().AddSeconds(-(lCase.fSecondsAgo + 0.5));
     const DateTime lRecorded = LastMorbelinDownDateTime;
-    test::tParameterKeys lKeys = DefaultKeys();
+    test::tParameterKeys lKeys = SimKeys();
     if (lCase.fInterval) lKeys = WithKey(lKeys, "MorbelinDownNoRetryIntervalSec", lCase.fInterval);
     const tCallResult lCall = Call(OPEN, ParametersXml(lKeys));
+    WaitForBackgroundWork();
     EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);
     EXPECT_NE(lCall.fResult.find(lCase.fResultPart), std::string::npos) << lCall.fResult;
     EXPECT_EQ(gPromoE != lFirst, lCase.fNewInstance);
