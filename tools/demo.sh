@@ -1,32 +1,93 @@
 #!/usr/bin/env bash
-# Evaluates the sample baskets through the command line, as a point-of-sale server would through
-# the library, in a scratch working directory under build/demo. Called by `./run demo` after the
-# build; PROMOE_BUILD names another build directory (default build/release).
+# Evaluates the sample baskets through the command line, as a point-of-sale server would through the
+# library, against the platform simulator serving the sample chain of examples/platform. Runs in a
+# scratch working directory, build/demo: the first OPEN loads the catalogue from the platform and
+# leaves its cache files there; the second run starts from those cache files. Called by `./run demo`
+# after the build; PROMOE_BUILD names another build directory (default build/release).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${PROMOE_BUILD:-$ROOT/build/release}
 PROMOE=$BUILD/apps/promoe/promoe
-PARAMS=$ROOT/examples/params.xml
+SIM=$BUILD/tools/platform-sim/platform-sim
 DEMO=$ROOT/build/demo
 
-[ -x "$PROMOE" ] || { echo "demo: $PROMOE not built; run ./run build first" >&2; exit 1; }
+for binary in "$PROMOE" "$SIM"; do
+  [ -x "$binary" ] || { echo "demo: $binary not built; run ./run build first" >&2; exit 1; }
+done
 
 # The library keeps its cache and log directories under the current directory.
 rm -rf "$DEMO"
 mkdir -p "$DEMO/answers"
 cd "$DEMO"
 
+"$SIM" --data "$ROOT/examples/platform" --token sim-token >platform-sim.out 2>platform-sim.err &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
+
+PORT=
+for _ in $(seq 100); do
+  if read -r line <platform-sim.out && [[ $line =~ ^listening\ on\ 127\.0\.0\.1:([0-9]+)$ ]]; then
+    PORT=${BASH_REMATCH[1]}
+    break
+  fi
+  kill -0 "$SIM_PID" 2>/dev/null || break
+  sleep 0.1
+done
+[ -n "$PORT" ] || { echo "demo: platform-sim did not start:" >&2; cat platform-sim.err >&2; exit 1; }
+
+# Every key of examples/params.xml, pointed at the simulator.
+cat >params.xml <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<Driver>
+  <Parameters>
+    <MorbelinHost>http://127.0.0.1:$PORT</MorbelinHost>
+    <MorbelinEnvironment>demo</MorbelinEnvironment>
+    <MorbelinBearer>sim-token</MorbelinBearer>
+    <Store>S001;S002;S003</Store>
+    <NrPastDaysLoaded>30</NrPastDaysLoaded>
+    <NrRetry>3</NrRetry>
+    <LoadOldCampaigns>0</LoadOldCampaigns>
+    <CumulativeLogicOnBenefit>1</CumulativeLogicOnBenefit>
+    <EnablePromoChoices>0</EnablePromoChoices>
+    <SaveClusterCacheToFile>1</SaveClusterCacheToFile>
+    <LoadTestPromo>0</LoadTestPromo>
+    <PromoEngineTestInstance>0</PromoEngineTestInstance>
+    <InstanceName>POS-DEMO-01</InstanceName>
+    <QEBPort>7010</QEBPort>
+    <EnableLoyaltyCustomerCrmService>0</EnableLoyaltyCustomerCrmService>
+    <EnableMorbelinClientLog>0</EnableMorbelinClientLog>
+    <EnableWSSLog>0</EnableWSSLog>
+    <WSSUrl></WSSUrl>
+    <WSSTLS></WSSTLS>
+    <WSSLogFileName></WSSLogFileName>
+    <StartReloadDelaySec>3600</StartReloadDelaySec>
+    <MorbelinDownNoRetryIntervalSec>1800</MorbelinDownNoRetryIntervalSec>
+    <SmartProcessCustomView>1</SmartProcessCustomView>
+    <EnableCartLinePreOrder>0</EnableCartLinePreOrder>
+    <EnableCartLineRowSplit>0</EnableCartLineRowSplit>
+  </Parameters>
+</Driver>
+EOF
+
 "$PROMOE" version
-echo "The catalogue is empty in this version: every basket comes back with its own prices and the"
-echo "host's own discounts, recomputed, and no promotion."
+echo "Platform simulator on 127.0.0.1:$PORT serving examples/platform (stores S001, S002, S003)."
 echo
 
 baskets=("$ROOT"/examples/baskets/*.xml)
-for basket in "${baskets[@]}"; do
-  "$PROMOE" apply --params "$PARAMS" "$basket" >"answers/$(basename "$basket" .xml).answer.xml"
-done
-"$PROMOE" apply --params "$PARAMS" --summary "${baskets[@]}"
-
+echo "== First run: OPEN loads the catalogue from the platform =="
+"$PROMOE" apply --params params.xml --summary "${baskets[@]}"
+echo "Cache files written by the load: $(find PEFilesCache -type f | wc -l) in $DEMO/PEFilesCache/"
 echo
+
+for basket in "${baskets[@]}"; do
+  "$PROMOE" apply --params params.xml "$basket" >"answers/$(basename "$basket" .xml).answer.xml"
+done
 echo "Answers (evaluated PromoDocuments): $DEMO/answers/"
-echo "Instance logs:                      $DEMO/LogFiles/PromoEngine/"
+echo "Instance and reload-manager logs:   $DEMO/LogFiles/PromoEngine/"
+echo "Parameters of OPEN:                 $DEMO/params.xml"
+echo
+
+echo "== Second run: OPEN starts from the cache files =="
+"$PROMOE" apply --params params.xml --summary "${baskets[@]}"
+echo "The start from cache files programmed a reload from the platform after a random delay; the"
+echo "process ended before it was due, so the reload was dropped (see the instance log)."
