@@ -6,6 +6,7 @@
 #include <chrono>
 #include <deque>
 #include <future>
+#include <optional>
 #include <string>
 #include <type_traits>
 #include <variant>
@@ -75,17 +76,19 @@ class BeastWebSocketTransport::Connection {
   Connection(const WebSocketOptions& aOptions, WebSocketEvents aEvents)
       : fOptions(aOptions),
         fEvents(std::move(aEvents)),
-        fTls(ssl::context::tls_client),
         fWork(net::make_work_guard(fContext)),
         fResolver(fContext),
         fAttemptTimer(fContext),
         fHeartBeatTimer(fContext),
         fWatchDogTimer(fContext) {
-    fTls.set_default_verify_paths();
+    // Built only for "wss": a TLS context costs tens of milliseconds with OpenSSL 3.
+    if (!fOptions.fAddress.fTLS) return;
+    fTls.emplace(ssl::context::tls_client);
+    fTls->set_default_verify_paths();
     // A CA file that cannot be read adds nothing; the peer then has to pass the system store alone.
     error_code lIgnored;
-    if (!fOptions.fCaFile.empty()) fTls.load_verify_file(fOptions.fCaFile, lIgnored);
-    fTls.set_verify_mode(ssl::verify_peer);
+    if (!fOptions.fCaFile.empty()) fTls->load_verify_file(fOptions.fCaFile, lIgnored);
+    fTls->set_verify_mode(ssl::verify_peer);
   }
 
   // The thread's body; returns once Close has finished, or at once after ForceStop.
@@ -136,7 +139,7 @@ class BeastWebSocketTransport::Connection {
   void Attempt() {
     ++fGeneration;
     if (fOptions.fAddress.fTLS) {
-      Begin(std::make_shared<Link<SecureSocket>>(fGeneration, fContext, fTls));
+      Begin(std::make_shared<Link<SecureSocket>>(fGeneration, fContext, *fTls));
     } else {
       Begin(std::make_shared<Link<PlainSocket>>(fGeneration, fContext));
     }
@@ -302,7 +305,7 @@ class BeastWebSocketTransport::Connection {
 
   const WebSocketOptions fOptions;
   const WebSocketEvents fEvents;
-  ssl::context fTls;  // before the io_context: streams freed with its pending handlers still use it
+  std::optional<ssl::context> fTls;  // before the io_context: streams freed with its pending handlers use it
   net::io_context fContext;
   net::executor_work_guard<net::io_context::executor_type> fWork;
   tcp::resolver fResolver;

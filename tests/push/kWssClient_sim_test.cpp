@@ -4,6 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <mutex>
 #include <set>
 #include <string>
@@ -151,6 +154,40 @@ TEST_F(kWssClientSimTest, WritePacketNeedsTheSubscription) {
   EXPECT_TRUE(fClient.WritePacket(ReloadSubscription(), "Ack", R"({"n":1})"));
   ASSERT_TRUE(WaitUntil([&] { return fSim.Received("Ack").size() == 1; }));
   EXPECT_EQ(fSim.Received("Ack").front()["Ack"]["n"], 1);
+}
+
+TEST_F(kWssClientSimTest, TheTrafficLogHoldsWhatWentBothWaysOnlyWhenSwitchedOn) {
+  struct Case {
+    const char* fName;
+    bool fEnableLog;
+    bool fExpectFile;
+  };
+  const Case lCases[] = {{"switched on", true, true}, {"switched off", false, false}};
+  for (const Case& lCase : lCases) {
+    SCOPED_TRACE(lCase.fName);
+    const auto lFile = fRoot.Path() / (std::string("traffic_") + (lCase.fEnableLog ? "on" : "off") + ".txt");
+    {
+      std::atomic<bool> lReceived{false};
+      kWssClient lClient(FastSettings());
+      lClient.OnMessageReceived = [&](const std::string&) { lReceived = true; };
+      lClient.SetURL(fSim.WsAddress());
+      lClient.SetEnableLog(lCase.fEnableLog);
+      lClient.SetLogFileName(lFile.string());
+      ASSERT_TRUE(lClient.Connect());
+      ASSERT_TRUE(lClient.SubscribeToService(ReloadSubscription()));
+      ASSERT_EQ(fSim.Push("ping from the server"), 1u);
+      ASSERT_TRUE(WaitUntil([&] { return lReceived.load(); }));
+      ASSERT_TRUE(lClient.Disconnect());
+    }
+    ASSERT_EQ(std::filesystem::exists(lFile), lCase.fExpectFile);
+    if (!lCase.fExpectFile) continue;
+    std::ifstream lStream(lFile);
+    const std::string lText((std::istreambuf_iterator<char>(lStream)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lText.find("OPEN ws://" + fSim.WsAddress().substr(0, fSim.WsAddress().find('/'))), std::string::npos);
+    EXPECT_NE(lText.find("SENT {\"envelope\""), std::string::npos);
+    EXPECT_NE(lText.find("\"method\":\"WSderegister\""), std::string::npos);
+    EXPECT_NE(lText.find("RECEIVED ping from the server"), std::string::npos);
+  }
 }
 
 // A peer that never completes the upgrade, or nothing listening at all: Connect gives up at its bound.
