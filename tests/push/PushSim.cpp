@@ -18,7 +18,7 @@ extern char** environ;
 
 namespace promoe {
 
-PushSim::PushSim(const std::filesystem::path& aDataDirectory, const std::string& aToken) {
+PushSim::PushSim(const std::filesystem::path& aDataDirectory, const std::string& aToken, unsigned short aPort) {
   const char* lBinary = std::getenv("PROMOE_SIM");
   if (lBinary == nullptr || *lBinary == '\0') return;
   std::filesystem::create_directories(aDataDirectory);
@@ -32,8 +32,11 @@ PushSim::PushSim(const std::filesystem::path& aDataDirectory, const std::string&
   posix_spawn_file_actions_adddup2(&lActions, lPipe[1], STDOUT_FILENO);
   posix_spawn_file_actions_addclose(&lActions, lPipe[0]);
   const std::string lData = aDataDirectory.string();
-  std::vector<char*> lArguments{const_cast<char*>(lBinary), const_cast<char*>("--data"), const_cast<char*>(lData.c_str()),
-                                const_cast<char*>("--token"), const_cast<char*>(aToken.c_str()), nullptr};
+  const std::string lPort = std::to_string(aPort);
+  std::vector<char*> lArguments{const_cast<char*>(lBinary),      const_cast<char*>("--data"),
+                                const_cast<char*>(lData.c_str()), const_cast<char*>("--token"),
+                                const_cast<char*>(aToken.c_str()), const_cast<char*>("--port"),
+                                const_cast<char*>(lPort.c_str()), nullptr};
   if (posix_spawn(&fPid, lBinary, &lActions, nullptr, lArguments.data(), environ) != 0) fPid = -1;
   posix_spawn_file_actions_destroy(&lActions);
   ::close(lPipe[1]);

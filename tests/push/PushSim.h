@@ -17,7 +17,8 @@ class PushSim {
  public:
   static constexpr const char* kEnvironment = "env1";
 
-  PushSim(const std::filesystem::path& aDataDirectory, const std::string& aToken);
+  // aPort 0 lets the system choose.
+  PushSim(const std::filesystem::path& aDataDirectory, const std::string& aToken, unsigned short aPort = 0);
   ~PushSim();
   PushSim(const PushSim&) = delete;
   PushSim& operator=(const PushSim&) = delete;

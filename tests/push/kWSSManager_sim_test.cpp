@@ -2,13 +2,15 @@
 // real WebSocket, the address cache file and the manager's log.
 #include <gtest/gtest.h>
 
-#include <condition_variable>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 
 #include "PushSim.h"
 #include "base/tZR_LogWriter.h"
@@ -162,6 +164,31 @@ TEST_F(kWSSManagerSimTest, WithThePlatformDownTheAddressComesFromTheCacheFile) {
   EXPECT_TRUE(lManager->WSSC().Connected());
   EXPECT_EQ(lManager->WSSC().URL(), fSim.WsAddress());
   EXPECT_TRUE(Registered(2));
+}
+
+// The notification server is not up yet when the manager starts: Connect gives up at its bound, and the
+// subscription is registered once the watchdog gets through.
+TEST(kWSSManagerTest, ASubscriptionMadeWhileTheServerIsDownIsRegisteredWhenItComesUp) {
+  unsigned short lPort = 0;
+  {
+    boost::asio::io_context lContext;
+    boost::asio::ip::tcp::acceptor lProbe(lContext, {boost::asio::ip::make_address("127.0.0.1"), 0});
+    lPort = lProbe.local_endpoint().port();
+  }
+  TempDirectory lRoot;
+  ReloadRecorder lReloads;
+  kWssClientSettings lSettings = FastSettings();
+  lSettings.fConnectTimeout = 300ms;
+  kWSSManager lManager("http://127.0.0.1:1", kToken, "127.0.0.1:" + std::to_string(lPort) + "/env1/ws", "0", "env1",
+                       "S1", "", "", false, "", lReloads.Callback(), lSettings);
+  EXPECT_FALSE(lManager.WSSC().Connected());
+  EXPECT_EQ(lManager.WSSC().SubscriptionCount(), 1);
+
+  PushSim lSim(lRoot.Path() / "data", kToken, lPort);
+  if (!lSim.Running()) GTEST_SKIP() << "the simulator did not start on port " << lPort;
+  ASSERT_TRUE(WaitUntil([&] { return lSim.Received("WSregister").size() == 1; }));
+  EXPECT_EQ(lSim.Push(R"({"service":"PromoEngineReload","stores":["S1"],"randomDelay":6})"), 1u);
+  EXPECT_TRUE(WaitUntil([&] { return lReloads.Delays() == std::vector<int32_t>{6}; }));
 }
 
 TEST_F(kWSSManagerSimTest, WithoutAnyAddressTheManagerStaysUnconnected) {
