@@ -11,7 +11,8 @@ namespace promoe {
 // How the transport keeps its connection.
 struct WebSocketOptions {
   WebSocketAddress fAddress;
-  // A ping goes out this often while the connection is open; a peer silent for twice as long is lost.
+  // A ping goes out this often while the connection is open; a peer that sends nothing back within two
+  // intervals is taken as lost.
   std::chrono::milliseconds fHeartBeatInterval{30000};
   // After a loss, or a failed attempt, the next attempt comes this much later; there is no limit of attempts.
   std::chrono::milliseconds fWatchDogInterval{10000};
