@@ -3,8 +3,11 @@
 #include <shared_mutex>
 #include <stdexcept>
 
+#include "document/CustomerPricesDocument.h"
+#include "document/CustomerPromosDocument.h"
 #include "document/PromoDocumentReader.h"
 #include "document/PromoDocumentWriter.h"
+#include "document/kGetCustomerPromoDocument.h"
 #include "document/kPromoDocument.h"
 #include "host/DocumentElement.h"
 #include "host/ExportRequests.h"
@@ -21,15 +24,6 @@ kIN_PROMOE& OpenedInstance() {
   return *gPromoE;
 }
 
-// The customer requests are answered with an empty answer document of their own name until the
-// engine evaluates them.
-tExportAnswer EmptyCustomerAnswer(const std::string& aInput, const char* aName) {
-  ExtractDocumentElement(aInput, aName);
-  std::shared_lock lLock(gPromoELock);
-  OpenedInstance();
-  return {true, std::string("<") + aName + "/>"};
-}
-
 }  // namespace
 
 tExportAnswer ApplyPromoRequest(const std::string& aInput) {
@@ -44,11 +38,23 @@ tExportAnswer ApplyPromoRequest(const std::string& aInput) {
 }
 
 tExportAnswer GetCustomerPromoRequest(const std::string& aInput) {
-  return EmptyCustomerAnswer(aInput, "GetCustomerPromoDocument");
+  const std::string lText = ExtractDocumentElement(aInput, "GetCustomerPromoDocument");
+  std::unique_ptr<kGetCustomerPromoDocument> lDocument;
+  std::shared_lock lLock(gPromoELock);
+  const kPromoEngine& lEngine = OpenedInstance().Engine();
+  lDocument = LoadGetCustomerPromosDocument(lText, false);
+  lEngine.GetCustomerPromos(*lDocument);
+  return {true, SaveGetCustomerPromosDocument(*lDocument)};
 }
 
 tExportAnswer GetCustomerPricesRequest(const std::string& aInput) {
-  return EmptyCustomerAnswer(aInput, "GetCustomerPricesDocument");
+  const std::string lText = ExtractDocumentElement(aInput, "GetCustomerPricesDocument");
+  std::unique_ptr<kPromoDocument> lDocument;
+  std::shared_lock lLock(gPromoELock);
+  const kPromoEngine& lEngine = OpenedInstance().Engine();
+  lDocument = LoadGetCustomerPricesDocument(lText, false);
+  lEngine.GetCustomerPrices(*lDocument);
+  return {true, SaveGetCustomerPricesDocument(*lDocument)};
 }
 
 tExportAnswer LoadedDataRequest(const std::string& aInput) {

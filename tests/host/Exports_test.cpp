@@ -149,23 +149,39 @@ TEST_F(ExportsTest, ApplyPromoAnswersTheSavedDocumentOfASampleBasket) {
 
 TEST_F(ExportsTest, CustomerCallsAndLoadedDataAnswerEmptyDocumentsOnAnEmptyCatalogue) {
   OpenDefault();
+  const std::string lHeader =
+      "<Header><Id>Q1</Id><Store>S001</Store><DateTime>2026-03-14T10:00:00.000Z</DateTime>"
+      "<DeliveryDateTime>2026-03-14T10:00:00.000Z</DeliveryDateTime><LoyaltyCustomer><Code>L1</Code></LoyaltyCustomer>"
+      "<Customer><Code/></Customer></Header>";
   struct Case {
     const char* fName;
     test::tExportFunction fFunction;
-    const char* fInput;
-    const char* fResult;
+    std::string fInput;
+    const char* fStart;
+    const char* fEnd;
   };
   const Case lCases[] = {
-      {"GETCUSTOMERPROMO", GETCUSTOMERPROMO, "<R><GetCustomerPromoDocument><Header/></GetCustomerPromoDocument></R>",
-       "<GetCustomerPromoDocument/>"},
-      {"GETCUSTOMERPRICES", GETCUSTOMERPRICES, "<R><GetCustomerPricesDocument/></R>", "<GetCustomerPricesDocument/>"},
-      {"LOADEDDATA", LOADEDDATA, "<Anything><x/></Anything>", "<LoadedDataDocument/>"},
+      {"GETCUSTOMERPROMO", GETCUSTOMERPROMO,
+       "<R><GetCustomerPromoDocument>" + lHeader + "<Lines/></GetCustomerPromoDocument></R>",
+       "<GetCustomerPromoDocument><Header><Id>Q1</Id>",
+       "<Coupon/><CouponBarCode/></Header><Lines/></GetCustomerPromoDocument>"},
+      {"GETCUSTOMERPRICES", GETCUSTOMERPRICES,
+       "<R><GetCustomerPricesDocument>" + lHeader +
+           "<Products><Product><Id>1</Id><Code>P1</Code><UnitBasePrice>2.5</UnitBasePrice></Product></Products>"
+           "</GetCustomerPricesDocument></R>",
+       "<GetCustomerPricesDocument><Header><Id>Q1</Id>",
+       "<Products><Product><Id>1</Id><Code>P1</Code><Attrs/><UnitBasePrice>2.5</UnitBasePrice><UnitSpecialPrice>0"
+       "</UnitSpecialPrice><NetAmount>2.5</NetAmount><Discounts/></Product></Products></GetCustomerPricesDocument>"},
+      {"LOADEDDATA", LOADEDDATA, "<Anything><x/></Anything>", "<LoadedDataDocument><Header><MorbelinHost>",
+       "<LinkList/><CampaignList/><PromoDefinitionList/></LoadedDataDocument>"},
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
     const tCallResult lCall = Call(lCase.fFunction, lCase.fInput);
     EXPECT_EQ(lCall.fReturnCode, 0);
-    EXPECT_EQ(lCall.fResult, lCase.fResult);
+    EXPECT_TRUE(lCall.fResult.starts_with(lCase.fStart)) << lCall.fResult;
+    EXPECT_TRUE(lCall.fResult.ends_with(lCase.fEnd)) << lCall.fResult;
+    EXPECT_EQ(lCall.fResult.find(test::tPlatformSim::kToken), std::string::npos) << "the bearer token is shown masked";
   }
 }
 
