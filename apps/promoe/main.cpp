@@ -5,12 +5,16 @@
 
 #include "ApplyCommand.h"
 #include "HostCall.h"
+#include "RequestCommands.h"
 
 namespace {
 
 constexpr const char* kUsage =
     "usage: promoe version\n"
-    "       promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n";
+    "       promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n"
+    "       promoe customer-promos --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n"
+    "       promoe customer-prices --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n"
+    "       promoe loaded-data --params PARAMS.xml\n";
 
 int RunVersionCommand() {
   const promoe::tHostAnswer lAnswer = promoe::CallExport(VERSION, std::string());
@@ -33,6 +37,11 @@ int main(int argc, char** argv) {
   const std::string& lCommand = lArguments.front();
   if (lCommand == "version") return RunVersionCommand();
   if (lCommand == "apply") return promoe::RunApplyCommand({lArguments.begin() + 1, lArguments.end()});
+  if (lCommand == "customer-promos")
+    return promoe::RunCustomerPromosCommand({lArguments.begin() + 1, lArguments.end()});
+  if (lCommand == "customer-prices")
+    return promoe::RunCustomerPricesCommand({lArguments.begin() + 1, lArguments.end()});
+  if (lCommand == "loaded-data") return promoe::RunLoadedDataCommand({lArguments.begin() + 1, lArguments.end()});
   std::cerr << kUsage;
   return 2;
 }
