@@ -7,7 +7,8 @@
 
 namespace promoe {
 
-// Answers envelope A whether the reload starts or is refused: its outcome reaches only the logs.
+// Answers envelope A whether the reload starts or is refused: its outcome reaches only the logs and
+// the lifecycle reports. Before any OPEN there is nothing to reload, and ReloadPE says so.
 tExportAnswer ReloadRequest(const std::string&) {
   ReloadPE(0, false);
   return {true, EnvelopeSuccess(Application().GetLogFileName())};

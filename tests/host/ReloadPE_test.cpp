@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <shared_mutex>
 #include <thread>
 #include <vector>
 
@@ -225,7 +226,11 @@ TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoads) {
       for (int lIndex = 0; lIndex < 5; ++lIndex) lThreadAnswers.push_back(Call(APPLYPROMO, lBasket).fResult);
     });
   for (std::thread& lThread : lThreads) lThread.join();
-  EXPECT_EQ(gPromoE, fOpened);  // still loading: the transactions did not wait for it
+  {
+    // Still loading: the transactions did not wait for it.
+    std::shared_lock lLock(gPromoELock);
+    EXPECT_EQ(gPromoE, fOpened);
+  }
   for (const auto& lThreadAnswers : lAnswers)
     for (const std::string& lAnswer : lThreadAnswers) EXPECT_EQ(lAnswer, lReference.fResult);
 

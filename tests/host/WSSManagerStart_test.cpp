@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -46,10 +45,8 @@ TEST_F(WSSManagerStartTest, NotificationForAServedStoreReloadsTheCatalogue) {
   })) << fSim->WebSocketState().dump();
 
   fSim->PushReload("PromoEngineReload", {"S002"}, 45);
-  ASSERT_TRUE(Eventually([this] {
-    std::lock_guard lGuard(fTiming->fLock);
-    return !fTiming->fRandomLimits.empty();
-  }));
+  // The reload runs from the client's thread; its last report says it has ended.
+  ASSERT_TRUE(Eventually([this] { return !Actions("Reload").empty(); }));
   WaitForBackgroundWork();
   EXPECT_EQ(fTiming->fRandomLimits, std::vector<int32_t>{45});
   EXPECT_NE(gPromoE.get(), lOpened);
