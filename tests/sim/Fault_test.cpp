@@ -7,7 +7,7 @@ namespace {
 
 TEST(Fault, ReadsTheCommandLineForm) {
   struct Case {
-    const char* spec;
+    const char* text;
     FaultKind kind;
     int ms;
     const char* target;
@@ -19,8 +19,8 @@ TEST(Fault, ReadsTheCommandLineForm) {
       {"truncated@*", FaultKind::truncated, 0, "*"},
   };
   for (const Case& c : kCases) {
-    SCOPED_TRACE(c.spec);
-    const Fault lFault = ParseFaultSpec(c.spec);
+    SCOPED_TRACE(c.text);
+    const Fault lFault = ParseFaultSpec(c.text);
     EXPECT_EQ(lFault.fKind, c.kind);
     EXPECT_EQ(lFault.fDelayMs, c.ms);
     EXPECT_EQ(lFault.fTarget, c.target);

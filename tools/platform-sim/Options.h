@@ -7,7 +7,7 @@
 
 namespace promoe::sim {
 
-// platform-sim --data DIR [--port N] [--token T] [--fault SPEC]...
+// platform-sim --data DIR [--port N] [--token T] [--fault KIND[:MS][@TARGET]]...
 struct Options {
   std::string fDataDirectory;
   unsigned short fPort = 0;  // 0: a free port chosen by the system
