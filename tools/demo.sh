@@ -2,7 +2,9 @@
 # Evaluates the sample baskets through the command line, as a point-of-sale server would through the
 # library, against the platform simulator serving the sample chain of examples/platform. Runs in a
 # scratch working directory, build/demo: the first OPEN loads the catalogue from the platform and
-# leaves its cache files there; the second run starts from those cache files. Called by `./run demo`
+# leaves its cache files there; the second run starts from those cache files; the third keeps the
+# library loaded while the platform changes a promotion and pushes a reload notification over
+# WebSocket, and evaluates the same basket before and after. Called by `./run demo`
 # after the build; PROMOE_BUILD names another build directory (default build/release).
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
@@ -91,3 +93,47 @@ echo "== Second run: OPEN starts from the cache files =="
 "$PROMOE" apply --params params.xml --summary "${baskets[@]}"
 echo "The start from cache files programmed a reload from the platform after a random delay; the"
 echo "process ended before it was due, so the reload was dropped (see the instance log)."
+echo
+
+echo "== Third run: a change on the platform reaches the next basket through a push notification =="
+# A working directory of its own: this start loads from the platform, so no programmed reload is
+# pending and the push is accepted at once.
+LIVE=$DEMO/live
+mkdir -p "$LIVE"
+cd "$LIVE"
+ADMIN=http://127.0.0.1:$PORT/_admin
+BASKET=$ROOT/examples/baskets/grocery.xml
+
+wait_for() { # description, command...: polls for up to 20 s
+  local description=$1; shift
+  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
+  echo "demo: timed out waiting for $description" >&2
+  exit 1
+}
+subscribed() { curl -fsS "$ADMIN/ws" | grep -q '"PromoEngineReload"'; }
+swapped() { grep -rqs "Replaced PE Instance" LogFiles/; }
+evaluate() { # prints the session's answer for one basket
+  echo "$1" >&"${SESSION[1]}"
+  local line
+  while IFS= read -r -t 30 -u "${SESSION[0]}" line && [ -n "$line" ]; do echo "$line"; done
+}
+
+coproc SESSION { "$PROMOE" session --params "$DEMO/params.xml" --summary 2>session.err; }
+evaluate "$BASKET"
+echo
+wait_for "the reload subscription on the platform's notification service" subscribed
+echo "The library subscribed to PromoEngineReload on ws://127.0.0.1:$PORT/demo/ws (address from GetSystemInfo)."
+
+cp -r "$ROOT/examples/platform" "$DEMO/platform-changed"
+sed -i -e '/"code": "WEEKEND-FRUIT-15"/,/"percentage": 15/{s/Weekend fruit -15%/Weekend fruit -30%/;s/"percentage": 15/"percentage": 30/}' \
+  "$DEMO/platform-changed/kPromoDefinition.json"
+curl -fsS -X POST -d "{\"dir\": \"$DEMO/platform-changed\"}" "$ADMIN/data" >/dev/null
+echo "The platform now gives 30% off weekend fruit instead of 15%, and pushes a reload for store S001."
+curl -fsS -X POST -d '{"service": "PromoEngineReload", "stores": ["S001"], "randomDelay": 0}' "$ADMIN/push" >/dev/null
+wait_for "the reloaded catalogue to be swapped in" swapped
+echo "Reloaded in the background and swapped in; no RELOAD call. The same basket again:"
+echo
+evaluate "$BASKET"
+exec {SESSION[1]}>&-
+wait "$SESSION_PID"
+echo "Session log: $LIVE/LogFiles/PromoEngine/"

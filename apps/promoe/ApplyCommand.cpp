@@ -5,6 +5,7 @@
 #include <exception>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 
 #include "BasketInput.h"
@@ -33,7 +34,7 @@ bool ParseOptions(const std::vector<std::string>& aArguments, tApplyOptions& aOp
     else
       aOptions.fBaskets.push_back(lArgument);
   }
-  return !aOptions.fParamsFile.empty() && !aOptions.fBaskets.empty();
+  return !aOptions.fParamsFile.empty();
 }
 
 std::string ReadTextFile(const std::string& aFileName) {
@@ -57,45 +58,74 @@ std::string LogFileName(const std::string& aEnvelope) {
   return lXml.document_element().child("LogFileName").text().get();
 }
 
-}  // namespace
-
-int RunApplyCommand(const std::vector<std::string>& aArguments) {
-  tApplyOptions lOptions;
-  if (!ParseOptions(aArguments, lOptions)) {
-    std::cerr << "usage: promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n";
-    return 2;
-  }
+// Opens the library with the Parameters file; answers OPEN's envelope, or nothing after telling why.
+std::optional<std::string> OpenLibrary(const std::string& aParamsFile) {
   std::string lParameters;
   try {
-    lParameters = ReadTextFile(lOptions.fParamsFile);
+    lParameters = ReadTextFile(aParamsFile);
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
-    return 1;
+    return std::nullopt;
   }
   const tHostAnswer lOpen = CallExport(OPEN, lParameters);
   if (lOpen.fReturnCode != 0) {
     std::cerr << "OPEN failed: " << lOpen.fResult << "\n";
-    return 1;
+    return std::nullopt;
   }
+  return lOpen.fResult;
+}
 
+// Evaluates one basket file and prints its answer or summary, ending its last line; false when it failed.
+bool EvaluateBasket(const std::string& aBasket, bool aSummary) {
+  try {
+    const tHostAnswer lAnswer = CallExport(APPLYPROMO, ReadBasketInput(aBasket));
+    if (lAnswer.fReturnCode != 0) {
+      std::cerr << "APPLYPROMO " << aBasket << " failed: " << lAnswer.fResult << "\n";
+      return false;
+    }
+    const std::string lText = aSummary ? FormatBasketSummary(BaseName(aBasket), lAnswer.fResult) : lAnswer.fResult;
+    std::cout << lText;
+    if (!lText.ends_with('\n')) std::cout << '\n';
+    return true;
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return false;
+  }
+}
+
+}  // namespace
+
+int RunApplyCommand(const std::vector<std::string>& aArguments) {
+  tApplyOptions lOptions;
+  if (!ParseOptions(aArguments, lOptions) || lOptions.fBaskets.empty()) {
+    std::cerr << "usage: promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n";
+    return 2;
+  }
+  const std::optional<std::string> lOpen = OpenLibrary(lOptions.fParamsFile);
+  if (!lOpen) return 1;
   int lExitCode = 0;
   for (const std::string& lBasket : lOptions.fBaskets) {
-    try {
-      const tHostAnswer lAnswer = CallExport(APPLYPROMO, ReadBasketInput(lBasket));
-      if (lAnswer.fReturnCode != 0) {
-        std::cerr << "APPLYPROMO " << lBasket << " failed: " << lAnswer.fResult << "\n";
-        lExitCode = 1;
-      } else if (lOptions.fSummary) {
-        std::cout << FormatBasketSummary(BaseName(lBasket), lAnswer.fResult) << "\n";
-      } else {
-        std::cout << lAnswer.fResult << "\n";
-      }
-    } catch (const std::exception& e) {
-      std::cerr << e.what() << "\n";
-      lExitCode = 1;
-    }
+    if (!EvaluateBasket(lBasket, lOptions.fSummary)) lExitCode = 1;
+    if (lOptions.fSummary) std::cout << '\n';
   }
-  if (lOptions.fSummary) std::cout << "Application log: " << LogFileName(lOpen.fResult) << "\n";
+  if (lOptions.fSummary) std::cout << "Application log: " << LogFileName(*lOpen) << "\n";
+  return lExitCode;
+}
+
+int RunSessionCommand(const std::vector<std::string>& aArguments) {
+  tApplyOptions lOptions;
+  if (!ParseOptions(aArguments, lOptions) || !lOptions.fBaskets.empty()) {
+    std::cerr << "usage: promoe session --params PARAMS.xml [--summary] < BASKET-NAMES\n";
+    return 2;
+  }
+  if (!OpenLibrary(lOptions.fParamsFile)) return 1;
+  int lExitCode = 0;
+  std::string lBasket;
+  while (std::getline(std::cin, lBasket)) {
+    if (lBasket.empty()) continue;
+    if (!EvaluateBasket(lBasket, lOptions.fSummary)) lExitCode = 1;
+    std::cout << std::endl;
+  }
   return lExitCode;
 }
 

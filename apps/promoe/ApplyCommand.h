@@ -11,4 +11,11 @@ namespace promoe {
 // 0 when every call succeeded, 1 when one failed, 2 on a usage error.
 int RunApplyCommand(const std::vector<std::string>& aArguments);
 
+// promoe session --params PARAMS.xml [--summary]
+// Opens the library, then evaluates the basket each line of stdin names, until end of input, with
+// the library kept loaded in between as a point-of-sale server keeps it: reloads the platform
+// pushes meanwhile reach the next basket. Each answer is followed by an empty line and flushed, so
+// a script driving the session knows when it is complete. Exit codes as for apply.
+int RunSessionCommand(const std::vector<std::string>& aArguments);
+
 }  // namespace promoe

@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: promoe version\n"
     "       promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n"
+    "       promoe session --params PARAMS.xml [--summary] < BASKET-NAMES\n"
     "       promoe customer-promos --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n"
     "       promoe customer-prices --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n"
     "       promoe loaded-data --params PARAMS.xml\n";
@@ -37,6 +38,7 @@ int main(int argc, char** argv) {
   const std::string& lCommand = lArguments.front();
   if (lCommand == "version") return RunVersionCommand();
   if (lCommand == "apply") return promoe::RunApplyCommand({lArguments.begin() + 1, lArguments.end()});
+  if (lCommand == "session") return promoe::RunSessionCommand({lArguments.begin() + 1, lArguments.end()});
   if (lCommand == "customer-promos")
     return promoe::RunCustomerPromosCommand({lArguments.begin() + 1, lArguments.end()});
   if (lCommand == "customer-prices")
