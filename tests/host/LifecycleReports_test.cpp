@@ -49,7 +49,9 @@ TEST_F(LifecycleReportsTest, StartReportsReachThePlatformInOrderWithTheInstanceN
   int lIndex = 0;
   for (const nlohmann::json& lEntry : fSim->Journal()) {
     const std::string lCommand = lEntry.value("command", "");
-    if (lCommand == "PerformPatch" || lCommand == "PerformInsert") EXPECT_EQ(lEntry["status"], 200) << lEntry.dump();
+    if (lCommand == "PerformPatch" || lCommand == "PerformInsert") {
+      EXPECT_EQ(lEntry["status"], 200) << lEntry.dump();
+    }
     if (lCommand == "PerformPatch") lPatchAt = lIndex;
     if (lCommand == "PerformInsert" && lEntry.value("body", "").find(R"("action": "Start",)") != std::string::npos)
       lStartAt = lIndex;

@@ -73,6 +73,10 @@ void tPlatformSim::Fault(const std::string& aKind, const std::string& aTarget, i
 
 void tPlatformSim::Reset() { Admin("POST", "/_admin/reset", ""); }
 
+void tPlatformSim::LoadData(const std::filesystem::path& aDataDirectory) {
+  Admin("POST", "/_admin/data", nlohmann::json{{"dir", aDataDirectory.string()}}.dump());
+}
+
 nlohmann::json tPlatformSim::Journal() const { return nlohmann::json::parse(Admin("GET", "/_admin/journal", "")); }
 
 nlohmann::json tPlatformSim::WebSocketState() const { return nlohmann::json::parse(Admin("GET", "/_admin/ws", "")); }

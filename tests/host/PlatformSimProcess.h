@@ -27,6 +27,8 @@ class tPlatformSim {
   // The admin endpoint: a fault ({"kind", "target", "ms"}), a reset of faults and journal, the journal.
   void Fault(const std::string& aKind, const std::string& aTarget = "*", int aMilliseconds = 0);
   void Reset();
+  // Loads another dataset directory in place of the one it serves.
+  void LoadData(const std::filesystem::path& aDataDirectory);
   nlohmann::json Journal() const;
   // The notification service: its connections and subscriptions; a reload notification of
   // aService for aStores with a random-delay limit.

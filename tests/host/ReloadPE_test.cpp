@@ -2,12 +2,15 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
 #include <shared_mutex>
 #include <thread>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
@@ -210,15 +213,34 @@ TEST_F(ReloadTest, PlatformDownKeepsTheOldCatalogueAndRemovesTheTemporaryDirecto
       Logs(), "ERROR : Reload process Failed => PE not available and FileCaches not available or corrupted\r\n"));
 }
 
-TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoads) {
-  const std::string lBasket = test::SampleBasketInput("grocery.xml");
-  const tCallResult lReference = Call(APPLYPROMO, lBasket);
-  ASSERT_EQ(lReference.fReturnCode, 0) << lReference.fResult;
-  ASSERT_TRUE(Contains(lReference.fResult, "<PromoDefinition>"));
+// The sample chain with the weekend fruit discount raised from 15% to 30%.
+std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDirectory) {
+  std::filesystem::copy(test::ExamplesDirectory() / "platform", aDirectory);
+  const std::filesystem::path lFile = aDirectory / "kPromoDefinition.json";
+  nlohmann::json lDefinitions = nlohmann::json::parse(std::ifstream(lFile));
+  for (nlohmann::json& lDefinition : lDefinitions)
+    if (lDefinition["code"] == "WEEKEND-FRUIT-15") lDefinition["benefits"][0]["percentage"] = 30;
+  std::ofstream(lFile) << lDefinitions.dump(1);
+  return aDirectory;
+}
 
-  // The new instance's link request takes a while; meanwhile two threads keep selling.
+TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoadsAndSeeOneCatalogueOrTheOther) {
+  const std::string lBasket = test::SampleBasketInput("grocery.xml");
+  const tCallResult lBefore = Call(APPLYPROMO, lBasket);
+  ASSERT_EQ(lBefore.fReturnCode, 0) << lBefore.fResult;
+  ASSERT_TRUE(Contains(lBefore.fResult, "<PromoDefinition>"));
+
+  // The platform changes a discount; the new instance's link request takes a while.
+  fSim->LoadData(WriteChangedSampleChain(fDirectory / "changed-chain"));
   fSim->Fault("delay", "kPromoLink", 1500);
   ExpectEnvelopeA(Call(RELOAD, nullptr));
+  const auto lSwapped = [this] {
+    std::shared_lock lLock(gPromoELock);
+    return gPromoE != fOpened;
+  };
+
+  // Two threads keep selling while the new catalogue loads, then through the swap until each has
+  // seen the new discount.
   std::vector<std::string> lAnswers[2];
   std::vector<std::thread> lThreads;
   for (auto& lThreadAnswers : lAnswers)
@@ -226,17 +248,29 @@ TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoads) {
       for (int lIndex = 0; lIndex < 5; ++lIndex) lThreadAnswers.push_back(Call(APPLYPROMO, lBasket).fResult);
     });
   for (std::thread& lThread : lThreads) lThread.join();
-  {
-    // Still loading: the transactions did not wait for it.
-    std::shared_lock lLock(gPromoELock);
-    EXPECT_EQ(gPromoE, fOpened);
-  }
+  EXPECT_FALSE(lSwapped()) << "the transactions waited for the load";
   for (const auto& lThreadAnswers : lAnswers)
-    for (const std::string& lAnswer : lThreadAnswers) EXPECT_EQ(lAnswer, lReference.fResult);
+    for (const std::string& lAnswer : lThreadAnswers) EXPECT_EQ(lAnswer, lBefore.fResult);
 
+  lThreads.clear();
+  const auto lDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  for (auto& lThreadAnswers : lAnswers)
+    lThreads.emplace_back([&lBasket, &lThreadAnswers, &lBefore, lDeadline] {
+      do lThreadAnswers.push_back(Call(APPLYPROMO, lBasket).fResult);
+      while (lThreadAnswers.back() == lBefore.fResult && std::chrono::steady_clock::now() < lDeadline);
+    });
+  for (std::thread& lThread : lThreads) lThread.join();
   WaitForBackgroundWork();
-  EXPECT_NE(gPromoE, fOpened);
-  EXPECT_EQ(Call(APPLYPROMO, lBasket).fResult, lReference.fResult);
+  ASSERT_TRUE(lSwapped());
+
+  const std::string lAfter = Call(APPLYPROMO, lBasket).fResult;
+  ASSERT_NE(lAfter, lBefore.fResult);
+  EXPECT_TRUE(Contains(lAfter, "Weekend fruit -15%")) << "the receipt text did not change, only the rate";
+  for (const auto& lThreadAnswers : lAnswers) {
+    EXPECT_EQ(lThreadAnswers.back(), lAfter);
+    for (const std::string& lAnswer : lThreadAnswers)
+      EXPECT_TRUE(lAnswer == lBefore.fResult || lAnswer == lAfter) << "an answer from neither catalogue:\n" << lAnswer;
+  }
 }
 
 // The duplicate of an instance, as the reload builds it: every option carried over, its own GUID.
