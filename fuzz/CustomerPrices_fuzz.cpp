@@ -1,0 +1,18 @@
+// A GetCustomerPricesDocument element as GETCUSTOMERPRICES receives it: read, then written back.
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "document/CustomerPricesDocument.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
+  using namespace promoe;
+  try {
+    const auto lDocument =
+        LoadGetCustomerPricesDocument(std::string(reinterpret_cast<const char*>(aData), aSize), false);
+    SaveGetCustomerPricesDocument(*lDocument);
+  } catch (const std::runtime_error&) {
+  }
+  return 0;
+}
