@@ -1,0 +1,120 @@
+// APPLYPROMO through the exports, the way a host calls it, on the synthetic catalogue with trace
+// logging at its default. Each figure is reported against the floor of the job measured in the same
+// run: pugixml alone parsing and serializing the answer document (counter x_pugixml).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <string>
+#include <utility>
+
+#include "BenchCatalogue.h"
+#include "HostExports.h"
+#include "PugixmlFloor.h"
+#include "SyntheticBasket.h"
+#include "ZRIN_PROMOE_10.h"
+#include "base/TextUtils.h"
+
+namespace promoe::bench {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string StoreWith(int aCandidates) { return aCandidates == 50 ? "S050" : "S200"; }
+
+int64_t CountOf(const std::string& aText, const std::string& aPart) {
+  int64_t lCount = 0;
+  for (size_t lAt = aText.find(aPart); lAt != std::string::npos; lAt = aText.find(aPart, lAt + aPart.size())) ++lCount;
+  return lCount;
+}
+
+// One evaluation as the host makes it; the answer is only freed, never converted.
+void ApplyOnce(const std::u16string& aInput) {
+  char16_t* lResult = nullptr;
+  char16_t* lErrorText = nullptr;
+  benchmark::DoNotOptimize(APPLYPROMO(aInput.c_str(), &lResult, &lErrorText));
+  ZR_SysFreeString(lResult);
+  ZR_SysFreeString(lErrorText);
+}
+
+// Evaluates the basket once outside the measurement and reports what the answer holds; answers
+// false (the benchmark skipped) when APPLYPROMO fails.
+bool PrepareBasket(benchmark::State& aState, const std::u16string& aInput, std::string& aAnswer) {
+  const tExportResult lAnswer = CallExport(APPLYPROMO, aInput);
+  if (lAnswer.fReturnCode != 0) {
+    aState.SkipWithError(("APPLYPROMO failed: " + lAnswer.fResult).c_str());
+    return false;
+  }
+  aAnswer = lAnswer.fResult;
+  aState.counters["promos_applied"] = static_cast<double>(CountOf(aAnswer, "<Promotion><Source>"));
+  aState.counters["discounts"] = static_cast<double>(CountOf(aAnswer, "<Discount>"));
+  aState.counters["answer_kB"] = static_cast<double>(aAnswer.size()) / 1024.0;
+  return true;
+}
+
+void BM_ApplyPromo(benchmark::State& aState) {
+  const int lLines = static_cast<int>(aState.range(0));
+  const int lCandidates = static_cast<int>(aState.range(1));
+  if (UseCatalogue(aState, tBenchCatalogue::Evaluation) == nullptr) return;
+  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(StoreWith(lCandidates), lLines));
+  std::string lAnswer;
+  if (!PrepareBasket(aState, lInput, lAnswer)) return;
+  const double lFloor = PugixmlRoundTripSeconds(lAnswer);
+
+  const Clock::time_point lStart = Clock::now();
+  for (auto _ : aState) ApplyOnce(lInput);
+  const double lPerCall =
+      std::chrono::duration<double>(Clock::now() - lStart).count() / static_cast<double>(aState.iterations());
+
+  aState.counters["x_pugixml"] = lPerCall / lFloor;
+  aState.counters["ns_per_line_x_cand"] = lPerCall * 1e9 / (static_cast<double>(lLines) * lCandidates);
+}
+
+// Throughput of one thread and of two evaluating together; x_one_thread on the two-thread row is
+// its throughput over the one-thread row's.
+void BM_ApplyPromoThreads(benchmark::State& aState) {
+  static std::mutex sLock;
+  static std::map<std::pair<int64_t, int64_t>, double> sOneThreadRate;  // guarded by sLock
+  const int lLines = static_cast<int>(aState.range(0));
+  const int lCandidates = static_cast<int>(aState.range(1));
+  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(StoreWith(lCandidates), lLines));
+  if (aState.thread_index() == 0) {
+    std::string lAnswer;
+    if (UseCatalogue(aState, tBenchCatalogue::Evaluation) == nullptr || !PrepareBasket(aState, lInput, lAnswer))
+      return;
+  }
+
+  const Clock::time_point lStart = Clock::now();
+  for (auto _ : aState) ApplyOnce(lInput);
+  const double lSeconds = std::chrono::duration<double>(Clock::now() - lStart).count();
+  aState.SetItemsProcessed(aState.iterations());
+
+  if (aState.thread_index() != 0) return;
+  const double lRate = static_cast<double>(aState.iterations()) * aState.threads() / lSeconds;
+  std::lock_guard lGuard(sLock);
+  const std::pair<int64_t, int64_t> lKey{lLines, lCandidates};
+  if (aState.threads() == 1) {
+    sOneThreadRate[lKey] = lRate;
+  } else if (const auto lOne = sOneThreadRate.find(lKey); lOne != sOneThreadRate.end()) {
+    aState.counters["x_one_thread"] = lRate / lOne->second;
+  }
+}
+
+// Lines x candidates: the time per line x candidate stays flat when the cost is linear.
+BENCHMARK(BM_ApplyPromo)
+    ->ArgNames({"lines", "candidates"})
+    ->ArgsProduct({{10, 50, 100, 400}, {50, 200}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ApplyPromoThreads)
+    ->ArgNames({"lines", "candidates"})
+    ->Args({50, 200})
+    ->Threads(1)
+    ->Threads(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace promoe::bench

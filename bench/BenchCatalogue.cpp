@@ -1,0 +1,74 @@
+#include "BenchCatalogue.h"
+
+#include <exception>
+#include <system_error>
+
+#include "HostExports.h"
+
+namespace promoe::bench {
+
+tBenchCatalogue* tBenchCatalogue::sCurrent = nullptr;
+
+tBenchCatalogue::tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores)
+    : fScratch("promoe-bench-" + aName), fWorkDirectory(fScratch.Path() / "work") {
+  const std::filesystem::path lDataset = fScratch.Path() / "dataset";
+  WriteSyntheticCatalogue(lDataset, aStores);
+  std::filesystem::create_directories(fWorkDirectory);
+  for (const tSyntheticStore& lStore : aStores) fStores += (fStores.empty() ? "" : ";") + lStore.fCode;
+  fSimulator = std::make_unique<tPlatformSimChild>(lDataset);
+}
+
+tBenchCatalogue::~tBenchCatalogue() {
+  if (sCurrent == this) sCurrent = nullptr;
+}
+
+tBenchCatalogue& tBenchCatalogue::Evaluation() {
+  static tBenchCatalogue sEvaluation("evaluation", {{"S050", 50}, {"S200", 200}});
+  return sEvaluation;
+}
+
+tBenchCatalogue& tBenchCatalogue::TraceCheck() {
+  static tBenchCatalogue sTraceCheck("trace", {{"S050", 50}, {"S200", 200}});
+  return sTraceCheck;
+}
+
+tBenchCatalogue& tBenchCatalogue::Large() {
+  static tBenchCatalogue sLarge("load", {{"S001", 5000}});
+  return sLarge;
+}
+
+std::string tBenchCatalogue::Open() {
+  std::filesystem::current_path(fWorkDirectory);
+  const tExportResult lAnswer =
+      CallExport(OPEN, MakeOpenParameters(fSimulator->Url(), tPlatformSimChild::kToken, fStores));
+  if (lAnswer.fReturnCode != 0 || lAnswer.fResult.find("<Error>False</Error>") == std::string::npos) {
+    sCurrent = nullptr;
+    return "OPEN failed in " + fWorkDirectory.string() + ": " + lAnswer.fResult;
+  }
+  sCurrent = this;
+  return std::string();
+}
+
+std::string tBenchCatalogue::MakeCurrent() { return sCurrent == this ? std::string() : Open(); }
+
+void tBenchCatalogue::RemoveCacheFiles() {
+  for (const char* lDirectory : {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp"}) {
+    std::error_code lIgnored;
+    std::filesystem::remove_all(fWorkDirectory / lDirectory, lIgnored);
+  }
+}
+
+tBenchCatalogue* UseCatalogue(benchmark::State& aState, tBenchCatalogue& (*aCatalogue)()) {
+  std::string lFailure;
+  try {
+    tBenchCatalogue& lCatalogue = aCatalogue();
+    lFailure = lCatalogue.MakeCurrent();
+    if (lFailure.empty()) return &lCatalogue;
+  } catch (const std::exception& lError) {
+    lFailure = lError.what();
+  }
+  aState.SkipWithError(lFailure.c_str());
+  return nullptr;
+}
+
+}  // namespace promoe::bench

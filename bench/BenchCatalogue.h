@@ -1,0 +1,59 @@
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "PlatformSimChild.h"
+#include "ScratchDirectory.h"
+#include "SyntheticCatalogue.h"
+
+namespace promoe::bench {
+
+// One synthetic catalogue behind the library's exports: its dataset and working directory in a
+// scratch directory, and platform-sim serving the dataset.
+//
+// The library holds one catalogue per process and keeps its files under the current directory, so
+// opening a catalogue changes the current directory to its working directory, and a benchmark that
+// needs a catalogue calls MakeCurrent, which opens it again (from its cache files) when another
+// catalogue was opened since.
+class tBenchCatalogue {
+ public:
+  tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores);
+  ~tBenchCatalogue();
+  tBenchCatalogue(const tBenchCatalogue&) = delete;
+  tBenchCatalogue& operator=(const tBenchCatalogue&) = delete;
+
+  // The evaluation catalogue: stores S050 and S200 with 50 and 200 candidates.
+  static tBenchCatalogue& Evaluation();
+  // The same stores in a directory of their own, whose log files only the log benchmark writes.
+  static tBenchCatalogue& TraceCheck();
+  // The load catalogue: store S001 with 5,000 definitions.
+  static tBenchCatalogue& Large();
+
+  // OPEN in the working directory: from the cache files when an earlier OPEN left them, else from
+  // the simulator. Answers the failure envelope, or the empty text when OPEN succeeded.
+  std::string Open();
+  std::string MakeCurrent();
+  // Removes the cache files, so that the next OPEN loads from the simulator.
+  void RemoveCacheFiles();
+  const std::filesystem::path& WorkDirectory() const { return fWorkDirectory; }
+  std::filesystem::path InstanceLogDirectory() const { return fWorkDirectory / "LogFiles" / "PromoEngine"; }
+
+ private:
+  static tBenchCatalogue* sCurrent;
+
+  tScratchDirectory fScratch;
+  std::filesystem::path fWorkDirectory;
+  std::string fStores;
+  std::unique_ptr<tPlatformSimChild> fSimulator;
+};
+
+// The catalogue that aCatalogue gives, made current; null, with the benchmark skipped for the
+// reason, when the simulator does not start or OPEN fails.
+tBenchCatalogue* UseCatalogue(benchmark::State& aState, tBenchCatalogue& (*aCatalogue)());
+
+}  // namespace promoe::bench

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "ZRIN_PROMOE_10.h"
+
+namespace promoe::bench {
+
+using tExportFunction = int32_t (*)(const char16_t*, char16_t**, char16_t**);
+
+// What an export answered, in UTF-8; the system strings are already freed.
+struct tExportResult {
+  int32_t fReturnCode = -1;
+  std::string fResult;
+  std::string fErrorText;
+};
+
+// Calls an export as a host does: the input converted to UTF-16, both answers taken over.
+tExportResult CallExport(tExportFunction aFunction, const std::u16string& aInput);
+tExportResult CallExport(tExportFunction aFunction, const std::string& aInput);
+
+// The Parameters of OPEN for a platform at aUrl serving aStores (";"-separated), with every
+// switch at its default. The programmed reload after a start from cache files is put beyond any
+// benchmark's reach, so it never loads in the middle of a measurement.
+std::string MakeOpenParameters(const std::string& aUrl, const std::string& aToken, const std::string& aStores);
+
+}  // namespace promoe::bench

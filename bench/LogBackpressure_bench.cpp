@@ -1,0 +1,59 @@
+// Whether the instance log keeps up with the trace of back-to-back evaluations: the writer drops
+// lines when its queue overflows and reports the count in the log, so the benchmark evaluates for a
+// fixed number of calls, waits for that report, and reads it (counter dropped_lines).
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <thread>
+
+#include "BenchCatalogue.h"
+#include "LogBackpressure.h"
+#include "SyntheticBasket.h"
+#include "ZRIN_PROMOE_10.h"
+#include "base/TextUtils.h"
+
+namespace promoe::bench {
+
+namespace {
+
+void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
+  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput("S200", static_cast<int>(aState.range(0))));
+  if (aState.thread_index() == 0 && UseCatalogue(aState, tBenchCatalogue::TraceCheck) == nullptr) return;
+
+  for (auto _ : aState) {
+    char16_t* lResult = nullptr;
+    char16_t* lErrorText = nullptr;
+    benchmark::DoNotOptimize(APPLYPROMO(lInput.c_str(), &lResult, &lErrorText));
+    ZR_SysFreeString(lResult);
+    ZR_SysFreeString(lErrorText);
+  }
+  aState.SetItemsProcessed(aState.iterations());
+  if (aState.thread_index() != 0) return;
+
+  // Every run adds to the same log files: the counters are what this run added.
+  static int64_t sDropped = 0;
+  static int64_t sLogged = 0;
+  std::this_thread::sleep_for(std::chrono::milliseconds(kBackpressureReportWaitMs));
+  const std::filesystem::path lLogs = tBenchCatalogue::TraceCheck().InstanceLogDirectory();
+  const int64_t lDropped = ReportedDroppedLines(lLogs);
+  const int64_t lLogged = LoggedLines(lLogs);
+  aState.counters["dropped_lines"] = static_cast<double>(lDropped - sDropped);
+  aState.counters["trace_lines_per_call"] =
+      static_cast<double>(lLogged - sLogged + lDropped - sDropped) / static_cast<double>(aState.iterations() * aState.threads());
+  sDropped = lDropped;
+  sLogged = lLogged;
+}
+
+BENCHMARK(BM_ApplyPromoLogKeepsUp)
+    ->ArgName("lines")
+    ->Arg(50)
+    ->Iterations(2000)
+    ->Threads(1)
+    ->Threads(2)
+    ->UseRealTime()
+    ->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+}  // namespace promoe::bench

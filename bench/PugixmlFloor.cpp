@@ -1,0 +1,47 @@
+#include "PugixmlFloor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <map>
+#include <mutex>
+#include <pugixml.hpp>
+
+namespace promoe::bench {
+
+namespace {
+
+struct tStringWriter : pugi::xml_writer {
+  std::string fText;
+  void write(const void* aData, size_t aSize) override { fText.append(static_cast<const char*>(aData), aSize); }
+};
+
+double Measure(const std::string& aText) {
+  using Clock = std::chrono::steady_clock;
+  const Clock::time_point lStart = Clock::now();
+  int64_t lRounds = 0;
+  Clock::duration lElapsed{};
+  do {
+    pugi::xml_document lDocument;
+    lDocument.load_buffer(aText.data(), aText.size());
+    tStringWriter lWriter;
+    lDocument.save(lWriter, "", pugi::format_raw);
+    benchmark::DoNotOptimize(lWriter.fText);
+    ++lRounds;
+    lElapsed = Clock::now() - lStart;
+  } while (lElapsed < std::chrono::milliseconds(100));
+  return std::chrono::duration<double>(lElapsed).count() / static_cast<double>(lRounds);
+}
+
+}  // namespace
+
+double PugixmlRoundTripSeconds(const std::string& aText) {
+  static std::mutex sLock;
+  static std::map<std::string, double> sFloors;
+  std::lock_guard lGuard(sLock);
+  const auto lKnown = sFloors.find(aText);
+  if (lKnown != sFloors.end()) return lKnown->second;
+  return sFloors.emplace(aText, Measure(aText)).first->second;
+}
+
+}  // namespace promoe::bench

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace promoe::bench {
+
+// A fresh directory under /tmp, removed with everything in it by the destructor. The library keeps
+// its cache and log directories under the current directory, so each catalogue gets its own.
+class tScratchDirectory {
+ public:
+  explicit tScratchDirectory(const std::string& aPrefix);
+  ~tScratchDirectory();
+  tScratchDirectory(const tScratchDirectory&) = delete;
+  tScratchDirectory& operator=(const tScratchDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return fPath; }
+
+ private:
+  std::filesystem::path fPath;
+};
+
+}  // namespace promoe::bench
