@@ -1,89 +1,11 @@
 #include "kPromoLoader_SimSupport.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <stdexcept>
 
 #include "base/DateTime.h"
-#include "platform/CurlHttpTransport.h"
-
-extern char** environ;
 
 namespace promoe {
-
-PlatformSim::PlatformSim(const std::filesystem::path& aDataDirectory) {
-  const char* lBinary = std::getenv("PROMOE_SIM");
-  if (lBinary == nullptr) throw std::runtime_error("PROMOE_SIM is not set");
-  int lPipe[2];
-  if (pipe(lPipe) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t lActions;
-  posix_spawn_file_actions_init(&lActions);
-  posix_spawn_file_actions_adddup2(&lActions, lPipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&lActions, lPipe[0]);
-  const std::string lData = aDataDirectory.string();
-  std::vector<char*> lArgv{const_cast<char*>(lBinary), const_cast<char*>("--data"), const_cast<char*>(lData.c_str()),
-                           const_cast<char*>("--token"), const_cast<char*>(kToken), nullptr};
-  const int lError = posix_spawn(&fPid, lBinary, &lActions, nullptr, lArgv.data(), environ);
-  posix_spawn_file_actions_destroy(&lActions);
-  close(lPipe[1]);
-  if (lError != 0) {
-    close(lPipe[0]);
-    fPid = -1;
-    throw std::runtime_error(std::string("cannot start ") + lBinary);
-  }
-  FILE* lOut = fdopen(lPipe[0], "r");
-  char lLine[256] = {};
-  unsigned lPort = 0;
-  if (std::fgets(lLine, sizeof lLine, lOut) && std::sscanf(lLine, "listening on 127.0.0.1:%u", &lPort) == 1)
-    fPort = static_cast<unsigned short>(lPort);
-  std::fclose(lOut);
-}
-
-PlatformSim::~PlatformSim() { Stop(); }
-
-void PlatformSim::Stop() {
-  if (fPid <= 0) return;
-  kill(fPid, SIGTERM);
-  waitpid(fPid, nullptr, 0);
-  fPid = -1;
-}
-
-std::string PlatformSim::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {
-  CurlHttpTransport lTransport;
-  HttpRequest lRequest;
-  lRequest.fMethod = aMethod;
-  lRequest.fUrl = Url() + aPath;
-  lRequest.fBody = aBody;
-  lRequest.fHeaders = {{"Content-Type", "application/json"}};
-  const HttpResponse lAnswer = lTransport.Send(lRequest);
-  if (lAnswer.fStatus != 200) throw std::runtime_error("admin " + aPath + " failed: " + lAnswer.fErrorText + lAnswer.fBody);
-  return lAnswer.fBody;
-}
-
-void PlatformSim::Fault(const std::string& aKind, const std::string& aTarget) {
-  Admin("POST", "/_admin/fault", nlohmann::json{{"kind", aKind}, {"target", aTarget}}.dump());
-}
-
-nlohmann::json PlatformSim::Journal() const { return nlohmann::json::parse(Admin("GET", "/_admin/journal", "")); }
-
-void PlatformSim::Reset() { Admin("POST", "/_admin/reset", ""); }
-
-std::vector<nlohmann::json> PlatformSim::Requests(const std::string& aText) const {
-  std::vector<nlohmann::json> lFound;
-  for (const nlohmann::json& lEntry : Journal()) {
-    if (lEntry.value("target", "").find(aText) != std::string::npos ||
-        lEntry.value("body", "").find(aText) != std::string::npos)
-      lFound.push_back(lEntry);
-  }
-  return lFound;
-}
 
 void WriteDataset(const std::filesystem::path& aDirectory, const std::map<std::string, std::string>& aFiles) {
   std::filesystem::create_directories(aDirectory);

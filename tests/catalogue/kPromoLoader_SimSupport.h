@@ -1,47 +1,22 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <map>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "catalogue/kPromoLoader.h"
+#include "support/PlatformSimProcess.h"
 
 namespace promoe {
 
-// The real platform simulator (binary in PROMOE_SIM) on a free loopback port, serving a dataset
-// directory with the bearer token "tok". Stopped (SIGTERM, then reaped) by Stop or the destructor.
-class PlatformSim {
+// The platform simulator with the bearer token "tok", in environment "env1".
+class PlatformSim : public test::tPlatformSim {
  public:
   static constexpr const char* kToken = "tok";
   static constexpr const char* kEnvironment = "env1";
 
-  explicit PlatformSim(const std::filesystem::path& aDataDirectory);
-  ~PlatformSim();
-  PlatformSim(const PlatformSim&) = delete;
-  PlatformSim& operator=(const PlatformSim&) = delete;
-
-  bool Running() const { return fPid > 0 && fPort != 0; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort); }
-  void Stop();
-
-  // The admin hooks: a fault ({"kind": ..., "target": ...}), the journal of served requests, a reset.
-  void Fault(const std::string& aKind, const std::string& aTarget = "*");
-  nlohmann::json Journal() const;
-  void Reset();
-  // The journal entries whose decoded target or body contains aText.
-  std::vector<nlohmann::json> Requests(const std::string& aText) const;
-
- private:
-  std::string Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const;
-
-  pid_t fPid = -1;
-  unsigned short fPort = 0;
+  explicit PlatformSim(const std::filesystem::path& aDataDirectory) : tPlatformSim(aDataDirectory, kToken) {}
 };
 
 // Writes the files (name -> text) into aDirectory.

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "base/DateTime.h"
@@ -26,6 +27,22 @@ std::string Take(char16_t* aText, bool& aNull) {
   const std::string lText = Utf16ToUtf8(std::u16string_view(aText, ZR_SysStringLen(aText)));
   ZR_SysFreeString(aText);
   return lText;
+}
+
+// A dataset of no links and three stores S001, S002 and S003 without price lists or languages: a
+// load from it succeeds with an empty catalogue.
+void WriteEmptyDataset(const std::filesystem::path& aDirectory) {
+  std::filesystem::create_directories(aDirectory);
+  const std::map<std::string, std::string> lFiles = {
+      {"_decode.json", R"({"filtertype": {"1": "List", "2": "Filter"}})"},
+      {"kStore.json",
+       R"([{"id": "st-1", "code": "S001"}, {"id": "st-2", "code": "S002"}, {"id": "st-3", "code": "S003"}])"},
+  };
+  for (const char* lEmpty :
+       {"kPromoLink", "kPromoCampaign", "kPromoCampaign_DateRanges", "kPromoDefinition", "kStore_OfficialPrices",
+        "kSalesPriceGroup", "kPriceCalendar", "kLanguage", "kSalesChannel", "kStore_C", "kStore_C_ObjectList_L"})
+    std::ofstream(aDirectory / (std::string(lEmpty) + ".json")) << "[]";
+  for (const auto& [lName, lText] : lFiles) std::ofstream(aDirectory / lName) << lText;
 }
 
 }  // namespace

@@ -11,9 +11,9 @@
 #include <utility>
 #include <vector>
 
-#include "PlatformSimProcess.h"
 #include "ZRIN_PROMOE_10.h"
 #include "host/WSSManagerStart.h"
+#include "support/PlatformSimProcess.h"
 
 namespace promoe::test {
 

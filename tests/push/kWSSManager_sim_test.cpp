@@ -79,7 +79,7 @@ class kWSSManagerSimTest : public ::testing::Test {
 
   // A manager that learns its address from the platform, as OPEN builds it without WSSUrl.
   std::unique_ptr<kWSSManager> Start(const std::string& aStore, const std::string& aTestInstance = "") {
-    return std::make_unique<kWSSManager>(fSim.HttpUrl(), kToken, "", "", PushSim::kEnvironment, aStore,
+    return std::make_unique<kWSSManager>(fSim.Url(), kToken, "", "", PushSim::kEnvironment, aStore,
                                          aTestInstance, fCacheDirectory, false, "", fReloads.Callback(),
                                          FastSettings());
   }
@@ -202,7 +202,7 @@ TEST_F(kWSSManagerSimTest, WithoutAnyAddressTheManagerStaysUnconnected) {
     SCOPED_TRACE(lCase.fName);
     TempDirectory lCache;
     if (lCase.fCacheText) std::ofstream(lCache.Path() / "kWSSManager_Url.txt") << lCase.fCacheText;
-    kWSSManager lManager(fSim.HttpUrl(), kToken, "", "", PushSim::kEnvironment, "S1", "", lCache.Path().string(),
+    kWSSManager lManager(fSim.Url(), kToken, "", "", PushSim::kEnvironment, "S1", "", lCache.Path().string(),
                          false, "", fReloads.Callback(), FastSettings());
     EXPECT_FALSE(lManager.WSSC().Connected());
     EXPECT_TRUE(lManager.WSSC().URL().empty());
@@ -217,7 +217,7 @@ TEST_F(kWSSManagerSimTest, TheBearerTokenAppearsMaskedInTheLogAndNowhereInClear)
     ASSERT_TRUE(Registered(1));
     // A message that carries the token is logged with it masked as well.
     EXPECT_EQ(fSim.Push(std::string("echo ") + kToken), 1u);
-    ASSERT_TRUE(WaitUntil([&] { return fSim.Notifications()["messages"].size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return fSim.WebSocketState()["messages"].size() == 1; }));
     lFileName = lManager->Logger().FileName();
     lGuid = lManager->Logger().GuidText();
   }

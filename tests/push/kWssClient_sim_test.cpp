@@ -76,7 +76,7 @@ TEST_F(kWssClientSimTest, RegistersOnceForTheSameSubscriptionAndTheServerReadsTh
   const auto lRegister = fSim.Received("WSregister").front();
   EXPECT_EQ(lRegister["WSregister"], nlohmann::json::parse(
                                          R"({"container":"env1","services":[{"id":"PromoEngineReload","attributes":[]}]})"));
-  const auto lConnections = fSim.Notifications()["connections"];
+  const auto lConnections = fSim.WebSocketState()["connections"];
   ASSERT_EQ(lConnections.size(), 1u);
   EXPECT_EQ(lConnections[0]["services"][0]["id"], "PromoEngineReload");
   bool lJournaled = false;
@@ -106,7 +106,7 @@ TEST_F(kWssClientSimTest, AfterTheServerDropsTheConnectionTheWatchdogReconnectsA
   EXPECT_GE(fConnects.load(), 2);
   std::set<uint64_t> lConnections;
   std::set<std::string> lServices;
-  const nlohmann::json lNotifications = fSim.Notifications();
+  const nlohmann::json lNotifications = fSim.WebSocketState();
   for (const auto& lMessage : lNotifications["messages"]) lConnections.insert(lMessage["connection"].get<uint64_t>());
   for (const auto& lRegister : fSim.Received("WSregister")) {
     lServices.insert(lRegister["WSregister"]["services"][0]["id"].get<std::string>());

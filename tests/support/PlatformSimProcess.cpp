@@ -1,0 +1,140 @@
+#include "support/PlatformSimProcess.h"
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <thread>
+
+#include "platform/CurlHttpTransport.h"
+
+extern char** environ;
+
+namespace promoe::test {
+
+tPlatformSim::tPlatformSim(const std::filesystem::path& aDataDirectory, const std::string& aToken,
+                           unsigned short aPort) {
+  const char* lBinary = std::getenv("PROMOE_SIM");
+  if (lBinary == nullptr || *lBinary == '\0') throw std::runtime_error("PROMOE_SIM is not set");
+  // posix_spawn rather than fork: the test process runs other threads (log writers, transports).
+  int lPipe[2];
+  if (::pipe(lPipe) != 0) throw std::runtime_error("pipe failed");
+  posix_spawn_file_actions_t lActions;
+  posix_spawn_file_actions_init(&lActions);
+  posix_spawn_file_actions_adddup2(&lActions, lPipe[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&lActions, lPipe[0]);
+  const std::string lData = aDataDirectory.string();
+  const std::string lPort = std::to_string(aPort);
+  std::vector<char*> lArguments{const_cast<char*>(lBinary),       const_cast<char*>("--data"),
+                                const_cast<char*>(lData.c_str()),  const_cast<char*>("--token"),
+                                const_cast<char*>(aToken.c_str()), const_cast<char*>("--port"),
+                                const_cast<char*>(lPort.c_str()),  nullptr};
+  const int lError = posix_spawn(&fPid, lBinary, &lActions, nullptr, lArguments.data(), environ);
+  posix_spawn_file_actions_destroy(&lActions);
+  ::close(lPipe[1]);
+  if (lError != 0) {
+    ::close(lPipe[0]);
+    fPid = -1;
+    throw std::runtime_error(std::string("cannot start ") + lBinary);
+  }
+  // The simulator prints one line once it listens; the port is read from it.
+  FILE* lOutput = ::fdopen(lPipe[0], "r");
+  char lLine[256] = {};
+  unsigned lListening = 0;
+  if (std::fgets(lLine, sizeof lLine, lOutput) &&
+      std::sscanf(lLine, "listening on 127.0.0.1:%u", &lListening) == 1)
+    fPort = static_cast<unsigned short>(lListening);
+  std::fclose(lOutput);
+  if (fPort == 0) {
+    Stop();
+    throw std::runtime_error(std::string("platform-sim did not start: ") + lLine);
+  }
+}
+
+tPlatformSim::~tPlatformSim() { Stop(); }
+
+void tPlatformSim::Stop() {
+  if (fPid <= 0) return;
+  ::kill(fPid, SIGTERM);
+  ::waitpid(fPid, nullptr, 0);
+  fPid = -1;
+}
+
+std::string tPlatformSim::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {
+  CurlHttpTransport lTransport;
+  HttpRequest lRequest;
+  lRequest.fMethod = aMethod;
+  lRequest.fUrl = Url() + aPath;
+  lRequest.fBody = aBody;
+  lRequest.fHeaders = {{"Content-Type", "application/json"}};
+  const HttpResponse lAnswer = lTransport.Send(lRequest);
+  if (lAnswer.fStatus != 200)
+    throw std::runtime_error("admin " + aPath + " failed: " + std::to_string(lAnswer.fStatus) + " " +
+                             lAnswer.fErrorText + lAnswer.fBody);
+  return lAnswer.fBody;
+}
+
+void tPlatformSim::Fault(const std::string& aKind, const std::string& aTarget, int aMilliseconds) const {
+  Admin("POST", "/_admin/fault", nlohmann::json{{"kind", aKind}, {"target", aTarget}, {"ms", aMilliseconds}}.dump());
+}
+
+void tPlatformSim::Reset() const { Admin("POST", "/_admin/reset", ""); }
+
+void tPlatformSim::LoadData(const std::filesystem::path& aDataDirectory) const {
+  Admin("POST", "/_admin/data", nlohmann::json{{"dir", aDataDirectory.string()}}.dump());
+}
+
+nlohmann::json tPlatformSim::Journal() const { return nlohmann::json::parse(Admin("GET", "/_admin/journal", "")); }
+
+std::vector<nlohmann::json> tPlatformSim::Requests(const std::string& aText) const {
+  std::vector<nlohmann::json> lFound;
+  for (const nlohmann::json& lEntry : Journal())
+    if (lEntry.value("target", "").find(aText) != std::string::npos ||
+        lEntry.value("body", "").find(aText) != std::string::npos)
+      lFound.push_back(lEntry);
+  return lFound;
+}
+
+std::vector<std::string> tPlatformSim::Records(const std::string& aCommand, const std::string& aClass) const {
+  std::vector<std::string> lBodies;
+  for (const nlohmann::json& lEntry : Journal())
+    if (lEntry.value("command", "") == aCommand && lEntry.value("class", "") == aClass)
+      lBodies.push_back(lEntry.value("body", ""));
+  return lBodies;
+}
+
+nlohmann::json tPlatformSim::WebSocketState() const { return nlohmann::json::parse(Admin("GET", "/_admin/ws", "")); }
+
+std::vector<nlohmann::json> tPlatformSim::Received(const std::string& aMethod) const {
+  std::vector<nlohmann::json> lFrames;
+  const nlohmann::json lState = WebSocketState();
+  for (const auto& lMessage : lState["messages"])
+    if (lMessage["method"] == aMethod) lFrames.push_back(nlohmann::json::parse(lMessage["text"].get<std::string>()));
+  return lFrames;
+}
+
+size_t tPlatformSim::Push(const std::string& aBody) const {
+  return nlohmann::json::parse(Admin("POST", "/_admin/push", aBody))["data"]["delivered"].get<size_t>();
+}
+
+void tPlatformSim::PushReload(const std::string& aService, const std::vector<std::string>& aStores,
+                              int aRandomDelay) const {
+  Push(nlohmann::json{{"service", aService}, {"stores", aStores}, {"randomDelay", aRandomDelay}}.dump());
+}
+
+void tPlatformSim::Drop() const { Admin("POST", "/_admin/drop", ""); }
+
+bool WaitUntil(const std::function<bool()>& aCondition, std::chrono::milliseconds aLimit) {
+  const auto lDeadline = std::chrono::steady_clock::now() + aLimit;
+  while (!aCondition()) {
+    if (std::chrono::steady_clock::now() >= lDeadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return true;
+}
+
+}  // namespace promoe::test
