@@ -24,12 +24,6 @@ using Clock = std::chrono::steady_clock;
 
 std::string StoreWith(int aCandidates) { return aCandidates == 50 ? "S050" : "S200"; }
 
-int64_t CountOf(const std::string& aText, const std::string& aPart) {
-  int64_t lCount = 0;
-  for (size_t lAt = aText.find(aPart); lAt != std::string::npos; lAt = aText.find(aPart, lAt + aPart.size())) ++lCount;
-  return lCount;
-}
-
 // One evaluation as the host makes it; the answer is only freed, never converted.
 void ApplyOnce(const std::u16string& aInput) {
   char16_t* lResult = nullptr;
@@ -48,8 +42,8 @@ bool PrepareBasket(benchmark::State& aState, const std::u16string& aInput, std::
     return false;
   }
   aAnswer = lAnswer.fResult;
-  aState.counters["promos_applied"] = static_cast<double>(CountOf(aAnswer, "<Promotion><Source>"));
-  aState.counters["discounts"] = static_cast<double>(CountOf(aAnswer, "<Discount>"));
+  aState.counters["promos_applied"] = static_cast<double>(CountOccurrences(aAnswer, "<Promotion><Source>"));
+  aState.counters["discounts"] = static_cast<double>(CountOccurrences(aAnswer, "<Discount>"));
   aState.counters["answer_kB"] = static_cast<double>(aAnswer.size()) / 1024.0;
   return true;
 }
@@ -57,7 +51,8 @@ bool PrepareBasket(benchmark::State& aState, const std::u16string& aInput, std::
 void BM_ApplyPromo(benchmark::State& aState) {
   const int lLines = static_cast<int>(aState.range(0));
   const int lCandidates = static_cast<int>(aState.range(1));
-  if (UseCatalogue(aState, tBenchCatalogue::Evaluation) == nullptr) return;
+  tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Evaluation);
+  if (lCatalogue == nullptr) return;
   const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(StoreWith(lCandidates), lLines));
   std::string lAnswer;
   if (!PrepareBasket(aState, lInput, lAnswer)) return;
@@ -70,6 +65,7 @@ void BM_ApplyPromo(benchmark::State& aState) {
 
   aState.counters["x_pugixml"] = lPerCall / lFloor;
   aState.counters["ns_per_line_x_cand"] = lPerCall * 1e9 / (static_cast<double>(lLines) * lCandidates);
+  lCatalogue->RemoveRotatedLogs();
 }
 
 // Throughput of one thread and of two evaluating together; x_one_thread on the two-thread row is
@@ -92,6 +88,7 @@ void BM_ApplyPromoThreads(benchmark::State& aState) {
   aState.SetItemsProcessed(aState.iterations());
 
   if (aState.thread_index() != 0) return;
+  tBenchCatalogue::Evaluation().RemoveRotatedLogs();
   const double lRate = static_cast<double>(aState.iterations()) * aState.threads() / lSeconds;
   std::lock_guard lGuard(sLock);
   const std::pair<int64_t, int64_t> lKey{lLines, lCandidates};

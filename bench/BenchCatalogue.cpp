@@ -58,6 +58,18 @@ void tBenchCatalogue::RemoveCacheFiles() {
   }
 }
 
+void tBenchCatalogue::RemoveRotatedLogs() {
+  // The current file is <name>_<yyyymmdd>.log; a rotated one carries a second stamp after it.
+  std::error_code lError;
+  for (const auto& lEntry : std::filesystem::directory_iterator(InstanceLogDirectory(), lError)) {
+    const std::string lStem = lEntry.path().stem().string();
+    const size_t lLast = lStem.rfind('_');
+    if (lLast == std::string::npos || lStem.size() - lLast - 1 != 17 || lEntry.path().extension() != ".log") continue;
+    std::error_code lIgnored;
+    std::filesystem::remove(lEntry.path(), lIgnored);
+  }
+}
+
 tBenchCatalogue* UseCatalogue(benchmark::State& aState, tBenchCatalogue& (*aCatalogue)()) {
   std::string lFailure;
   try {

@@ -40,6 +40,9 @@ class tBenchCatalogue {
   std::string MakeCurrent();
   // Removes the cache files, so that the next OPEN loads from the simulator.
   void RemoveCacheFiles();
+  // Removes the log files the instance log has rotated away: at full trace a second of evaluations
+  // writes about a gigabyte of them.
+  void RemoveRotatedLogs();
   const std::filesystem::path& WorkDirectory() const { return fWorkDirectory; }
   std::filesystem::path InstanceLogDirectory() const { return fWorkDirectory / "LogFiles" / "PromoEngine"; }
 

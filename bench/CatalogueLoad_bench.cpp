@@ -1,22 +1,28 @@
 // OPEN on a catalogue of 5,000 definitions: from the simulator (the cache files removed first) and
 // from the cache files the previous OPEN left, with the process's resident memory afterwards
-// (rss_MB) and at its peak (peak_rss_MB). The peak includes the previous catalogue, which lives
+// (rss_MB) and at its peak (peak_rss_MB), and the definitions loaded. The peak includes the previous catalogue, which lives
 // until the new one replaces it, and whatever benchmarks ran before in the same process.
 #include <benchmark/benchmark.h>
 
 #include <string>
 
 #include "BenchCatalogue.h"
+#include "HostExports.h"
 #include "ProcessMemory.h"
 
 namespace promoe::bench {
 
 namespace {
 
-void ReportMemory(benchmark::State& aState) {
+// What the last OPEN loaded (definitions, as the loaded-data report lists them) and the memory
+// the process holds.
+void ReportCatalogue(benchmark::State& aState) {
+  // Memory first: the report is a large text of its own.
   const tProcessMemory lMemory = ReadProcessMemory();
   aState.counters["rss_MB"] = static_cast<double>(lMemory.fResident) / (1024.0 * 1024.0);
   aState.counters["peak_rss_MB"] = static_cast<double>(lMemory.fPeakResident) / (1024.0 * 1024.0);
+  const tExportResult lReport = CallExport(LOADEDDATA, std::string("<LoadedData/>"));
+  aState.counters["definitions"] = static_cast<double>(CountOccurrences(lReport.fResult, "<PromoDefinition><Code>"));
 }
 
 void BM_OpenFromPlatform(benchmark::State& aState) {
@@ -31,7 +37,7 @@ void BM_OpenFromPlatform(benchmark::State& aState) {
       return;
     }
   }
-  ReportMemory(aState);
+  ReportCatalogue(aState);
 }
 
 // The first OPEN of UseCatalogue left the cache files, if an earlier run had not.
@@ -44,7 +50,7 @@ void BM_OpenFromCacheFiles(benchmark::State& aState) {
       return;
     }
   }
-  ReportMemory(aState);
+  ReportCatalogue(aState);
 }
 
 BENCHMARK(BM_OpenFromPlatform)->Iterations(2)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -31,6 +31,12 @@ tExportResult CallExport(tExportFunction aFunction, const std::string& aInput) {
   return CallExport(aFunction, Utf8ToUtf16(aInput));
 }
 
+int64_t CountOccurrences(const std::string& aText, const std::string& aPart) {
+  int64_t lCount = 0;
+  for (size_t lAt = aText.find(aPart); lAt != std::string::npos; lAt = aText.find(aPart, lAt + aPart.size())) ++lCount;
+  return lCount;
+}
+
 std::string MakeOpenParameters(const std::string& aUrl, const std::string& aToken, const std::string& aStores) {
   return "<Driver><Parameters><MorbelinHost>" + aUrl +
          "</MorbelinHost><MorbelinEnvironment>bench</MorbelinEnvironment><MorbelinBearer>" + aToken +

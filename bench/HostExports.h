@@ -20,6 +20,9 @@ struct tExportResult {
 tExportResult CallExport(tExportFunction aFunction, const std::u16string& aInput);
 tExportResult CallExport(tExportFunction aFunction, const std::string& aInput);
 
+// How many times aPart occurs in an export's answer (elements of a kind, say).
+int64_t CountOccurrences(const std::string& aText, const std::string& aPart);
+
 // The Parameters of OPEN for a platform at aUrl serving aStores (";"-separated), with every
 // switch at its default. The programmed reload after a start from cache files is put beyond any
 // benchmark's reach, so it never loads in the middle of a measurement.

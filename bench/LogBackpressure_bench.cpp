@@ -48,7 +48,7 @@ void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
 BENCHMARK(BM_ApplyPromoLogKeepsUp)
     ->ArgName("lines")
     ->Arg(50)
-    ->Iterations(2000)
+    ->Iterations(300)
     ->Threads(1)
     ->Threads(2)
     ->UseRealTime()
