@@ -13,6 +13,7 @@
 #include "HostExports.h"
 #include "PugixmlFloor.h"
 #include "SyntheticBasket.h"
+#include "SyntheticCatalogue.h"
 #include "ZRIN_PROMOE_10.h"
 #include "base/TextUtils.h"
 
@@ -21,8 +22,6 @@ namespace promoe::bench {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-std::string StoreWith(int aCandidates) { return aCandidates == 50 ? "S050" : "S200"; }
 
 // One evaluation as the host makes it; the answer is only freed, never converted.
 void ApplyOnce(const std::u16string& aInput) {
@@ -53,7 +52,7 @@ void BM_ApplyPromo(benchmark::State& aState) {
   const int lCandidates = static_cast<int>(aState.range(1));
   tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Evaluation);
   if (lCatalogue == nullptr) return;
-  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(StoreWith(lCandidates), lLines));
+  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(lCandidates), lLines));
   std::string lAnswer;
   if (!PrepareBasket(aState, lInput, lAnswer)) return;
   const double lFloor = PugixmlRoundTripSeconds(lAnswer);
@@ -75,11 +74,10 @@ void BM_ApplyPromoThreads(benchmark::State& aState) {
   static std::map<std::pair<int64_t, int64_t>, double> sOneThreadRate;  // guarded by sLock
   const int lLines = static_cast<int>(aState.range(0));
   const int lCandidates = static_cast<int>(aState.range(1));
-  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(StoreWith(lCandidates), lLines));
+  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(lCandidates), lLines));
   if (aState.thread_index() == 0) {
     std::string lAnswer;
-    if (UseCatalogue(aState, tBenchCatalogue::Evaluation) == nullptr || !PrepareBasket(aState, lInput, lAnswer))
-      return;
+    if (UseCatalogue(aState, tBenchCatalogue::Evaluation) == nullptr || !PrepareBasket(aState, lInput, lAnswer)) return;
   }
 
   const Clock::time_point lStart = Clock::now();

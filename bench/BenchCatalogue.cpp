@@ -23,17 +23,17 @@ tBenchCatalogue::~tBenchCatalogue() {
 }
 
 tBenchCatalogue& tBenchCatalogue::Evaluation() {
-  static tBenchCatalogue sEvaluation("evaluation", {{"S050", 50}, {"S200", 200}});
+  static tBenchCatalogue sEvaluation("evaluation", {{SyntheticStoreCode(50), 50}, {SyntheticStoreCode(200), 200}});
   return sEvaluation;
 }
 
 tBenchCatalogue& tBenchCatalogue::TraceCheck() {
-  static tBenchCatalogue sTraceCheck("trace", {{"S050", 50}, {"S200", 200}});
+  static tBenchCatalogue sTraceCheck("trace", {{SyntheticStoreCode(200), 200}});
   return sTraceCheck;
 }
 
 tBenchCatalogue& tBenchCatalogue::Large() {
-  static tBenchCatalogue sLarge("load", {{"S001", 5000}});
+  static tBenchCatalogue sLarge("load", {{SyntheticStoreCode(5000), 5000}});
   return sLarge;
 }
 

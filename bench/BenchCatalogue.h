@@ -27,11 +27,12 @@ class tBenchCatalogue {
   tBenchCatalogue(const tBenchCatalogue&) = delete;
   tBenchCatalogue& operator=(const tBenchCatalogue&) = delete;
 
-  // The evaluation catalogue: stores S050 and S200 with 50 and 200 candidates.
+  // The evaluation catalogue: a store with 50 candidates and one with 200 (SyntheticStoreCode).
   static tBenchCatalogue& Evaluation();
-  // The same stores in a directory of their own, whose log files only the log benchmark writes.
+  // The store with 200 candidates in a directory of its own, whose log files only the log
+  // benchmark writes.
   static tBenchCatalogue& TraceCheck();
-  // The load catalogue: store S001 with 5,000 definitions.
+  // The load catalogue: one store with 5,000 candidates.
   static tBenchCatalogue& Large();
 
   // OPEN in the working directory: from the cache files when an earlier OPEN left them, else from

@@ -1,7 +1,7 @@
 // OPEN on a catalogue of 5,000 definitions: from the simulator (the cache files removed first) and
 // from the cache files the previous OPEN left, with the process's resident memory afterwards
-// (rss_MB) and at its peak (peak_rss_MB), and the definitions loaded. The peak includes the previous catalogue, which lives
-// until the new one replaces it, and whatever benchmarks ran before in the same process.
+// (rss_MB) and at its peak (peak_rss_MB), and the definitions loaded. The peak includes the previous catalogue, which
+// lives until the new one replaces it, and whatever benchmarks ran before in the same process.
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -10,6 +10,7 @@
 #include "BenchCatalogue.h"
 #include "LogBackpressure.h"
 #include "SyntheticBasket.h"
+#include "SyntheticCatalogue.h"
 #include "ZRIN_PROMOE_10.h"
 #include "base/TextUtils.h"
 
@@ -18,7 +19,8 @@ namespace promoe::bench {
 namespace {
 
 void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
-  const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput("S200", static_cast<int>(aState.range(0))));
+  const std::u16string lInput =
+      Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(200), static_cast<int>(aState.range(0))));
   if (aState.thread_index() == 0 && UseCatalogue(aState, tBenchCatalogue::TraceCheck) == nullptr) return;
 
   for (auto _ : aState) {
@@ -31,18 +33,20 @@ void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
   aState.SetItemsProcessed(aState.iterations());
   if (aState.thread_index() != 0) return;
 
-  // Every run adds to the same log files: the counters are what this run added.
+  // Every run adds to the same log files: the counters are what this run added. The rotated files
+  // are counted, then removed (gigabytes of them), and what stays is the next run's baseline.
   static int64_t sDropped = 0;
   static int64_t sLogged = 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(kBackpressureReportWaitMs));
-  const std::filesystem::path lLogs = tBenchCatalogue::TraceCheck().InstanceLogDirectory();
-  const int64_t lDropped = ReportedDroppedLines(lLogs);
-  const int64_t lLogged = LoggedLines(lLogs);
-  aState.counters["dropped_lines"] = static_cast<double>(lDropped - sDropped);
+  tBenchCatalogue& lCatalogue = tBenchCatalogue::TraceCheck();
+  const int64_t lDropped = ReportedDroppedLines(lCatalogue.InstanceLogDirectory()) - sDropped;
+  const int64_t lLogged = LoggedLines(lCatalogue.InstanceLogDirectory()) - sLogged;
+  aState.counters["dropped_lines"] = static_cast<double>(lDropped);
   aState.counters["trace_lines_per_call"] =
-      static_cast<double>(lLogged - sLogged + lDropped - sDropped) / static_cast<double>(aState.iterations() * aState.threads());
-  sDropped = lDropped;
-  sLogged = lLogged;
+      static_cast<double>(lLogged + lDropped) / static_cast<double>(aState.iterations() * aState.threads());
+  lCatalogue.RemoveRotatedLogs();
+  sDropped = ReportedDroppedLines(lCatalogue.InstanceLogDirectory());
+  sLogged = LoggedLines(lCatalogue.InstanceLogDirectory());
 }
 
 BENCHMARK(BM_ApplyPromoLogKeepsUp)

@@ -20,9 +20,9 @@ std::string MakeSyntheticBasket(const std::string& aStore, int aLines) {
     const int lPriceCents = 149 + (i * 37) % 1100;
     lTotalCents += lQuantity * lPriceCents;
     lOut << "<Line><Id>" << i + 1 << "</Id><Type>product</Type><Code>" << SyntheticProductCode(i) << "</Code>"
-         << "<Attrs><Attr Name=\"Description\" Value=\"Bench article " << i + 1 << "\"/></Attrs><Quantity>"
-         << lQuantity << "</Quantity><UnitBasePrice>" << lPriceCents / 100 << "." << lPriceCents % 100 / 10
-         << lPriceCents % 10 << "</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>0</NetAmount>"
+         << "<Attrs><Attr Name=\"Description\" Value=\"Bench article " << i + 1 << "\"/></Attrs><Quantity>" << lQuantity
+         << "</Quantity><UnitBasePrice>" << lPriceCents / 100 << "." << lPriceCents % 100 / 10 << lPriceCents % 10
+         << "</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>0</NetAmount>"
          << "<Source>POS</Source></Line>";
   }
   if (lSaleLines < aLines)
@@ -31,7 +31,8 @@ std::string MakeSyntheticBasket(const std::string& aStore, int aLines) {
             "<UnitBasePrice>0</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>0</NetAmount>"
             "<Source>POS</Source></Line>";
   lOut << "</Lines><Payments><Payment><Id>1</Id><Code>" << kSyntheticTender << "</Code><Amount>" << lTotalCents / 100
-       << "." << lTotalCents % 100 / 10 << lTotalCents % 10 << "</Amount></Payment></Payments><Benefits/></PromoDocument>";
+       << "." << lTotalCents % 100 / 10 << lTotalCents % 10
+       << "</Amount></Payment></Payments><Benefits/></PromoDocument>";
   return lOut.str();
 }
 

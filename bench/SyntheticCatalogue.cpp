@@ -1,6 +1,5 @@
 #include "SyntheticCatalogue.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <set>
@@ -53,20 +52,21 @@ void WriteJson(const std::filesystem::path& aDirectory, const std::string& aClas
 }
 
 json Campaign(int aIndex) {
-  return {{"id", Numbered("cmp-", aIndex)},
-          {"code", Numbered("CMP-", aIndex)},
-          {"description", "Bench campaign " + std::to_string(aIndex)},
-          {"salespromocampaign_code", Numbered("SPC-", aIndex)},
-          {"campaigngroup_code", ""},
-          {"dateranges", json::array({{{"daterange_startdate", "2000-01-01T00:00:00"},
-                                       {"daterange_enddate", "2099-12-31T00:00:00"}}})},
-          {"timerange_starttime", ""},
-          {"timerange_endtime", ""},
-          {"deliverydateranges", json::array()},
-          {"deliverytimerange_starttime", ""},
-          {"deliverytimerange_endtime", ""},
-          {"weekdays", json::array()},
-          {"deliveryweekdays", json::array()}};
+  return {
+      {"id", Numbered("cmp-", aIndex)},
+      {"code", Numbered("CMP-", aIndex)},
+      {"description", "Bench campaign " + std::to_string(aIndex)},
+      {"salespromocampaign_code", Numbered("SPC-", aIndex)},
+      {"campaigngroup_code", ""},
+      {"dateranges",
+       json::array({{{"daterange_startdate", "2000-01-01T00:00:00"}, {"daterange_enddate", "2099-12-31T00:00:00"}}})},
+      {"timerange_starttime", ""},
+      {"timerange_endtime", ""},
+      {"deliverydateranges", json::array()},
+      {"deliverytimerange_starttime", ""},
+      {"deliverytimerange_endtime", ""},
+      {"weekdays", json::array()},
+      {"deliveryweekdays", json::array()}};
 }
 
 json Trigger(int aIndex) {
@@ -184,6 +184,12 @@ json Definition(int aIndex) {
 }  // namespace
 
 std::string SyntheticProductCode(int aIndex) { return Numbered("P", aIndex % kSyntheticProducts); }
+
+std::string SyntheticStoreCode(int aCandidates) {
+  char lText[32];
+  std::snprintf(lText, sizeof lText, "S%03d", aCandidates);
+  return lText;
+}
 
 void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std::vector<tSyntheticStore>& aStores) {
   std::filesystem::create_directories(aDirectory);

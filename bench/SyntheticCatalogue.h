@@ -20,6 +20,8 @@ inline constexpr int kSyntheticProductClusters = 8;
 inline constexpr const char* kSyntheticTender = "CARD";
 inline constexpr const char* kSyntheticCouponType = "CPN-BENCH";
 std::string SyntheticProductCode(int aIndex);
+// The code of the synthetic store that sees aCandidates promotions ("S050" for 50).
+std::string SyntheticStoreCode(int aCandidates);
 
 // Writes a platform-sim dataset: as many definitions as the largest store needs, each linked to the
 // stores that see it, cycling through the trigger types (product quantity, product amount, payment,
