@@ -206,6 +206,13 @@ class kPromoBenefitManager {
                                                 Currency aCount, Currency aGroupBy,
                                                 Currency aNrProductDiscountedInEachGroup);
   std::vector<kPromoDocumentLine*> PriceOrderedCandidates(const std::string& aProductCode) const;
+  // Whether an amount or fixed price on the cheapest units goes by the cheapest-product grouping.
+  bool GroupsCheapestUnits(bool aLessExpensive) const;
+  // The lines an amount or fixed price on the dearest or cheapest units takes for aCount applications
+  // (of one product, or of any when aProductCode is empty): the grouped units under the grouping,
+  // otherwise whole lines up to the benefit's items.
+  kPromoDocumentLines SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped, const std::string& aProductCode,
+                                                 int32_t aCount);
 
   // The split of a discount computed from the benefit lines over fLinesToApplyDiscount.
   Currency GetTotalAmountOfLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,

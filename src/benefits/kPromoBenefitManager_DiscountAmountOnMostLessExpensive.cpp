@@ -30,14 +30,9 @@ bool kPromoBenefitManager::AmountOnMostLessExpensive(std::string_view aName, boo
   TAmountWalk lWalk(fPromoUsageLimit, std::string());
   LogUsageLimit(lWalk.fUsageLimit);
   // The cheapest-product grouping marks whole groups of one application: its lines keep the discount.
-  const bool lGrouped = aLessExpensive && fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
-                        lBenefit.fApplyBestProductsGroupingForCustomer;
+  const bool lGrouped = GroupsCheapestUnits(aLessExpensive);
   auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
-    if (lGrouped)
-      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
-                                       fGroupByMostLessExpensiveLinesCount, lBenefit.fNrItems);
-    return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
-                                        Currency::FromInt(ItemsToInvolve(lBenefit.fNrItems, aCount).Trunc()));
+    return SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
   };
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");

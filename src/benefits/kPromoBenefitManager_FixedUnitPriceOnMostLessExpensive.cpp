@@ -20,19 +20,13 @@ bool kPromoBenefitManager::FixedUnitPriceOnLessExpensive() {
 }
 
 bool kPromoBenefitManager::FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
   LogBenefitStep(std::string(aName));
   TAmountWalk lWalk(fPromoUsageLimit, std::string());
   LogUsageLimit(lWalk.fUsageLimit);
   // The cheapest-product grouping discounts the grouped lines themselves.
-  const bool lGrouped = aLessExpensive && fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
-                        lBenefit.fApplyBestProductsGroupingForCustomer;
+  const bool lGrouped = GroupsCheapestUnits(aLessExpensive);
   auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
-    if (lGrouped)
-      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
-                                       fGroupByMostLessExpensiveLinesCount, lBenefit.fNrItems);
-    return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
-                                        Currency::FromInt(ItemsToInvolve(lBenefit.fNrItems, aCount).Trunc()));
+    return SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
   };
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");

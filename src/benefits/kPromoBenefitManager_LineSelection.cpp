@@ -3,8 +3,10 @@
 #include <utility>
 #include <vector>
 
+#include "benefits/ItemCounting.h"
 #include "benefits/UnitPriceKey.h"
 #include "benefits/kPromoBenefitManager.h"
+#include "catalogue/kPromoBenefit.h"
 #include "document/kPromoDocumentLine.h"
 
 // Picking the cheapest or the dearest units among the benefit lines.
@@ -54,6 +56,21 @@ kPromoDocumentLines kPromoBenefitManager::SelectMostLessExpensiveLines(bool aLes
                  " ProductCode [" + aProductCode + "] Count [" + aCount.ToString() + "] Selected" +
                  lResult.ToString());
   return lResult;
+}
+
+bool kPromoBenefitManager::GroupsCheapestUnits(bool aLessExpensive) const {
+  return aLessExpensive && fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
+         fPromoBenefit->fApplyBestProductsGroupingForCustomer;
+}
+
+kPromoDocumentLines kPromoBenefitManager::SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped,
+                                                                     const std::string& aProductCode,
+                                                                     int32_t aCount) {
+  if (aGrouped)
+    return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+                                     fGroupByMostLessExpensiveLinesCount, fPromoBenefit->fNrItems);
+  return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
+                                      Currency::FromInt(ItemsToInvolve(fPromoBenefit->fNrItems, aCount).Trunc()));
 }
 
 kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessExpensive,

@@ -59,7 +59,9 @@ TEST(GlobalAmount, TransactionSellsAllLinesForThePrice) {
     EXPECT_EQ(s.Apply(), lCase.result);
     EXPECT_EQ(s.AllDiscounts(), lCase.discounts);
     EXPECT_EQ(s.fManager->TotalDiscountAmount(), SumOfDiscounts(s.fDocument));
-    if (lCase.result) EXPECT_EQ(Groups(s.fDocument).size(), 1u) << "one group for the call";
+    if (lCase.result) {
+      EXPECT_EQ(Groups(s.fDocument).size(), 1u) << "one group for the call";
+    }
   }
 }
 
