@@ -1,6 +1,7 @@
 // APPLYPROMO through the exports, the way a host calls it, on the synthetic catalogue with trace
 // logging at its default. Each figure is reported against the floor of the job measured in the same
-// run: pugixml alone parsing and serializing the answer document (counter x_pugixml).
+// run: pugixml alone parsing and serializing the answer document (counters x_pugixml on the clock,
+// x_pugixml_cpu on the calling thread's processor time).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -55,14 +56,19 @@ void BM_ApplyPromo(benchmark::State& aState) {
   const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(lCandidates), lLines));
   std::string lAnswer;
   if (!PrepareBasket(aState, lInput, lAnswer)) return;
-  const double lFloor = PugixmlRoundTripSeconds(lAnswer);
+  const tJobSeconds lFloor = PugixmlRoundTripSeconds(lAnswer);
 
   const Clock::time_point lStart = Clock::now();
+  const double lCpuStart = ThreadCpuSeconds();
   for (auto _ : aState) ApplyOnce(lInput);
-  const double lPerCall =
-      std::chrono::duration<double>(Clock::now() - lStart).count() / static_cast<double>(aState.iterations());
+  const double lCalls = static_cast<double>(aState.iterations());
+  const double lPerCall = std::chrono::duration<double>(Clock::now() - lStart).count() / lCalls;
+  const double lCpuPerCall = (ThreadCpuSeconds() - lCpuStart) / lCalls;
 
-  aState.counters["x_pugixml"] = lPerCall / lFloor;
+  // On the clock, as the host waits; the processor time of the calling thread alone leaves out the
+  // log thread and what other processes take from a busy machine.
+  aState.counters["x_pugixml"] = lPerCall / lFloor.fWall;
+  aState.counters["x_pugixml_cpu"] = lCpuPerCall / lFloor.fThreadCpu;
   aState.counters["ns_per_line_x_cand"] = lPerCall * 1e9 / (static_cast<double>(lLines) * lCandidates);
   lCatalogue->RemoveRotatedLogs();
 }

@@ -2,6 +2,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <map>
 #include <mutex>
@@ -16,9 +18,10 @@ struct tStringWriter : pugi::xml_writer {
   void write(const void* aData, size_t aSize) override { fText.append(static_cast<const char*>(aData), aSize); }
 };
 
-double Measure(const std::string& aText) {
+tJobSeconds Measure(const std::string& aText) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point lStart = Clock::now();
+  const double lCpuStart = ThreadCpuSeconds();
   int64_t lRounds = 0;
   Clock::duration lElapsed{};
   do {
@@ -30,14 +33,21 @@ double Measure(const std::string& aText) {
     ++lRounds;
     lElapsed = Clock::now() - lStart;
   } while (lElapsed < std::chrono::milliseconds(100));
-  return std::chrono::duration<double>(lElapsed).count() / static_cast<double>(lRounds);
+  const double lCount = static_cast<double>(lRounds);
+  return {std::chrono::duration<double>(lElapsed).count() / lCount, (ThreadCpuSeconds() - lCpuStart) / lCount};
 }
 
 }  // namespace
 
-double PugixmlRoundTripSeconds(const std::string& aText) {
+double ThreadCpuSeconds() {
+  timespec lNow{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &lNow);
+  return static_cast<double>(lNow.tv_sec) + static_cast<double>(lNow.tv_nsec) * 1e-9;
+}
+
+tJobSeconds PugixmlRoundTripSeconds(const std::string& aText) {
   static std::mutex sLock;
-  static std::map<std::string, double> sFloors;
+  static std::map<std::string, tJobSeconds> sFloors;
   std::lock_guard lGuard(sLock);
   const auto lKnown = sFloors.find(aText);
   if (lKnown != sFloors.end()) return lKnown->second;

@@ -4,8 +4,17 @@
 
 namespace promoe::bench {
 
-// The floor of an evaluation: seconds that pugixml alone takes to parse aText and serialize it
-// again, averaged over enough repetitions to last a tenth of a second. Remembered per text.
-double PugixmlRoundTripSeconds(const std::string& aText);
+// Seconds of one job, on the clock and on the calling thread's processor time.
+struct tJobSeconds {
+  double fWall = 0;
+  double fThreadCpu = 0;
+};
+
+// Processor time the calling thread has used, in seconds.
+double ThreadCpuSeconds();
+
+// The floor of an evaluation: what pugixml alone takes to parse aText and serialize it again,
+// averaged over enough repetitions to last a tenth of a second. Remembered per text.
+tJobSeconds PugixmlRoundTripSeconds(const std::string& aText);
 
 }  // namespace promoe::bench
