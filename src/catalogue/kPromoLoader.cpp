@@ -138,7 +138,13 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   } else {
     for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
       std::string lMessage;
-      lAnswered = aPlan.fRequest(lAnswer, lMessage);
+      // An answer without a column the request reads is a failed attempt, so the cache file still counts.
+      try {
+        lAnswered = aPlan.fRequest(lAnswer, lMessage);
+      } catch (const std::out_of_range& e) {
+        lAnswered = false;
+        lMessage = e.what();
+      }
       if (!lAnswered) ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
     }
   }

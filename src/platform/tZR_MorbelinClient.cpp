@@ -351,13 +351,19 @@ bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const
     SetFailure(0, "Cluster " + aClusterCode + " not found");
     return false;
   }
-  if (LowerCase(lCluster->AsString("type")) == "list") {
-    aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName +
-            "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(lCluster->AsString("id")) + "'))" +
-            kCrLf + "viewcolumn name(Id) reference(childid)";
-  } else {
-    aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName + ") filter(" +
-            lCluster->AsString("filter") + ")" + kCrLf + "viewcolumn name(Id) reference(Id)";
+  // A record without a column this kind of cluster needs is refused like any unreadable answer.
+  try {
+    if (LowerCase(lCluster->AsString("type")) == "list") {
+      aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName +
+              "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(lCluster->AsString("id")) + "'))" +
+              kCrLf + "viewcolumn name(Id) reference(childid)";
+    } else {
+      aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName + ") filter(" +
+              lCluster->AsString("filter") + ")" + kCrLf + "viewcolumn name(Id) reference(Id)";
+    }
+  } catch (const std::out_of_range& e) {
+    SetFailure(0, e.what());
+    return false;
   }
   return true;
 }

@@ -351,6 +351,36 @@ TEST_F(MorbelinClientTest, UnknownClusterIsAFailureNotTheWholeClass) {
   EXPECT_TRUE(lCodes.empty());
 }
 
+// A cluster record that lacks a column its kind needs is a refusal with the column named, not an exception
+// out of the client; a list cluster needs no filter.
+TEST_F(MorbelinClientTest, ClusterRecordWithoutAColumnOfItsKindIsRefused) {
+  struct Case {
+    const char* name;
+    std::string columns;
+    std::string record;
+    std::string missing;
+  };
+  const Case kCases[] = {
+      {"no type", R"({"name":"id","vb_primitive":"string"})", R"({"id":"5"})", "'type'"},
+      {"list without id", R"({"name":"type","vb_primitive":"string"})", R"({"type":"List"})", "'id'"},
+      {"filter without filter", R"({"name":"id","vb_primitive":"string"},{"name":"type","vb_primitive":"string"})",
+       R"({"id":"5","type":"Filter"})", "'filter'"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fFake->fRequests.clear();
+    fFake->fAnswers = {FakeHttpTransport::Answer(
+        200, R"({"success":true,"data":{"columns":[)" + c.columns + R"(],"records":[)" + c.record + "]}}")};
+    std::vector<std::string> lCodes;
+    bool lAnswered = true;
+    ASSERT_NO_THROW(lAnswered = fClient->GetClusterObjectsCode("kStore", "ALL", lCodes, false));
+    EXPECT_FALSE(lAnswered);
+    EXPECT_EQ(fClient->LastResultCode(), 0);
+    EXPECT_NE(fClient->LastResultMessage().find(c.missing), std::string::npos) << fClient->LastResultMessage();
+    EXPECT_EQ(fFake->fRequests.size(), 1u);
+  }
+}
+
 TEST_F(MorbelinClientTest, SystemInfo) {
   fFake->fAnswers = {FakeHttpTransport::Answer(
       200, R"({"success":true,"data":{"logEnabled":true,"exceptionlogEnabled":false,"incrementalsearchCount":25,)"
