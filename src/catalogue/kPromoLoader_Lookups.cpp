@@ -1,5 +1,7 @@
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 #include "base/TextUtils.h"
 #include "catalogue/kDateRangeList.h"
 #include "catalogue/kPromoDefinition.h"
@@ -326,7 +328,13 @@ std::string kPromoLoader::StoreLookup(const std::string& aOperation, const std::
       lFromMorbelin = fClient->ProcessCustomView(1, 0, aView, lRow, fSmartProcessCustomView);
       if (lFromMorbelin) {
         lRow->First();
-        if (!lRow->Eof()) lAnswer = lRow->AsString(aColumn);
+        // An answer without the column asked for fails like a refused one, so the cache file still counts.
+        try {
+          if (!lRow->Eof()) lAnswer = lRow->AsString(aColumn);
+        } catch (const std::out_of_range& e) {
+          lFromMorbelin = false;
+          lMessage = e.what();
+        }
       } else {
         lMessage = fClient->LastResultMessage();
       }

@@ -62,6 +62,12 @@ TEST(kPromoLoaderClusterAnswersTest, AnswerWithoutAReadColumnFallsBackToTheCache
          return lCluster ? lCluster->fId : std::string();
        },
        "c-7"},
+      {"store price group without its column",
+       {View(R"({"name":"Sequence","vb_primitive":"string"})", R"([{"Sequence":"1"}])")},
+       "kStore_OfficialPrices-S001.txt",
+       "PG-RETAIL",
+       [](kPromoLoader& l) { return l.GetStoreOfficialPriceGroup("S001"); },
+       "PG-RETAIL"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -79,7 +85,7 @@ TEST(kPromoLoaderClusterAnswersTest, AnswerWithoutAReadColumnFallsBackToTheCache
     EXPECT_EQ(lResult, c.expected);
     EXPECT_TRUE(lLoader.ErrorOnLoadFromMorbelin());
     ASSERT_FALSE(lErrors.empty());
-    EXPECT_NE(lErrors.front().find("Attempt 1 : "), std::string::npos) << lErrors.front();
+    EXPECT_NE(lErrors.front().find("Attempt 1 : Field '"), std::string::npos) << lErrors.front();
   }
 }
 
