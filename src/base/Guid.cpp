@@ -1,22 +1,45 @@
 #include "base/Guid.h"
 
-#include <openssl/rand.h>
-
 #include <array>
-#include <cstdio>
-#include <stdexcept>
+#include <cstdint>
+#include <random>
 
 namespace promoe {
 
+namespace {
+
+// Every document line and every message gets one: they need to be unique, not secret, so a
+// per-thread generator seeded once from the system's entropy serves, at a fraction of the cost of
+// the cryptographic source on every call.
+std::mt19937_64& Generator() {
+  thread_local std::mt19937_64 lGenerator = [] {
+    std::random_device lDevice;
+    std::seed_seq lSeed{lDevice(), lDevice(), lDevice(), lDevice(), lDevice(), lDevice(), lDevice(), lDevice()};
+    return std::mt19937_64(lSeed);
+  }();
+  return lGenerator;
+}
+
+}  // namespace
+
 std::string NewGuidText() {
-  std::array<unsigned char, 16> b{};
-  if (RAND_bytes(b.data(), static_cast<int>(b.size())) != 1)
-    throw std::runtime_error("No random bytes available to create a GUID");
-  b[6] = static_cast<unsigned char>((b[6] & 0x0F) | 0x40);  // version 4: random
-  b[8] = static_cast<unsigned char>((b[8] & 0x3F) | 0x80);  // variant 1
-  char lText[39];
-  std::snprintf(lText, sizeof lText, "{%02X%02X%02X%02X-%02X%02X-%02X%02X-%02X%02X-%02X%02X%02X%02X%02X%02X}", b[0],
-                b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9], b[10], b[11], b[12], b[13], b[14], b[15]);
+  std::array<uint8_t, 16> b{};
+  for (size_t lHalf = 0; lHalf < 2; ++lHalf) {
+    const uint64_t lBits = Generator()();
+    for (size_t lByte = 0; lByte < 8; ++lByte) b[lHalf * 8 + lByte] = static_cast<uint8_t>(lBits >> (56 - 8 * lByte));
+  }
+  b[6] = static_cast<uint8_t>((b[6] & 0x0F) | 0x40);  // version 4: random
+  b[8] = static_cast<uint8_t>((b[8] & 0x3F) | 0x80);  // variant 1
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string lText;
+  lText.reserve(38);
+  lText += '{';
+  for (size_t lIndex = 0; lIndex < b.size(); ++lIndex) {
+    if (lIndex == 4 || lIndex == 6 || lIndex == 8 || lIndex == 10) lText += '-';
+    lText += kHex[b[lIndex] >> 4];
+    lText += kHex[b[lIndex] & 0x0F];
+  }
+  lText += '}';
   return lText;
 }
 
