@@ -1,5 +1,7 @@
 #include "host/tBackgroundTasks.h"
 
+#include <openssl/crypto.h>
+
 #include <exception>
 #include <utility>
 
@@ -114,8 +116,11 @@ void tBackgroundTasks::Join(std::vector<std::thread>& aThreads) {
 }
 
 tBackgroundTasks& BackgroundTasks() {
-  // Made after the application object, so destroyed before it: the tasks it joins still log there.
+  // Made after the application object and after OpenSSL registers its exit handler, so destroyed
+  // before both: the tasks it joins still log, and the reload manager it drops signs its
+  // deregistration with OpenSSL's digests.
   Application();
+  OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
   static tBackgroundTasks lTasks;
   return lTasks;
 }
