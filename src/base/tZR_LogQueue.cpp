@@ -5,12 +5,16 @@ namespace promoe {
 tZR_LogQueue::tZR_LogQueue(size_t aDepth, std::chrono::milliseconds aPopWait) : fDepth(aDepth), fPopWait(aPopWait) {}
 
 bool tZR_LogQueue::TryPush(std::string&& aLine) {
+  bool lWasEmpty = false;
   {
     std::lock_guard lGuard(fLock);
     if (fShutDown || fLines.size() >= fDepth) return false;
+    lWasEmpty = fLines.empty();
     fLines.push_back(std::move(aLine));
   }
-  fChanged.notify_one();
+  // The writer waits only on an empty queue, so only the first line of a batch needs to wake it; a
+  // signal per line would hand the processor to the writer on every trace line.
+  if (lWasEmpty) fChanged.notify_one();
   return true;
 }
 
