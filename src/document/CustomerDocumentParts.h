@@ -8,6 +8,7 @@
 #include "base/DateTime.h"
 #include "document/kPromoCustomer.h"
 #include "document/kPromoToIgnore.h"
+#include "document/kPromoUtil.h"
 
 namespace promoe {
 
@@ -36,4 +37,34 @@ void WriteUsageItemsToIgnore(pugi::xml_node aHeader, const std::vector<std::stri
 // One `PromoToIgnore` with `PromoDefinition` and `Promotion` per entry.
 void WritePromosToIgnore(pugi::xml_node aHeader, const kPromoToIgnoreList& aPromosToIgnore);
 
+// The header fields both customer documents carry, read from and written to the `Header` element;
+// each document adds its own (coupon, discounts) around them.
+template <typename TDocument>
+void ReadCustomerHeader(pugi::xml_node aHeader, TDocument& aDocument) {
+  aDocument.fId = kPromoUtil::GetNodeValueAsString(aHeader, "Id");
+  aDocument.fStore = kPromoUtil::GetNodeValueAsString(aHeader, "Store");
+  aDocument.fChannel = kPromoUtil::GetNodeValueAsString(aHeader, "Channel");
+  aDocument.fDateTime = ReadHeaderDateTime(aHeader, "DateTime");
+  aDocument.fDeliveryDateTime = ReadHeaderDateTime(aHeader, "DeliveryDateTime");
+  ReadCustomer(aHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
+  ReadCustomer(aHeader, "Customer", aDocument.fCustomer);
+  aDocument.fLanguage = kPromoUtil::GetNodeValueAsString(aHeader, "Language");
+  aDocument.fCouponTypeCode = kPromoUtil::GetNodeValueAsString(aHeader, "Coupon");
+  ReadUsageItemsToIgnore(aHeader, aDocument.fUsageItemsToIgnore);
+  ReadPromosToIgnore(aHeader, aDocument.fPromosToIgnore);
+}
+
+template <typename TDocument>
+void WriteCustomerHeader(pugi::xml_node aHeader, const TDocument& aDocument) {
+  kPromoUtil::AddStringNode(aHeader, "Id", aDocument.fId);
+  kPromoUtil::AddStringNode(aHeader, "Store", aDocument.fStore);
+  kPromoUtil::AddStringNode(aHeader, "Channel", aDocument.fChannel);
+  kPromoUtil::AddStringNode(aHeader, "Language", aDocument.fLanguage);
+  kPromoUtil::AddDateTimeNode(aHeader, "DateTime", aDocument.fDateTime);
+  kPromoUtil::AddDateTimeNode(aHeader, "DeliveryDateTime", aDocument.fDeliveryDateTime);
+  WriteCustomer(aHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
+  WriteCustomer(aHeader, "Customer", aDocument.fCustomer);
+  WriteUsageItemsToIgnore(aHeader, aDocument.fUsageItemsToIgnore);
+  WritePromosToIgnore(aHeader, aDocument.fPromosToIgnore);
+}
 }  // namespace promoe

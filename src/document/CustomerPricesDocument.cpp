@@ -36,19 +36,9 @@ void ReadDiscounts(pugi::xml_node aParent, bool aLoadPE, kPromoDocumentDiscountL
 
 void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
   const pugi::xml_node lHeader = U::GetRequiredNode(aRoot, "Header");
-  aDocument.fId = U::GetNodeValueAsString(lHeader, "Id");
-  aDocument.fStore = U::GetNodeValueAsString(lHeader, "Store");
-  aDocument.fChannel = U::GetNodeValueAsString(lHeader, "Channel");
-  aDocument.fDateTime = ReadHeaderDateTime(lHeader, "DateTime");
-  aDocument.fDeliveryDateTime = ReadHeaderDateTime(lHeader, "DeliveryDateTime");
-  ReadCustomer(lHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
-  ReadCustomer(lHeader, "Customer", aDocument.fCustomer);
-  aDocument.fLanguage = U::GetNodeValueAsString(lHeader, "Language");
-  aDocument.fCouponTypeCode = U::GetNodeValueAsString(lHeader, "Coupon");
+  ReadCustomerHeader(lHeader, aDocument);
   aDocument.fCouponBarCode = U::GetNodeValueAsString(lHeader, "CouponBarCode");
   ReadDiscounts(lHeader, aLoadPE, aDocument.fDiscounts);
-  ReadUsageItemsToIgnore(lHeader, aDocument.fUsageItemsToIgnore);
-  ReadPromosToIgnore(lHeader, aDocument.fPromosToIgnore);
 }
 
 std::unique_ptr<kPromoDocumentLine> ReadProduct(pugi::xml_node aEntry, bool aLoadPE) {
@@ -66,17 +56,7 @@ std::unique_ptr<kPromoDocumentLine> ReadProduct(pugi::xml_node aEntry, bool aLoa
 }
 
 void WriteHeader(pugi::xml_node aRoot, const kPromoDocument& aDocument) {
-  pugi::xml_node lHeader = U::AddNode(aRoot, "Header");
-  U::AddStringNode(lHeader, "Id", aDocument.fId);
-  U::AddStringNode(lHeader, "Store", aDocument.fStore);
-  U::AddStringNode(lHeader, "Channel", aDocument.fChannel);
-  U::AddStringNode(lHeader, "Language", aDocument.fLanguage);
-  U::AddDateTimeNode(lHeader, "DateTime", aDocument.fDateTime);
-  U::AddDateTimeNode(lHeader, "DeliveryDateTime", aDocument.fDeliveryDateTime);
-  WriteCustomer(lHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
-  WriteCustomer(lHeader, "Customer", aDocument.fCustomer);
-  WriteUsageItemsToIgnore(lHeader, aDocument.fUsageItemsToIgnore);
-  WritePromosToIgnore(lHeader, aDocument.fPromosToIgnore);
+  WriteCustomerHeader(U::AddNode(aRoot, "Header"), aDocument);
 }
 
 void WriteDiscount(pugi::xml_node aDiscounts, const kPromoDocumentDiscount& aDiscount) {

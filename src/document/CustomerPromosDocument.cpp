@@ -17,18 +17,8 @@ const char* BooleanText(bool aValue) { return aValue ? "true" : "false"; }
 
 void ReadHeader(pugi::xml_node aRoot, kGetCustomerPromoDocument& aDocument) {
   const pugi::xml_node lHeader = U::GetRequiredNode(aRoot, "Header");
-  aDocument.fId = U::GetNodeValueAsString(lHeader, "Id");
-  aDocument.fStore = U::GetNodeValueAsString(lHeader, "Store");
-  aDocument.fChannel = U::GetNodeValueAsString(lHeader, "Channel");
-  aDocument.fDateTime = ReadHeaderDateTime(lHeader, "DateTime");
-  aDocument.fDeliveryDateTime = ReadHeaderDateTime(lHeader, "DeliveryDateTime");
-  ReadCustomer(lHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
-  ReadCustomer(lHeader, "Customer", aDocument.fCustomer);
-  aDocument.fLanguage = U::GetNodeValueAsString(lHeader, "Language");
-  aDocument.fCouponTypeCode = U::GetNodeValueAsString(lHeader, "Coupon");
+  ReadCustomerHeader(lHeader, aDocument);
   aDocument.fCouponBarcode = U::GetNodeValueAsString(lHeader, "CouponBarCode");
-  ReadUsageItemsToIgnore(lHeader, aDocument.fUsageItemsToIgnore);
-  ReadPromosToIgnore(lHeader, aDocument.fPromosToIgnore);
 }
 
 std::unique_ptr<kGetCustomerPromoDocumentLine> ReadLine(pugi::xml_node aEntry) {
@@ -54,16 +44,7 @@ std::unique_ptr<kGetCustomerPromoDocumentLine> ReadLine(pugi::xml_node aEntry) {
 
 void WriteHeader(pugi::xml_node aRoot, const kGetCustomerPromoDocument& aDocument) {
   pugi::xml_node lHeader = U::AddNode(aRoot, "Header");
-  U::AddStringNode(lHeader, "Id", aDocument.fId);
-  U::AddStringNode(lHeader, "Store", aDocument.fStore);
-  U::AddStringNode(lHeader, "Channel", aDocument.fChannel);
-  U::AddStringNode(lHeader, "Language", aDocument.fLanguage);
-  U::AddDateTimeNode(lHeader, "DateTime", aDocument.fDateTime);
-  U::AddDateTimeNode(lHeader, "DeliveryDateTime", aDocument.fDeliveryDateTime);
-  WriteCustomer(lHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
-  WriteCustomer(lHeader, "Customer", aDocument.fCustomer);
-  WriteUsageItemsToIgnore(lHeader, aDocument.fUsageItemsToIgnore);
-  WritePromosToIgnore(lHeader, aDocument.fPromosToIgnore);
+  WriteCustomerHeader(lHeader, aDocument);
   U::AddStringNode(lHeader, "Coupon", aDocument.fCouponTypeCode);
   U::AddStringNode(lHeader, "CouponBarCode", aDocument.fCouponBarcode);
 }
