@@ -1,7 +1,6 @@
 #pragma once
 
 #include <algorithm>
-#include <fstream>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,6 +17,7 @@
 #include "engine/kPromoSolverSub2Item.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
+#include "support/LogMessages.h"
 
 namespace promoe::test {
 
@@ -125,14 +125,7 @@ class BenefitScenario {
     fEngine.SetLogger(nullptr);
     const std::string lFileName = fLog->FileName();
     fLog.reset();
-    std::ifstream lFile(lFileName);
-    std::vector<std::string> lMessages;
-    for (std::string lLine; std::getline(lFile, lLine);) {
-      if (!lLine.empty() && lLine.back() == '\r') lLine.pop_back();
-      const size_t lSeparator = lLine.find(" - ");
-      if (lSeparator != std::string::npos) lMessages.push_back(lLine.substr(lSeparator + 3));
-    }
-    return lMessages;
+    return test::ReadLogMessages(lFileName);
   }
   // The trace line of a benefit step of P1 in document T1.
   static std::string Step(const std::string& aText) {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
+#include "support/LogMessages.h"
 
 namespace promoe::test {
 
@@ -132,14 +132,7 @@ class ApplyPromoScenario {
     fEngine.SetLogger(nullptr);
     const std::string lFileName = fLog->FileName();
     fLog.reset();
-    std::ifstream lFile(lFileName);
-    std::vector<std::string> lMessages;
-    for (std::string lLine; std::getline(lFile, lLine);) {
-      if (!lLine.empty() && lLine.back() == '\r') lLine.pop_back();
-      const size_t lSeparator = lLine.find(" - ");
-      if (lSeparator != std::string::npos) lMessages.push_back(lLine.substr(lSeparator + 3));
-    }
-    return lMessages;
+    return test::ReadLogMessages(lFileName);
   }
 
   std::string Directory(const char* aName) const { return (fDirectory.Path() / aName).string(); }

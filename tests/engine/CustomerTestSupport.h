@@ -15,6 +15,7 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
+#include "support/LogMessages.h"
 
 namespace promoe::test {
 
@@ -133,14 +134,7 @@ class CustomerScenario {
     fEngine.SetLogger(nullptr);
     const std::string lFileName = fLog->FileName();
     fLog.reset();
-    std::ifstream lFile(lFileName);
-    std::vector<std::string> lMessages;
-    for (std::string lLine; std::getline(lFile, lLine);) {
-      if (!lLine.empty() && lLine.back() == '\r') lLine.pop_back();
-      const size_t lSeparator = lLine.find(" - ");
-      if (lSeparator != std::string::npos) lMessages.push_back(lLine.substr(lSeparator + 3));
-    }
-    return lMessages;
+    return test::ReadLogMessages(lFileName);
   }
   static bool HasMessage(const std::vector<std::string>& aMessages, const std::string& aMessage) {
     return std::find(aMessages.begin(), aMessages.end(), aMessage) != aMessages.end();

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -17,6 +16,7 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
+#include "support/LogMessages.h"
 
 namespace promoe::test {
 
@@ -113,14 +113,7 @@ class EngineFixture : public ::testing::Test {
     fEngine.SetLogger(nullptr);
     const std::string lFileName = fLog->FileName();
     fLog.reset();
-    std::ifstream lFile(lFileName);
-    std::vector<std::string> lMessages;
-    for (std::string lLine; std::getline(lFile, lLine);) {
-      if (!lLine.empty() && lLine.back() == '\r') lLine.pop_back();
-      const size_t lSeparator = lLine.find(" - ");
-      if (lSeparator != std::string::npos) lMessages.push_back(lLine.substr(lSeparator + 3));
-    }
-    return lMessages;
+    return test::ReadLogMessages(lFileName);
   }
   static bool Contains(const std::vector<std::string>& aMessages, const std::string& aMessage) {
     return std::find(aMessages.begin(), aMessages.end(), aMessage) != aMessages.end();
