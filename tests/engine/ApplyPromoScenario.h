@@ -11,6 +11,7 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
+#include "SampleStoreCatalogue.h"
 #include "support/LogMessages.h"
 
 namespace promoe::test {
@@ -25,16 +26,7 @@ class ApplyPromoScenario {
         fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
                 std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
-    fEngine.AddManagedStore("S1");
-    auto lCampaign = std::make_unique<kPromoCampaign>();
-    lCampaign->fCode = "C1";
-    lCampaign->fSalesPromoCampaign_Code = "SC1";
-    lCampaign->fValidityDateRanges.push_back({DateTime::EncodeDate(2026, 1, 1), DateTime::EncodeDate(2026, 12, 31)});
-    fCampaign = lCampaign.get();
-    fEngine.CampaignList().emplace("C1", std::move(lCampaign));
-    fEngine.ProductClusters()["X"] = {"P1"};
-    fEngine.ProductClusters()["Y"] = {"P2"};
-    fEngine.ProductClusters()["ALL"] = {"P1", "P2"};
+    fCampaign = &AddSampleStoreCatalogue(fEngine);
     fDocument.fId = "T1";
     fDocument.fStore = "S1";
     fDocument.fDateTime = DateTime::Encode({2026, 3, 14, 10, 30});

@@ -146,9 +146,10 @@ TEST(CustomerPrices, TriggersCountOnEachLineAlone) {
 
     EXPECT_EQ(lScenario.LineDiscounts("L1"), lCase.fDiscount);
     EXPECT_TRUE(lScenario.fPrices.fLines[0].fTempCumulativeData.empty());
-    if (*lCase.fDiscount == '\0')
+    if (*lCase.fDiscount == '\0') {
       EXPECT_TRUE(CustomerScenario::HasMessage(lScenario.Trace(),
                                                "[Q2] Not applied because promotion P does not satisfy triggers"));
+    }
   }
 }
 
@@ -206,7 +207,9 @@ TEST(CustomerPrices, UsageLimitRuleWithNothingLeftGrantsNothing) {
     EXPECT_EQ(lScenario.fPrices.fPromoDefinitionApplied.size(), lGranted ? 1u : 0u);
     EXPECT_EQ(lScenario.fPrices.fPromoAppliedToThisDocument.size(), lGranted ? 1u : 0u);
     EXPECT_EQ(lScenario.fPrices.fLines[0].fCumulativeData.contains("A"), lGranted);
-    if (lGranted) EXPECT_EQ(lScenario.fPrices.fPromoDefinitionApplied[0]->fUsageLimitRule, "R1");
+    if (lGranted) {
+      EXPECT_EQ(lScenario.fPrices.fPromoDefinitionApplied[0]->fUsageLimitRule, "R1");
+    }
   }
 }
 

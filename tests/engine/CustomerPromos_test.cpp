@@ -7,8 +7,6 @@ namespace {
 
 using test::CustomerScenario;
 
-Currency Cur(const char* aText) { return *Currency::Parse(aText); }
-
 TEST(CustomerPromos, OnlyARequestNamingACustomerIsAnswered) {
   struct Case {
     const char* fName;
@@ -66,7 +64,9 @@ TEST(CustomerPromos, CountIsWhatTheLimitsStillAllow) {
     lScenario.fEngine.GetCustomerPromos(lScenario.fPromos);
 
     EXPECT_EQ(lScenario.ListedPromos(), lCase.fListed);
-    if (!lScenario.fPromos.fLines.empty()) EXPECT_EQ(lScenario.fPromos.fLines[0]->fCount, lCase.fCount);
+    if (!lScenario.fPromos.fLines.empty()) {
+      EXPECT_EQ(lScenario.fPromos.fLines[0]->fCount, lCase.fCount);
+    }
     EXPECT_EQ(lScenario.fTransport->fRequests.size(), lCase.fPeriodLimit > 0 ? 1u : 0u);
   }
 }

@@ -15,6 +15,7 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
+#include "SampleStoreCatalogue.h"
 #include "support/LogMessages.h"
 
 namespace promoe::test {
@@ -30,17 +31,8 @@ class CustomerScenario {
         fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
                 std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
-    fEngine.AddManagedStore("S1");
-    auto lCampaign = std::make_unique<kPromoCampaign>();
-    lCampaign->fCode = "C1";
-    lCampaign->fSalesPromoCampaign_Code = "SC1";
-    lCampaign->fDescription = "Spring";
-    lCampaign->fValidityDateRanges.push_back({DateTime::EncodeDate(2026, 1, 1), DateTime::EncodeDate(2026, 12, 31)});
-    fCampaign = lCampaign.get();
-    fEngine.CampaignList().emplace("C1", std::move(lCampaign));
-    fEngine.ProductClusters()["X"] = {"P1"};
-    fEngine.ProductClusters()["Y"] = {"P2"};
-    fEngine.ProductClusters()["ALL"] = {"P1", "P2"};
+    fCampaign = &AddSampleStoreCatalogue(fEngine);
+    fCampaign->fDescription = "Spring";
     const DateTime lDate = DateTime::Encode({2026, 3, 14, 10, 30});
     fPromos.fId = "Q1";
     fPromos.fStore = "S1";
