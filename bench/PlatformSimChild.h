@@ -1,9 +1,9 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <filesystem>
 #include <string>
+
+#include "SimProcess.h"
 
 namespace promoe::bench {
 
@@ -15,15 +15,11 @@ class tPlatformSimChild {
   static constexpr const char* kToken = "bench-token";
 
   explicit tPlatformSimChild(const std::filesystem::path& aDataDirectory);
-  ~tPlatformSimChild();
-  tPlatformSimChild(const tPlatformSimChild&) = delete;
-  tPlatformSimChild& operator=(const tPlatformSimChild&) = delete;
 
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fProcess.Port()); }
 
  private:
-  pid_t fPid = -1;
-  unsigned fPort = 0;
+  sim::SimProcess fProcess;
 };
 
 }  // namespace promoe::bench

@@ -68,7 +68,9 @@ TEST(DateTime, ParseIso8601) {
     SCOPED_TRACE(c.text);
     const auto lValue = ParseIso8601(c.text);
     ASSERT_EQ(lValue.has_value(), c.ok);
-    if (c.ok) EXPECT_EQ(FormatIso8601(*lValue), c.local);
+    if (c.ok) {
+      EXPECT_EQ(FormatIso8601(*lValue), c.local);
+    }
   }
 }
 

@@ -1,67 +1,16 @@
 #include "support/PlatformSimProcess.h"
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
 #include <stdexcept>
 #include <thread>
 
 #include "platform/CurlHttpTransport.h"
 
-extern char** environ;
-
 namespace promoe::test {
 
 tPlatformSim::tPlatformSim(const std::filesystem::path& aDataDirectory, const std::string& aToken,
-                           unsigned short aPort) {
-  const char* lBinary = std::getenv("PROMOE_SIM");
-  if (lBinary == nullptr || *lBinary == '\0') throw std::runtime_error("PROMOE_SIM is not set");
-  // posix_spawn rather than fork: the test process runs other threads (log writers, transports).
-  int lPipe[2];
-  if (::pipe(lPipe) != 0) throw std::runtime_error("pipe failed");
-  posix_spawn_file_actions_t lActions;
-  posix_spawn_file_actions_init(&lActions);
-  posix_spawn_file_actions_adddup2(&lActions, lPipe[1], STDOUT_FILENO);
-  posix_spawn_file_actions_addclose(&lActions, lPipe[0]);
-  const std::string lData = aDataDirectory.string();
-  const std::string lPort = std::to_string(aPort);
-  std::vector<char*> lArguments{const_cast<char*>(lBinary),       const_cast<char*>("--data"),
-                                const_cast<char*>(lData.c_str()),  const_cast<char*>("--token"),
-                                const_cast<char*>(aToken.c_str()), const_cast<char*>("--port"),
-                                const_cast<char*>(lPort.c_str()),  nullptr};
-  const int lError = posix_spawn(&fPid, lBinary, &lActions, nullptr, lArguments.data(), environ);
-  posix_spawn_file_actions_destroy(&lActions);
-  ::close(lPipe[1]);
-  if (lError != 0) {
-    ::close(lPipe[0]);
-    fPid = -1;
-    throw std::runtime_error(std::string("cannot start ") + lBinary);
-  }
-  // The simulator prints one line once it listens; the port is read from it.
-  FILE* lOutput = ::fdopen(lPipe[0], "r");
-  char lLine[256] = {};
-  unsigned lListening = 0;
-  if (std::fgets(lLine, sizeof lLine, lOutput) &&
-      std::sscanf(lLine, "listening on 127.0.0.1:%u", &lListening) == 1)
-    fPort = static_cast<unsigned short>(lListening);
-  std::fclose(lOutput);
-  if (fPort == 0) {
-    Stop();
-    throw std::runtime_error(std::string("platform-sim did not start: ") + lLine);
-  }
-}
-
-tPlatformSim::~tPlatformSim() { Stop(); }
-
-void tPlatformSim::Stop() {
-  if (fPid <= 0) return;
-  ::kill(fPid, SIGTERM);
-  ::waitpid(fPid, nullptr, 0);
-  fPid = -1;
+                           unsigned short aPort)
+    : fProcess({"--data", aDataDirectory.string(), "--token", aToken, "--port", std::to_string(aPort)}) {
+  if (Port() == 0) throw std::runtime_error("platform-sim did not start: " + fProcess.FirstLine());
 }
 
 std::string tPlatformSim::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <sys/types.h>
-
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -9,6 +7,8 @@
 #include <vector>
 
 #include <nlohmann/json.hpp>
+
+#include "SimProcess.h"
 
 namespace promoe::test {
 
@@ -23,15 +23,12 @@ class tPlatformSim {
   // aPort 0 lets the system choose.
   explicit tPlatformSim(const std::filesystem::path& aDataDirectory, const std::string& aToken = kToken,
                         unsigned short aPort = 0);
-  ~tPlatformSim();
-  tPlatformSim(const tPlatformSim&) = delete;
-  tPlatformSim& operator=(const tPlatformSim&) = delete;
 
-  bool Running() const { return fPid > 0; }
-  unsigned short Port() const { return fPort; }
-  std::string Url() const { return "http://127.0.0.1:" + std::to_string(fPort); }
+  bool Running() const { return fProcess.Running(); }
+  unsigned short Port() const { return fProcess.Port(); }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(Port()); }
   // The platform going down: connections are refused from now on.
-  void Stop();
+  void Stop() { fProcess.Stop(); }
 
   // The admin endpoint: a fault of aTarget (kind "none" clears it), a reset of faults and journal,
   // another dataset directory in place of the one served, the journal of served requests.
@@ -56,8 +53,7 @@ class tPlatformSim {
  private:
   std::string Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const;
 
-  pid_t fPid = -1;
-  unsigned short fPort = 0;
+  sim::SimProcess fProcess;
 };
 
 // Polls aCondition every 20 ms until it holds or aLimit has passed; whether it held.
