@@ -8,11 +8,12 @@
 #include <string>
 
 #include "document/kPromoUtil.h"
+#include "support/SourceDirectory.h"
 
 namespace promoe::test {
 
 inline std::string ReadDataFile(const std::string& aName) {
-  const std::filesystem::path lPath = std::filesystem::path(__FILE__).parent_path() / "data" / aName;
+  const std::filesystem::path lPath = SourceDirectory() / "tests" / "document" / "data" / aName;
   std::ifstream lFile(lPath, std::ios::binary);
   if (!lFile) throw std::runtime_error("cannot open " + lPath.string());
   std::ostringstream lText;

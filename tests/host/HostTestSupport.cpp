@@ -11,6 +11,7 @@
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
+#include "support/SourceDirectory.h"
 #include "host/HostState.h"
 #include "host/ReloadPE.h"
 #include "host/WSSManagerStart.h"
@@ -99,7 +100,7 @@ std::string SampleBasketInput(const std::string& aName) {
 
 std::filesystem::path ExamplesDirectory() {
   if (const char* lFromTest = std::getenv("PROMOE_EXAMPLES")) return lFromTest;
-  return std::filesystem::path(__FILE__).parent_path() / ".." / ".." / "examples";
+  return SourceDirectory() / "examples";
 }
 
 std::string ReadFile(const std::filesystem::path& aPath) {

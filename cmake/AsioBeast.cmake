@@ -1,0 +1,12 @@
+# promoe_asio: link this instead of Boost's headers wherever Asio or Beast is included, so every user
+# compiles in separate-compilation mode and the implementation is compiled once (cmake/AsioBeast.cpp).
+add_library(promoe_asio STATIC ${CMAKE_CURRENT_LIST_DIR}/AsioBeast.cpp)
+target_compile_definitions(promoe_asio PUBLIC BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION)
+target_link_libraries(promoe_asio PUBLIC Boost::headers OpenSSL::SSL Threads::Threads)
+
+# Files whose work is network I/O instantiate Asio's composed operations many times over; at -O3 they take
+# twice as long to compile as at -O2 and gain nothing a socket would notice. Call from the directory that
+# adds the files to a target.
+function(promoe_network_io_sources)
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Release>:-O2>")
+endfunction()
