@@ -4,9 +4,12 @@ add_library(promoe_asio STATIC ${CMAKE_CURRENT_LIST_DIR}/AsioBeast.cpp)
 target_compile_definitions(promoe_asio PUBLIC BOOST_ASIO_SEPARATE_COMPILATION BOOST_BEAST_SEPARATE_COMPILATION)
 target_link_libraries(promoe_asio PUBLIC Boost::headers OpenSSL::SSL Threads::Threads)
 
-# Files whose work is network I/O instantiate Asio's composed operations many times over; at -O3 they take
-# twice as long to compile as at -O2 and gain nothing a socket would notice. Call from the directory that
-# adds the files to a target.
+# Files whose work is network I/O instantiate Asio's composed operations many times over. At -O3 they take
+# twice as long to compile as at -O2 and gain nothing a socket would notice; under ASan+UBSan, UBSan's checks
+# over those templates take one file from under three minutes to more than fifteen, so these files keep ASan
+# and leave UBSan to the rest of the code. Call from the directory that adds the files to a target.
 function(promoe_network_io_sources)
-  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS "$<$<CONFIG:Release>:-O2>")
+  set_source_files_properties(${ARGN} PROPERTIES COMPILE_OPTIONS
+    "$<$<CONFIG:Release>:-O2>;$<$<STREQUAL:${PROMOE_SANITIZE},address>:-fno-sanitize=undefined>")
 endfunction()
+promoe_network_io_sources(${CMAKE_CURRENT_LIST_DIR}/AsioBeast.cpp)
