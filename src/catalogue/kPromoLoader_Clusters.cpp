@@ -20,6 +20,19 @@ const char* MemberClass(tkClusterType aType) {
   return aType == tkClusterType::ct_LoyaltyCustomer ? "kLoyaltyCustomer" : "kCustomer";
 }
 
+// A code list's cache file is never empty, so that an empty one shows a write that never finished: a
+// list without codes is written as one empty quoted item, and an empty item is no code.
+std::string CodeListText(std::vector<std::string> aCodes) {
+  std::erase(aCodes, std::string());
+  return aCodes.empty() ? JoinDelimited({std::string()}) : JoinDelimited(aCodes);
+}
+
+std::vector<std::string> CodeListFromText(std::string_view aText) {
+  std::vector<std::string> lCodes = SplitDelimited(aText);
+  std::erase(lCodes, std::string());
+  return lCodes;
+}
+
 bool IsAlwaysTrue(const kDynamicCluster& aCluster) {
   std::string lFilter = LowerCase(aCluster.fFilter);
   std::erase(lFilter, ' ');
@@ -57,11 +70,11 @@ std::vector<std::string> kPromoLoader::GetProductCluster(const std::string& aCod
       aMessage = fClient->LastResultMessage();
       return false;
     }
-    aText = JoinDelimited(lCodes);
+    aText = CodeListText(std::move(lCodes));
     return true;
   };
   const FetchResult lSource = Fetch(lPlan);
-  std::vector<std::string> lCodes = SplitDelimited(lSource.fText);
+  std::vector<std::string> lCodes = CodeListFromText(lSource.fText);
   lTimer.Close(P + "] Start Sort");
 
   TimerScope lSortTimer(*this);
@@ -87,11 +100,11 @@ std::vector<std::string> kPromoLoader::GetStoreCluster(const std::map<std::strin
       std::string lStore = lStores->AsString("Code");
       if (aManagedStores.contains(lStore)) lServed.push_back(std::move(lStore));
     }
-    aText = JoinDelimited(lServed);
+    aText = CodeListText(std::move(lServed));
     return true;
   };
   const FetchResult lSource = Fetch(lPlan);
-  std::vector<std::string> lStores = SplitDelimited(lSource.fText);
+  std::vector<std::string> lStores = CodeListFromText(lSource.fText);
   lTimer.Close("GetStoreCluster [" + aCode + SourceText(lSource));
   return lStores;
 }
@@ -103,7 +116,6 @@ std::unique_ptr<kDynamicCluster> kPromoLoader::GetDynamicCluster(tkClusterType a
   const std::string P = "GetDynamicCluster [" + aCode;
   FetchPlan lPlan;
   lPlan.fFile = lClass + "-" + SanitizeFileName(aCode) + ".json";
-  lPlan.fEmptyFileIsMissing = true;
   lPlan.fUseCacheLine = lIndentation + P + "] UseCacheFiles = true";
   lPlan.fAttemptPrefix = "GetDynamicCluster Attempt ";
   lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
