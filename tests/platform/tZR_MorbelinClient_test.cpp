@@ -305,7 +305,7 @@ TEST_F(MorbelinClientTest, ClusterObjectsCodesFollowTheClusterKind) {
        "viewcolumn name(Id) reference(childid)\r\nviewcolumn name(Code) reference(childid.Code)"},
       {"filter cluster", "kProduct", R"j([{"id":"9","type":"Filter","filter":"field(brand) eq('Acme')"}])j",
        "view name(vkkProduct_Objs) class(kProduct) filter(field(brand) eq('Acme'))\r\n"
-       "viewcolumn name(Id) reference(Id)\r\nviewcolumn name(Code) reference(childid.Code)"},
+       "viewcolumn name(Id) reference(Id)\r\nviewcolumn name(Code) reference(Code)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -327,19 +327,39 @@ TEST_F(MorbelinClientTest, ClusterObjectsCodesFollowTheClusterKind) {
 }
 
 TEST_F(MorbelinClientTest, ClusterObjectsTableAddsOneColumnPerProperty) {
-  fFake->fAnswers = {
-      FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"id","vb_primitive":"string"},)"
-                                     R"({"name":"type","vb_primitive":"string"}],"records":[{"id":"5","type":"list"}]}})"),
-      FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"Id","vb_primitive":"string"}],)"
-                                     R"("records":[{"Id":"p1"}]}})")};
-  std::unique_ptr<tZR_ViewTable> lTable;
-  ASSERT_TRUE(fClient->GetClusterObjects("kStore", "ALL", {"Code", "Address.City"}, lTable, false));
-  EXPECT_EQ(lTable->AsString("Id"), "p1");
-  EXPECT_EQ(fFake->fRequests[1].fBody,
-            "view name(vkkStore_Objs) class(kStore_C_ObjectList_L) filter(field(parentid) eq('5'))\r\n"
-            "viewcolumn name(Id) reference(childid)\r\n"
-            "viewcolumn name(Code) reference(childid.Code)\r\n"
-            "viewcolumn name(Address_City) reference(childid.Address.City)");
+  struct Case {
+    const char* name;
+    const char* clusterRecord;
+    std::string objectsView;
+  };
+  // A list cluster's rows are list entries that lead to the object; a filter cluster's rows are the objects.
+  const Case kCases[] = {
+      {"list cluster", R"({"id":"5","type":"list","filter":""})",
+       "view name(vkkStore_Objs) class(kStore_C_ObjectList_L) filter(field(parentid) eq('5'))\r\n"
+       "viewcolumn name(Id) reference(childid)\r\n"
+       "viewcolumn name(Code) reference(childid.Code)\r\n"
+       "viewcolumn name(Address_City) reference(childid.Address.City)"},
+      {"filter cluster", R"j({"id":"6","type":"Filter","filter":"field(web) eq('no')"})j",
+       "view name(vkkStore_Objs) class(kStore) filter(field(web) eq('no'))\r\n"
+       "viewcolumn name(Id) reference(Id)\r\n"
+       "viewcolumn name(Code) reference(Code)\r\n"
+       "viewcolumn name(Address_City) reference(Address.City)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fFake->fRequests.clear();
+    fFake->fAnswers = {
+        FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"id","vb_primitive":"string"},)"
+                                       R"({"name":"type","vb_primitive":"string"},{"name":"filter","vb_primitive":"text"}],)"
+                                       R"("records":[)" + std::string(c.clusterRecord) + "]}}"),
+        FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"Id","vb_primitive":"string"}],)"
+                                       R"("records":[{"Id":"p1"}]}})")};
+    std::unique_ptr<tZR_ViewTable> lTable;
+    ASSERT_TRUE(fClient->GetClusterObjects("kStore", "ALL", {"Code", "Address.City"}, lTable, false));
+    EXPECT_EQ(lTable->AsString("Id"), "p1");
+    ASSERT_EQ(fFake->fRequests.size(), 2u);
+    EXPECT_EQ(fFake->fRequests[1].fBody, c.objectsView);
+  }
 }
 
 TEST_F(MorbelinClientTest, UnknownClusterIsAFailureNotTheWholeClass) {
