@@ -107,13 +107,15 @@ std::string tZR_MorbelinClient::RestAddress(const std::string& aService, const s
                                             const std::string& aId, const std::string& aFilter, bool aUseID,
                                             bool aForceID, bool aWriteFilter) const {
   const std::string lPrefix = fAPIVersion == 2 ? "/V2.0/api/" : "/api/";
+  // The environment and the record's id come from outside the code: each stays one segment, so that
+  // no value can name another resource of the platform.
   std::string lAddress = fToken.empty() ? fServerURL + lPrefix
-                                        : fServerURL + "/" + UrlEncodePath(fEnvironment) + lPrefix;
+                                        : fServerURL + "/" + UrlEncodeSegment(fEnvironment) + lPrefix;
   lAddress += UrlEncodePath(aService);
   if (!aParameter.empty()) lAddress += (aService.empty() ? "" : "/") + UrlEncodePath(aParameter);
   if (!aId.empty()) {
     if (lAddress.back() != '/') lAddress += '/';
-    lAddress += UrlEncodePath(aId);
+    lAddress += UrlEncodeSegment(aId);
   }
   if (!aFilter.empty()) {
     while (lAddress.back() == '/') lAddress.pop_back();
@@ -130,7 +132,7 @@ std::string tZR_MorbelinClient::RestAddress(const std::string& aService, const s
 }
 
 std::string tZR_MorbelinClient::CommandAddress(const std::string& aService, const std::string& aParameters) const {
-  const std::string lBase = fToken.empty() ? fServerURL : fServerURL + "/" + UrlEncodePath(fEnvironment);
+  const std::string lBase = fToken.empty() ? fServerURL : fServerURL + "/" + UrlEncodeSegment(fEnvironment);
   return lBase + "/v2.0/execservice.vcmd?commands=" + UrlEncodeComponent(aService + " " + aParameters);
 }
 

@@ -393,6 +393,21 @@ TEST_F(kPromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
   EXPECT_EQ(Files(lCache), lEarlier);
 }
 
+// A campaign code is one record of its class: a code that looks like a path reaches no other resource.
+TEST_F(kPromoLoaderSimTest, ACodeThatLooksLikeAPathNamesOneRecordOfItsClass) {
+  for (const std::string lCode : {"../kStore/S1", "..", "S1/../../kStore/S1"}) {
+    SCOPED_TRACE(lCode);
+    fSim->Reset();
+    LoaderMessages lMessages;
+    EXPECT_EQ(Loader(false, lMessages)->GetCampaign(lCode), nullptr);
+    const nlohmann::json lJournal = fSim->Journal();
+    ASSERT_EQ(lJournal.size(), 1u) << lJournal.dump();
+    EXPECT_EQ(lJournal[0]["class"], "kPromoCampaign") << lJournal.dump();
+    EXPECT_EQ(lJournal[0]["status"], 404) << lJournal.dump();
+    EXPECT_TRUE(fs::is_empty(Cache()));
+  }
+}
+
 TEST_F(kPromoLoaderSimTest, ALinkCycleCutShortByAnExceptionIsNoCompleteLoad) {
   FillCache();
   for (const bool lUseCacheFiles : {false, true}) {

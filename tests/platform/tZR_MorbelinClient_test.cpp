@@ -148,6 +148,15 @@ TEST_F(MorbelinClientTest, RestAddresses) {
        false, true, "https://platform.example.com/PROD/api/data/kX?filter=field%28code%29%20eq%28%27A%2BB%26C%3DD%27%29"},
       {"ready query", kServer, kToken, 0, "data", "kX", "", "a b=1&c=+", true, false, false,
        "https://platform.example.com/PROD/api/data/kX?a%20b=1&c=%2B&showids=true"},
+      // A code names one record of its class: it stays one segment of the path whatever it holds.
+      {"code with path steps", kServer, kToken, 0, "data", "kPromoCampaign", "../kStore/S001", "", false, false, true,
+       "https://platform.example.com/PROD/api/data/kPromoCampaign/..%2FkStore%2FS001"},
+      {"code that is a step up", kServer, kToken, 0, "data", "kPromoCampaign", "..", "", false, false, true,
+       "https://platform.example.com/PROD/api/data/kPromoCampaign/%2E%2E"},
+      {"code that is a dot", kServer, kToken, 0, "data", "kPromoCampaign", ".", "", false, false, true,
+       "https://platform.example.com/PROD/api/data/kPromoCampaign/%2E"},
+      {"code with a question mark and a hash", kServer, kToken, 0, "data", "kPromoCampaign", "C?x=1#y", "", false,
+       false, true, "https://platform.example.com/PROD/api/data/kPromoCampaign/C%3Fx%3D1%23y"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
