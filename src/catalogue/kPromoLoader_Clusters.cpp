@@ -4,6 +4,7 @@
 #include "catalogue/CodeList.h"
 #include "catalogue/kDynamicCluster.h"
 #include "catalogue/kPromoLoader.h"
+#include "platform/CommandArguments.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_MorbelinClient.h"
 
@@ -201,14 +202,17 @@ bool kPromoLoader::IsInDynamicCluster(const kDynamicCluster& aCluster, const std
   } else if (!aCode.empty()) {
     lCall = "IsInCluster";
     bool lAnswered = false;
-    std::string lMessage;
-    {
+    CommandArguments lArguments;
+    lArguments.Add("classname", lMembers)
+        .Add("clusterid", aCluster.fId)
+        .Add("storecode", aStoreCode)
+        .Add("fieldname", "code")
+        .Add("fieldvalue", aCode);
+    std::string lMessage = lArguments.Refusal().empty() ? "" : "IsInCluster NOT SENT: " + lArguments.Refusal();
+    if (lMessage.empty()) {
       auto lGuard = fClient->Guard();
       std::string lData;
-      lAnswered = fClient->ExecService("IsInCluster",
-                                       "classname(" + lMembers + ") clusterid(" + aCluster.fId + ") storecode(" +
-                                           aStoreCode + ") fieldname(code) fieldvalue(" + aCode + ")",
-                                       "", lData, "application/json");
+      lAnswered = fClient->ExecService("IsInCluster", lArguments.Text(), "", lData, "application/json");
       if (lAnswered) {
         lResult = lData == "1";
       } else {
