@@ -233,18 +233,28 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
     }
   }
   if (lData.empty()) return lLimit;
-  tZR_Json lJson;
-  lJson.Load(lData);
-  const auto lHas = [&](const char* aKey) { return lJson.JSON() != nullptr && lJson.ObjectExists(nullptr, aKey); };
-  if (lHas("applylimit")) lLimit.fApplyLimit = lJson.GetBoolean(nullptr, "applylimit");
-  if (lHas("applylimitnr")) lLimit.fApplyLimitNr = lJson.GetBoolean(nullptr, "applylimitnr");
-  lLimit.fRemainingNr = lJson.GetInteger(nullptr, "remainingnr");
-  if (lHas("applylimitdiscountamount"))
-    lLimit.fApplyLimitDiscountAmount = lJson.GetBoolean(nullptr, "applylimitdiscountamount");
-  lLimit.fRemainingDiscountAmount = lJson.GetCurrency(nullptr, "remainingdiscountamount");
-  if (lHas("applylimitamountbeforediscount"))
-    lLimit.fApplyLimitAmountBeforeDiscount = lJson.GetBoolean(nullptr, "applylimitamountbeforediscount");
-  lLimit.fRemainingAmountBeforeDiscount = lJson.GetCurrency(nullptr, "remainingamountbeforediscount");
+  // An answer that cannot be read is a failed call: the rule applies no limit, as when the platform
+  // refuses, rather than failing the whole transaction.
+  try {
+    tZR_Json lJson;
+    lJson.Load(lData);
+    if (lJson.JSON() == nullptr || lData.front() != '{') throw std::runtime_error("the data is no JSON object");
+    tZR_PromoUsageLimit lRead;
+    const auto lFlag = [&](const char* aKey, bool& aFlag) {
+      if (lJson.ObjectExists(nullptr, aKey)) aFlag = lJson.GetBoolean(nullptr, aKey);
+    };
+    lFlag("applylimit", lRead.fApplyLimit);
+    lFlag("applylimitnr", lRead.fApplyLimitNr);
+    lRead.fRemainingNr = lJson.GetInteger(nullptr, "remainingnr");
+    lFlag("applylimitdiscountamount", lRead.fApplyLimitDiscountAmount);
+    lRead.fRemainingDiscountAmount = lJson.GetCurrency(nullptr, "remainingdiscountamount");
+    lFlag("applylimitamountbeforediscount", lRead.fApplyLimitAmountBeforeDiscount);
+    lRead.fRemainingAmountBeforeDiscount = lJson.GetCurrency(nullptr, "remainingamountbeforediscount");
+    lLimit = lRead;
+  } catch (const std::exception& e) {
+    aError = "PROMOENGINE_GetPromoUsageLimit answer unreadable: " + std::string(e.what());
+    ProcessError(aError);
+  }
   return lLimit;
 }
 

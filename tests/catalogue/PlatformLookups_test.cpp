@@ -251,6 +251,38 @@ TEST_F(PlatformLookupsFakeTest, RuleRequestAndPayload) {
   }
 }
 
+// A rule answer that cannot be read is a failed call: no limit applies, the error text says why and goes
+// to the log, and nothing is thrown at the transaction.
+TEST_F(PlatformLookupsFakeTest, RuleAnswerThatCannotBeReadIsAFailedCall) {
+  struct Case {
+    const char* name;
+    const char* data;
+  };
+  const Case kCases[] = {
+      {"flag as a yes/no text", R"({"applylimit": "yes", "applylimitnr": true, "remainingnr": 0})"},
+      {"flag as a number", R"({"applylimit": true, "applylimitnr": 1, "remainingnr": 0})"},
+      {"flag null", R"({"applylimit": true, "applylimitnr": true, "remainingnr": 0, "applylimitdiscountamount": null})"},
+      {"a list", R"([{"applylimit": true, "applylimitnr": true, "remainingnr": 0}])"},
+      {"a text", R"("limit")"},
+  };
+  kPromoDefinition lDefinition;
+  lDefinition.fCode = "D1";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fMessages.fLines.clear();
+    fTransport->fAnswers = {
+        FakeHttpTransport::Answer(200, std::string(R"({"success": true, "data": )") + c.data + "}")};
+    std::string lError;
+    tZR_PromoUsageLimit lLimit;
+    EXPECT_NO_THROW(lLimit = fLoader->GetPromoDefinitionUsageByRule(lDefinition, "R1", "S1", "0001", DateTime(), "", "",
+                                                                     "", {}, {}, lError));
+    EXPECT_FALSE(lLimit.fApplyLimit);
+    EXPECT_FALSE(lLimit.fApplyLimitNr);
+    EXPECT_TRUE(lError.starts_with("PROMOENGINE_GetPromoUsageLimit answer unreadable: ")) << lError;
+    EXPECT_EQ(fMessages.Containing("E PROMOENGINE_GetPromoUsageLimit answer unreadable: ").size(), 1u);
+  }
+}
+
 // The platform simulator with the small chain, for the answers of the look-ups.
 class PlatformLookupsSimTest : public ::testing::Test {
  protected:
