@@ -65,12 +65,16 @@ void ApplyOptions(kPromoEngine& aEngine, const OpenParameters& aParameters) {
   aEngine.Options().fEnableCartLineRowSplit = lLoader.EnableCartLineRowSplit();
 }
 
-// Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written.
+// Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written, in one pass
+// over the text, since a chain may list tens of thousands of stores.
 void AddManagedStores(kPromoEngine& aEngine, const std::string& aStore) {
-  for (int lIndex = 1;; ++lIndex) {
-    const std::string lCode = GetDelimitedField(aStore, lIndex, ';');
+  for (size_t lStart = 0;;) {
+    const size_t lEnd = aStore.find(';', lStart);
+    const std::string lCode = aStore.substr(lStart, lEnd == std::string::npos ? std::string::npos : lEnd - lStart);
     if (lCode.empty()) break;
     aEngine.AddManagedStore(lCode);
+    if (lEnd == std::string::npos) break;
+    lStart = lEnd + 1;
   }
 }
 

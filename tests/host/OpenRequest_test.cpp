@@ -119,6 +119,19 @@ TEST_F(OpenTest, StoreListEndsAtTheFirstEmptyItemAndItemsAreNotTrimmed) {
   }
 }
 
+// A chain's whole store list is read in one pass; the bound only catches a walk of the text per code,
+// which takes minutes at this size.
+TEST_F(OpenTest, StoreListOfAWholeChainIsReadAtOnce) {
+  constexpr int kStores = 200000;
+  std::string lStore;
+  for (int i = 0; i < kStores; ++i) lStore += (i == 0 ? "S" : ";S") + std::to_string(1000000 + i);
+  const auto lStart = std::chrono::steady_clock::now();
+  const auto lInstance = Instance(WithKey(DefaultKeys(), "Store", lStore));
+  EXPECT_LT(std::chrono::steady_clock::now() - lStart, std::chrono::seconds(30));
+  EXPECT_EQ(lInstance->Engine().ManagedStores().size(), static_cast<size_t>(kStores));
+  EXPECT_TRUE(lInstance->Engine().ManagedStores().contains("S1199999"));
+}
+
 TEST_F(OpenTest, SwitchesAreOnOnlyForExactlyOne) {
   struct Case {
     const char* fValue;  // nullptr: key absent
