@@ -63,6 +63,7 @@ void ApplyOptions(kPromoEngine& aEngine, const OpenParameters& aParameters) {
   lLoader.SetEnableCartLineRowSplit(IsSwitchOn(aParameters.fEnableCartLineRowSplit));
   aEngine.Options().fEnableCartLinePreOrder = lLoader.EnableCartLinePreOrder();
   aEngine.Options().fEnableCartLineRowSplit = lLoader.EnableCartLineRowSplit();
+  aEngine.Options().fCartLineRowSplitMaxLines = aParameters.fCartLineRowSplitMaxLinesValue;
 }
 
 // Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written, in one pass
@@ -130,6 +131,8 @@ std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
   lParameters.fSmartProcessCustomView = lLoader.SmartProcessCustomView() ? "1" : "0";
   lParameters.fEnableCartLinePreOrder = lSwitch(lLoader.EnableCartLinePreOrder());
   lParameters.fEnableCartLineRowSplit = lSwitch(lLoader.EnableCartLineRowSplit());
+  lParameters.fCartLineRowSplitMaxLinesValue = static_cast<int32_t>(fEngine->Options().fCartLineRowSplitMaxLines);
+  lParameters.fCartLineRowSplitMaxLines = std::to_string(lParameters.fCartLineRowSplitMaxLinesValue);
   return std::make_shared<kIN_PROMOE>(lParameters, false);
 }
 
