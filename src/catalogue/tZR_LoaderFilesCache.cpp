@@ -62,6 +62,11 @@ bool Encloses(const fs::path& aOuter, const fs::path& aInner) {
   return lMismatch.first == lOuter.end();
 }
 
+std::string NotSavedLine(const std::string& aPath) {
+  return "Cache file [" + aPath + "] NOT SAVED after " + std::to_string(tZR_LoaderFilesCache::kWriteAttempts) +
+         " attempts";
+}
+
 bool WriteFile(const std::string& aPath, std::string_view aText) {
   std::ofstream lFile(Utf8Path(aPath), std::ios::binary | std::ios::trunc);
   if (!lFile) return false;
@@ -163,13 +168,11 @@ bool tZR_LoaderFilesCache::Write(std::string_view aFileName, std::string_view aM
   const std::string& lDirectory = fTempActive ? fTempDirectory : fDirectory;
   const std::string lPath = PathToUtf8(FilePath(lDirectory, aFileName));
   if (WriteWithRetries(lPath, aMessage)) return true;
-  const std::string lLine =
-      "Cache file [" + lPath + "] NOT SAVED after " + std::to_string(kWriteAttempts) + " attempts";
   if (fTempActive) {
     ++fUnsavedFiles;
-    Report(lLine + " => the cache files of this load will not replace [" + fDirectory + "]");
+    Report(NotSavedLine(lPath) + " => the cache files of this load will not replace [" + fDirectory + "]");
   } else {
-    Report(lLine);
+    Report(NotSavedLine(lPath));
   }
   return false;
 }
@@ -183,11 +186,15 @@ bool tZR_LoaderFilesCache::Read(std::string_view aFileName, std::string& aMessag
   return ReadFile(FilePath(fDirectory, aFileName), aMessage);
 }
 
-bool tZR_LoaderFilesCache::WriteClusterCacheFile(std::string_view aMessage) {
-  const std::string lPath = PathToUtf8(FilePath(fClusteFileCacheDirectory, kClusterCacheFileName));
+bool tZR_LoaderFilesCache::WriteStaticFile(std::string_view aFileName, std::string_view aMessage) {
+  const std::string lPath = PathToUtf8(FilePath(fClusteFileCacheDirectory, aFileName));
   if (WriteWithRetries(lPath, aMessage)) return true;
-  Report("Cache file [" + lPath + "] NOT SAVED after " + std::to_string(kWriteAttempts) + " attempts");
+  Report(NotSavedLine(lPath));
   return false;
+}
+
+bool tZR_LoaderFilesCache::WriteClusterCacheFile(std::string_view aMessage) {
+  return WriteStaticFile(kClusterCacheFileName, aMessage);
 }
 
 bool tZR_LoaderFilesCache::ReadClusterCacheFile(std::string& aMessage) const {
@@ -195,10 +202,7 @@ bool tZR_LoaderFilesCache::ReadClusterCacheFile(std::string& aMessage) const {
 }
 
 bool tZR_LoaderFilesCache::WriteWSSCacheFile(std::string_view aMessage) {
-  const std::string lPath = PathToUtf8(FilePath(fClusteFileCacheDirectory, kWSSCacheFileName));
-  if (WriteWithRetries(lPath, aMessage)) return true;
-  Report("Cache file [" + lPath + "] NOT SAVED after " + std::to_string(kWriteAttempts) + " attempts");
-  return false;
+  return WriteStaticFile(kWSSCacheFileName, aMessage);
 }
 
 bool tZR_LoaderFilesCache::ReadWSSCacheFile(std::string& aMessage) const {
@@ -229,8 +233,6 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
 
 bool tZR_LoaderFilesCache::MoveFromTempToFinal() {
   if (fTempDirectory.empty() || fDirectory.empty()) return false;
-  std::error_code lError;
-  if (!fs::is_directory(Utf8Path(fTempDirectory), lError)) return false;
   const std::string lMove =
       "Move Cache Files from TempDirectory [" + fTempDirectory + "] => to final directory [" + fDirectory + "] ";
   const std::string lKept = "; the final directory keeps its catalogue and the temporary copy is removed";
@@ -239,6 +241,8 @@ bool tZR_LoaderFilesCache::MoveFromTempToFinal() {
     RemoveTempDirectory();
     return false;
   }
+  std::error_code lError;
+  if (!fs::is_directory(Utf8Path(fTempDirectory), lError)) return false;
   const std::string lReason = SwapTempIntoFinal();
   if (!lReason.empty()) {
     Report(lMove + "FAILED: " + lReason + lKept);

@@ -85,6 +85,8 @@ class tZR_LoaderFilesCache {
 
  private:
   bool WriteWithRetries(const std::string& aPath, std::string_view aMessage);
+  // A file of the static directory, which no swap replaces.
+  bool WriteStaticFile(std::string_view aFileName, std::string_view aMessage);
   // The swap itself; the reason it could not happen, empty when it did.
   std::string SwapTempIntoFinal();
   void Report(const std::string& aText) const;
