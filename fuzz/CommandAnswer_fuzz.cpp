@@ -17,8 +17,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   kPromoDefinition lDefinition;
   lDefinition.fCode = "D1";
   std::string lError;
-  // A status-200 answer that is no JSON object with "success", or a limit flag that is not Boolean,
-  // throws; the transaction that asked fails with it.
+  // A status-200 answer that is no JSON object with "success" throws; the transaction that asked fails
+  // with it. A limit that cannot be read is a failed call.
   try {
     lLoader.GetPromoDefinitionUsageByRule(lDefinition, "RULE", "S1", "LC1", DateTime::Today(), "C1", "", "", {}, {},
                                           lError);

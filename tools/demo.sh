@@ -67,6 +67,7 @@ cat >params.xml <<EOF
     <SmartProcessCustomView>1</SmartProcessCustomView>
     <EnableCartLinePreOrder>0</EnableCartLinePreOrder>
     <EnableCartLineRowSplit>0</EnableCartLineRowSplit>
+    <CartLineRowSplitMaxLines>10000</CartLineRowSplitMaxLines>
   </Parameters>
 </Driver>
 EOF

@@ -2,6 +2,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 #include "base/TextUtils.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
@@ -46,13 +48,18 @@ class RecordReader {
     if (Has(aObject)) return Text(aObject + ".code");
     return {};
   }
-  // The elements of an array member; none when the record lacks it or it is no array.
-  std::vector<RecordReader> Elements(std::string_view aKey) const {
+  // The elements of a list member; none when the record lacks it or holds null there (or, with
+  // aNullIsList false, only when it lacks it). Any other value where a list belongs makes the record
+  // unreadable: read as no elements, it would silently change what the record means.
+  std::vector<RecordReader> Elements(std::string_view aKey, bool aNullIsList = true) const {
     std::vector<RecordReader> lElements;
     if (!Has(aKey)) return lElements;
-    if (const Value* lArray = fJson.GetArray(fRecord, aKey)) {
-      for (const Value& lElement : *lArray) lElements.emplace_back(fJson, &lElement);
+    const Value* lArray = fJson.GetArray(fRecord, aKey);
+    if (lArray == nullptr) {
+      if (aNullIsList && fJson.GetValue(fRecord, aKey)->is_null()) return lElements;
+      throw std::runtime_error("Member \"" + std::string(aKey) + "\" holds no list");
     }
+    for (const Value& lElement : *lArray) lElements.emplace_back(fJson, &lElement);
     return lElements;
   }
   const Value* Record() const { return fRecord; }
@@ -167,6 +174,10 @@ kPromoBenefit ReadBenefit(const RecordReader& aRecord) {
 }  // namespace
 
 std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText) {
+  // An array would be read under the member "array" and give a campaign of empty members.
+  const size_t lFirst = aText.find_first_not_of(" \t\r\n");
+  if (lFirst != std::string_view::npos && aText[lFirst] == '[')
+    throw std::runtime_error("A campaign record is one object, not an array");
   tZR_Json lJson;
   lJson.Load(aText);
   const RecordReader lRecord(lJson, nullptr);
@@ -226,8 +237,10 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
   d.fCustomers_Cluster_Code = lRecord.ClusterCode("customers");
   if (lRecord.Has("usagelimitrule_code")) d.fUsageLimitRule_Code = lRecord.Text("usagelimitrule_code");
   d.fCumulateExceptions = ReadExceptions(lRecord, "cumulateexceptions");
-  for (const RecordReader& lTrigger : lRecord.Elements("triggers")) d.fTriggerList.push_back(ReadTrigger(lTrigger, d));
-  for (const RecordReader& lElement : lRecord.Elements("benefits")) {
+  // A definition is its triggers and benefits: where they stand, they are lists, never null.
+  for (const RecordReader& lTrigger : lRecord.Elements("triggers", false))
+    d.fTriggerList.push_back(ReadTrigger(lTrigger, d));
+  for (const RecordReader& lElement : lRecord.Elements("benefits", false)) {
     kPromoBenefit lBenefit = ReadBenefit(lElement);
     if (aOnBenefit) aOnBenefit(lBenefit);
     d.fBenefitList.push_back(std::move(lBenefit));

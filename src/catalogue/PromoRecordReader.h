@@ -17,10 +17,11 @@ class kTranslatable;
 // from its cache file. Members that a record lacks read as empty, 0 or the enumeration's default.
 // A text that is not a record of the kind throws; the loader reports it and drops the record.
 
-// A campaign record: one object.
+// A campaign record: one object (an array is no campaign record).
 std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText);
 
-// A definition record: the first element of the top-level array; null for an empty array.
+// A definition record: the first element of the top-level array; null for an empty array. Its
+// "triggers" and "benefits", where present, must be lists.
 // aLoadTestPromo makes "test" enabled like "yes". aOnBenefit runs on each benefit once it is read,
 // before it joins the definition (the loader fetches its translations there).
 std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bool aLoadTestPromo,

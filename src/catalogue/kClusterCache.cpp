@@ -43,15 +43,20 @@ std::string kClusterCache::ToFileText(bool& aSave) const {
   std::lock_guard lLock(fLock);
   std::vector<std::string> lLines;
   std::unordered_set<std::string> lWritten;  // upper-case generic keys
+  const auto lAdd = [&](const std::string& aGenericKey, tkClusterCacheValue aValue) {
+    if (!lWritten.insert(UpperCase(aGenericKey)).second) return;
+    lLines.push_back(aGenericKey + "=" + (aValue == tkClusterCacheValue::ctcv_True ? "true" : "false"));
+  };
   size_t lGenericEntries = 0;
   for (const std::string& lKey : fOrder) {
-    if (lKey.find(kGenericDocumentId) != std::string::npos) {
+    if (lKey.find(kGenericDocumentId) != std::string::npos)
       ++lGenericEntries;
-      continue;
-    }
-    const std::string lGeneric = GenericKey(lKey);
-    if (!lWritten.insert(UpperCase(lGeneric)).second) continue;
-    lLines.push_back(lGeneric + "=" + (fItems.at(lKey) == tkClusterCacheValue::ctcv_True ? "true" : "false"));
+    else
+      lAdd(GenericKey(lKey), fItems.at(lKey));
+  }
+  // The answers read from the file stay in it, unless a document has since had a newer answer.
+  for (const std::string& lKey : fOrder) {
+    if (lKey.find(kGenericDocumentId) != std::string::npos) lAdd(lKey, fItems.at(lKey));
   }
   aSave = fOrder.size() != lGenericEntries;
   return JoinDelimited(lLines);

@@ -39,10 +39,11 @@ class kClusterCache {
   void SetItem(tkClusterType aClusterType, const std::string& aClusterCode, const std::string& aDocumentId,
                const std::string& aItemId, tkClusterCacheValue aValue);
 
-  // The file text: the answers in the order they were stored, each under its generic key (one per
-  // generic key without regard to case, the first answer wins) as key "=" "true" or "false", on
-  // one delimited line. aSave tells whether the cache holds any answer of a document, that is,
-  // anything the file may lack.
+  // The file text: the answers of documents in the order they were stored, each under its generic
+  // key, then the generic entries (those read from the file) that no answer of a document replaced;
+  // one item per generic key without regard to case, the first wins, written as key "=" "true" or
+  // "false" on one delimited line. aSave tells whether the cache holds any answer of a document,
+  // that is, anything the file may lack.
   std::string ToFileText(bool& aSave) const;
   // Replaces the content with the items of a file text: the part before the first "=" is the key,
   // ctcv_True when the part after it is "true", ctcv_False otherwise. Items without "=" are skipped.

@@ -35,22 +35,25 @@ std::string kLoadLinkData::ToString() const {
   return lText + "]}";
 }
 
-void kLoadLinkData::LoadFromString(std::string_view aText) {
-  if (!aText.starts_with('{')) return;
+bool kLoadLinkData::LoadFromString(std::string_view aText) {
+  if (!aText.starts_with('{')) return false;
   tZR_Json lJson;
   lJson.Load(aText);
   if (!lJson.JSON()) throw std::runtime_error("kPromoLink: the text is not valid JSON");
-  if (!lJson.ObjectExists(nullptr, "data")) return;
+  if (!lJson.ObjectExists(nullptr, "data")) return false;
   fData.clear();
   const tZR_Json::Value* lArray = lJson.GetArray(nullptr, "data");
-  if (!lArray) return;
+  if (!lArray) return false;
+  bool lAllLinks = true;
   for (const tZR_Json::Value& lLink : *lArray) {
+    lAllLinks = lAllLinks && lLink.is_object();
     std::string lChannel = lJson.GetString(&lLink, "channel");
     std::string lStoreCluster = lJson.GetString(&lLink, "storecluster");
     std::string lDefinition = lJson.GetString(&lLink, "promodefinition");
     AddData(lJson.GetString(&lLink, "promocampaign"), std::move(lDefinition), std::move(lChannel),
             std::move(lStoreCluster));
   }
+  return lAllLinks;
 }
 
 }  // namespace promoe

@@ -23,8 +23,9 @@ class kLoadLinkData {
   // Replaces the list with the records of a text that begins with "{" and has a "data" member
   // (missing members read as empty); any other text leaves the list as it is. Files of older versions,
   // written without escaping, read the same as long as their codes hold no quote, backslash or
-  // control character. Throws std::runtime_error on malformed JSON.
-  void LoadFromString(std::string_view aText);
+  // control character. Throws std::runtime_error on malformed JSON. True when the text is a list of
+  // links: an object whose "data" is an array of objects; anything else is no link file.
+  bool LoadFromString(std::string_view aText);
 
  private:
   std::vector<kLoadLinkDataDTO> fData;

@@ -41,6 +41,7 @@ kPromoLoader::kPromoLoader(const std::string& aFilesCacheDirectory, const std::s
       fFilesCache(std::make_unique<tZR_LoaderFilesCache>(aFilesCacheDirectory, aTempFilesCacheDirectory,
                                                          aClusteFileCacheDirectory)) {
   fClient->SetLogEnabled(aEnableMorbelinClientLog);
+  fFilesCache->SetOnError([this](const std::string& aText) { ProcessError(aText); });
 }
 
 kPromoLoader::~kPromoLoader() = default;
@@ -159,10 +160,13 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   }
   if (!fUseCacheFiles && aPlan.fRecord) fErrorOnLoadFromMorbelin = true;
   ProcessInfoMessage(aPlan.fTrySearchLine);
+  // Every answer cached has content, so an empty file is one that was never completely written.
   const auto lReadCacheFile = [&] {
     std::string lText;
-    if (fFilesCache->Read(aPlan.fFile, lText) && !(aPlan.fEmptyFileIsMissing && lText.empty())) {
+    if (fFilesCache->Read(aPlan.fFile, lText) && !lText.empty()) {
       ProcessInfoMessage(aPlan.fFoundPrefix + Payload(aPlan.fFoundPayload, lText));
+      // The catalogue this load writes keeps what the platform failed to give again.
+      if (!fUseCacheFiles) fFilesCache->KeepInTempDirectory(aPlan.fFile, lText);
       lResult.fFromCacheFile = true;
       lResult.fText = std::move(lText);
     } else {
@@ -283,7 +287,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
         lFound = fFilesCache->Read(kLinkFile, lText) && !lText.empty();
         if (lFound) {
           ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Read content");
-          lLinks.LoadFromString(lText);
+          if (!lLinks.LoadFromString(lText)) throw std::runtime_error("the file holds no list of links");
         }
       } catch (const std::exception& e) {
         ProcessError(std::string("Exception on Load kPromoLink.json : ") + e.what());
@@ -373,6 +377,11 @@ std::unique_ptr<kPromoDefinition> kPromoLoader::GetPromoDefinition(const std::st
     try {
       lDefinition = ReadPromoDefinition(lSource.fText, fLoadTestPromo,
                                         [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); });
+      // A link names this definition: a cache file that holds none is damaged, and the platform is asked.
+      if (!lDefinition && lSource.fFromCacheFile) {
+        ProcessError(PC + "] file [" + lPlan.fFile + "] holds no definition");
+        fErrorOnLoadFromCacheFiles = true;
+      }
     } catch (const std::exception& e) {
       ProcessError(PC + "] " + e.what());
       FlagParseError(lSource);

@@ -208,7 +208,6 @@ class kPromoLoader {
     std::string fFile;
     bool fRecord = true;              // failures set the two error flags
     bool fGuardCacheRead = true;      // a cache-file read error is reported rather than thrown
-    bool fEmptyFileIsMissing = false;
     std::string fUseCacheLine;
     std::string fAttemptPrefix;  // + attempt number + " : " + the client's message
     std::string fTrySearchLine;

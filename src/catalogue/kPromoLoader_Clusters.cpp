@@ -4,6 +4,7 @@
 #include "catalogue/CodeList.h"
 #include "catalogue/kDynamicCluster.h"
 #include "catalogue/kPromoLoader.h"
+#include "platform/CommandArguments.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_MorbelinClient.h"
 
@@ -18,6 +19,19 @@ std::string Bool(bool aValue) { return aValue ? "true" : "false"; }
 // Platform class of the members of a customer cluster.
 const char* MemberClass(tkClusterType aType) {
   return aType == tkClusterType::ct_LoyaltyCustomer ? "kLoyaltyCustomer" : "kCustomer";
+}
+
+// A code list's cache file is never empty, so that an empty one shows a write that never finished: a
+// list without codes is written as one empty quoted item, and an empty item is no code.
+std::string CodeListText(std::vector<std::string> aCodes) {
+  std::erase(aCodes, std::string());
+  return aCodes.empty() ? JoinDelimited({std::string()}) : JoinDelimited(aCodes);
+}
+
+std::vector<std::string> CodeListFromText(std::string_view aText) {
+  std::vector<std::string> lCodes = SplitDelimited(aText);
+  std::erase(lCodes, std::string());
+  return lCodes;
 }
 
 bool IsAlwaysTrue(const kDynamicCluster& aCluster) {
@@ -57,11 +71,11 @@ std::vector<std::string> kPromoLoader::GetProductCluster(const std::string& aCod
       aMessage = fClient->LastResultMessage();
       return false;
     }
-    aText = JoinDelimited(lCodes);
+    aText = CodeListText(std::move(lCodes));
     return true;
   };
   const FetchResult lSource = Fetch(lPlan);
-  std::vector<std::string> lCodes = SplitDelimited(lSource.fText);
+  std::vector<std::string> lCodes = CodeListFromText(lSource.fText);
   lTimer.Close(P + "] Start Sort");
 
   TimerScope lSortTimer(*this);
@@ -87,11 +101,11 @@ std::vector<std::string> kPromoLoader::GetStoreCluster(const std::map<std::strin
       std::string lStore = lStores->AsString("Code");
       if (aManagedStores.contains(lStore)) lServed.push_back(std::move(lStore));
     }
-    aText = JoinDelimited(lServed);
+    aText = CodeListText(std::move(lServed));
     return true;
   };
   const FetchResult lSource = Fetch(lPlan);
-  std::vector<std::string> lStores = SplitDelimited(lSource.fText);
+  std::vector<std::string> lStores = CodeListFromText(lSource.fText);
   lTimer.Close("GetStoreCluster [" + aCode + SourceText(lSource));
   return lStores;
 }
@@ -103,7 +117,6 @@ std::unique_ptr<kDynamicCluster> kPromoLoader::GetDynamicCluster(tkClusterType a
   const std::string P = "GetDynamicCluster [" + aCode;
   FetchPlan lPlan;
   lPlan.fFile = lClass + "-" + SanitizeFileName(aCode) + ".json";
-  lPlan.fEmptyFileIsMissing = true;
   lPlan.fUseCacheLine = lIndentation + P + "] UseCacheFiles = true";
   lPlan.fAttemptPrefix = "GetDynamicCluster Attempt ";
   lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
@@ -189,14 +202,17 @@ bool kPromoLoader::IsInDynamicCluster(const kDynamicCluster& aCluster, const std
   } else if (!aCode.empty()) {
     lCall = "IsInCluster";
     bool lAnswered = false;
-    std::string lMessage;
-    {
+    CommandArguments lArguments;
+    lArguments.Add("classname", lMembers)
+        .Add("clusterid", aCluster.fId)
+        .Add("storecode", aStoreCode)
+        .Add("fieldname", "code")
+        .Add("fieldvalue", aCode);
+    std::string lMessage = lArguments.Refusal().empty() ? "" : "IsInCluster NOT SENT: " + lArguments.Refusal();
+    if (lMessage.empty()) {
       auto lGuard = fClient->Guard();
       std::string lData;
-      lAnswered = fClient->ExecService("IsInCluster",
-                                       "classname(" + lMembers + ") clusterid(" + aCluster.fId + ") storecode(" +
-                                           aStoreCode + ") fieldname(code) fieldvalue(" + aCode + ")",
-                                       "", lData, "application/json");
+      lAnswered = fClient->ExecService("IsInCluster", lArguments.Text(), "", lData, "application/json");
       if (lAnswered) {
         lResult = lData == "1";
       } else {

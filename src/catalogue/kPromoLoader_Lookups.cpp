@@ -8,6 +8,7 @@
 #include "catalogue/kPromoLoader.h"
 #include "catalogue/tZR_BasketPromo.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
+#include "platform/CommandArguments.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_Json.h"
 #include "platform/tZR_MorbelinClient.h"
@@ -207,35 +208,53 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
     std::string& aError) {
   aError.clear();
   tZR_PromoUsageLimit lLimit;
-  std::string lParameters = "usagelimitrule(" + aUsageLimitRuleCode + ") promodefinition(" + aPromoDefinition.fCode +
-                            ") store(" + aStoreCode + ") datetime(" + FormatPlatformDateTime(DateTime::Today()) + ")";
-  if (!aLoyaltyCustomerCode.empty()) lParameters += " loyaltycustomer(" + aLoyaltyCustomerCode + ")";
-  if (!aCustomerCode.empty()) lParameters += " customer(" + aCustomerCode + ")";
-  if (!aCouponTypeCode.empty()) lParameters += " coupontype(" + aCouponTypeCode + ")";
-  if (!aCouponBarCode.empty()) lParameters += " couponbarcode(" + aCouponBarCode + ")";
+  CommandArguments lArguments;
+  lArguments.Add("usagelimitrule", aUsageLimitRuleCode)
+      .Add("promodefinition", aPromoDefinition.fCode)
+      .Add("store", aStoreCode)
+      .Add("datetime", FormatPlatformDateTime(DateTime::Today()));
+  if (!aLoyaltyCustomerCode.empty()) lArguments.Add("loyaltycustomer", aLoyaltyCustomerCode);
+  if (!aCustomerCode.empty()) lArguments.Add("customer", aCustomerCode);
+  if (!aCouponTypeCode.empty()) lArguments.Add("coupontype", aCouponTypeCode);
+  if (!aCouponBarCode.empty()) lArguments.Add("couponbarcode", aCouponBarCode);
+  if (!lArguments.Refusal().empty()) {
+    aError = "PROMOENGINE_GetPromoUsageLimit NOT SENT: " + lArguments.Refusal();
+    ProcessError(aError);
+    return lLimit;
+  }
 
   std::string lData;
   {
     auto lGuard = fClient->Guard();
-    if (!fClient->ExecService("PROMOENGINE_GetPromoUsageLimit", lParameters,
+    if (!fClient->ExecService("PROMOENGINE_GetPromoUsageLimit", lArguments.Text(),
                               UsageLimitPayload(aUsageItemsToIgnore, aBasketPromos), lData, "application/json")) {
       aError = fClient->LastResultMessage();
       return lLimit;
     }
   }
   if (lData.empty()) return lLimit;
-  tZR_Json lJson;
-  lJson.Load(lData);
-  const auto lHas = [&](const char* aKey) { return lJson.JSON() != nullptr && lJson.ObjectExists(nullptr, aKey); };
-  if (lHas("applylimit")) lLimit.fApplyLimit = lJson.GetBoolean(nullptr, "applylimit");
-  if (lHas("applylimitnr")) lLimit.fApplyLimitNr = lJson.GetBoolean(nullptr, "applylimitnr");
-  lLimit.fRemainingNr = lJson.GetInteger(nullptr, "remainingnr");
-  if (lHas("applylimitdiscountamount"))
-    lLimit.fApplyLimitDiscountAmount = lJson.GetBoolean(nullptr, "applylimitdiscountamount");
-  lLimit.fRemainingDiscountAmount = lJson.GetCurrency(nullptr, "remainingdiscountamount");
-  if (lHas("applylimitamountbeforediscount"))
-    lLimit.fApplyLimitAmountBeforeDiscount = lJson.GetBoolean(nullptr, "applylimitamountbeforediscount");
-  lLimit.fRemainingAmountBeforeDiscount = lJson.GetCurrency(nullptr, "remainingamountbeforediscount");
+  // An answer that cannot be read is a failed call: the rule applies no limit, as when the platform
+  // refuses, rather than failing the whole transaction.
+  try {
+    tZR_Json lJson;
+    lJson.Load(lData);
+    if (lJson.JSON() == nullptr || lData.front() != '{') throw std::runtime_error("the data is no JSON object");
+    tZR_PromoUsageLimit lRead;
+    const auto lFlag = [&](const char* aKey, bool& aFlag) {
+      if (lJson.ObjectExists(nullptr, aKey)) aFlag = lJson.GetBoolean(nullptr, aKey);
+    };
+    lFlag("applylimit", lRead.fApplyLimit);
+    lFlag("applylimitnr", lRead.fApplyLimitNr);
+    lRead.fRemainingNr = lJson.GetInteger(nullptr, "remainingnr");
+    lFlag("applylimitdiscountamount", lRead.fApplyLimitDiscountAmount);
+    lRead.fRemainingDiscountAmount = lJson.GetCurrency(nullptr, "remainingdiscountamount");
+    lFlag("applylimitamountbeforediscount", lRead.fApplyLimitAmountBeforeDiscount);
+    lRead.fRemainingAmountBeforeDiscount = lJson.GetCurrency(nullptr, "remainingamountbeforediscount");
+    lLimit = lRead;
+  } catch (const std::exception& e) {
+    aError = "PROMOENGINE_GetPromoUsageLimit answer unreadable: " + std::string(e.what());
+    ProcessError(aError);
+  }
   return lLimit;
 }
 
@@ -246,14 +265,22 @@ std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& 
                                                              bool aAtLeastOneTicketAvailable, std::string& aError) {
   aError.clear();
   std::vector<tZR_RaffleTicket> lTickets;
-  std::string lParameters = "AllocationId(" + aDocumetId + ") PromoCampaignCode(" + aCampaignCode +
-                            ") PromoDefinitionCode(" + aPromoDefinitionCode + ") ContestCode(" + aContestCode +
-                            ") NrTickets(" + std::to_string(aNrTickets) + ")";
-  if (aAtLeastOneTicketAvailable) lParameters += " AtLeastOne(true)";
+  CommandArguments lArguments;
+  lArguments.Add("AllocationId", aDocumetId)
+      .Add("PromoCampaignCode", aCampaignCode)
+      .Add("PromoDefinitionCode", aPromoDefinitionCode)
+      .Add("ContestCode", aContestCode)
+      .Add("NrTickets", std::to_string(aNrTickets));
+  if (aAtLeastOneTicketAvailable) lArguments.Add("AtLeastOne", "true");
+  if (!lArguments.Refusal().empty()) {
+    aError = "PROMOENGINE_GetRaffleTicket NOT SENT: " + lArguments.Refusal();
+    ProcessError(aError);
+    return lTickets;
+  }
   std::string lData;
   {
     auto lGuard = fClient->Guard();
-    if (!fClient->ExecService("PROMOENGINE_GetRaffleTicket", lParameters, "", lData, "application/json")) {
+    if (!fClient->ExecService("PROMOENGINE_GetRaffleTicket", lArguments.Text(), "", lData, "application/json")) {
       aError = fClient->LastResultMessage();
       return lTickets;
     }

@@ -1,5 +1,6 @@
 #include "catalogue/tZR_LoaderFilesCache.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -45,6 +46,25 @@ fs::path OldPath(const fs::path& aFinal) {
   fs::path lOld = aFinal;
   lOld += ".old";
   return lOld;
+}
+
+// Whether aInner is aOuter or lies inside it; a temporary directory configured around the final one
+// must not take the catalogue with it when it is deleted.
+bool Encloses(const fs::path& aOuter, const fs::path& aInner) {
+  const auto lResolved = [](const fs::path& aPath) {
+    std::error_code lError;
+    fs::path lPath = fs::weakly_canonical(fs::absolute(aPath, lError), lError);
+    return lPath.has_filename() ? lPath : lPath.parent_path();
+  };
+  const fs::path lOuter = lResolved(aOuter);
+  const fs::path lInner = lResolved(aInner);
+  const auto lMismatch = std::mismatch(lOuter.begin(), lOuter.end(), lInner.begin(), lInner.end());
+  return lMismatch.first == lOuter.end();
+}
+
+std::string NotSavedLine(const std::string& aPath) {
+  return "Cache file [" + aPath + "] NOT SAVED after " + std::to_string(tZR_LoaderFilesCache::kWriteAttempts) +
+         " attempts";
 }
 
 bool WriteFile(const std::string& aPath, std::string_view aText) {
@@ -105,14 +125,13 @@ void tZR_LoaderFilesCache::SetDirectory(std::string aValue) {
   fDirectory = std::move(aValue);
   if (!fDirectory.empty()) {
     // A crash between the two renames of a swap leaves only final.old: it is the last complete one.
+    // Beside a final directory it stays: that one may turn out damaged, and the next complete swap
+    // removes it.
     std::unique_lock lLock(SwapMutex());
     const fs::path lFinal = FinalPath(fDirectory);
     const fs::path lOld = OldPath(lFinal);
     std::error_code lError;
-    if (fs::exists(lOld, lError)) {
-      if (!fs::exists(lFinal, lError)) fs::rename(lOld, lFinal, lError);
-      else fs::remove_all(lOld, lError);
-    }
+    if (fs::exists(lOld, lError) && !fs::exists(lFinal, lError)) fs::rename(lOld, lFinal, lError);
   }
   CreateDirectory(fDirectory);
 }
@@ -120,6 +139,7 @@ void tZR_LoaderFilesCache::SetDirectory(std::string aValue) {
 void tZR_LoaderFilesCache::SetTempDirectory(std::string aValue) {
   fTempDirectory = std::move(aValue);
   fTempActive = !fTempDirectory.empty();
+  fUnsavedFiles = 0;
   CreateDirectory(fTempDirectory);
 }
 
@@ -128,16 +148,37 @@ void tZR_LoaderFilesCache::SetClusteFileCacheDirectory(std::string aValue) {
   CreateDirectory(fClusteFileCacheDirectory);
 }
 
-void tZR_LoaderFilesCache::WriteWithRetries(const std::string& aPath, std::string_view aMessage) {
-  for (int lAttempt = 1; lAttempt <= kWriteAttempts; ++lAttempt) {
-    if (fWriteFile(aPath, aMessage)) return;
-    if (lAttempt < kWriteAttempts) std::this_thread::sleep_for(kRetryPause);
-  }
+void tZR_LoaderFilesCache::Report(const std::string& aText) const {
+  if (fOnError) fOnError(aText);
 }
 
-void tZR_LoaderFilesCache::Write(std::string_view aFileName, std::string_view aMessage) {
+bool tZR_LoaderFilesCache::WriteWithRetries(const std::string& aPath, std::string_view aMessage) {
+  for (int lAttempt = 1; lAttempt <= kWriteAttempts; ++lAttempt) {
+    if (fWriteFile(aPath, aMessage)) return true;
+    if (lAttempt < kWriteAttempts) std::this_thread::sleep_for(kRetryPause);
+  }
+  return false;
+}
+
+bool tZR_LoaderFilesCache::Write(std::string_view aFileName, std::string_view aMessage) {
+  if (fTempActive && fUnsavedFiles > 0) {
+    ++fUnsavedFiles;
+    return false;
+  }
   const std::string& lDirectory = fTempActive ? fTempDirectory : fDirectory;
-  WriteWithRetries(PathToUtf8(FilePath(lDirectory, aFileName)), aMessage);
+  const std::string lPath = PathToUtf8(FilePath(lDirectory, aFileName));
+  if (WriteWithRetries(lPath, aMessage)) return true;
+  if (fTempActive) {
+    ++fUnsavedFiles;
+    Report(NotSavedLine(lPath) + " => the cache files of this load will not replace [" + fDirectory + "]");
+  } else {
+    Report(NotSavedLine(lPath));
+  }
+  return false;
+}
+
+void tZR_LoaderFilesCache::KeepInTempDirectory(std::string_view aFileName, std::string_view aMessage) {
+  if (fTempActive) Write(aFileName, aMessage);
 }
 
 bool tZR_LoaderFilesCache::Read(std::string_view aFileName, std::string& aMessage) const {
@@ -145,50 +186,79 @@ bool tZR_LoaderFilesCache::Read(std::string_view aFileName, std::string& aMessag
   return ReadFile(FilePath(fDirectory, aFileName), aMessage);
 }
 
-void tZR_LoaderFilesCache::WriteClusterCacheFile(std::string_view aMessage) {
-  WriteWithRetries(PathToUtf8(FilePath(fClusteFileCacheDirectory, kClusterCacheFileName)), aMessage);
+bool tZR_LoaderFilesCache::WriteStaticFile(std::string_view aFileName, std::string_view aMessage) {
+  const std::string lPath = PathToUtf8(FilePath(fClusteFileCacheDirectory, aFileName));
+  if (WriteWithRetries(lPath, aMessage)) return true;
+  Report(NotSavedLine(lPath));
+  return false;
+}
+
+bool tZR_LoaderFilesCache::WriteClusterCacheFile(std::string_view aMessage) {
+  return WriteStaticFile(kClusterCacheFileName, aMessage);
 }
 
 bool tZR_LoaderFilesCache::ReadClusterCacheFile(std::string& aMessage) const {
   return ReadFile(FilePath(fClusteFileCacheDirectory, kClusterCacheFileName), aMessage);
 }
 
-void tZR_LoaderFilesCache::WriteWSSCacheFile(std::string_view aMessage) {
-  WriteWithRetries(PathToUtf8(FilePath(fClusteFileCacheDirectory, kWSSCacheFileName)), aMessage);
+bool tZR_LoaderFilesCache::WriteWSSCacheFile(std::string_view aMessage) {
+  return WriteStaticFile(kWSSCacheFileName, aMessage);
 }
 
 bool tZR_LoaderFilesCache::ReadWSSCacheFile(std::string& aMessage) const {
   return ReadFile(FilePath(fClusteFileCacheDirectory, kWSSCacheFileName), aMessage);
 }
 
-void tZR_LoaderFilesCache::MoveFromTempToFinal() {
-  if (fTempDirectory.empty() || fDirectory.empty()) return;
+std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
   std::unique_lock lLock(SwapMutex());
   const fs::path lFinal = FinalPath(fDirectory);
   const fs::path lOld = OldPath(lFinal);
   const fs::path lTemp = Utf8Path(fTempDirectory);
   std::error_code lError;
-  if (!fs::is_directory(lTemp, lError)) return;
   fs::remove_all(lOld, lError);
   const bool lHadFinal = fs::exists(lFinal, lError);
   if (lHadFinal) {
     fs::rename(lFinal, lOld, lError);
-    if (lError) return;
+    if (lError) return lError.message();
   }
   fs::rename(lTemp, lFinal, lError);
   if (lError) {
+    std::string lReason = lError.message();
     if (lHadFinal) fs::rename(lOld, lFinal, lError);
-    return;
+    return lReason;
+  }
+  fs::remove_all(lOld, lError);
+  return {};
+}
+
+bool tZR_LoaderFilesCache::MoveFromTempToFinal() {
+  if (fTempDirectory.empty() || fDirectory.empty()) return false;
+  const std::string lMove =
+      "Move Cache Files from TempDirectory [" + fTempDirectory + "] => to final directory [" + fDirectory + "] ";
+  const std::string lKept = "; the final directory keeps its catalogue and the temporary copy is removed";
+  if (fUnsavedFiles > 0) {
+    Report(lMove + "REFUSED: " + std::to_string(fUnsavedFiles) + " cache file(s) could not be saved" + lKept);
+    RemoveTempDirectory();
+    return false;
+  }
+  std::error_code lError;
+  if (!fs::is_directory(Utf8Path(fTempDirectory), lError)) return false;
+  const std::string lReason = SwapTempIntoFinal();
+  if (!lReason.empty()) {
+    Report(lMove + "FAILED: " + lReason + lKept);
+    RemoveTempDirectory();
+    return false;
   }
   fTempActive = false;
-  fs::remove_all(lOld, lError);
+  return true;
 }
 
 void tZR_LoaderFilesCache::RemoveTempDirectory() {
   if (fTempDirectory.empty()) return;
   std::error_code lError;
-  fs::remove_all(Utf8Path(fTempDirectory), lError);
+  if (!Encloses(Utf8Path(fTempDirectory), FinalPath(fDirectory))) fs::remove_all(Utf8Path(fTempDirectory), lError);
   fTempActive = false;
+  fUnsavedFiles = 0;
 }
 
 }  // namespace promoe

@@ -15,6 +15,10 @@ namespace promoe {
 // Once the temporary directory has been moved or removed, later writes (look-ups during transactions)
 // go to the final directory.
 //
+// The final directory only ever holds one whole catalogue: a temporary directory missing a file
+// that could not be written never replaces it, and a swap that cannot happen leaves it as it was.
+// Such failures go to the error reporter (the loader's log).
+//
 // File names are passed through SanitizeFileName, so a code cannot name a path outside the directory.
 // Files are written as UTF-8 without byte-order mark; reading honours a UTF-8 or UTF-16 mark.
 //
@@ -24,6 +28,8 @@ class tZR_LoaderFilesCache {
  public:
   // Writes one whole file at a UTF-8 path; false on any failure.
   using FileWriter = std::function<bool(const std::string& aPath, std::string_view aText)>;
+  // Receives one error line.
+  using ErrorReporter = std::function<void(const std::string& aText)>;
 
   static constexpr int kWriteAttempts = 10;
   static constexpr const char* kClusterCacheFileName = "ClusterCache.txt";
@@ -45,34 +51,53 @@ class tZR_LoaderFilesCache {
   const std::string& ClusteFileCacheDirectory() const { return fClusteFileCacheDirectory; }
   void SetClusteFileCacheDirectory(std::string aValue);
 
+  // Receives the errors of writes and swaps; none are reported without it. Set before the load.
+  void SetOnError(ErrorReporter aReporter) { fOnError = std::move(aReporter); }
+
   // Creates or truncates the file in the temporary directory while there is one, else in the final one.
-  // A failure is retried 50 ms later, kWriteAttempts attempts in all, then given up silently.
-  void Write(std::string_view aFileName, std::string_view aMessage);
+  // A failure is retried 50 ms later, kWriteAttempts attempts in all, then reported; true when written.
+  // Once a file of the temporary directory could not be written, that directory will never become the
+  // final one, so the load's later writes into it are skipped without an attempt.
+  bool Write(std::string_view aFileName, std::string_view aMessage);
+  // A file read from the final directory in place of a failed request, written again into the
+  // temporary directory while there is one, so the catalogue that replaces the final one keeps it.
+  void KeepInTempDirectory(std::string_view aFileName, std::string_view aMessage);
   // The file's text from the final directory; false when the file does not exist. Throws
   // std::runtime_error when it exists and cannot be read.
   bool Read(std::string_view aFileName, std::string& aMessage) const;
 
-  void WriteClusterCacheFile(std::string_view aMessage);
+  bool WriteClusterCacheFile(std::string_view aMessage);
   bool ReadClusterCacheFile(std::string& aMessage) const;
-  void WriteWSSCacheFile(std::string_view aMessage);
+  bool WriteWSSCacheFile(std::string_view aMessage);
   bool ReadWSSCacheFile(std::string& aMessage) const;
 
+  // Files of this load that the temporary directory lacks because they could not be written.
+  size_t UnsavedFiles() const { return fUnsavedFiles; }
+
   // Makes the temporary directory the final one by renames: final -> final.old, temporary -> final,
-  // then final.old is deleted. Whatever step fails, a complete catalogue stays in place (the old one
-  // is put back when the new one cannot take its place); a crash between the two renames is finished
-  // by the next SetDirectory. Failures are not reported.
-  void MoveFromTempToFinal();
+  // then final.old is deleted. A temporary directory that lacks a file, or a rename that fails, leaves
+  // the final directory as it was (the old one is put back when the new one cannot take its place);
+  // the error is reported and the temporary directory deleted. A crash between the two renames is
+  // finished by the next SetDirectory. True when the final directory now holds the new catalogue.
+  bool MoveFromTempToFinal();
   // Deletes the temporary directory with everything in it; failures are not reported.
   void RemoveTempDirectory();
 
  private:
-  void WriteWithRetries(const std::string& aPath, std::string_view aMessage);
+  bool WriteWithRetries(const std::string& aPath, std::string_view aMessage);
+  // A file of the static directory, which no swap replaces.
+  bool WriteStaticFile(std::string_view aFileName, std::string_view aMessage);
+  // The swap itself; the reason it could not happen, empty when it did.
+  std::string SwapTempIntoFinal();
+  void Report(const std::string& aText) const;
 
   std::string fDirectory;
   std::string fTempDirectory;
   std::string fClusteFileCacheDirectory;
   bool fTempActive = false;  // writes go to fTempDirectory
+  size_t fUnsavedFiles = 0;  // files of fTempDirectory not written; it must not become the final one
   FileWriter fWriteFile;
+  ErrorReporter fOnError;
 };
 
 }  // namespace promoe

@@ -105,21 +105,29 @@ long double UnitNetAmount(const kPromoDocumentLine& aLine) {
   return aLine.fNetAmount.AsLongDouble() / aLine.fQuantity.AsLongDouble();
 }
 
-void ReadLines(pugi::xml_node aRoot, bool aLoadPE, bool aRowSplit, std::vector<ReadLine>& aLines) {
+void ReadLines(pugi::xml_node aRoot, bool aLoadPE, const DocumentOptions& aOptions, std::vector<ReadLine>& aLines) {
   U::ForEachEntry(U::GetRequiredNode(aRoot, "Lines"), [&](pugi::xml_node aEntry) {
     auto lLine = ReadLineEntry(aEntry, aLoadPE);
     const long double lUnitNetAmount = UnitNetAmount(*lLine);
-    if (!aRowSplit) {
+    if (!aOptions.fEnableCartLineRowSplit) {
       aLines.push_back({std::move(lLine), lUnitNetAmount});
       return;
     }
     const Currency lQuantity = lLine->fQuantity;
-    if (lQuantity <= Currency::FromInt(1) || lQuantity.Units() % Currency::kScale != 0) {
+    const bool lSplit = lQuantity > Currency::FromInt(1) && lQuantity.Units() % Currency::kScale == 0;
+    const int64_t lPieces = lSplit ? lQuantity.Trunc() : 1;
+    // Checked before any piece is made: one basket line of a huge quantity must not exhaust memory.
+    if (lPieces > aOptions.fCartLineRowSplitMaxLines - static_cast<int64_t>(aLines.size())) {
+      throw std::runtime_error("Error in processing node Quantity of line [" + lLine->fId + "] for the row split: [" +
+                               lQuantity.ToString() + "] units would make the document more than " +
+                               std::to_string(aOptions.fCartLineRowSplitMaxLines) +
+                               " lines (CartLineRowSplitMaxLines).\r\n");
+    }
+    if (!lSplit) {
       lLine->fRefId = lLine->fId;
       aLines.push_back({std::move(lLine), lUnitNetAmount});
       return;
     }
-    const int64_t lPieces = lQuantity.Trunc();
     for (int64_t k = 1; k <= lPieces; ++k) {
       auto lPiece = k == 1 ? std::move(lLine) : ReadLineEntry(aEntry, aLoadPE);
       lPiece->fRefId = lPiece->fId;
@@ -231,7 +239,7 @@ std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool 
   auto lDocument = std::make_unique<kPromoDocument>();
   ReadHeader(lRoot, aLoadPE, *lDocument);
   std::vector<ReadLine> lLines;
-  ReadLines(lRoot, aLoadPE, aOptions.fEnableCartLineRowSplit, lLines);
+  ReadLines(lRoot, aLoadPE, aOptions, lLines);
   if (aOptions.fEnableCartLinePreOrder) SortLines(lLines);
   for (ReadLine& lLine : lLines) lDocument->fLines.Add(std::move(lLine.fLine));
   ReadPayments(lRoot, *lDocument);

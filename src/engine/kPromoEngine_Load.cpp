@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
@@ -133,21 +136,31 @@ void kPromoEngine::ProcessLink(const std::string& aCampaign, const std::string& 
 
 void kPromoEngine::BuildSolverItemList() {
   Application().StartTimer();
+  // The links of each store, in link order, from one pass over the links' store lists: a chain's store
+  // cluster may list tens of thousands of stores, too many to search once per store and link.
+  std::unordered_map<std::string_view, std::vector<const kPromoLink*>> lStoreLinks;
+  for (const kPromoLink& lLink : fLinkList) {
+    for (const std::string& lStore : *lLink.fStores) {
+      std::vector<const kPromoLink*>& lLinks = lStoreLinks[lStore];
+      if (lLinks.empty() || lLinks.back() != &lLink) lLinks.push_back(&lLink);
+    }
+  }
+  const std::vector<const kPromoLink*> lNoLinks;
   for (auto& [lStore, lPriceGroup] : fManagedStores) {
     auto& lItem = fSolverItemList[lStore];
     lItem = std::make_unique<kPromoSolverItem>(lStore);
     lPriceGroup = fLoader->GetStoreOfficialPriceGroup(lStore);
     if (std::string lLanguage = fLoader->GetStoreLanguage(lStore); !lLanguage.empty())
       fStoresLanguage[lStore] = std::move(lLanguage);
-    for (const kPromoLink& lLink : fLinkList) {
-      if (std::find(lLink.fStores->begin(), lLink.fStores->end(), lStore) == lLink.fStores->end()) continue;
-      const int32_t lPriority = lLink.fDefinition->fPriority;
+    const auto lFound = lStoreLinks.find(lStore);
+    for (const kPromoLink* lLink : lFound == lStoreLinks.end() ? lNoLinks : lFound->second) {
+      const int32_t lPriority = lLink->fDefinition->fPriority;
       auto lSubItem = std::find_if(lItem->fSubItemList.begin(), lItem->fSubItemList.end(),
                                    [lPriority](const auto& aSubItem) { return aSubItem->fPriority == lPriority; });
       if (lSubItem == lItem->fSubItemList.end())
         lSubItem = lItem->fSubItemList.insert(lItem->fSubItemList.end(), std::make_unique<kPromoSolverSubItem>(lPriority));
       (*lSubItem)->fSub2ItemList.push_back(
-          std::make_unique<kPromoSolverSub2Item>(lLink.fCampaign, lLink.fChannel, lLink.fDefinition));
+          std::make_unique<kPromoSolverSub2Item>(lLink->fCampaign, lLink->fChannel, lLink->fDefinition));
     }
     SortSolverItem(*lItem);
     fLoader->ProcessInfoMessage("Store [" + lStore + "] : " + SolverItemText(*lItem));

@@ -56,9 +56,16 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
   lResult.fSmartProcessCustomView = KeyText(lParameters, "SmartProcessCustomView");
   lResult.fEnableCartLinePreOrder = KeyText(lParameters, "EnableCartLinePreOrder");
   lResult.fEnableCartLineRowSplit = KeyText(lParameters, "EnableCartLineRowSplit");
+  lResult.fCartLineRowSplitMaxLines = KeyText(lParameters, "CartLineRowSplitMaxLines");
 
   const std::string lStartReloadDelaySec = KeyText(lParameters, "StartReloadDelaySec");
   if (!lStartReloadDelaySec.empty()) lResult.fStartReloadDelaySec = StrToIntOrThrow(lStartReloadDelaySec);
+  if (!lResult.fCartLineRowSplitMaxLines.empty()) {
+    lResult.fCartLineRowSplitMaxLinesValue = StrToIntOrThrow(lResult.fCartLineRowSplitMaxLines);
+    if (lResult.fCartLineRowSplitMaxLinesValue < 1)
+      throw std::runtime_error("CartLineRowSplitMaxLines '" + lResult.fCartLineRowSplitMaxLines +
+                               "' is not a number of lines: at least 1");
+  }
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
   lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);

@@ -63,14 +63,19 @@ void ApplyOptions(kPromoEngine& aEngine, const OpenParameters& aParameters) {
   lLoader.SetEnableCartLineRowSplit(IsSwitchOn(aParameters.fEnableCartLineRowSplit));
   aEngine.Options().fEnableCartLinePreOrder = lLoader.EnableCartLinePreOrder();
   aEngine.Options().fEnableCartLineRowSplit = lLoader.EnableCartLineRowSplit();
+  aEngine.Options().fCartLineRowSplitMaxLines = aParameters.fCartLineRowSplitMaxLinesValue;
 }
 
-// Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written.
+// Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written, in one pass
+// over the text, since a chain may list tens of thousands of stores.
 void AddManagedStores(kPromoEngine& aEngine, const std::string& aStore) {
-  for (int lIndex = 1;; ++lIndex) {
-    const std::string lCode = GetDelimitedField(aStore, lIndex, ';');
+  for (size_t lStart = 0;;) {
+    const size_t lEnd = aStore.find(';', lStart);
+    const std::string lCode = aStore.substr(lStart, lEnd == std::string::npos ? std::string::npos : lEnd - lStart);
     if (lCode.empty()) break;
     aEngine.AddManagedStore(lCode);
+    if (lEnd == std::string::npos) break;
+    lStart = lEnd + 1;
   }
 }
 
@@ -126,6 +131,8 @@ std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
   lParameters.fSmartProcessCustomView = lLoader.SmartProcessCustomView() ? "1" : "0";
   lParameters.fEnableCartLinePreOrder = lSwitch(lLoader.EnableCartLinePreOrder());
   lParameters.fEnableCartLineRowSplit = lSwitch(lLoader.EnableCartLineRowSplit());
+  lParameters.fCartLineRowSplitMaxLinesValue = static_cast<int32_t>(fEngine->Options().fCartLineRowSplitMaxLines);
+  lParameters.fCartLineRowSplitMaxLines = std::to_string(lParameters.fCartLineRowSplitMaxLinesValue);
   return std::make_shared<kIN_PROMOE>(lParameters, false);
 }
 

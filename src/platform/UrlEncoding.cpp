@@ -29,4 +29,10 @@ std::string UrlEncodePath(std::string_view aPath) {
   }
 }
 
+std::string UrlEncodeSegment(std::string_view aText) {
+  if (aText == ".") return "%2E";
+  if (aText == "..") return "%2E%2E";
+  return UrlEncodeComponent(aText);
+}
+
 }  // namespace promoe

@@ -12,4 +12,8 @@ std::string UrlEncodeComponent(std::string_view aText);
 // Percent-encodes a path: each "/"-separated segment as a component, the "/" kept.
 std::string UrlEncodePath(std::string_view aPath);
 
+// Percent-encodes a text as exactly one path segment, whatever it holds: "/" is escaped, and a text
+// "." or ".." is escaped too, so that no client or server resolves it as a step within the path.
+std::string UrlEncodeSegment(std::string_view aText);
+
 }  // namespace promoe

@@ -107,13 +107,15 @@ std::string tZR_MorbelinClient::RestAddress(const std::string& aService, const s
                                             const std::string& aId, const std::string& aFilter, bool aUseID,
                                             bool aForceID, bool aWriteFilter) const {
   const std::string lPrefix = fAPIVersion == 2 ? "/V2.0/api/" : "/api/";
+  // The environment and the record's id come from outside the code: each stays one segment, so that
+  // no value can name another resource of the platform.
   std::string lAddress = fToken.empty() ? fServerURL + lPrefix
-                                        : fServerURL + "/" + UrlEncodePath(fEnvironment) + lPrefix;
+                                        : fServerURL + "/" + UrlEncodeSegment(fEnvironment) + lPrefix;
   lAddress += UrlEncodePath(aService);
   if (!aParameter.empty()) lAddress += (aService.empty() ? "" : "/") + UrlEncodePath(aParameter);
   if (!aId.empty()) {
     if (lAddress.back() != '/') lAddress += '/';
-    lAddress += UrlEncodePath(aId);
+    lAddress += UrlEncodeSegment(aId);
   }
   if (!aFilter.empty()) {
     while (lAddress.back() == '/') lAddress.pop_back();
@@ -130,7 +132,7 @@ std::string tZR_MorbelinClient::RestAddress(const std::string& aService, const s
 }
 
 std::string tZR_MorbelinClient::CommandAddress(const std::string& aService, const std::string& aParameters) const {
-  const std::string lBase = fToken.empty() ? fServerURL : fServerURL + "/" + UrlEncodePath(fEnvironment);
+  const std::string lBase = fToken.empty() ? fServerURL : fServerURL + "/" + UrlEncodeSegment(fEnvironment);
   return lBase + "/v2.0/execservice.vcmd?commands=" + UrlEncodeComponent(aService + " " + aParameters);
 }
 
@@ -338,7 +340,7 @@ bool tZR_MorbelinClient::ProcessCustomView(int32_t aMaxRecords, int32_t aStartFr
 }
 
 bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const std::string& aClusterCode,
-                                            bool aSmartView, std::string& aView) {
+                                            bool aSmartView, std::string& aView, std::string& aMemberPrefix) {
   const std::string lClusterView = "view name(vk" + aClassName + "_Cluster) class(" + aClassName +
                                    "_C) filter(field(code) eq('" + QuoteViewText(aClusterCode) + "'))" + kCrLf +
                                    "viewcolumn name(id) reference(id)" + kCrLf +
@@ -357,9 +359,11 @@ bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const
       aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName +
               "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(lCluster->AsString("id")) + "'))" +
               kCrLf + "viewcolumn name(Id) reference(childid)";
+      aMemberPrefix = "childid.";
     } else {
       aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName + ") filter(" +
               lCluster->AsString("filter") + ")" + kCrLf + "viewcolumn name(Id) reference(Id)";
+      aMemberPrefix.clear();
     }
   } catch (const std::out_of_range& e) {
     SetFailure(0, e.what());
@@ -373,9 +377,10 @@ bool tZR_MorbelinClient::GetClusterObjects(const std::string& aClassName, const 
                                            std::unique_ptr<tZR_ViewTable>& aData, bool aSmartView) {
   auto lLock = Guard();
   std::string lView;
-  if (!ClusterObjectsView(aClassName, aClusterCode, aSmartView, lView)) return false;
+  std::string lMember;
+  if (!ClusterObjectsView(aClassName, aClusterCode, aSmartView, lView, lMember)) return false;
   for (const std::string& lProperty : aProperties) {
-    lView += kCrLf + ("viewcolumn name(" + ReplaceAll(lProperty, '.', '_') + ") reference(childid." + lProperty + ")");
+    lView += kCrLf + ("viewcolumn name(" + ReplaceAll(lProperty, '.', '_') + ") reference(" + lMember + lProperty + ")");
   }
   return ProcessCustomView(lView, aData, aSmartView);
 }
@@ -384,8 +389,9 @@ bool tZR_MorbelinClient::GetClusterObjectsCode(const std::string& aClassName, co
                                                std::vector<std::string>& aData, bool aSmartView) {
   auto lLock = Guard();
   std::string lView;
-  if (!ClusterObjectsView(aClassName, aClusterCode, aSmartView, lView)) return false;
-  lView += std::string(kCrLf) + "viewcolumn name(Code) reference(childid.Code)";
+  std::string lMember;
+  if (!ClusterObjectsView(aClassName, aClusterCode, aSmartView, lView, lMember)) return false;
+  lView += std::string(kCrLf) + "viewcolumn name(Code) reference(" + lMember + "Code)";
   return ProcessCustomView(lView, aData, aSmartView);
 }
 

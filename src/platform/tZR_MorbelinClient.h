@@ -140,8 +140,11 @@ class tZR_MorbelinClient {
   // refusal (code 0) with its message.
   bool ExecCommand(const std::string& aCommand, const std::string& aArguments, const std::string& aPayload,
                    const std::function<void(const nlohmann::json&)>& aRead);
+  // The view of a cluster's objects, and the prefix that reaches an object's properties from its rows:
+  // "childid." for a list cluster, whose rows are list entries; none for a filter cluster, whose rows
+  // are the objects themselves.
   bool ClusterObjectsView(const std::string& aClassName, const std::string& aClusterCode, bool aSmartView,
-                          std::string& aView);
+                          std::string& aView, std::string& aMemberPrefix);
   void SetFailure(int32_t aCode, const std::string& aMessage);
   void WriteLog(const std::string& aName, const std::string& aContent) const;
   void LogInfo(const std::string& aMessage) const;

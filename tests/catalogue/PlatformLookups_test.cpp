@@ -3,6 +3,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <thread>
 
 #include "catalogue/uZrPromoEngine.Containers.h"
@@ -250,6 +251,38 @@ TEST_F(PlatformLookupsFakeTest, RuleRequestAndPayload) {
   }
 }
 
+// A rule answer that cannot be read is a failed call: no limit applies, the error text says why and goes
+// to the log, and nothing is thrown at the transaction.
+TEST_F(PlatformLookupsFakeTest, RuleAnswerThatCannotBeReadIsAFailedCall) {
+  struct Case {
+    const char* name;
+    const char* data;
+  };
+  const Case kCases[] = {
+      {"flag as a yes/no text", R"({"applylimit": "yes", "applylimitnr": true, "remainingnr": 0})"},
+      {"flag as a number", R"({"applylimit": true, "applylimitnr": 1, "remainingnr": 0})"},
+      {"flag null", R"({"applylimit": true, "applylimitnr": true, "remainingnr": 0, "applylimitdiscountamount": null})"},
+      {"a list", R"([{"applylimit": true, "applylimitnr": true, "remainingnr": 0}])"},
+      {"a text", R"("limit")"},
+  };
+  kPromoDefinition lDefinition;
+  lDefinition.fCode = "D1";
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fMessages.fLines.clear();
+    fTransport->fAnswers = {
+        FakeHttpTransport::Answer(200, std::string(R"({"success": true, "data": )") + c.data + "}")};
+    std::string lError;
+    tZR_PromoUsageLimit lLimit;
+    EXPECT_NO_THROW(lLimit = fLoader->GetPromoDefinitionUsageByRule(lDefinition, "R1", "S1", "0001", DateTime(), "", "",
+                                                                     "", {}, {}, lError));
+    EXPECT_FALSE(lLimit.fApplyLimit);
+    EXPECT_FALSE(lLimit.fApplyLimitNr);
+    EXPECT_TRUE(lError.starts_with("PROMOENGINE_GetPromoUsageLimit answer unreadable: ")) << lError;
+    EXPECT_EQ(fMessages.Containing("E PROMOENGINE_GetPromoUsageLimit answer unreadable: ").size(), 1u);
+  }
+}
+
 // The platform simulator with the small chain, for the answers of the look-ups.
 class PlatformLookupsSimTest : public ::testing::Test {
  protected:
@@ -353,6 +386,55 @@ TEST_F(PlatformLookupsSimTest, RaffleTicketsAreHandedOutInOrder) {
   EXPECT_TRUE(lError.empty());
   ASSERT_EQ(lLast.size(), 1u);
   EXPECT_EQ(lLast[0].fCode, "T3");
+}
+
+// Customer codes, barcodes and document ids come from the transaction: one that would end its argument
+// early and add or change another is never sent; the look-up fails as for a refused answer.
+TEST_F(PlatformLookupsSimTest, OutsideTextThatWouldChangeACommandsArgumentsIsNotSent) {
+  kPromoDefinition lDefinition;
+  lDefinition.fCode = "D1";
+  struct Case {
+    const char* name;
+    std::function<std::string()> call;  // the error text
+    const char* logged;
+  };
+  const Case kCases[] = {
+      {"loyalty customer that names another",
+       [&] {
+         std::string lError;
+         const tZR_PromoUsageLimit lLimit = fLoader->GetPromoDefinitionUsageByRule(
+             lDefinition, "R1", "S1", "0002) loyaltycustomer(0001", DateTime(), "", "", "", {}, {}, lError);
+         EXPECT_FALSE(lLimit.fApplyLimit);
+         return lError;
+       },
+       "E PROMOENGINE_GetPromoUsageLimit NOT SENT: argument loyaltycustomer [0002) loyaltycustomer(0001] holds a "
+       "parenthesis, which would change the command's arguments"},
+      {"coupon barcode with parentheses",
+       [&] {
+         std::string lError;
+         fLoader->GetPromoDefinitionUsageByRule(lDefinition, "R1", "S1", "0001", DateTime(), "", "", "BAR(1)", {}, {},
+                                                lError);
+         return lError;
+       },
+       "E PROMOENGINE_GetPromoUsageLimit NOT SENT: argument couponbarcode [BAR(1)] holds a parenthesis, which would "
+       "change the command's arguments"},
+      {"document id that asks for more tickets",
+       [&] {
+         std::string lError;
+         EXPECT_TRUE(fLoader->GetRaffleTickets("DOC-9) NrTickets(3", "D1", "C1", "SPRING", 1, false, lError).empty());
+         return lError;
+       },
+       "E PROMOENGINE_GetRaffleTicket NOT SENT: argument AllocationId [DOC-9) NrTickets(3] holds a parenthesis, which "
+       "would change the command's arguments"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fMessages.fLines.clear();
+    EXPECT_EQ("E " + c.call(), c.logged);
+    EXPECT_EQ(fMessages.Containing("E ").size(), 1u);
+    EXPECT_TRUE(fMessages.Has(c.logged));
+  }
+  EXPECT_TRUE(fSim->Requests("PROMOENGINE_").empty());
 }
 
 TEST_F(PlatformLookupsSimTest, PricesAboveZeroAreFetchedOncePerDay) {

@@ -28,7 +28,8 @@ TEST(kClusterCacheTest, FileTextHoldsOneGenericLinePerClusterAndCustomer) {
        {{kLoyalty, "A", "D1", "C", kFalse}, {kLoyalty, "A", "D2", "C", kTrue}, {kLoyalty, "a", "D3", "c", kTrue}},
        "A|A|XXXXXX|C=false",
        true},
-      {"generic entries are not written again", {{kLoyalty, "A", "XXXXXX", "C", kTrue}}, "", false},
+      {"a generic entry is kept without asking for a save", {{kLoyalty, "A", "XXXXXX", "C", kTrue}},
+       "A|A|XXXXXX|C=true", false},
       {"an item with a space is quoted",
        {{kLoyalty, "A", "D1", "C 1", kTrue}, {kCustomer, "B", "D1", "C2", kFalse}},
        "\"A|A|XXXXXX|C 1=true\",Z|B|XXXXXX|C2=false",
@@ -71,8 +72,27 @@ TEST(kClusterCacheTest, LoadedFileAnswersGenericLookUpsAndNeedsNoSave) {
   EXPECT_FALSE(lSave);
 
   lCache.SetItem(kLoyalty, "A", "D9", "C3", kTrue);
-  EXPECT_EQ(lCache.ToFileText(lSave), "A|A|XXXXXX|C3=true");
+  EXPECT_EQ(lCache.ToFileText(lSave),
+            "A|A|XXXXXX|C3=true,A|A|XXXXXX|C=true,Z|B|XXXXXX|C2=false,\"A|A|XXXXXX|C 1=false\"");
   EXPECT_TRUE(lSave);
+}
+
+TEST(kClusterCacheTest, RewrittenFileKeepsEveryAnswerItReadUnlessADocumentHadANewerOne) {
+  kClusterCache lCache;
+  lCache.LoadFromString("A|A|XXXXXX|C=true,Z|B|XXXXXX|C2=false,A|GOLD|XXXXXX|C4=true");
+  lCache.SetItem(kLoyalty, "a", "D1", "c", kFalse);  // the same customer and cluster, asked again
+  lCache.SetItem(kCustomer, "B", "D1", "C5", kTrue);
+  bool lSave = false;
+  const std::string lText = lCache.ToFileText(lSave);
+  EXPECT_TRUE(lSave);
+  EXPECT_EQ(lText, "A|a|XXXXXX|c=false,Z|B|XXXXXX|C5=true,Z|B|XXXXXX|C2=false,A|GOLD|XXXXXX|C4=true");
+
+  kClusterCache lNextStart;
+  lNextStart.LoadFromString(lText);
+  EXPECT_EQ(lNextStart.GetItem(kLoyalty, "a", "XXXXXX", "c"), kFalse);
+  EXPECT_EQ(lNextStart.GetItem(kCustomer, "B", "XXXXXX", "C2"), kFalse);
+  EXPECT_EQ(lNextStart.GetItem(kCustomer, "B", "XXXXXX", "C5"), kTrue);
+  EXPECT_EQ(lNextStart.GetItem(kLoyalty, "GOLD", "XXXXXX", "C4"), kTrue);
 }
 
 TEST(kClusterCacheTest, FileTextReadsBackTheSameAnswers) {

@@ -42,23 +42,28 @@ TEST(kLoadLinkData, LoadFromString) {
     const char* name;
     const char* text;
     std::vector<std::vector<std::string>> rows;  // the list starts with one record {"old"...}
+    bool links;                                  // the text is a list of links
   };
   const std::vector<std::string> kOld = {"oldC", "oldD", "oldCh", "oldS"};
   const Case kCases[] = {
-      {"empty list clears", R"({"data":[]})", {}},
+      {"empty list clears", R"({"data":[]})", {}, true},
       {"file of an older version",
        R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"POS","storecluster":"S1"}]})",
-       {{"C1", "D1", "POS", "S1"}}},
-      {"missing members read empty", R"({"data":[{"channel":"WEB"}]})", {{"", "", "WEB", ""}}},
-      {"no data member", R"({"links":[]})", {kOld}},
-      {"not an object", R"([{"promocampaign":"C1"}])", {kOld}},
-      {"empty text", "", {kOld}},
+       {{"C1", "D1", "POS", "S1"}},
+       true},
+      {"missing members read empty", R"({"data":[{"channel":"WEB"}]})", {{"", "", "WEB", ""}}, true},
+      {"no data member", R"({"links":[]})", {kOld}, false},
+      {"not an object", R"([{"promocampaign":"C1"}])", {kOld}, false},
+      {"empty text", "", {kOld}, false},
+      {"data that is no list", R"({"data":"x"})", {}, false},
+      {"elements that are no links", R"({"data":[1,{"channel":"WEB"}]})", {{"", "", "", ""}, {"", "", "WEB", ""}},
+       false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     kLoadLinkData lLinks;
     lLinks.AddData(kOld[0], kOld[1], kOld[2], kOld[3]);
-    lLinks.LoadFromString(c.text);
+    EXPECT_EQ(lLinks.LoadFromString(c.text), c.links);
     EXPECT_EQ(Rows(lLinks), c.rows);
   }
 }

@@ -110,6 +110,23 @@ TEST_F(kPromoLoaderMembershipTest, AQuoteInACustomerCodeStaysInsideItsLiteral) {
   }
 }
 
+// A customer code that would end its argument early and add another is never sent: the answer is a
+// refused one (no member, the platform not down), with the reason in the log.
+TEST_F(kPromoLoaderMembershipTest, ACustomerCodeThatWouldChangeTheCommandIsNotSent) {
+  fLoader->SetEnableLoyaltyCustomerCrmService(true);
+  for (const std::string lCode : {"0003) fieldvalue(0002", "0002(", ")"}) {
+    SCOPED_TRACE(lCode);
+    bool lMorbelinDown = true;
+    EXPECT_FALSE(fLoader->IsInDynamicCluster(kFriends, lCode, "S1", lMorbelinDown));
+    EXPECT_FALSE(lMorbelinDown);
+    EXPECT_TRUE(fMessages.Has("E IsInCluster NOT SENT: argument fieldvalue [" + lCode +
+                              "] holds a parenthesis, which would change the command's arguments"));
+  }
+  EXPECT_TRUE(fSim->Requests("IsInCluster").empty());
+  bool lMorbelinDown = true;
+  EXPECT_TRUE(fLoader->IsInDynamicCluster(kFriends, "0002", "S1", lMorbelinDown));
+}
+
 TEST_F(kPromoLoaderMembershipTest, PlatformFailuresTellWhetherThePlatformIsDown) {
   struct Case {
     const char* fault;

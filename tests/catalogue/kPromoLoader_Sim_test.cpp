@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/mount.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 #include "base/DelimitedText.h"
@@ -107,14 +112,28 @@ class kPromoLoaderSimTest : public ::testing::Test {
   fs::path Data() const { return fRoot.Path() / "data"; }
   fs::path Cache() const { return fRoot.Path() / "PEFilesCache"; }
 
-  std::unique_ptr<kPromoLoader> Loader(bool aUseCacheFiles, LoaderMessages& aMessages) {
-    auto lLoader = std::make_unique<kPromoLoader>(Cache().string(), "", (fRoot.Path() / "static").string(), false,
+  // With aTempDirectory, a load from the platform writes there until MoveFromTempToFinal.
+  std::unique_ptr<kPromoLoader> Loader(bool aUseCacheFiles, LoaderMessages& aMessages,
+                                       const fs::path& aTempDirectory = {}, const fs::path& aCache = {}) {
+    auto lLoader = std::make_unique<kPromoLoader>((aCache.empty() ? Cache() : aCache).string(),
+                                                  aTempDirectory.string(), (fRoot.Path() / "static").string(), false,
                                                   aUseCacheFiles);
     lLoader->SetServer(fSim->Url() + "/");
     lLoader->SetEnvironment(PlatformSim::kEnvironment);
     lLoader->SetToken(PlatformSim::kToken);
     aMessages.Attach(*lLoader);
     return lLoader;
+  }
+
+  // Every file of a directory with its bytes.
+  static std::map<std::string, std::string> Files(const fs::path& aDirectory) {
+    std::map<std::string, std::string> lFiles;
+    for (const auto& lEntry : fs::directory_iterator(aDirectory)) {
+      std::ifstream lFile(lEntry.path(), std::ios::binary);
+      lFiles[lEntry.path().filename().string()] =
+          std::string((std::istreambuf_iterator<char>(lFile)), std::istreambuf_iterator<char>());
+    }
+    return lFiles;
   }
 
   std::string CacheFile(const std::string& aName) const {
@@ -241,6 +260,24 @@ TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
       {"kProduct-PC1.json", nullptr, "E GetProductCluster file [kProduct-PC1.json] NOT FOUND", false},
       {"kPromoLink.json", nullptr, "E LoadLinks file kPromoLink.json NOT FOUND", false},
       {"kPromoLink.json", "{\"data\":[{", "E Exception on Load kPromoLink.json : ", false},
+      // Files that read without error but would silently leave promotions out.
+      {"kPromoDefinition-D1.json", "", "E GetPromoDefinition [D1] file [kPromoDefinition-D1.json] NOT FOUND", false},
+      {"kPromoDefinition-D1.json", "[]", "E GetPromoDefinition: [D1] file [kPromoDefinition-D1.json] holds no definition",
+       false},
+      {"kPromoDefinition-D1.json", R"([{"code": "D1", "enabled": "yes", "triggers": "x", "benefits": []}])",
+       "E GetPromoDefinition: [D1] Member \"triggers\" holds no list", false},
+      {"kPromoDefinition-D1.json", R"([{"code": "D1", "enabled": "yes", "triggers": [], "benefits": null}])",
+       "E GetPromoDefinition: [D1] Member \"benefits\" holds no list", false},
+      {"kPromoCampaign-C1.json", "", "E GetCampaign [C1] file [kPromoCampaign-C1.json] NOT FOUND", false},
+      {"kPromoCampaign-C1.json", "[]", "E GetCampaign: [C1] A campaign record is one object, not an array", false},
+      {"kStore-ALL.txt", "", "E GetStoreCluster file [kStore-ALL.txt] NOT FOUND", false},
+      {"kProduct-PC1.json", "", "E GetProductCluster file [kProduct-PC1.json] NOT FOUND", false},
+      {"kPromoLink.json", "[1,2,3]", "E Exception on Load kPromoLink.json : the file holds no list of links", false},
+      {"kPromoLink.json", R"({"data":"x"})", "E Exception on Load kPromoLink.json : the file holds no list of links",
+       false},
+      {"kPromoLink.json", R"({"other":[]})", "E Exception on Load kPromoLink.json : the file holds no list of links",
+       false},
+      {"kPromoLink.json", "garbage", "E Exception on Load kPromoLink.json : the file holds no list of links", false},
   };
   FillCache();
   fSim->Stop();
@@ -266,6 +303,108 @@ TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
     if (std::string(c.file) != "kPromoLink.json") {
       EXPECT_EQ(lErrors.back(), "E STOP Links Cycle => Error on reading data from Cache Files");
     }
+  }
+}
+
+// A store cluster that serves none of this server's stores is no damaged file: it reads back empty.
+TEST_F(kPromoLoaderSimTest, ACodeListWithoutCodesReadsBackWithoutError) {
+  LoaderMessages lMessages;
+  EXPECT_TRUE(Loader(false, lMessages)->GetStoreCluster({{"S9", ""}}, "ALL").empty());
+  EXPECT_FALSE(CacheFile("kStore-ALL.txt").empty());
+  fSim->Stop();
+  LoaderMessages lCachedMessages;
+  auto lCached = Loader(true, lCachedMessages);
+  EXPECT_TRUE(lCached->GetStoreCluster({{"S9", ""}}, "ALL").empty());
+  EXPECT_FALSE(lCached->ErrorOnLoadFromCacheFiles());
+  EXPECT_TRUE(lCachedMessages.Containing("E ").empty());
+}
+
+// A translation the platform fails to give during a load is taken from the cache file, and that file
+// stays in the cache the load leaves behind, as a record's would.
+TEST_F(kPromoLoaderSimTest, AFailedTranslationFetchKeepsItsCacheFile) {
+  struct Case {
+    const char* fault;
+    const char* translationClass;
+  };
+  const Case kCases[] = {{"status500", "kPromoCampaign_D"},
+                         {"malformed", "kPromoDefinition_D"},
+                         {"down", "kPromoDefinition_Benefits_D"}};
+  FillCache();
+  const std::map<std::string, std::string> lBefore = Files(Cache());
+  ASSERT_EQ(lBefore.count("kPromoBenefit-D1-ben-1-Translatable.json"), 1u);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(std::string(c.fault) + " " + c.translationClass);
+    fSim->Reset();
+    fSim->Fault(c.fault, c.translationClass);
+    LoaderMessages lMessages;
+    auto lLoader = Loader(false, lMessages, fRoot.Path() / "PEFilesCacheTemp" / c.translationClass);
+    const LoadResult lLoad = LoadCatalogue(*lLoader);
+    EXPECT_TRUE(lLoad.fResult);
+    EXPECT_EQ(lLoad.fCatalogue, kExpectedCatalogue);
+    EXPECT_FALSE(lMessages.Containing("] Attempt 1 : ").empty());
+    EXPECT_TRUE(lLoader->FilesCache().MoveFromTempToFinal());
+    EXPECT_EQ(Files(Cache()), lBefore);
+  }
+}
+
+// The working directory on a small file system that fills up: a load whose cache files cannot all be
+// written never replaces the earlier cache, and it does not retry every file of the load.
+TEST_F(kPromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
+  const fs::path lDisk = fRoot.Path() / "disk";
+  fs::create_directories(lDisk);
+  if (::mount("tmpfs", lDisk.c_str(), "tmpfs", 0, "size=512k") != 0)
+    GTEST_SKIP() << "cannot mount a small tmpfs here (" << std::strerror(errno)
+                 << "); the fake writer of tZR_LoaderFilesCache_test covers a failing disk";
+  struct Unmount {
+    fs::path fPath;
+    ~Unmount() { ::umount2(fPath.c_str(), MNT_DETACH); }
+  } lUnmount{lDisk};
+  const fs::path lCache = lDisk / "PEFilesCache";
+  {
+    LoaderMessages lMessages;
+    auto lLoader = Loader(false, lMessages, lDisk / "PEFilesCacheTemp" / "PE_Instance_1", lCache);
+    ASSERT_TRUE(LoadCatalogue(*lLoader).fResult);
+    ASSERT_TRUE(lLoader->FilesCache().MoveFromTempToFinal());
+  }
+  const std::map<std::string, std::string> lEarlier = Files(lCache);
+  ASSERT_GT(lEarlier.size(), 10u);
+
+  // Filled up, then two pages freed: the load's first files are written, the next ones are not.
+  {
+    std::ofstream lFiller(lDisk / "filler", std::ios::binary);
+    const std::string lChunk(4096, 'x');
+    while (lFiller.write(lChunk.data(), static_cast<std::streamsize>(lChunk.size())) && lFiller.flush()) {
+    }
+  }
+  fs::resize_file(lDisk / "filler", fs::file_size(lDisk / "filler") - 2 * 4096);
+
+  LoaderMessages lMessages;
+  const fs::path lTemp = lDisk / "PEFilesCacheTemp" / "PE_Instance_2";
+  auto lLoader = Loader(false, lMessages, lTemp, lCache);
+  const LoadResult lLoad = LoadCatalogue(*lLoader);
+  EXPECT_TRUE(lLoad.fResult) << "the catalogue itself came whole from the platform";
+  EXPECT_EQ(lLoad.fCatalogue, kExpectedCatalogue);
+  EXPECT_GT(lLoader->FilesCache().UnsavedFiles(), 1u);
+  EXPECT_EQ(lMessages.Containing("] NOT SAVED after 10 attempts => the cache files of this load will not replace").size(),
+            1u);
+  EXPECT_FALSE(lLoader->FilesCache().MoveFromTempToFinal());
+  EXPECT_EQ(lMessages.Containing("] REFUSED: ").size(), 1u);
+  EXPECT_FALSE(fs::exists(lTemp));
+  EXPECT_EQ(Files(lCache), lEarlier);
+}
+
+// A campaign code is one record of its class: a code that looks like a path reaches no other resource.
+TEST_F(kPromoLoaderSimTest, ACodeThatLooksLikeAPathNamesOneRecordOfItsClass) {
+  for (const std::string lCode : {"../kStore/S1", "..", "S1/../../kStore/S1"}) {
+    SCOPED_TRACE(lCode);
+    fSim->Reset();
+    LoaderMessages lMessages;
+    EXPECT_EQ(Loader(false, lMessages)->GetCampaign(lCode), nullptr);
+    const nlohmann::json lJournal = fSim->Journal();
+    ASSERT_EQ(lJournal.size(), 1u) << lJournal.dump();
+    EXPECT_EQ(lJournal[0]["class"], "kPromoCampaign") << lJournal.dump();
+    EXPECT_EQ(lJournal[0]["status"], 404) << lJournal.dump();
+    EXPECT_TRUE(fs::is_empty(Cache()));
   }
 }
 

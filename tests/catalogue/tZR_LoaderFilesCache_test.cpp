@@ -1,9 +1,12 @@
 #include "catalogue/tZR_LoaderFilesCache.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "platform/TempDirectory.h"
 
@@ -87,12 +90,47 @@ TEST_F(LoaderFilesCacheTest, SwapThatCannotHappenKeepsTheOldCatalogue) {
   const std::string lFinal = (fRoot.Path() / "T" / "final").string();
   PutFile(fs::path(lFinal) / "kPromoLink.json", "old links");
   tZR_LoaderFilesCache lCache(lFinal, lTemp, Static());
+  std::vector<std::string> lErrors;
+  lCache.SetOnError([&](const std::string& aText) { lErrors.push_back(aText); });
   lCache.Write("kPromoLink.json", "new links");
-  lCache.MoveFromTempToFinal();
+  EXPECT_FALSE(lCache.MoveFromTempToFinal());
   std::string lText;
   ASSERT_TRUE(lCache.Read("kPromoLink.json", lText));
   EXPECT_EQ(lText, "old links");
   EXPECT_FALSE(fs::exists(lFinal + ".old"));
+  ASSERT_EQ(lErrors.size(), 1u);
+  EXPECT_TRUE(lErrors[0].starts_with("Move Cache Files from TempDirectory [" + lTemp + "] => to final directory [" +
+                                     lFinal + "] FAILED: "))
+      << lErrors[0];
+}
+
+// The final directory cannot be replaced (here: the new catalogue lies on another file system, where no
+// rename reaches). The error is reported, the old catalogue stays and the temporary copy goes.
+TEST_F(LoaderFilesCacheTest, SwapThatFailsIsReportedAndLeavesNoTemporaryCopy) {
+  const fs::path lOtherFileSystem = "/dev/shm";
+  std::error_code lError;
+  struct stat lHere {}, lThere {};
+  if (!fs::is_directory(lOtherFileSystem, lError) || ::stat(fRoot.Path().c_str(), &lHere) != 0 ||
+      ::stat(lOtherFileSystem.c_str(), &lThere) != 0 || lHere.st_dev == lThere.st_dev)
+    GTEST_SKIP() << "no second file system at /dev/shm beside " << fRoot.Path() << " to make the rename fail";
+  const fs::path lTemp = lOtherFileSystem / fRoot.Path().filename() / "PE_Instance_{2}";
+  PutFile(fs::path(Final()) / "kPromoLink.json", "old links");
+  tZR_LoaderFilesCache lCache(Final(), lTemp.string(), Static());
+  std::vector<std::string> lErrors;
+  lCache.SetOnError([&](const std::string& aText) { lErrors.push_back(aText); });
+  lCache.Write("kPromoLink.json", "new links");
+  EXPECT_FALSE(lCache.MoveFromTempToFinal());
+  EXPECT_FALSE(fs::exists(lTemp));
+  fs::remove_all(lTemp.parent_path(), lError);
+  std::string lText;
+  ASSERT_TRUE(lCache.Read("kPromoLink.json", lText));
+  EXPECT_EQ(lText, "old links");
+  EXPECT_FALSE(fs::exists(Final() + ".old"));
+  ASSERT_EQ(lErrors.size(), 1u);
+  EXPECT_TRUE(lErrors[0].starts_with("Move Cache Files from TempDirectory [" + lTemp.string() +
+                                     "] => to final directory [" + Final() + "] FAILED: "))
+      << lErrors[0];
+  EXPECT_TRUE(lErrors[0].ends_with("; the final directory keeps its catalogue and the temporary copy is removed"));
 }
 
 TEST_F(LoaderFilesCacheTest, CrashBetweenTheRenamesIsRecovered) {
@@ -104,12 +142,72 @@ TEST_F(LoaderFilesCacheTest, CrashBetweenTheRenamesIsRecovered) {
   EXPECT_EQ(lText, "complete");
   EXPECT_FALSE(fs::exists(Final() + ".old"));
 
-  // State after both renames: the new final is complete and the old one is only left over.
+  // State after both renames: the new final is complete and the old one is left over. It stays until
+  // a complete catalogue replaces the final one, since the final one may yet turn out damaged.
   PutFile(fs::path(Final() + ".old") / "kPromoLink.json", "older");
-  tZR_LoaderFilesCache lAgain(Final() + "/", "", Static());
+  tZR_LoaderFilesCache lAgain(Final() + "/", Temp(), Static());
   ASSERT_TRUE(lAgain.Read("kPromoLink.json", lText));
   EXPECT_EQ(lText, "complete");
+  EXPECT_EQ(FileBytes(fs::path(Final() + ".old") / "kPromoLink.json"), "older");
+  lAgain.Write("kPromoLink.json", "newer");
+  EXPECT_TRUE(lAgain.MoveFromTempToFinal());
+  ASSERT_TRUE(lAgain.Read("kPromoLink.json", lText));
+  EXPECT_EQ(lText, "newer");
   EXPECT_FALSE(fs::exists(Final() + ".old"));
+}
+
+// A load whose temporary directory lacks a file never replaces the final directory: the failed file is
+// reported once, the load's later files are not even attempted, and the temporary copy goes.
+TEST_F(LoaderFilesCacheTest, AFileThatCannotBeWrittenKeepsTheLoadOutOfTheFinalDirectory) {
+  PutFile(fs::path(Final()) / "kPromoLink.json", "earlier links");
+  PutFile(fs::path(Final()) / "kPromoCampaign-C1.json", "earlier campaign");
+  std::vector<std::string> lAttempts;
+  tZR_LoaderFilesCache lCache(Final(), Temp(), Static(), [&](const std::string& aPath, std::string_view aText) {
+    lAttempts.push_back(fs::path(aPath).filename().string());
+    if (aPath.find("kPromoCampaign-C2") != std::string::npos) return false;  // the disk is full from here on
+    std::ofstream(aPath, std::ios::binary) << aText;
+    return true;
+  });
+  std::vector<std::string> lErrors;
+  lCache.SetOnError([&](const std::string& aText) { lErrors.push_back(aText); });
+
+  EXPECT_TRUE(lCache.Write("kPromoLink.json", "new links"));
+  EXPECT_TRUE(lCache.Write("kPromoCampaign-C1.json", "new campaign"));
+  EXPECT_FALSE(lCache.Write("kPromoCampaign-C2.json", "campaign 2"));
+  EXPECT_FALSE(lCache.Write("kPromoCampaign-C3.json", "campaign 3"));
+  EXPECT_FALSE(lCache.Write("kPromoDefinition-D1.json", "definition"));
+  EXPECT_EQ(lAttempts.size(), 2u + tZR_LoaderFilesCache::kWriteAttempts);
+  EXPECT_EQ(lCache.UnsavedFiles(), 3u);
+  ASSERT_EQ(lErrors.size(), 1u);
+  EXPECT_EQ(lErrors[0], "Cache file [" + (fs::path(Temp()) / "kPromoCampaign-C2.json").string() +
+                            "] NOT SAVED after 10 attempts => the cache files of this load will not replace [" +
+                            Final() + "]");
+
+  EXPECT_FALSE(lCache.MoveFromTempToFinal());
+  ASSERT_EQ(lErrors.size(), 2u);
+  EXPECT_EQ(lErrors[1], "Move Cache Files from TempDirectory [" + Temp() + "] => to final directory [" + Final() +
+                            "] REFUSED: 3 cache file(s) could not be saved; the final directory keeps its catalogue "
+                            "and the temporary copy is removed");
+  EXPECT_FALSE(fs::exists(Temp()));
+  EXPECT_EQ(FileBytes(fs::path(Final()) / "kPromoLink.json"), "earlier links");
+  EXPECT_EQ(FileBytes(fs::path(Final()) / "kPromoCampaign-C1.json"), "earlier campaign");
+  EXPECT_EQ(std::distance(fs::directory_iterator(Final()), fs::directory_iterator()), 2);
+}
+
+// A file read from the final directory in place of a failed request goes into the catalogue that
+// replaces it; without a temporary directory there is nothing to do.
+TEST_F(LoaderFilesCacheTest, AFileKeptFromTheFinalDirectoryJoinsTheNewCatalogue) {
+  PutFile(fs::path(Final()) / "kPromoCampaign-C1-Translatable.json", "[]");
+  tZR_LoaderFilesCache lCache(Final(), Temp(), Static());
+  lCache.Write("kPromoLink.json", "links");
+  lCache.KeepInTempDirectory("kPromoCampaign-C1-Translatable.json", "[]");
+  EXPECT_TRUE(lCache.MoveFromTempToFinal());
+  std::string lText;
+  ASSERT_TRUE(lCache.Read("kPromoCampaign-C1-Translatable.json", lText));
+  EXPECT_EQ(lText, "[]");
+
+  lCache.KeepInTempDirectory("kStore-ALL.txt", "S1");
+  EXPECT_FALSE(lCache.Read("kStore-ALL.txt", lText));
 }
 
 TEST_F(LoaderFilesCacheTest, RemoveTempDirectoryLeavesTheFinalOne) {

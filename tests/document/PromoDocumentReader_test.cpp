@@ -171,6 +171,47 @@ TEST(PromoDocumentReader, RowSplitPiecesAreSeparateLinesWithTheirOwnIdentity) {
   }
 }
 
+TEST(PromoDocumentReader, RowSplitRefusesADocumentOfMoreLinesThanItsBound) {
+  struct Case {
+    const char* name;
+    int64_t bound;
+    std::string lines;
+    const char* refusedLine;  // null: read
+    size_t lineCount;
+  };
+  const Case kCases[] = {
+      {"a quantity of 10^12", 10000, LineXml("A1", "1000000000000", "1"), "A1", 0},
+      {"a quantity of 10^9", 10000, LineXml("A1", "1000000000", "1"), "A1", 0},
+      {"exactly the bound", 5, LineXml("A1", "3", "1") + LineXml("A2", "2", "1"), nullptr, 5},
+      {"the lines together pass it", 5, LineXml("A1", "3", "1") + LineXml("A2", "2", "1") + LineXml("A3", "1", "1"),
+       "A3", 0},
+      {"one line alone passes it", 5, LineXml("A1", "2.5", "1") + LineXml("A2", "6", "1"), "A2", 0},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    TraceCapture lTrace;
+    DocumentOptions lOptions = lTrace.Options(true);
+    lOptions.fCartLineRowSplitMaxLines = c.bound;
+    if (!c.refusedLine) {
+      EXPECT_EQ(LoadDocument(PromoDocumentXml(c.lines), false, lOptions)->fLines.Count(), c.lineCount);
+      continue;
+    }
+    try {
+      LoadDocument(PromoDocumentXml(c.lines), false, lOptions);
+      ADD_FAILURE() << "read";
+    } catch (const std::runtime_error& e) {
+      const std::string lMessage = e.what();
+      EXPECT_TRUE(lMessage.starts_with("Error in processing node Quantity of line [" + std::string(c.refusedLine) + "]"))
+          << lMessage;
+      EXPECT_NE(lMessage.find("more than " + std::to_string(c.bound) + " lines (CartLineRowSplitMaxLines)"),
+                std::string::npos)
+          << lMessage;
+    }
+    EXPECT_TRUE(lTrace.fTexts.empty());
+  }
+  EXPECT_EQ(Load(PromoDocumentXml(LineXml("A1", "1000000000000", "1")))->fLines.Count(), 1u) << "without row split";
+}
+
 TEST(PromoDocumentReader, WithoutRowSplitTheReferenceStaysEmpty) {
   const auto lDocument = Load(PromoDocumentXml(LineXml("A1", "3", "5")));
   ASSERT_EQ(LineIds(*lDocument), std::vector<std::string>{"A1"});

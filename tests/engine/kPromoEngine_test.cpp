@@ -104,7 +104,8 @@ TEST_F(EngineTest, ResetSavesNewMembershipAnswersAndForgetsTheCatalogue) {
 
   fEngine.ClusterCache().SetItem(tkClusterType::ct_Customer, "CC", "T1", "K2", tkClusterCacheValue::ctcv_False);
   fEngine.Reset(true);
-  EXPECT_EQ(ReadFile("static", "ClusterCache.txt"), "Z|CC|XXXXXX|K2=false") << "generic entries are not written back";
+  EXPECT_EQ(ReadFile("static", "ClusterCache.txt"), "Z|CC|XXXXXX|K2=false,A|LC|XXXXXX|K1=true")
+      << "the new answer joins the answers read from the file";
   EXPECT_TRUE(fEngine.SolverItemList().empty());
   EXPECT_TRUE(fEngine.CampaignList().empty());
   EXPECT_EQ(fEngine.ClusterCache().GetItem(tkClusterType::ct_Customer, "CC", "T1", "K2"),

@@ -52,6 +52,10 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
        "'1h' is not a valid integer value"},
       {"store listed twice", ParametersXml(WithKey(DefaultKeys(), "Store", "S001;S002;S001")),
        "Store 'S001' is listed more than once in Store"},
+      {"CartLineRowSplitMaxLines not an integer", ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "many")),
+       "'many' is not a valid integer value"},
+      {"CartLineRowSplitMaxLines below 1", ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "0")),
+       "CartLineRowSplitMaxLines '0' is not a number of lines: at least 1"},
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
@@ -119,6 +123,19 @@ TEST_F(OpenTest, StoreListEndsAtTheFirstEmptyItemAndItemsAreNotTrimmed) {
   }
 }
 
+// A chain's whole store list is read in one pass; the bound only catches a walk of the text per code,
+// which takes minutes at this size.
+TEST_F(OpenTest, StoreListOfAWholeChainIsReadAtOnce) {
+  constexpr int kStores = 200000;
+  std::string lStore;
+  for (int i = 0; i < kStores; ++i) lStore += (i == 0 ? "S" : ";S") + std::to_string(1000000 + i);
+  const auto lStart = std::chrono::steady_clock::now();
+  const auto lInstance = Instance(WithKey(DefaultKeys(), "Store", lStore));
+  EXPECT_LT(std::chrono::steady_clock::now() - lStart, std::chrono::seconds(30));
+  EXPECT_EQ(lInstance->Engine().ManagedStores().size(), static_cast<size_t>(kStores));
+  EXPECT_TRUE(lInstance->Engine().ManagedStores().contains("S1199999"));
+}
+
 TEST_F(OpenTest, SwitchesAreOnOnlyForExactlyOne) {
   struct Case {
     const char* fValue;  // nullptr: key absent
@@ -152,10 +169,17 @@ TEST_F(OpenTest, ParametersDefaults) {
   EXPECT_EQ(lDefaults.fNrPastDaysLoadedValue, 30);
   EXPECT_EQ(lDefaults.fNrRetryValue, 0);
 
-  const OpenParameters lGiven = ReadOpenParameters(ParametersXml(
-      WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", "")));
+  EXPECT_EQ(lDefaults.fCartLineRowSplitMaxLinesValue, 10000);
+  EXPECT_EQ(Instance(DefaultKeys())->Engine().Options().fCartLineRowSplitMaxLines, 10000);
+
+  const test::tParameterKeys lGivenKeys = WithKey(
+      WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", ""),
+      "CartLineRowSplitMaxLines", "250");
+  const OpenParameters lGiven = ReadOpenParameters(ParametersXml(lGivenKeys));
   EXPECT_EQ(lGiven.fStartReloadDelaySec, 120);
   EXPECT_EQ(lGiven.fMorbelinDownNoRetryIntervalSec, "1800");
+  EXPECT_EQ(lGiven.fCartLineRowSplitMaxLinesValue, 250);
+  EXPECT_EQ(Instance(lGivenKeys)->Engine().Options().fCartLineRowSplitMaxLines, 250);
 
   struct Case {
     const char* fValue;

@@ -286,7 +286,8 @@ TEST(ReloadDuplicate, KeepsEveryOptionAndTakesItsOwnTemporaryDirectory) {
         "SmartProcessCustomView", "EnableCartLinePreOrder", "EnableCartLineRowSplit"})
     lAllOn = WithKey(lAllOn, lSwitch, "1");
   const Case lCases[] = {
-      {"every switch on", WithKey(WithKey(lAllOn, "Store", "S001;S002"), "NrRetry", "4")},
+      {"every switch on",
+       WithKey(WithKey(WithKey(lAllOn, "Store", "S001;S002"), "NrRetry", "4"), "CartLineRowSplitMaxLines", "250")},
       {"every switch off",
        WithKey(WithKey(test::DefaultKeys(), "SmartProcessCustomView", "0"), "NrPastDaysLoaded", "-2")},
   };
@@ -323,6 +324,8 @@ TEST(ReloadDuplicate, KeepsEveryOptionAndTakesItsOwnTemporaryDirectory) {
       EXPECT_EQ(lSwitches[lIndex](lTo), lSwitches[lIndex](lFrom));
     }
     EXPECT_EQ(lCopy->Engine().Options().fEnableCartLineRowSplit, lOriginal->Engine().Options().fEnableCartLineRowSplit);
+    EXPECT_EQ(lCopy->Engine().Options().fCartLineRowSplitMaxLines,
+              lOriginal->Engine().Options().fCartLineRowSplitMaxLines);
     // The duplicate loads from the platform, into a temporary directory of its own.
     EXPECT_FALSE(lTo.UseCacheFiles());
     EXPECT_NE(lCopy->Engine().TempFilesCacheDirectory(), lOriginal->Engine().TempFilesCacheDirectory());

@@ -148,6 +148,15 @@ TEST_F(MorbelinClientTest, RestAddresses) {
        false, true, "https://platform.example.com/PROD/api/data/kX?filter=field%28code%29%20eq%28%27A%2BB%26C%3DD%27%29"},
       {"ready query", kServer, kToken, 0, "data", "kX", "", "a b=1&c=+", true, false, false,
        "https://platform.example.com/PROD/api/data/kX?a%20b=1&c=%2B&showids=true"},
+      // A code names one record of its class: it stays one segment of the path whatever it holds.
+      {"code with path steps", kServer, kToken, 0, "data", "kPromoCampaign", "../kStore/S001", "", false, false, true,
+       "https://platform.example.com/PROD/api/data/kPromoCampaign/..%2FkStore%2FS001"},
+      {"code that is a step up", kServer, kToken, 0, "data", "kPromoCampaign", "..", "", false, false, true,
+       "https://platform.example.com/PROD/api/data/kPromoCampaign/%2E%2E"},
+      {"code that is a dot", kServer, kToken, 0, "data", "kPromoCampaign", ".", "", false, false, true,
+       "https://platform.example.com/PROD/api/data/kPromoCampaign/%2E"},
+      {"code with a question mark and a hash", kServer, kToken, 0, "data", "kPromoCampaign", "C?x=1#y", "", false,
+       false, true, "https://platform.example.com/PROD/api/data/kPromoCampaign/C%3Fx%3D1%23y"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -305,7 +314,7 @@ TEST_F(MorbelinClientTest, ClusterObjectsCodesFollowTheClusterKind) {
        "viewcolumn name(Id) reference(childid)\r\nviewcolumn name(Code) reference(childid.Code)"},
       {"filter cluster", "kProduct", R"j([{"id":"9","type":"Filter","filter":"field(brand) eq('Acme')"}])j",
        "view name(vkkProduct_Objs) class(kProduct) filter(field(brand) eq('Acme'))\r\n"
-       "viewcolumn name(Id) reference(Id)\r\nviewcolumn name(Code) reference(childid.Code)"},
+       "viewcolumn name(Id) reference(Id)\r\nviewcolumn name(Code) reference(Code)"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -327,19 +336,39 @@ TEST_F(MorbelinClientTest, ClusterObjectsCodesFollowTheClusterKind) {
 }
 
 TEST_F(MorbelinClientTest, ClusterObjectsTableAddsOneColumnPerProperty) {
-  fFake->fAnswers = {
-      FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"id","vb_primitive":"string"},)"
-                                     R"({"name":"type","vb_primitive":"string"}],"records":[{"id":"5","type":"list"}]}})"),
-      FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"Id","vb_primitive":"string"}],)"
-                                     R"("records":[{"Id":"p1"}]}})")};
-  std::unique_ptr<tZR_ViewTable> lTable;
-  ASSERT_TRUE(fClient->GetClusterObjects("kStore", "ALL", {"Code", "Address.City"}, lTable, false));
-  EXPECT_EQ(lTable->AsString("Id"), "p1");
-  EXPECT_EQ(fFake->fRequests[1].fBody,
-            "view name(vkkStore_Objs) class(kStore_C_ObjectList_L) filter(field(parentid) eq('5'))\r\n"
-            "viewcolumn name(Id) reference(childid)\r\n"
-            "viewcolumn name(Code) reference(childid.Code)\r\n"
-            "viewcolumn name(Address_City) reference(childid.Address.City)");
+  struct Case {
+    const char* name;
+    const char* clusterRecord;
+    std::string objectsView;
+  };
+  // A list cluster's rows are list entries that lead to the object; a filter cluster's rows are the objects.
+  const Case kCases[] = {
+      {"list cluster", R"({"id":"5","type":"list","filter":""})",
+       "view name(vkkStore_Objs) class(kStore_C_ObjectList_L) filter(field(parentid) eq('5'))\r\n"
+       "viewcolumn name(Id) reference(childid)\r\n"
+       "viewcolumn name(Code) reference(childid.Code)\r\n"
+       "viewcolumn name(Address_City) reference(childid.Address.City)"},
+      {"filter cluster", R"j({"id":"6","type":"Filter","filter":"field(web) eq('no')"})j",
+       "view name(vkkStore_Objs) class(kStore) filter(field(web) eq('no'))\r\n"
+       "viewcolumn name(Id) reference(Id)\r\n"
+       "viewcolumn name(Code) reference(Code)\r\n"
+       "viewcolumn name(Address_City) reference(Address.City)"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fFake->fRequests.clear();
+    fFake->fAnswers = {
+        FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"id","vb_primitive":"string"},)"
+                                       R"({"name":"type","vb_primitive":"string"},{"name":"filter","vb_primitive":"text"}],)"
+                                       R"("records":[)" + std::string(c.clusterRecord) + "]}}"),
+        FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"Id","vb_primitive":"string"}],)"
+                                       R"("records":[{"Id":"p1"}]}})")};
+    std::unique_ptr<tZR_ViewTable> lTable;
+    ASSERT_TRUE(fClient->GetClusterObjects("kStore", "ALL", {"Code", "Address.City"}, lTable, false));
+    EXPECT_EQ(lTable->AsString("Id"), "p1");
+    ASSERT_EQ(fFake->fRequests.size(), 2u);
+    EXPECT_EQ(fFake->fRequests[1].fBody, c.objectsView);
+  }
 }
 
 TEST_F(MorbelinClientTest, UnknownClusterIsAFailureNotTheWholeClass) {

@@ -47,12 +47,21 @@ class ExampleDatasetTest : public ::testing::Test {
                                   "viewcolumn name(type) reference(decode(filtertype))\r\nviewcolumn name(filter) reference(filter)");
     EXPECT_EQ(lCluster.size(), 1u) << aClass << " " << aCode;
     if (lCluster.size() != 1) return {};
-    EXPECT_EQ(lCluster[0]["type"], "List") << aClass << " " << aCode;
+    // A list cluster's rows are list entries that lead to the member; a filter cluster's are the members.
+    const bool lList = lCluster[0]["type"] == "List";
+    EXPECT_TRUE(lList || lCluster[0]["type"] == "Filter") << aClass << " " << aCode;
+    const std::string lObjects =
+        lList ? "view name(vk" + aClass + "_Objs) class(" + aClass + "_C_ObjectList_L) filter(field(parentid) eq('" +
+                    lCluster[0]["id"].get<std::string>() + "'))\r\nviewcolumn name(Id) reference(childid)\r\n"
+                    "viewcolumn name(Code) reference(childid.Code)"
+              : "view name(vk" + aClass + "_Objs) class(" + aClass + ") filter(" +
+                    lCluster[0]["filter"].get<std::string>() + ")\r\nviewcolumn name(Id) reference(Id)\r\n"
+                    "viewcolumn name(Code) reference(Code)";
     std::vector<std::string> lCodes;
-    for (const auto& lRow : Records("view name(vk" + aClass + "_Objs) class(" + aClass + "_C_ObjectList_L) filter(field(parentid) eq('" +
-                                    lCluster[0]["id"].get<std::string>() + "'))\r\nviewcolumn name(Id) reference(childid)\r\n"
-                                    "viewcolumn name(Code) reference(childid.Code)"))
-      lCodes.push_back(lRow["Code"].get<std::string>());
+    for (const auto& lRow : Records(lObjects)) {
+      EXPECT_TRUE(lRow["Code"].is_string()) << aClass << " " << aCode << " " << lRow;
+      if (lRow["Code"].is_string()) lCodes.push_back(lRow["Code"].get<std::string>());
+    }
     return lCodes;
   }
 
@@ -149,6 +158,13 @@ TEST_F(ExampleDatasetTest, DefinitionsUseEveryTriggerAndBenefitTypeWithValidText
   }
   EXPECT_EQ(lTriggerTypes, kTriggerTypes);
   EXPECT_EQ(lBenefitTypes, kBenefitTypes);
+}
+
+TEST_F(ExampleDatasetTest, ListAndFilterClustersGiveTheirMembersCodes) {
+  EXPECT_EQ(ClusterCodes("kStore", "ALL-STORES"), (std::vector<std::string>{"S001", "S002", "S003"}));
+  EXPECT_EQ(ClusterCodes("kStore", "PHYSICAL"), (std::vector<std::string>{"S001", "S002"}));
+  EXPECT_EQ(ClusterCodes("kProduct", "APPAREL"),
+            (std::vector<std::string>{"TSH-0451-M", "TSH-0451-L", "JNS-0990-32", "SHO-1200-42"}));
 }
 
 TEST_F(ExampleDatasetTest, StoreLookUpsAndPricesAnswer) {

@@ -113,6 +113,12 @@ TEST_F(PlatformSimulatorTest, CommandsAnswerTheirData) {
       {"processcustomview maxrecord(many)", "view name(v) class(kStore)\r\nviewcolumn name(a) reference(a)", nullptr},
       {"NoSuchCommand", "", nullptr},
       {"IsInCluster classname(kLoyaltyCustomer", "", nullptr},
+      // A value that closed its argument early: it names another argument once more, or nests parentheses.
+      {"IsInCluster classname(kLoyaltyCustomer) clusterid(lcc-2) storecode(S1) fieldname(code) fieldvalue(0001) "
+       "clusterid(lcc-1)", "", nullptr},
+      {"IsInCluster classname(kLoyaltyCustomer) clusterid(lcc-2) storecode(S1) fieldname(code) fieldvalue(0002(x))", "",
+       nullptr},
+      {"PROMOENGINE_GetRaffleTicket AllocationId(D1) ContestCode(SPRING) NrTickets(1) AllocationId(D2)", "", nullptr},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.command);

@@ -27,8 +27,12 @@ CommandText ParseCommandText(std::string_view aText) {
       if (lRest[lPos] == ')') --lDepth;
     }
     if (lDepth > 0) throw QueryError("Missing closing parenthesis in the arguments: " + std::string(lRest));
-    lCommand.fArguments[Fold(Trim(lRest.substr(0, lOpen)))] =
-        std::string(Trim(lRest.substr(lOpen + 1, lPos - lOpen - 2)));
+    const std::string lName = Fold(Trim(lRest.substr(0, lOpen)));
+    const std::string_view lValue = Trim(lRest.substr(lOpen + 1, lPos - lOpen - 2));
+    if (lValue.find_first_of("()") != std::string_view::npos)
+      throw QueryError("A parenthesis inside the value of argument " + lName + ": " + std::string(lValue));
+    if (!lCommand.fArguments.emplace(lName, std::string(lValue)).second)
+      throw QueryError("Argument " + lName + " given twice");
     lRest.remove_prefix(lPos);
   }
   return lCommand;

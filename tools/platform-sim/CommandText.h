@@ -17,7 +17,8 @@ struct CommandText {
 };
 
 // Argument values extend to the parenthesis that balances their opening one; quotes have no special meaning here.
-// Throws QueryError for an empty command or an argument without its parentheses.
+// Throws QueryError for an empty command, an argument without its parentheses, a value that holds a
+// parenthesis, or an argument given twice: each is how a value that closed its argument early would show.
 CommandText ParseCommandText(std::string_view aText);
 
 }  // namespace promoe::sim
