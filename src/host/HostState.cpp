@@ -4,7 +4,7 @@
 
 namespace promoe {
 
-std::shared_mutex gPromoELock;
+tWriterFirstSharedMutex gPromoELock;
 std::shared_ptr<kIN_PROMOE> gPromoE;
 DateTime LastMorbelinDownDateTime;
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/DateTime.h"
+#include "host/tWriterFirstSharedMutex.h"
 
 namespace promoe {
 
@@ -16,7 +17,8 @@ class kIN_PROMOE;
 // gPromoELock guards gPromoE, the instance behind it and LastMorbelinDownDateTime. The transaction
 // calls and LOADEDDATA hold it shared for their whole work on the instance; OPEN holds it
 // exclusively while it builds, loads and installs a new instance, and so does the swap after a
-// reload, which waits for the transactions in flight to leave the old instance. An instance
+// reload, which waits for the transactions in flight to leave the old instance; a waiting OPEN or
+// swap goes before the transactions that arrive after it. An instance
 // replaced in gPromoE stays alive as long as background work still holds a reference to it, and is
 // freed by the last holder.
 //
@@ -26,7 +28,7 @@ class kIN_PROMOE;
 // gInstanceNameLock guards gInstanceName and gQEBPort, which the report threads read while OPEN may
 // set them.
 
-extern std::shared_mutex gPromoELock;
+extern tWriterFirstSharedMutex gPromoELock;
 extern std::shared_ptr<kIN_PROMOE> gPromoE;  // none until the first OPEN
 extern DateTime LastMorbelinDownDateTime;    // moment of the last failed load; 0 when fine
 
