@@ -79,7 +79,7 @@ void StartWSSManager(const OpenParameters& aParameters, kIN_PROMOE& aInstance) {
       std::filesystem::absolute(aInstance.Engine().Loader().FilesCache().ClusteFileCacheDirectory()).string();
   lStart.fEnableLog = IsSwitchOn(aParameters.fEnableWSSLog);
   lStart.fLogFileName = aParameters.fWSSLogFileName;
-  BackgroundTasks().Start("CreateWSSManager", [lStart] { CreateWSSManager(lStart); });
+  RequestWSSManager(lStart);
 }
 
 // What one OPEN decided, for the reports, the programmed reload and the envelope.

@@ -1,9 +1,12 @@
 #include "host/WSSManagerStart.h"
 
+#include <exception>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <utility>
 
+#include "base/tZR_Application.h"
 #include "host/ReloadPE.h"
 #include "host/tBackgroundTasks.h"
 #include "push/kWSSManager.h"
@@ -15,7 +18,42 @@ namespace {
 std::mutex gFactoryLock;
 tWSSManagerFactory gFactory;  // guarded by gFactoryLock
 
+std::mutex gRequestLock;
+std::optional<tWSSManagerStart> gNextStart;  // the latest request not yet served; guarded by gRequestLock
+bool gBuilding = false;                      // a task serves the requests; guarded by gRequestLock
+
+void ServeRequests() {
+  for (;;) {
+    tWSSManagerStart lStart;
+    {
+      std::lock_guard lGuard(gRequestLock);
+      if (!gNextStart) {
+        gBuilding = false;
+        return;
+      }
+      lStart = std::move(*gNextStart);
+      gNextStart.reset();
+    }
+    // A manager that cannot be built must not stop the requests after it from being served.
+    try {
+      CreateWSSManager(lStart);
+    } catch (const std::exception& e) {
+      Application().Log(tZR_MessageType::let_error, std::string("CreateWSSManager : ") + e.what());
+    }
+  }
+}
+
 }  // namespace
+
+void RequestWSSManager(const tWSSManagerStart& aStart) {
+  {
+    std::lock_guard lGuard(gRequestLock);
+    gNextStart = aStart;
+    if (gBuilding) return;
+    gBuilding = true;
+  }
+  BackgroundTasks().Start("CreateWSSManager", ServeRequests);
+}
 
 void CreateWSSManager(const tWSSManagerStart& aStart) {
   tWSSManagerFactory lFactory;
@@ -27,12 +65,16 @@ void CreateWSSManager(const tWSSManagerStart& aStart) {
     lFactory(aStart);
     return;
   }
-  // The background tasks free the managers at the end of the process, after the last reload they
+  // The earlier manager goes first, so no two managers of this process are ever subscribed, and no
+  // notification reaches a manager that is about to go. Its destructor deregisters and joins.
+  BackgroundTasks().Keep(kWSSManagerSlot, nullptr).reset();
+  // The background tasks free the last manager at the end of the process, after the last reload it
   // may have started, and before the state those reloads use.
-  BackgroundTasks().Keep(std::make_shared<kWSSManager>(
-      aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS, aStart.fEnvironment, aStart.fStore,
-      aStart.fPromoEngineTestInstance, aStart.fCacheDirectory, aStart.fEnableLog, aStart.fLogFileName,
-      [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, false); }));
+  BackgroundTasks().Keep(kWSSManagerSlot, std::make_shared<kWSSManager>(
+                                              aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS,
+                                              aStart.fEnvironment, aStart.fStore, aStart.fPromoEngineTestInstance,
+                                              aStart.fCacheDirectory, aStart.fEnableLog, aStart.fLogFileName,
+                                              [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, false); }));
 }
 
 void SetWSSManagerFactory(tWSSManagerFactory aFactory) {

@@ -21,9 +21,17 @@ struct tWSSManagerStart {
   std::string fLogFileName;
 };
 
-// Runs on OPEN's background task: creates the reload manager, whose notifications call
-// ReloadPE(limit, false), and keeps it for the life of the process. A manager of an earlier OPEN
-// stays subscribed.
+// The slot of the background tasks that keeps the process's one reload manager.
+inline constexpr const char* kWSSManagerSlot = "gWSSManager";
+
+// Called by OPEN: the reload manager is to be built from aStart, in place of the current one. One
+// background task builds the managers, one after the other, each time for the latest request only,
+// so OPEN calls in quick succession build one manager, not one each.
+void RequestWSSManager(const tWSSManagerStart& aStart);
+
+// Builds one manager on the calling background task: first stops the process's current manager
+// (its subscription deregistered, its thread joined), then creates the new one, whose notifications
+// call ReloadPE(limit, false), and keeps it until a later OPEN replaces it or the process ends.
 void CreateWSSManager(const tWSSManagerStart& aStart);
 
 // Replaces what CreateWSSManager does (tests, which must not wait on WebSocket connections); an

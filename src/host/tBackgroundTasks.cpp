@@ -38,9 +38,15 @@ void tBackgroundTasks::Start(const std::string& aName, std::function<void()> aTa
   Join(lEnded);
 }
 
-bool tBackgroundTasks::SleepFor(std::chrono::milliseconds aDuration) {
+bool tBackgroundTasks::SleepFor(std::chrono::milliseconds aDuration, const std::function<bool()>& aCancelled) {
   std::unique_lock lGuard(fLock);
-  return !fChanged.wait_for(lGuard, aDuration, [this] { return fStopping; });
+  return !fChanged.wait_for(lGuard, aDuration,
+                            [this, &aCancelled] { return fStopping || (aCancelled && aCancelled()); });
+}
+
+void tBackgroundTasks::Wake() {
+  std::lock_guard lGuard(fLock);
+  fChanged.notify_all();
 }
 
 bool tBackgroundTasks::Stopping() const {
@@ -48,13 +54,13 @@ bool tBackgroundTasks::Stopping() const {
   return fStopping;
 }
 
-void tBackgroundTasks::Keep(std::shared_ptr<void> aObject) {
-  std::shared_ptr<void> lRefused;
+std::shared_ptr<void> tBackgroundTasks::Keep(const std::string& aSlot, std::shared_ptr<void> aObject) {
   std::lock_guard lGuard(fLock);
-  if (fStopping)
-    lRefused = std::move(aObject);  // freed after the lock is released
-  else
-    fKept.push_back(std::move(aObject));
+  if (fStopping) return aObject;
+  for (auto& [lSlot, lObject] : fKept)
+    if (lSlot == aSlot) return std::exchange(lObject, std::move(aObject));
+  fKept.emplace_back(aSlot, std::move(aObject));
+  return nullptr;
 }
 
 void tBackgroundTasks::WaitIdle() {
@@ -92,7 +98,7 @@ void tBackgroundTasks::Stop() {
     for (const auto& lTask : lTasks)
       if (lTask->fThread.joinable()) lTask->fThread.join();
   }
-  std::vector<std::shared_ptr<void>> lKept;
+  std::vector<std::pair<std::string, std::shared_ptr<void>>> lKept;
   {
     std::lock_guard lGuard(fLock);
     lKept.swap(fKept);

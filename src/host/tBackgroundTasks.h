@@ -8,13 +8,14 @@
 #include <mutex>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace promoe {
 
 // The threads that OPEN and the reloads leave running after their export has answered: the
 // lifecycle reports, the start of the WebSocket reload manager and the background reloads; and the
-// objects that live as long as the process (the reload managers).
+// objects that live until a later one replaces them or the process ends (the reload manager).
 //
 // Every such thread is joinable and registered here, so that the process may end, or the library be
 // unloaded, while one still runs: Stop refuses new work, wakes every task sleeping in SleepFor (a
@@ -33,12 +34,18 @@ class tBackgroundTasks {
   // Runs aTask on a thread of its own, or does nothing once stopping. An exception that ends the
   // task is written to the application log with aName.
   void Start(const std::string& aName, std::function<void()> aTask);
-  // Waits aDuration, or less when the registry stops: false then, and the caller drops its work.
-  bool SleepFor(std::chrono::milliseconds aDuration);
+  // Waits aDuration, or less when the registry stops or aCancelled turns true (checked when the
+  // sleep begins and at each Wake): false then, and the caller drops its work. aCancelled runs under
+  // the registry's lock and must take no lock of its own.
+  bool SleepFor(std::chrono::milliseconds aDuration, const std::function<bool()>& aCancelled = nullptr);
+  // Has every sleeper check its aCancelled again.
+  void Wake();
   bool Stopping() const;
-  // Keeps aObject until Stop, which frees the kept objects after the last task has ended, in the
-  // reverse order of keeping. Dropped at once when stopping.
-  void Keep(std::shared_ptr<void> aObject);
+  // Keeps aObject under aSlot in place of what was kept there, and hands that back for the caller to
+  // free outside its own locks (null for none). Stop frees the kept objects after the last task has
+  // ended, in the reverse order of their slots' first use. Once stopping nothing is kept: aObject
+  // itself is handed back.
+  std::shared_ptr<void> Keep(const std::string& aSlot, std::shared_ptr<void> aObject);
   // Waits until no task runs: tasks started meanwhile are waited for too. Not from a task.
   void WaitIdle();
   // Refuses new work, wakes the sleepers, joins every task, then frees the kept objects. Not from a
@@ -55,10 +62,10 @@ class tBackgroundTasks {
   static void Join(std::vector<std::thread>& aThreads);
 
   mutable std::mutex fLock;
-  std::condition_variable fChanged;           // a task ended, or stopping began
+  std::condition_variable fChanged;           // a task ended, stopping began, or Wake
   bool fStopping = false;                     // guarded by fLock
   std::vector<std::shared_ptr<Task>> fTasks;  // guarded by fLock
-  std::vector<std::shared_ptr<void>> fKept;   // guarded by fLock
+  std::vector<std::pair<std::string, std::shared_ptr<void>>> fKept;  // by slot; guarded by fLock
 };
 
 // The registry of this process, created on first use after the application object.

@@ -43,8 +43,8 @@ TEST(BackgroundTasks, StopWakesTheSleepersJoinsThemThenFreesTheKeptObjects) {
   tEvents lEvents;
   tBackgroundTasks lTasks;
   std::atomic<bool> lSleeping{false};
-  lTasks.Keep(std::make_shared<tKept>(lEvents, "first"));
-  lTasks.Keep(std::make_shared<tKept>(lEvents, "second"));
+  lTasks.Keep("first", std::make_shared<tKept>(lEvents, "first"));
+  lTasks.Keep("second", std::make_shared<tKept>(lEvents, "second"));
   lTasks.Start("sleeper", [&] {
     lSleeping = true;
     const bool lSlept = lTasks.SleepFor(std::chrono::hours(1));
@@ -56,7 +56,7 @@ TEST(BackgroundTasks, StopWakesTheSleepersJoinsThemThenFreesTheKeptObjects) {
 
   // Once stopped, nothing runs and nothing is kept.
   lTasks.Start("late", [&] { lEvents.Add("late task"); });
-  lTasks.Keep(std::make_shared<tKept>(lEvents, "late"));
+  lTasks.Keep("late", std::make_shared<tKept>(lEvents, "late"));
   EXPECT_TRUE(lTasks.Stopping());
   EXPECT_FALSE(lTasks.SleepFor(std::chrono::hours(1)));
   EXPECT_EQ(lEvents.fList.back(), "free late");
@@ -74,6 +74,38 @@ TEST(BackgroundTasks, WaitIdleWaitsForTasksStartedByTasksAndSurvivesAFailingTask
   lTasks.WaitIdle();
   std::lock_guard lGuard(lEvents.fLock);
   EXPECT_EQ(lEvents.fList.size(), 2u);
+  EXPECT_FALSE(lTasks.Stopping());
+}
+
+// The reload manager's slot: a later object takes the place of the earlier one, which is handed back
+// for the caller to free; other slots keep theirs until Stop.
+TEST(BackgroundTasks, KeepReplacesTheObjectOfItsSlot) {
+  tEvents lEvents;
+  tBackgroundTasks lTasks;
+  EXPECT_EQ(lTasks.Keep("manager", std::make_shared<tKept>(lEvents, "first manager")), nullptr);
+  lTasks.Keep("other", std::make_shared<tKept>(lEvents, "other"));
+  lTasks.Keep("manager", std::make_shared<tKept>(lEvents, "second manager")).reset();
+  EXPECT_EQ(lEvents.fList, std::vector<std::string>{"free first manager"});
+  lTasks.Stop();
+  EXPECT_EQ(lEvents.fList, (std::vector<std::string>{"free first manager", "free other", "free second manager"}));
+}
+
+// A reload cancelled by OPEN while it waits for its delay: Wake has the sleeper check its cancel test.
+TEST(BackgroundTasks, WakeEndsTheSleepOfACancelledTask) {
+  tBackgroundTasks lTasks;
+  std::atomic<bool> lCancelled{false};
+  std::atomic<bool> lSleeping{false};
+  std::atomic<int> lOutcome{-1};
+  lTasks.Start("sleeper", [&] {
+    lSleeping = true;
+    lOutcome = lTasks.SleepFor(std::chrono::hours(1), [&] { return lCancelled.load(); }) ? 1 : 0;
+  });
+  while (!lSleeping) std::this_thread::yield();
+  lTasks.Wake();  // not cancelled: sleeps on
+  lCancelled = true;
+  lTasks.Wake();
+  lTasks.WaitIdle();
+  EXPECT_EQ(lOutcome, 0);
   EXPECT_FALSE(lTasks.Stopping());
 }
 
