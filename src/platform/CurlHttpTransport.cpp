@@ -4,6 +4,7 @@
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
+#include <functional>
 #include <stdexcept>
 #include <string_view>
 
@@ -37,6 +38,11 @@ size_t OnHeader(char* aData, size_t aSize, size_t aCount, void* aUser) {
     }
   }
   return aSize * aCount;
+}
+
+// A non-zero answer makes libcurl end the transfer with CURLE_ABORTED_BY_CALLBACK.
+int OnProgress(void* aAbort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  return (*static_cast<const std::function<bool()>*>(aAbort))() ? 1 : 0;
 }
 
 // Adds the CA file to the certificates of the system store instead of replacing them.
@@ -95,6 +101,11 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
   if (!aRequest.fCaFile.empty()) {
     curl_easy_setopt(lCurl, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);
     curl_easy_setopt(lCurl, CURLOPT_SSL_CTX_DATA, aRequest.fCaFile.c_str());
+  }
+  if (aRequest.fAbort) {
+    curl_easy_setopt(lCurl, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(lCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
+    curl_easy_setopt(lCurl, CURLOPT_XFERINFODATA, &aRequest.fAbort);
   }
   curl_easy_setopt(lCurl, CURLOPT_HTTPHEADER, lHeaders.get());
   if (aRequest.fMethod == "GET") {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -20,6 +21,9 @@ struct HttpRequest {
   std::chrono::milliseconds fTotalTimeout{60000};
   // Extra CA certificates (PEM file) trusted besides the system store; empty for the system store only.
   std::string fCaFile;
+  // Asked now and then during the exchange (about once a second while nothing arrives); true ends it
+  // as a transport failure. Lets the owner of a load stop a request it no longer wants.
+  std::function<bool()> fAbort;
 };
 
 struct HttpResponse {
