@@ -64,6 +64,7 @@ cat >params.xml <<EOF
     <WSSLogFileName></WSSLogFileName>
     <StartReloadDelaySec>3600</StartReloadDelaySec>
     <MorbelinDownNoRetryIntervalSec>1800</MorbelinDownNoRetryIntervalSec>
+    <LoadConfigTimeoutSec>600</LoadConfigTimeoutSec>
     <SmartProcessCustomView>1</SmartProcessCustomView>
     <EnableCartLinePreOrder>0</EnableCartLinePreOrder>
     <EnableCartLineRowSplit>0</EnableCartLineRowSplit>

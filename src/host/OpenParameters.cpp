@@ -66,6 +66,12 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
       throw std::runtime_error("CartLineRowSplitMaxLines '" + lResult.fCartLineRowSplitMaxLines +
                                "' is not a number of lines: at least 1");
   }
+  const std::string lLoadConfigTimeoutSec = KeyText(lParameters, "LoadConfigTimeoutSec");
+  if (!lLoadConfigTimeoutSec.empty()) {
+    lResult.fLoadConfigTimeoutSec = StrToIntOrThrow(lLoadConfigTimeoutSec);
+    if (lResult.fLoadConfigTimeoutSec < 1)
+      throw std::runtime_error("LoadConfigTimeoutSec must be at least 1 second: '" + lLoadConfigTimeoutSec + "'");
+  }
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
   lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);

@@ -44,14 +44,21 @@ struct OpenParameters {
   int32_t fStartReloadDelaySec = 3600;  // 3600 when absent or empty
   // Most lines the row split may make of one document: 10,000 when absent or empty; at least 1.
   int32_t fCartLineRowSplitMaxLinesValue = 10000;
+
+  // Ten minutes: several thousand platform requests at an ordinary pace, while a platform that
+  // answers one class never, or a few bytes a second, cannot hold a start or a reload for hours.
+  static constexpr int32_t kDefaultLoadConfigTimeoutSec = 600;
+  // LoadConfigTimeoutSec: the whole catalogue load from the platform must end within this many
+  // seconds, or it counts as failed. The default when absent or empty; at least 1.
+  int32_t fLoadConfigTimeoutSec = kDefaultLoadConfigTimeoutSec;
 };
 
 // Reads the Parameters child of the root element (whatever the root's name) of aXml. A key may
 // stand anywhere among the children; the first element of a name counts. An empty required element
 // is accepted as the empty text. Throws when the text is not well-formed, the Parameters child or a
-// required key is missing, or StartReloadDelaySec or CartLineRowSplitMaxLines (when not empty),
-// NrPastDaysLoaded or NrRetry (also when absent) is not an integer ("'<text>' is not a valid integer
-// value"), or CartLineRowSplitMaxLines is below 1.
+// required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines or LoadConfigTimeoutSec
+// (when not empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer ("'<text>' is
+// not a valid integer value"), or CartLineRowSplitMaxLines or LoadConfigTimeoutSec is below 1.
 OpenParameters ReadOpenParameters(std::string_view aXml);
 
 // A switch: on only for exactly "1".

@@ -102,14 +102,14 @@ void LoadNewInstance(const OpenParameters& aParameters, tOpenOutcome& aOutcome) 
     LogInstance(*gPromoE, "***** Use File Cache Disable Reason [" + lDisableReason + "] ***** ");
   StartWSSManager(aParameters, *gPromoE);
 
-  aOutcome.fSuccess = gPromoE->Engine().LoadConfig();
+  aOutcome.fSuccess = gPromoE->LoadConfig();
   if (aOutcome.fUseCacheFiles && (!aOutcome.fSuccess || gPromoE->Engine().Loader().ErrorOnLoadFromCacheFiles())) {
     LogInstance(*gPromoE, "***** Error on Cache Files => Try to load data from Morbelin ***** ");
     RemoveTempCacheFiles(*gPromoE);
     gPromoE->Engine().Reset(false);
     aOutcome.fUseCacheFiles = false;
     gPromoE = std::make_shared<kIN_PROMOE>(aParameters, false);
-    aOutcome.fSuccess = gPromoE->Engine().LoadConfig();
+    aOutcome.fSuccess = gPromoE->LoadConfig();
     const kPromoLoader& lLoader = gPromoE->Engine().Loader();
     if (!aOutcome.fSuccess || lLoader.ErrorOnLoadFromCacheFiles() || lLoader.ErrorOnLoadFromMorbelin()) {
       LogInstance(*gPromoE, "***** Error on Cache Files [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +

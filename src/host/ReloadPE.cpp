@@ -95,7 +95,7 @@ void RunBackgroundReload(tReloadRequest aRequest) {
   NotifyReloadStart(lNotifyData, aRequest.fReloadAfterStart);
 
   kPromoEngine& lEngine = lTempPromoE->Engine();
-  aRequest.fResult = lEngine.LoadConfig();
+  aRequest.fResult = lTempPromoE->LoadConfig();
   aRequest.fEndLoadTime = DateTime::Now();
   const bool lErrorOnCacheFiles = lEngine.Loader().ErrorOnLoadFromCacheFiles();
   const bool lErrorOnMorbelin = lEngine.Loader().ErrorOnLoadFromMorbelin();

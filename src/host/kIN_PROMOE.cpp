@@ -1,11 +1,15 @@
 #include "host/kIN_PROMOE.h"
 
+#include <chrono>
 #include <filesystem>
 #include <system_error>
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
+#include "catalogue/tZR_LoaderFilesCache.h"
+#include "host/tLoadDeadlineTransport.h"
+#include "platform/CurlHttpTransport.h"
 
 namespace promoe {
 
@@ -93,8 +97,12 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
 
   const std::string lTempDirectory = std::string(kTempFilesCacheDirectory) + "/PE_Instance_" + fLogger->GuidText();
   std::filesystem::create_directories(lTempDirectory);
+  fLoadConfigTimeoutSec = aParameters.fLoadConfigTimeoutSec;
+  auto lTransport = std::make_unique<tLoadDeadlineTransport>(std::make_unique<CurlHttpTransport>());
+  fTransport = lTransport.get();
   fEngine = std::make_unique<kPromoEngine>(kFilesCacheDirectory, lTempDirectory, kClusterFileCacheDirectory,
-                                           IsSwitchOn(aParameters.fEnableMorbelinClientLog), aUseCacheFiles);
+                                           IsSwitchOn(aParameters.fEnableMorbelinClientLog), aUseCacheFiles,
+                                           std::move(lTransport));
   fEngine->SetLogger(fLogger.get());
   ApplyOptions(*fEngine, aParameters);
   try {
@@ -133,10 +141,40 @@ std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
   lParameters.fEnableCartLineRowSplit = lSwitch(lLoader.EnableCartLineRowSplit());
   lParameters.fCartLineRowSplitMaxLinesValue = static_cast<int32_t>(fEngine->Options().fCartLineRowSplitMaxLines);
   lParameters.fCartLineRowSplitMaxLines = std::to_string(lParameters.fCartLineRowSplitMaxLinesValue);
+  lParameters.fLoadConfigTimeoutSec = fLoadConfigTimeoutSec;
   return std::make_shared<kIN_PROMOE>(lParameters, false);
 }
 
-kIN_PROMOE::~kIN_PROMOE() { fLogger->Write(tZR_MessageType::let_info, "***** DESTROY *****"); }
+bool kIN_PROMOE::LoadConfig() {
+  fTransport->BeginLoad(std::chrono::seconds(fLoadConfigTimeoutSec));
+  bool lLoaded = false;
+  try {
+    lLoaded = fEngine->LoadConfig();
+  } catch (...) {
+    fTransport->EndLoad();
+    throw;
+  }
+  const bool lDeadlinePassed = fTransport->EndLoad();
+  const bool lCancelled = fTransport->Cancelled();
+  if (!lDeadlinePassed && !lCancelled) return lLoaded;
+  // Cluster and translation fetches do not mark the load as failed on their own; a load the
+  // deadline cut short is incomplete wherever it was cut.
+  fEngine->Loader().SetErrorOnLoadFromMorbelin(true);
+  fLogger->Write(tZR_MessageType::let_error,
+                 lCancelled ? std::string("***** Load Config CANCELLED *****")
+                            : "***** Load Config DEADLINE of LoadConfigTimeoutSec [" +
+                                  std::to_string(fLoadConfigTimeoutSec) + "] sec PASSED *****");
+  return false;
+}
+
+void kIN_PROMOE::CancelLoad() { fTransport->Cancel(); }
+
+kIN_PROMOE::~kIN_PROMOE() {
+  fLogger->Write(tZR_MessageType::let_info, "***** DESTROY *****");
+  // The directory is this instance's alone (its GUID names it); after a successful swap it has
+  // become the final cache directory and is no longer there.
+  fEngine->Loader().FilesCache().RemoveTempDirectory();
+}
 
 std::string kIN_PROMOE::GetDriverVersion() {
   const tZR_ApplicationInfo& lInfo = Application().Info();

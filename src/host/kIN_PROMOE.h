@@ -12,6 +12,8 @@ namespace promoe {
 // One engine instance behind the exports: the engine with its options and catalogue, and the
 // instance log. Built by OPEN (and later by a reload) and published in gPromoE; immutable once
 // published except through the engine's own transaction calls.
+class tLoadDeadlineTransport;
+
 class kIN_PROMOE {
  public:
   // Creates the working directories (PEFilesCache, PEFilesCacheStaticInfo, PEFilesCacheTemp under
@@ -19,6 +21,7 @@ class kIN_PROMOE {
   // directory and the engine with its options and managed stores. Throws when a store code is
   // listed twice; nothing of the failed instance is published then.
   kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles);
+  // Also removes the temporary directory, should a load have left it behind.
   ~kIN_PROMOE();
   kIN_PROMOE(const kIN_PROMOE&) = delete;
   kIN_PROMOE& operator=(const kIN_PROMOE&) = delete;
@@ -26,6 +29,14 @@ class kIN_PROMOE {
   // A new instance with the options of this one, to load from the platform: same server,
   // environment, token, stores and switches, its own log GUID and so its own temporary directory.
   std::shared_ptr<kIN_PROMOE> DuplicateObj() const;
+
+  // The engine's LoadConfig within LoadConfigTimeoutSec. A request that the deadline, CancelLoad or
+  // the end of the process refused or cut fails the load as a platform that does not answer does:
+  // the loader's ErrorOnLoadFromMorbelin is set, and the answer is false.
+  bool LoadConfig();
+  // Ends the load in flight, and every later platform request of this instance, at once: for an
+  // instance nobody will swap in. Any thread.
+  void CancelLoad();
 
   kPromoEngine& Engine() { return *fEngine; }
   const kPromoEngine& Engine() const { return *fEngine; }
@@ -38,6 +49,8 @@ class kIN_PROMOE {
   // The log is declared first so that it outlives the engine, which writes to it.
   std::unique_ptr<tZR_LogWriter> fLogger;
   std::unique_ptr<kPromoEngine> fEngine;
+  tLoadDeadlineTransport* fTransport = nullptr;  // owned by the engine's platform client
+  int32_t fLoadConfigTimeoutSec = OpenParameters::kDefaultLoadConfigTimeoutSec;
 };
 
 }  // namespace promoe

@@ -50,6 +50,10 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
        "'3 0' is not a valid integer value"},
       {"StartReloadDelaySec not an integer", ParametersXml(WithKey(DefaultKeys(), "StartReloadDelaySec", "1h")),
        "'1h' is not a valid integer value"},
+      {"LoadConfigTimeoutSec not an integer", ParametersXml(WithKey(DefaultKeys(), "LoadConfigTimeoutSec", "10m")),
+       "'10m' is not a valid integer value"},
+      {"LoadConfigTimeoutSec 0", ParametersXml(WithKey(DefaultKeys(), "LoadConfigTimeoutSec", "0")),
+       "LoadConfigTimeoutSec must be at least 1 second: '0'"},
       {"store listed twice", ParametersXml(WithKey(DefaultKeys(), "Store", "S001;S002;S001")),
        "Store 'S001' is listed more than once in Store"},
       {"CartLineRowSplitMaxLines not an integer", ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "many")),
@@ -168,18 +172,23 @@ TEST_F(OpenTest, ParametersDefaults) {
   EXPECT_EQ(lDefaults.fMorbelinDownNoRetryIntervalSec, "1800");
   EXPECT_EQ(lDefaults.fNrPastDaysLoadedValue, 30);
   EXPECT_EQ(lDefaults.fNrRetryValue, 0);
+  EXPECT_EQ(lDefaults.fLoadConfigTimeoutSec, 600);
 
   EXPECT_EQ(lDefaults.fCartLineRowSplitMaxLinesValue, 10000);
   EXPECT_EQ(Instance(DefaultKeys())->Engine().Options().fCartLineRowSplitMaxLines, 10000);
 
   const test::tParameterKeys lGivenKeys = WithKey(
-      WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", ""),
-      "CartLineRowSplitMaxLines", "250");
+      WithKey(WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", ""),
+              "CartLineRowSplitMaxLines", "250"),
+      "LoadConfigTimeoutSec", "45");
   const OpenParameters lGiven = ReadOpenParameters(ParametersXml(lGivenKeys));
   EXPECT_EQ(lGiven.fStartReloadDelaySec, 120);
   EXPECT_EQ(lGiven.fMorbelinDownNoRetryIntervalSec, "1800");
   EXPECT_EQ(lGiven.fCartLineRowSplitMaxLinesValue, 250);
   EXPECT_EQ(Instance(lGivenKeys)->Engine().Options().fCartLineRowSplitMaxLines, 250);
+  EXPECT_EQ(lGiven.fLoadConfigTimeoutSec, 45);
+  EXPECT_EQ(ReadOpenParameters(ParametersXml(WithKey(DefaultKeys(), "LoadConfigTimeoutSec", ""))).fLoadConfigTimeoutSec,
+            600);
 
   struct Case {
     const char* fValue;

@@ -1,0 +1,97 @@
+#include "host/tLoadDeadlineTransport.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "host/tBackgroundTasks.h"
+
+namespace promoe {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kCancelledText = "Load cancelled";
+
+std::string DeadlineText(std::chrono::seconds aLimit) {
+  return "Load deadline of " + std::to_string(aLimit.count()) + " s passed";
+}
+
+}  // namespace
+
+tLoadDeadlineTransport::tLoadDeadlineTransport(std::unique_ptr<IHttpTransport> aTransport)
+    : fTransport(std::move(aTransport)) {}
+
+void tLoadDeadlineTransport::BeginLoad(std::chrono::seconds aLimit) {
+  std::lock_guard lGuard(fLock);
+  fLimit = aLimit;
+  fDeadline = Clock::now() + aLimit;
+  fDeadlinePassed = false;
+}
+
+bool tLoadDeadlineTransport::EndLoad() {
+  std::lock_guard lGuard(fLock);
+  fDeadline.reset();
+  return fDeadlinePassed;
+}
+
+void tLoadDeadlineTransport::Cancel() {
+  std::lock_guard lGuard(fLock);
+  fCancelled = true;
+}
+
+bool tLoadDeadlineTransport::Cancelled() const {
+  std::lock_guard lGuard(fLock);
+  return fCancelled;
+}
+
+HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
+  HttpRequest lRequest = aRequest;
+  bool lCut = false;
+  std::chrono::seconds lLimit{0};
+  {
+    std::lock_guard lGuard(fLock);
+    if (fCancelled) return Failure(kCancelledText);
+    if (fDeadline) {
+      lLimit = fLimit;
+      const auto lLeft = std::chrono::duration_cast<std::chrono::milliseconds>(*fDeadline - Clock::now());
+      if (lLeft.count() <= 0) {
+        fDeadlinePassed = true;
+        return Failure(DeadlineText(lLimit));
+      }
+      lCut = lRequest.fTotalTimeout > lLeft;
+      lRequest.fTotalTimeout = std::min(lRequest.fTotalTimeout, lLeft);
+      lRequest.fConnectTimeout = std::min(lRequest.fConnectTimeout, lLeft);
+    }
+  }
+  lRequest.fAbort = [this] { return MustAbort(); };
+  HttpResponse lResponse = fTransport->Send(lRequest);
+  if (!lResponse.TransportFailed()) return lResponse;
+
+  std::lock_guard lGuard(fLock);
+  if (fCancelled) {
+    lResponse.fErrorText = kCancelledText;
+  } else if (lCut && fDeadline && Clock::now() >= *fDeadline) {
+    fDeadlinePassed = true;
+    lResponse.fErrorText = DeadlineText(lLimit) + ": " + lResponse.fErrorText;
+  }
+  return lResponse;
+}
+
+bool tLoadDeadlineTransport::MustAbort() {
+  {
+    std::lock_guard lGuard(fLock);
+    if (fCancelled) return true;
+    if (!fDeadline) return false;
+  }
+  // Only a load is ended with the process: a transaction's look-up has its own short bound.
+  return BackgroundTasks().Stopping();
+}
+
+HttpResponse tLoadDeadlineTransport::Failure(const std::string& aText) {
+  HttpResponse lResponse;
+  lResponse.fErrorText = aText;
+  return lResponse;
+}
+
+}  // namespace promoe

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+#include "platform/IHttpTransport.h"
+
+namespace promoe {
+
+// The HTTP transport under an instance's platform client, which bounds the catalogue load as a
+// whole. Each request has its own bound, but a load makes hundreds of them, so a platform that
+// answers slowly, or never for one class, could otherwise keep a load (and an OPEN) going for hours.
+//
+// Between BeginLoad and EndLoad every request must end by the load's deadline: its own timeouts are
+// cut to the time left, and once the deadline has passed, requests fail at once without being sent.
+// The loader sees these as transport failures, so it goes on with the cache files as for a platform
+// that does not answer, and the owner counts the load as failed. Outside a load (the transaction
+// look-ups) requests keep their own bounds.
+//
+// Cancel makes every later request, and the one in flight, fail at once: for a load nobody wants any
+// more (replaced by a later OPEN). The end of the process ends a load in flight the same way.
+//
+// Threads: the load and the transaction look-ups call Send; Cancel may come from any thread.
+class tLoadDeadlineTransport : public IHttpTransport {
+ public:
+  explicit tLoadDeadlineTransport(std::unique_ptr<IHttpTransport> aTransport);
+
+  void BeginLoad(std::chrono::seconds aLimit);
+  // Answers whether the deadline refused or cut a request of the load.
+  bool EndLoad();
+  void Cancel();
+  bool Cancelled() const;
+
+  HttpResponse Send(const HttpRequest& aRequest) override;
+
+ private:
+  // True when the request in flight must stop now.
+  bool MustAbort();
+  static HttpResponse Failure(const std::string& aText);
+
+  const std::unique_ptr<IHttpTransport> fTransport;
+  mutable std::mutex fLock;
+  std::optional<std::chrono::steady_clock::time_point> fDeadline;  // during a load; guarded by fLock
+  std::chrono::seconds fLimit{0};                                  // guarded by fLock
+  bool fDeadlinePassed = false;                                    // guarded by fLock
+  bool fCancelled = false;                                         // guarded by fLock
+};
+
+}  // namespace promoe
