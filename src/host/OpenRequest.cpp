@@ -188,6 +188,8 @@ tExportAnswer OpenRequest(const std::string& aInput) {
         LogApplication("                        => SET LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
                        "]");
       }
+      // The reloads requested so far copy the instance this OPEN replaces.
+      CancelReloads();
       LoadNewInstance(lParameters, lOutcome);
       lLoaded = gPromoE;
     } else {

@@ -8,12 +8,14 @@
 #include <utility>
 
 #include "base/DateTime.h"
+#include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "host/HostState.h"
 #include "host/LifecycleReports.h"
 #include "host/kIN_PROMOE.h"
 #include "host/tBackgroundTasks.h"
 #include "host/tPENotifyData.h"
+#include "host/tReloadQueue.h"
 
 namespace promoe {
 
@@ -21,6 +23,7 @@ namespace {
 
 constexpr const char* kAbortReason = "Abort Reload due to another programmed reload";
 constexpr const char* kFailureReason = "PE not available and FileCaches not available or corrupted";
+constexpr const char* kCancelledReason = "Reload cancelled: a later OPEN replaced the instance";
 
 std::mutex gTimingLock;
 tReloadTiming gTiming;  // guarded by gTimingLock
@@ -36,13 +39,18 @@ int32_t RandomSeconds(int32_t aLimit) {
   return std::uniform_int_distribution<int32_t>(0, aLimit - 1)(lGenerator);
 }
 
-bool SleepBeforeLoad(std::chrono::milliseconds aDuration) {
+tReloadQueue gReloads;
+
+// Waits the random delay; false when the reload is to be dropped instead (cancelled by OPEN, or the
+// process ends).
+bool SleepBeforeLoad(std::chrono::milliseconds aDuration, uint64_t aGeneration) {
   std::function<bool(std::chrono::milliseconds)> lSleep;
   {
     std::lock_guard lGuard(gTimingLock);
     lSleep = gTiming.fSleep;
   }
-  return lSleep ? lSleep(aDuration) : BackgroundTasks().SleepFor(aDuration);
+  if (lSleep) return lSleep(aDuration);
+  return BackgroundTasks().SleepFor(aDuration, [aGeneration] { return gReloads.Cancelled(aGeneration); });
 }
 
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
@@ -71,18 +79,37 @@ void DropNewInstance(kIN_PROMOE& aInstance) {
   aInstance.Engine().Reset(false);
 }
 
-void RunBackgroundReload(tReloadRequest aRequest) {
+void LogApplication(const std::string& aLine) { Application().Log(tZR_MessageType::let_info, aLine); }
+
+// The background reload of one accepted request. The new instance is built only once the random
+// delay has passed, so a reload waiting for up to an hour holds no instance, log writer or
+// temporary directory, and copies the instance that serves when its load begins.
+void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
+  const bool lSlept =
+      aRequest.fRandomDelay <= 0 || SleepBeforeLoad(std::chrono::seconds(aRequest.fRandomSec), aGeneration);
+  if (gReloads.Cancelled(aGeneration)) {
+    LogApplication(std::string("***** RELOAD PROMOE DROPPED before its load: ") + kCancelledReason + " *****");
+    return;
+  }
+  if (!lSlept) {
+    LogApplication("***** RELOAD PROMOE DROPPED before its load: the process is ending *****");
+    return;
+  }
+
+  std::shared_ptr<kIN_PROMOE> lSource;
   std::shared_ptr<kIN_PROMOE> lTempPromoE;
   {
     std::shared_lock lLock(gPromoELock);
-    lTempPromoE = gPromoE->DuplicateObj();
+    lSource = gPromoE;
+    if (!lSource) return;
+    lTempPromoE = lSource->DuplicateObj();
   }
   const auto lLog = [&lTempPromoE](const std::string& aLine) {
     lTempPromoE->Logger().Write(tZR_MessageType::let_info, aLine);
   };
   lLog("***** [lTempPromoE] New PE Instance Created *****");
-  if (aRequest.fRandomDelay > 0 && !SleepBeforeLoad(std::chrono::seconds(aRequest.fRandomSec))) {
-    lLog("***** [lTempPromoE] Reload dropped: the process is ending *****");
+  if (!gReloads.BeginLoad(aGeneration, lTempPromoE)) {
+    lLog(std::string("***** [lTempPromoE] ") + kCancelledReason + " *****");
     DropNewInstance(*lTempPromoE);
     return;
   }
@@ -102,17 +129,17 @@ void RunBackgroundReload(tReloadRequest aRequest) {
   lLog("***** [lTempPromoE] Result [" + Flag(aRequest.fResult) + "] ErrorOnLoadFromCacheFiles [" +
        Flag(lErrorOnCacheFiles) + "] ErrorOnLoadFromMorbelin [" + Flag(lErrorOnMorbelin) + "] *****");
 
+  bool lSwapped = false;
   if (!aRequest.fResult || lErrorOnCacheFiles || lErrorOnMorbelin) {
-    lLog(std::string("ERROR : Reload process Failed => ") + kFailureReason);
-    aRequest.fReloadSuccess = false;
-    aRequest.fReloadFailureReason = kFailureReason;
-    DropNewInstance(*lTempPromoE);
-    lTempPromoE.reset();
+    aRequest.fReloadFailureReason = gReloads.Cancelled(aGeneration) ? kCancelledReason : kFailureReason;
+    lLog(std::string("ERROR : Reload process Failed => ") + aRequest.fReloadFailureReason);
   } else {
     // Freed after the lock is released, unless background work still holds it.
     std::shared_ptr<kIN_PROMOE> lReplaced;
-    {
-      std::unique_lock lLock(gPromoELock);
+    std::unique_lock lLock(gPromoELock);
+    // An OPEN that began after this reload was requested replaces what it copied: its own instance
+    // is newer, and may serve other Parameters.
+    if (gPromoE == lSource && !gReloads.Cancelled(aGeneration)) {
       gPromoE->Engine().Reset(true);
       lReplaced = std::exchange(gPromoE, lTempPromoE);
       tZR_LoaderFilesCache& lFilesCache = lEngine.Loader().FilesCache();
@@ -120,8 +147,15 @@ void RunBackgroundReload(tReloadRequest aRequest) {
            lFilesCache.Directory() + "] ***** ");
       lFilesCache.MoveFromTempToFinal();
       lLog("***** [lTempPromoE] END Load Config New PE => Replaced PE Instance *****");
+      lSwapped = true;
+    } else {
+      aRequest.fReloadFailureReason = kCancelledReason;
+      lLog(std::string("***** [lTempPromoE] ") + kCancelledReason + " *****");
     }
-    aRequest.fReloadSuccess = true;
+  }
+  if (!lSwapped) {
+    aRequest.fReloadSuccess = false;
+    DropNewInstance(*lTempPromoE);
   }
 
   lNotifyData.fLoadConfigEndTime = aRequest.fEndLoadTime;
@@ -175,9 +209,20 @@ bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart) {
   }
 
   NotifyReloadReceived(lRequest.fNotifyData, aReloadAfterStart, lAccepted, lRequest.fReloadFailureReason);
-  if (lAccepted)
-    BackgroundTasks().Start("ReloadPE", [lRequest = std::move(lRequest)] { RunBackgroundReload(lRequest); });
+  if (!lAccepted) return true;
+  const tReloadQueue::tkAdmission lAdmission = gReloads.Submit(
+      [lRequest = std::move(lRequest)](uint64_t aGeneration) mutable { RunBackgroundReload(lRequest, aGeneration); });
+  if (lAdmission == tReloadQueue::tkAdmission::Joined)
+    lLog("*****      Served by the reload already requested *****");
+  else if (lAdmission == tReloadQueue::tkAdmission::Queued)
+    lLog("*****      Waits for the reload that is loading *****");
   return true;
+}
+
+void CancelReloads() {
+  gReloads.CancelAll();
+  std::unique_lock lLock(gReloadLock);
+  ProgrammedReloadDateTime = DateTime();
 }
 
 void SetReloadTiming(tReloadTiming aTiming) {

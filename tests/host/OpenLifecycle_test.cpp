@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
 #include "host/HostState.h"
+#include "host/ReloadPE.h"
 #include "host/ResultEnvelope.h"
 #include "host/WSSManagerStart.h"
 #include "host/kIN_PROMOE.h"
@@ -26,6 +28,15 @@ using test::WaitUntil;
 using test::WithKey;
 
 bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
+
+size_t EntriesOf(const std::filesystem::path& aDirectory) {
+  size_t lCount = 0;
+  for ([[maybe_unused]] const auto& lEntry : std::filesystem::directory_iterator(aDirectory)) ++lCount;
+  return lCount;
+}
+
+size_t ThreadCount() { return EntriesOf("/proc/self/task"); }
+size_t DescriptorCount() { return EntriesOf("/proc/self/fd"); }
 
 // The reload managers connected to the simulator's notification service, and the services each holds.
 std::vector<size_t> SubscribedConnections(const test::tPlatformSim& aSim) {
@@ -65,6 +76,41 @@ TEST_F(OpenLifecycleTest, RepeatedOpenHoldsOneReloadManager) {
   WaitForBackgroundWork();
   std::this_thread::sleep_for(200ms);  // time for a second manager's reload request, were there one
   EXPECT_EQ(Actions("ReloadReceived").size(), 1u);
+}
+
+// Each OPEN from the cache files starts a reload manager and programs a reload that waits for its
+// delay; the next OPEN ends both, so the process holds what one OPEN needs however often the host
+// opens, and CLOSE in between changes nothing.
+TEST_F(OpenLifecycleTest, RepeatedOpenAndCloseEndWhatTheEarlierOpensStarted) {
+  SetWSSManagerFactory({});
+  SetReloadTiming({[](int32_t) { return 3000; }, {}});  // the programmed reloads really wait, 50 minutes
+  ASSERT_EQ(Open().fReturnCode, 0);                    // from the platform: the cache files now exist
+  ASSERT_EQ(Open().fReturnCode, 0);
+  ASSERT_GT(ProgrammedReloadDateTime, DateTime::Now().AddSeconds(2900));
+  ASSERT_TRUE(WaitUntil([this] { return SubscribedConnections(*fSim) == std::vector<size_t>{1}; }));
+  ASSERT_TRUE(WaitUntil([this] { return Actions("Start").size() == 2; }));
+  std::this_thread::sleep_for(300ms);  // the report threads end after their last request
+  const size_t lThreads = ThreadCount();
+  const size_t lDescriptors = DescriptorCount();
+
+  for (int lIndex = 0; lIndex < 15; ++lIndex) {
+    ASSERT_EQ(Open().fReturnCode, 0) << lIndex;
+    ASSERT_EQ(Call(CLOSE, nullptr).fReturnCode, 0);
+  }
+  const bool lSettled = WaitUntil([&] {
+    return ThreadCount() <= lThreads + 2 && DescriptorCount() <= lDescriptors + 4 &&
+           std::filesystem::is_empty("PEFilesCacheTemp") && SubscribedConnections(*fSim) == std::vector<size_t>{1};
+  });
+  EXPECT_TRUE(lSettled);
+  EXPECT_LE(ThreadCount(), lThreads + 2);
+  EXPECT_LE(DescriptorCount(), lDescriptors + 4);
+  EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));  // a waiting reload holds no instance
+  EXPECT_EQ(SubscribedConnections(*fSim), std::vector<size_t>{1}) << fSim->WebSocketState().dump();
+  EXPECT_TRUE(Actions("ReloadStart").empty());  // every programmed reload still waited, or was ended
+
+  // The last OPEN's reload waits still; it ends as the process would end it.
+  CancelReloads();
+  EXPECT_EQ(ProgrammedReloadDateTime, DateTime());
 }
 
 // LoadConfigTimeoutSec bounds a load as a whole: past it the remaining requests fail at once, the
@@ -116,6 +162,32 @@ TEST_F(OpenLifecycleTest, LoadDeadlineEndsASlowLoadAsFailed) {
     EXPECT_TRUE(
         Contains(ReadInstanceLogs(), "***** Load Config DEADLINE of LoadConfigTimeoutSec [1] sec PASSED *****"));
   }
+}
+
+// A later OPEN ends a reload that is talking to a slow platform at once, instead of letting it run
+// and then swap in a copy of the instance the OPEN replaced.
+TEST_F(OpenLifecycleTest, OpenCancelsARunningReload) {
+  ASSERT_EQ(Open().fReturnCode, 0);
+  WaitForBackgroundWork();
+  fSim->Fault("delay", "kPromoLink", 20000);
+  ASSERT_EQ(Call(RELOAD, nullptr).fReturnCode, 0);
+  ASSERT_TRUE(WaitUntil([this] { return !Actions("ReloadStart").empty(); }));
+
+  fSim->Fault("none", "kPromoLink");
+  const auto lStart = std::chrono::steady_clock::now();
+  ASSERT_EQ(Open().fReturnCode, 0);
+  // The reload OPEN programs after its start from the cache files is not the one cancelled.
+  ASSERT_TRUE(WaitUntil([this] { return Actions("Reload").size() == 2; }));
+  WaitForBackgroundWork();
+  EXPECT_LT(std::chrono::steady_clock::now() - lStart, 15s);
+
+  const auto lReloads = Actions("Reload");
+  ASSERT_EQ(lReloads.size(), 2u);
+  EXPECT_EQ(lReloads[0]["success"], "No");
+  EXPECT_EQ(lReloads[0]["result"], "Reload cancelled: a later OPEN replaced the instance");
+  EXPECT_EQ(lReloads[1]["success"], "Yes");
+  EXPECT_EQ(lReloads[1]["reloadautomatic"], "Yes");
+  EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
 }
 
 }  // namespace

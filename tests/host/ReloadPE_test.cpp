@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <shared_mutex>
 #include <thread>
@@ -271,6 +273,76 @@ TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoadsAndSeeOneCatalogueOrT
     for (const std::string& lAnswer : lThreadAnswers)
       EXPECT_TRUE(lAnswer == lBefore.fResult || lAnswer == lAfter) << "an answer from neither catalogue:\n" << lAnswer;
   }
+}
+
+// A storm of requests while a reload loads makes one more load, not one each: the first runs, one
+// waits for it and the rest join the waiting one.
+TEST_F(ReloadTest, RequestsDuringALoadJoinOneWaitingReload) {
+  fSim->Fault("delay", "kPromoLink", 1500);
+  ExpectEnvelopeA(Call(RELOAD, nullptr));
+  ASSERT_TRUE(test::WaitUntil([this] { return !Actions("ReloadStart").empty(); }));
+  std::vector<std::thread> lThreads;
+  for (int lThread = 0; lThread < 3; ++lThread)
+    lThreads.emplace_back([] {
+      for (int lIndex = 0; lIndex < 10; ++lIndex) {
+        ReloadPE(0, false);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+      }
+    });
+  for (std::thread& lThread : lThreads) lThread.join();
+  fSim->Fault("none", "kPromoLink");
+  WaitForBackgroundWork();
+
+  EXPECT_EQ(Actions("ReloadStart").size(), 2u);
+  EXPECT_EQ(fSim->Requests("kPromoLink").size(), 2u);
+  const auto lReloads = Actions("Reload");
+  ASSERT_EQ(lReloads.size(), 2u);
+  for (const auto& lRecord : lReloads) EXPECT_EQ(lRecord["success"], "Yes");
+  // The waiting reload began its load only once the first had ended.
+  const auto lStarts = Actions("ReloadStart");
+  EXPECT_GE(lStarts[1]["loadconfigstarttime"].get<std::string>(),
+            lReloads[0]["loadconfigendtime"].get<std::string>());
+  const std::string lLog = Logs();
+  EXPECT_EQ(Count(lLog, "*****      Waits for the reload that is loading *****\r\n"), 1u);
+  EXPECT_GE(Count(lLog, "*****      Served by the reload already requested *****\r\n"), 1u);
+}
+
+// Requests that come while a reload waits for its delay are served by that reload's load.
+TEST_F(ReloadTest, RequestsDuringTheDelayJoinThePendingReload) {
+  std::mutex lLock;
+  std::condition_variable lChanged;
+  bool lSleeping = false;
+  bool lReleased = false;
+  SetReloadTiming({[](int32_t) { return 0; },
+                   [&](std::chrono::milliseconds) {
+                     std::unique_lock lGuard(lLock);
+                     lSleeping = true;
+                     lChanged.notify_all();
+                     lChanged.wait(lGuard, [&] { return lReleased; });
+                     return true;
+                   }});
+  EXPECT_TRUE(ReloadPE(60, false));
+  {
+    std::unique_lock lGuard(lLock);
+    lChanged.wait(lGuard, [&] { return lSleeping; });
+  }
+  for (int lIndex = 0; lIndex < 5; ++lIndex) {
+    // A request in the very millisecond programmed by the one before would be refused.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ExpectEnvelopeA(Call(RELOAD, nullptr));
+  }
+  {
+    std::lock_guard lGuard(lLock);
+    lReleased = true;
+    lChanged.notify_all();
+  }
+  WaitForBackgroundWork();
+  SetReloadTiming({});
+
+  EXPECT_EQ(Actions("ReloadReceived").size(), 6u);
+  EXPECT_EQ(Actions("ReloadStart").size(), 1u);
+  EXPECT_NE(gPromoE, fOpened);
+  EXPECT_EQ(Count(Logs(), "*****      Served by the reload already requested *****\r\n"), 5u);
 }
 
 // The duplicate of an instance, as the reload builds it: every option carried over, its own GUID.
