@@ -6,6 +6,8 @@ namespace promoe {
 
 tWriterFirstSharedMutex gPromoELock;
 std::shared_ptr<kIN_PROMOE> gPromoE;
+
+std::mutex gOpenLock;
 DateTime LastMorbelinDownDateTime;
 
 std::shared_mutex gReloadLock;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <shared_mutex>
 #include <system_error>
+#include <utility>
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
@@ -91,66 +92,85 @@ struct tOpenOutcome {
   DateTime fLoadEnd;
 };
 
-// Builds gPromoE and loads its catalogue, from the cache files when they look usable, falling back
-// to the platform when they are not; the caller holds gPromoELock exclusively.
-void LoadNewInstance(const OpenParameters& aParameters, tOpenOutcome& aOutcome) {
+// Builds a new instance and loads its catalogue, from the cache files when they look usable,
+// falling back to the platform when they are not. The instance is not published yet.
+std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, tOpenOutcome& aOutcome) {
   const std::string lDisableReason = CacheDisableReason();
   aOutcome.fUseCacheFiles = lDisableReason.empty();
   // A store listed twice throws here, before anything is published: the earlier instance stays.
-  gPromoE = std::make_shared<kIN_PROMOE>(aParameters, aOutcome.fUseCacheFiles);
+  auto lInstance = std::make_shared<kIN_PROMOE>(aParameters, aOutcome.fUseCacheFiles);
   if (!aOutcome.fUseCacheFiles)
-    LogInstance(*gPromoE, "***** Use File Cache Disable Reason [" + lDisableReason + "] ***** ");
-  StartWSSManager(aParameters, *gPromoE);
+    LogInstance(*lInstance, "***** Use File Cache Disable Reason [" + lDisableReason + "] ***** ");
+  StartWSSManager(aParameters, *lInstance);
 
-  aOutcome.fSuccess = gPromoE->LoadConfig();
-  if (aOutcome.fUseCacheFiles && (!aOutcome.fSuccess || gPromoE->Engine().Loader().ErrorOnLoadFromCacheFiles())) {
-    LogInstance(*gPromoE, "***** Error on Cache Files => Try to load data from Morbelin ***** ");
-    RemoveTempCacheFiles(*gPromoE);
-    gPromoE->Engine().Reset(false);
+  aOutcome.fSuccess = lInstance->LoadConfig();
+  if (aOutcome.fUseCacheFiles && (!aOutcome.fSuccess || lInstance->Engine().Loader().ErrorOnLoadFromCacheFiles())) {
+    LogInstance(*lInstance, "***** Error on Cache Files => Try to load data from Morbelin ***** ");
+    RemoveTempCacheFiles(*lInstance);
+    lInstance->Engine().Reset(false);
     aOutcome.fUseCacheFiles = false;
-    gPromoE = std::make_shared<kIN_PROMOE>(aParameters, false);
-    aOutcome.fSuccess = gPromoE->LoadConfig();
-    const kPromoLoader& lLoader = gPromoE->Engine().Loader();
+    lInstance = std::make_shared<kIN_PROMOE>(aParameters, false);
+    aOutcome.fSuccess = lInstance->LoadConfig();
+    const kPromoLoader& lLoader = lInstance->Engine().Loader();
     if (!aOutcome.fSuccess || lLoader.ErrorOnLoadFromCacheFiles() || lLoader.ErrorOnLoadFromMorbelin()) {
-      LogInstance(*gPromoE, "***** Error on Cache Files [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +
-                                "] and/or Morbelin not respond [" + Flag(lLoader.ErrorOnLoadFromMorbelin()) +
-                                "] => Load Config FAILED ***** ");
+      LogInstance(*lInstance, "***** Error on Cache Files [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +
+                                  "] and/or Morbelin not respond [" + Flag(lLoader.ErrorOnLoadFromMorbelin()) +
+                                  "] => Load Config FAILED ***** ");
       aOutcome.fSuccess = false;
     }
   }
-  if (!aOutcome.fUseCacheFiles && gPromoE->Engine().Loader().ErrorOnLoadFromMorbelin()) {
-    LogInstance(*gPromoE, "***** Error on Loading Data From Morbelin => Load Config FAILED ***** ");
+  if (!aOutcome.fUseCacheFiles && lInstance->Engine().Loader().ErrorOnLoadFromMorbelin()) {
+    LogInstance(*lInstance, "***** Error on Loading Data From Morbelin => Load Config FAILED ***** ");
     aOutcome.fSuccess = false;
   }
+  return lInstance;
+}
 
-  kIN_PROMOE& lInstance = *gPromoE;
-  tZR_LoaderFilesCache& lFilesCache = lInstance.Engine().Loader().FilesCache();
-  const std::string lFlags =
-      "ErrorOnLoadFromCacheFiles [" + Flag(lInstance.Engine().Loader().ErrorOnLoadFromCacheFiles()) +
-      "] ErrorOnLoadFromMorbelin [" + Flag(lInstance.Engine().Loader().ErrorOnLoadFromMorbelin()) + "]";
+// Publishes the new instance as a reload does: a successful load replaces the instance serving,
+// whose engine is reset, and a load from the platform moves its cache files into place; a failed one
+// is published only when no instance serves yet, so a failed OPEN never takes a good catalogue away.
+// The caller holds gPromoELock exclusively. Answers the instance replaced, for the caller to free.
+std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>& aInstance,
+                                               const tOpenOutcome& aOutcome) {
+  if (!aOutcome.fSuccess) {
+    if (!gPromoE) gPromoE = aInstance;
+    else LogInstance(*aInstance, "***** Load Config FAILED => the PE Instance already serving stays in place ***** ");
+    return nullptr;
+  }
+  if (!aOutcome.fUseCacheFiles) {
+    tZR_LoaderFilesCache& lFilesCache = aInstance->Engine().Loader().FilesCache();
+    LogInstance(*aInstance, "***** Move Cache Files from TempDirectory [" + lFilesCache.TempDirectory() +
+                                "] => to final directory [" + lFilesCache.Directory() + "] ***** ");
+    lFilesCache.MoveFromTempToFinal();
+  }
+  if (gPromoE) gPromoE->Engine().Reset(true);
+  return std::exchange(gPromoE, aInstance);
+}
+
+// The outcome's status, LastMorbelinDownDateTime and their log lines, then the temporary directory
+// goes. The caller holds gOpenLock, and gPromoELock exclusively.
+void RecordOutcome(kIN_PROMOE& aInstance, tOpenOutcome& aOutcome) {
+  const kPromoLoader& lLoader = aInstance.Engine().Loader();
+  const std::string lFlags = "ErrorOnLoadFromCacheFiles [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +
+                             "] ErrorOnLoadFromMorbelin [" + Flag(lLoader.ErrorOnLoadFromMorbelin()) + "]";
   if (aOutcome.fSuccess) {
-    if (!aOutcome.fUseCacheFiles) {
-      LogInstance(lInstance, "***** Move Cache Files from TempDirectory [" + lFilesCache.TempDirectory() +
-                                 "] => to final directory [" + lFilesCache.Directory() + "] ***** ");
-      lFilesCache.MoveFromTempToFinal();
-    }
     aOutcome.fStatus =
         aOutcome.fUseCacheFiles ? "Success : Loaded with Cache Files" : "Success : Loaded with Morbelin realtime Data";
     LastMorbelinDownDateTime = DateTime();
-    LogInstance(lInstance, "***** Load Config SUCCESS => " + lFlags + " =>  Reset LastMorbelinDownDateTime [" +
+    LogInstance(aInstance, "***** Load Config SUCCESS => " + lFlags + " =>  Reset LastMorbelinDownDateTime [" +
                                LogDate(LastMorbelinDownDateTime) + "] ***** ");
     LogApplication("                   Success Reset LastMorbelinDownDateTime");
   } else {
     aOutcome.fStatus = "Load Config FAILED => => " + lFlags + " => SET LastMorbelinDownDateTime [" +
                        LogDate(LastMorbelinDownDateTime) + "]";
     LastMorbelinDownDateTime = DateTime::Now();
-    LogInstance(lInstance, "***** Load Config FAILED => => " + lFlags + " => SET LastMorbelinDownDateTime [" +
+    LogInstance(aInstance, "***** Load Config FAILED => => " + lFlags + " => SET LastMorbelinDownDateTime [" +
                                LogDate(LastMorbelinDownDateTime) + "] ***** ");
     LogApplication("                  Failed => SET LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
                    "]");
   }
   aOutcome.fLoadEnd = DateTime::Now();
-  RemoveTempCacheFiles(lInstance);
+  RemoveTempCacheFiles(aInstance);
 }
 
 }  // namespace
@@ -172,50 +192,65 @@ tExportAnswer OpenRequest(const std::string& aInput) {
   lNotifyData.fReloadDelayParam = lParameters.fStartReloadDelaySec;
   BackgroundTasks().Start("NotifyStartReceived", [lNotifyData] { NotifyStartReceived(lNotifyData); });
 
-  std::shared_ptr<kIN_PROMOE> lLoaded;
-  DateTime lFinalDownDateTime;
+  // OPEN calls take turns; each ends what the earlier ones started before it replaces their instance.
+  std::unique_lock lOpenLock(gOpenLock);
+  bool lServing = false;
   {
-    std::unique_lock lLock(gPromoELock);
-    LogApplication("PROMO ENGINE OPEN => Initial LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) + "]");
-    const DateTime lNow = DateTime::Now();
-    if (RetryGateOpen(lInterval, lNow)) {
-      lOutcome.fLoadStart = DateTime::Now();
-      if (LastMorbelinDownDateTime.Value() > 0) {
-        LogApplication("                  Retry => Diff(LastMorbelinDownDateTime [" +
-                       LogDate(LastMorbelinDownDateTime) + "], Now [" + LogDate(lOutcome.fLoadStart) + "]) > [" +
-                       lInterval + "] sec");
-        LastMorbelinDownDateTime = lOutcome.fLoadStart;
-        LogApplication("                        => SET LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
-                       "]");
-      }
-      // The reloads requested so far copy the instance this OPEN replaces.
-      CancelReloads();
-      LoadNewInstance(lParameters, lOutcome);
-      lLoaded = gPromoE;
-    } else {
-      LogApplication(
-          "                  Failed => due Morbeli Down => No Retry due to no retry intervall "
-          "Diff(LastMorbelinDownDateTime [" +
-          LogDate(LastMorbelinDownDateTime) + "], Now [" + LogDate(lNow) + "]) > [" + lInterval + "] sec");
-      lOutcome.fStatus = "Start Aborted due to no retry idle intervall: LastMorbelinDownDateTime [" +
-                         LogDate(LastMorbelinDownDateTime) + "], Iddle Intervall [" + lInterval + "] sec";
+    std::shared_lock lLock(gPromoELock);
+    lServing = gPromoE != nullptr;
+  }
+  std::shared_ptr<kIN_PROMOE> lLoaded;
+  std::shared_ptr<kIN_PROMOE> lReplaced;  // freed once no lock is held
+  LogApplication("PROMO ENGINE OPEN => Initial LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) + "]");
+  const DateTime lNow = DateTime::Now();
+  if (RetryGateOpen(lInterval, lNow)) {
+    lOutcome.fLoadStart = DateTime::Now();
+    if (LastMorbelinDownDateTime.Value() > 0) {
+      LogApplication("                  Retry => Diff(LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
+                     "], Now [" + LogDate(lOutcome.fLoadStart) + "]) > [" + lInterval + "] sec");
+      LastMorbelinDownDateTime = lOutcome.fLoadStart;
+      LogApplication("                        => SET LastMorbelinDownDateTime [" + LogDate(LastMorbelinDownDateTime) +
+                     "]");
     }
+    CancelReloads();
+    // With an instance serving, the new one loads beside it and sales go on until the swap. The
+    // first instance of the process is loaded under the lock: transactions wait for it, as they have
+    // nothing else to work on.
+    std::unique_lock lLock(gPromoELock, std::defer_lock);
+    if (!lServing) lLock.lock();
+    lLoaded = LoadNewInstance(lParameters, lOutcome);
+    if (!lLock.owns_lock()) lLock.lock();
+    lReplaced = PublishNewInstance(lLoaded, lOutcome);
+    RecordOutcome(*lLoaded, lOutcome);
+    lLock.unlock();
+  } else {
+    LogApplication(
+        "                  Failed => due Morbeli Down => No Retry due to no retry intervall "
+        "Diff(LastMorbelinDownDateTime [" +
+        LogDate(LastMorbelinDownDateTime) + "], Now [" + LogDate(lNow) + "]) > [" + lInterval + "] sec");
+    lOutcome.fStatus = "Start Aborted due to no retry idle intervall: LastMorbelinDownDateTime [" +
+                       LogDate(LastMorbelinDownDateTime) + "], Iddle Intervall [" + lInterval + "] sec";
+  }
 
+  {
+    std::shared_lock lLock(gPromoELock);
     // Without any instance yet (no OPEN has loaded one) the report keeps the Parameters' values.
     if (gPromoE) FillNotifyDataFromEngine(lNotifyData, gPromoE->Engine());
-    lNotifyData.fMsgReceivedTime = lOutcome.fLoadStart;
-    lNotifyData.fLoadConfigStartTime = lOutcome.fLoadStart;
-    lNotifyData.fLoadConfigEndTime = lOutcome.fLoadEnd;
-    BackgroundTasks().Start("NotifyStart", [lNotifyData, lSuccess = lOutcome.fSuccess, lStatus = lOutcome.fStatus] {
-      NotifyStart(lNotifyData, lSuccess, lStatus);
-    });
-    lFinalDownDateTime = LastMorbelinDownDateTime;
   }
+  lNotifyData.fMsgReceivedTime = lOutcome.fLoadStart;
+  lNotifyData.fLoadConfigStartTime = lOutcome.fLoadStart;
+  lNotifyData.fLoadConfigEndTime = lOutcome.fLoadEnd;
+  BackgroundTasks().Start("NotifyStart", [lNotifyData, lSuccess = lOutcome.fSuccess, lStatus = lOutcome.fStatus] {
+    NotifyStart(lNotifyData, lSuccess, lStatus);
+  });
+  const DateTime lFinalDownDateTime = LastMorbelinDownDateTime;
 
   if (lOutcome.fSuccess && lOutcome.fUseCacheFiles) {
     LogInstance(*lLoaded, "***** PROGRAMMED RELOAD PROMOE AFTER START *****  [" + LogDate(DateTime::Now()) + "]");
     ReloadPE(lParameters.fStartReloadDelaySec, true);
   }
+  lOpenLock.unlock();
+  lReplaced.reset();
   const std::string lLogFile = Application().GetLogFileName();
   LogApplication("                  => Final LastMorbelinDownDateTime [" + LogDate(lFinalDownDateTime) + "]");
   if (lOutcome.fSuccess) return {true, EnvelopeSuccess(lLogFile)};

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -111,6 +112,61 @@ TEST_F(OpenLifecycleTest, RepeatedOpenAndCloseEndWhatTheEarlierOpensStarted) {
   // The last OPEN's reload waits still; it ends as the process would end it.
   CancelReloads();
   EXPECT_EQ(ProgrammedReloadDateTime, DateTime());
+}
+
+// With an instance serving, OPEN loads the new one beside it: sales go on with the earlier
+// catalogue until the swap.
+TEST_F(OpenLifecycleTest, OpenWhileAnInstanceServesKeepsSellingUntilTheSwap) {
+  ASSERT_EQ(Open().fReturnCode, 0);
+  WaitForBackgroundWork();
+  const std::shared_ptr<kIN_PROMOE> lServing = gPromoE;
+  const std::string lBasket = test::SampleBasketInput("grocery.xml");
+  const tCallResult lBefore = Call(APPLYPROMO, lBasket);
+  ASSERT_EQ(lBefore.fReturnCode, 0) << lBefore.fResult;
+  ASSERT_TRUE(Contains(lBefore.fResult, "<PromoDefinition>"));
+
+  // No cache files: the new instance loads from a platform slow to give its links.
+  std::filesystem::remove_all("PEFilesCache");
+  fSim->Fault("delay", "kPromoLink", 3000);
+  std::atomic<bool> lOpenDone{false};
+  tCallResult lOpen;
+  std::thread lOpener([&] {
+    lOpen = Open();
+    lOpenDone = true;
+  });
+  ASSERT_TRUE(WaitUntil([] { return !std::filesystem::is_empty("PEFilesCacheTemp"); }));
+  const tCallResult lDuring = Call(APPLYPROMO, lBasket);
+  const bool lAnsweredDuringTheLoad = !lOpenDone;
+  lOpener.join();
+
+  EXPECT_TRUE(lAnsweredDuringTheLoad) << "the sale waited for OPEN's load";
+  EXPECT_EQ(lDuring.fResult, lBefore.fResult);
+  EXPECT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
+  EXPECT_NE(gPromoE, lServing);
+  EXPECT_EQ(Call(APPLYPROMO, lBasket).fResult, lBefore.fResult);
+  EXPECT_TRUE(std::filesystem::exists("PEFilesCache/kPromoLink.json"));
+}
+
+// A failed OPEN does not take a good catalogue away: as after a failed reload, the instance serving
+// stays. The retry gate still records the failure.
+TEST_F(OpenLifecycleTest, FailedOpenWhileAnInstanceServesKeepsIt) {
+  ASSERT_EQ(Open().fReturnCode, 0);
+  WaitForBackgroundWork();
+  const std::shared_ptr<kIN_PROMOE> lServing = gPromoE;
+  const std::string lBasket = test::SampleBasketInput("grocery.xml");
+  const std::string lBefore = Call(APPLYPROMO, lBasket).fResult;
+
+  std::filesystem::remove_all("PEFilesCache");
+  fSim->Fault("down", "kPromoLink");
+  const tCallResult lOpen = Open();
+  EXPECT_EQ(lOpen.fReturnCode, -1);
+  EXPECT_EQ(lOpen.fResult, EnvelopeLoadFailure(test::ApplicationLogFile()));
+  EXPECT_EQ(gPromoE, lServing);
+  EXPECT_GT(LastMorbelinDownDateTime, DateTime());
+  EXPECT_EQ(Call(APPLYPROMO, lBasket).fResult, lBefore);
+  EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
+  EXPECT_TRUE(Contains(ReadInstanceLogs(),
+                       "***** Load Config FAILED => the PE Instance already serving stays in place ***** \r\n"));
 }
 
 // LoadConfigTimeoutSec bounds a load as a whole: past it the remaining requests fail at once, the
