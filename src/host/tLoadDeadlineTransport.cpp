@@ -12,6 +12,9 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kCancelledText = "Load cancelled";
+// A request cut to the time left that fails this close to the deadline failed because of it: the
+// transport's clock and ours need not agree to the millisecond.
+constexpr auto kDeadlineTolerance = std::chrono::milliseconds(100);
 
 std::string DeadlineText(std::chrono::seconds aLimit) {
   return "Load deadline of " + std::to_string(aLimit.count()) + " s passed";
@@ -71,7 +74,7 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   std::lock_guard lGuard(fLock);
   if (fCancelled) {
     lResponse.fErrorText = kCancelledText;
-  } else if (lCut && fDeadline && Clock::now() >= *fDeadline) {
+  } else if (lCut && fDeadline && Clock::now() + kDeadlineTolerance >= *fDeadline) {
     fDeadlinePassed = true;
     lResponse.fErrorText = DeadlineText(lLimit) + ": " + lResponse.fErrorText;
   }
