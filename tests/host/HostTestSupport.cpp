@@ -8,6 +8,8 @@
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
@@ -44,6 +46,20 @@ void WriteEmptyDataset(const std::filesystem::path& aDirectory) {
         "kSalesPriceGroup", "kPriceCalendar", "kLanguage", "kSalesChannel", "kStore_C", "kStore_C_ObjectList_L"})
     std::ofstream(aDirectory / (std::string(lEmpty) + ".json")) << "[]";
   for (const auto& [lName, lText] : lFiles) std::ofstream(aDirectory / lName) << lText;
+}
+
+std::string WrappedExample(const std::filesystem::path& aFile, const std::string& aWrapper) {
+  pugi::xml_document lDocument;
+  if (!lDocument.load_file(aFile.c_str())) return std::string();
+  std::ostringstream lText;
+  lDocument.document_element().print(lText, "", pugi::format_raw);
+  return "<" + aWrapper + ">" + lText.str() + "</" + aWrapper + ">";
+}
+
+size_t EntriesOf(const std::filesystem::path& aDirectory) {
+  size_t lCount = 0;
+  for ([[maybe_unused]] const auto& lEntry : std::filesystem::directory_iterator(aDirectory)) ++lCount;
+  return lCount;
 }
 
 }  // namespace
@@ -91,11 +107,40 @@ std::string ParametersXml(const tParameterKeys& aKeys) {
 std::string ApplicationLogFile() { return Application().GetLogFileName(); }
 
 std::string SampleBasketInput(const std::string& aName) {
-  pugi::xml_document lBasket;
-  if (!lBasket.load_file((ExamplesDirectory() / "baskets" / aName).c_str())) return std::string();
-  std::ostringstream lText;
-  lBasket.document_element().print(lText, "", pugi::format_raw);
-  return "<ApplyPromo>" + lText.str() + "</ApplyPromo>";
+  return WrappedExample(ExamplesDirectory() / "baskets" / aName, "ApplyPromo");
+}
+
+std::string SampleRequestInput(const std::string& aName) {
+  return WrappedExample(ExamplesDirectory() / "requests" / aName, "Request");
+}
+
+std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDirectory) {
+  std::filesystem::copy(ExamplesDirectory() / "platform", aDirectory);
+  const std::filesystem::path lFile = aDirectory / "kPromoDefinition.json";
+  nlohmann::json lDefinitions = nlohmann::json::parse(std::ifstream(lFile));
+  for (nlohmann::json& lDefinition : lDefinitions)
+    if (lDefinition["code"] == "WEEKEND-FRUIT-15") lDefinition["benefits"][0]["percentage"] = 30;
+  std::ofstream(lFile) << lDefinitions.dump(1);
+  return aDirectory;
+}
+
+size_t ThreadCount() { return EntriesOf("/proc/self/task"); }
+
+size_t DescriptorCount() { return EntriesOf("/proc/self/fd"); }
+
+size_t ResidentBytes() {
+  std::ifstream lStatm("/proc/self/statm");
+  size_t lSize = 0;
+  size_t lResident = 0;
+  lStatm >> lSize >> lResident;
+  return lResident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
+}
+
+std::vector<size_t> SubscribedConnections(const tPlatformSim& aSim) {
+  const nlohmann::json lState = aSim.WebSocketState();
+  std::vector<size_t> lServices;
+  for (const auto& lConnection : lState["connections"]) lServices.push_back(lConnection["services"].size());
+  return lServices;
 }
 
 std::filesystem::path ExamplesDirectory() {
@@ -139,6 +184,7 @@ void HostFixture::SetUp() {
 void HostFixture::TearDown() {
   // Background work and the instance's log write relative to the current directory: end them first.
   WaitForBackgroundWork();
+  BackgroundTasks().Keep(kWSSManagerSlot, nullptr).reset();
   gPromoE.reset();
   SetReloadTiming({});
   SetWSSManagerFactory({});

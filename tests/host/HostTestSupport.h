@@ -47,9 +47,20 @@ std::string ParametersXml(const tParameterKeys& aKeys);
 std::string ApplicationLogFile();
 // A sample basket of examples/baskets wrapped as APPLYPROMO input.
 std::string SampleBasketInput(const std::string& aName);
+// A sample request of examples/requests wrapped as the input of its export.
+std::string SampleRequestInput(const std::string& aName);
+// A copy of the sample chain in aDirectory with the weekend fruit discount raised from 15% to 30%.
+std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDirectory);
 // The examples folder of the source tree.
 std::filesystem::path ExamplesDirectory();
 std::string ReadFile(const std::filesystem::path& aPath);
+
+// What the process holds: its threads, its open descriptors, its resident memory.
+size_t ThreadCount();
+size_t DescriptorCount();
+size_t ResidentBytes();
+// The reload managers connected to the simulator's notification service, and the services each holds.
+std::vector<size_t> SubscribedConnections(const tPlatformSim& aSim);
 
 // The reload timing the fixture installs: the random delay is fRandomSeconds (0 unless a test sets
 // it), and the wait before the load is recorded, not waited.
@@ -68,7 +79,8 @@ struct tRecordedManagers {
 
 // Each test runs in a fresh temporary current directory with no engine instance, no recorded
 // platform failure and no programmed reload; the working directories of the library land there.
-// The background work of the test is waited for before the directory is restored.
+// The background work of the test is waited for, and a real reload manager it started is stopped,
+// before the directory is restored.
 class HostFixture : public ::testing::Test {
  protected:
   void SetUp() override;

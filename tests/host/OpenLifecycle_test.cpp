@@ -16,36 +16,21 @@
 #include "host/ResultEnvelope.h"
 #include "host/WSSManagerStart.h"
 #include "host/kIN_PROMOE.h"
-#include "host/tBackgroundTasks.h"
 
 namespace promoe {
 namespace {
 
 using namespace std::chrono_literals;
 using test::Call;
+using test::DescriptorCount;
 using test::ParametersXml;
+using test::SubscribedConnections;
 using test::tCallResult;
+using test::ThreadCount;
 using test::WaitUntil;
 using test::WithKey;
 
 bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
-
-size_t EntriesOf(const std::filesystem::path& aDirectory) {
-  size_t lCount = 0;
-  for ([[maybe_unused]] const auto& lEntry : std::filesystem::directory_iterator(aDirectory)) ++lCount;
-  return lCount;
-}
-
-size_t ThreadCount() { return EntriesOf("/proc/self/task"); }
-size_t DescriptorCount() { return EntriesOf("/proc/self/fd"); }
-
-// The reload managers connected to the simulator's notification service, and the services each holds.
-std::vector<size_t> SubscribedConnections(const test::tPlatformSim& aSim) {
-  const nlohmann::json lState = aSim.WebSocketState();
-  std::vector<size_t> lServices;
-  for (const auto& lConnection : lState["connections"]) lServices.push_back(lConnection["services"].size());
-  return lServices;
-}
 
 // OPEN against the sample chain, which serves the stores S001 to S003.
 class OpenLifecycleTest : public test::HostFixture {
@@ -53,11 +38,6 @@ class OpenLifecycleTest : public test::HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     StartSim(test::ExamplesDirectory() / "platform");
-  }
-  void TearDown() override {
-    // The managers of these tests are real: the last one goes before the simulator does.
-    BackgroundTasks().Keep(kWSSManagerSlot, nullptr).reset();
-    HostFixture::TearDown();
   }
   test::tParameterKeys SampleKeys() const { return WithKey(SimKeys(), "Store", "S001;S002;S003"); }
   tCallResult Open() { return Call(OPEN, ParametersXml(SampleKeys())); }
@@ -127,7 +107,7 @@ TEST_F(OpenLifecycleTest, OpenWhileAnInstanceServesKeepsSellingUntilTheSwap) {
 
   // No cache files: the new instance loads from a platform slow to give its links.
   std::filesystem::remove_all("PEFilesCache");
-  fSim->Fault("delay", "kPromoLink", 3000);
+  fSim->Fault("delay", "kPromoLink", 2000);
   std::atomic<bool> lOpenDone{false};
   tCallResult lOpen;
   std::thread lOpener([&] {

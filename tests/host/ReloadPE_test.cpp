@@ -3,7 +3,6 @@
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -215,17 +214,6 @@ TEST_F(ReloadTest, PlatformDownKeepsTheOldCatalogueAndRemovesTheTemporaryDirecto
       Logs(), "ERROR : Reload process Failed => PE not available and FileCaches not available or corrupted\r\n"));
 }
 
-// The sample chain with the weekend fruit discount raised from 15% to 30%.
-std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDirectory) {
-  std::filesystem::copy(test::ExamplesDirectory() / "platform", aDirectory);
-  const std::filesystem::path lFile = aDirectory / "kPromoDefinition.json";
-  nlohmann::json lDefinitions = nlohmann::json::parse(std::ifstream(lFile));
-  for (nlohmann::json& lDefinition : lDefinitions)
-    if (lDefinition["code"] == "WEEKEND-FRUIT-15") lDefinition["benefits"][0]["percentage"] = 30;
-  std::ofstream(lFile) << lDefinitions.dump(1);
-  return aDirectory;
-}
-
 TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoadsAndSeeOneCatalogueOrTheOther) {
   const std::string lBasket = test::SampleBasketInput("grocery.xml");
   const tCallResult lBefore = Call(APPLYPROMO, lBasket);
@@ -233,7 +221,7 @@ TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoadsAndSeeOneCatalogueOrT
   ASSERT_TRUE(Contains(lBefore.fResult, "<PromoDefinition>"));
 
   // The platform changes a discount; the new instance's link request takes a while.
-  fSim->LoadData(WriteChangedSampleChain(fDirectory / "changed-chain"));
+  fSim->LoadData(test::WriteChangedSampleChain(fDirectory / "changed-chain"));
   fSim->Fault("delay", "kPromoLink", 1500);
   ExpectEnvelopeA(Call(RELOAD, nullptr));
   const auto lSwapped = [this] {
