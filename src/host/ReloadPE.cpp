@@ -123,6 +123,7 @@ void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
 
   kPromoEngine& lEngine = lTempPromoE->Engine();
   aRequest.fResult = lTempPromoE->LoadConfig();
+  gReloads.EndLoad();
   aRequest.fEndLoadTime = DateTime::Now();
   const bool lErrorOnCacheFiles = lEngine.Loader().ErrorOnLoadFromCacheFiles();
   const bool lErrorOnMorbelin = lEngine.Loader().ErrorOnLoadFromMorbelin();

@@ -34,8 +34,8 @@ class kIN_PROMOE {
   // the end of the process refused or cut fails the load as a platform that does not answer does:
   // the loader's ErrorOnLoadFromMorbelin is set, and the answer is false.
   bool LoadConfig();
-  // Ends the load in flight, and every later platform request of this instance, at once: for an
-  // instance nobody will swap in. Any thread.
+  // Ends the load in flight at once, its later requests included: for an instance nobody will swap
+  // in. Does nothing once the load has ended. Any thread.
   void CancelLoad();
 
   kPromoEngine& Engine() { return *fEngine; }

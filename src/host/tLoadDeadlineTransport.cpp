@@ -30,6 +30,7 @@ void tLoadDeadlineTransport::BeginLoad(std::chrono::seconds aLimit) {
   fLimit = aLimit;
   fDeadline = Clock::now() + aLimit;
   fDeadlinePassed = false;
+  fCancelled = false;
 }
 
 bool tLoadDeadlineTransport::EndLoad() {
@@ -40,7 +41,7 @@ bool tLoadDeadlineTransport::EndLoad() {
 
 void tLoadDeadlineTransport::Cancel() {
   std::lock_guard lGuard(fLock);
-  fCancelled = true;
+  if (fDeadline) fCancelled = true;
 }
 
 bool tLoadDeadlineTransport::Cancelled() const {
@@ -54,8 +55,8 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   std::chrono::seconds lLimit{0};
   {
     std::lock_guard lGuard(fLock);
-    if (fCancelled) return Failure(kCancelledText);
     if (fDeadline) {
+      if (fCancelled) return Failure(kCancelledText);
       lLimit = fLimit;
       const auto lLeft = std::chrono::duration_cast<std::chrono::milliseconds>(*fDeadline - Clock::now());
       if (lLeft.count() <= 0) {
@@ -72,7 +73,7 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   if (!lResponse.TransportFailed()) return lResponse;
 
   std::lock_guard lGuard(fLock);
-  if (fCancelled) {
+  if (fDeadline && fCancelled) {
     lResponse.fErrorText = kCancelledText;
   } else if (lCut && fDeadline && Clock::now() + kDeadlineTolerance >= *fDeadline) {
     fDeadlinePassed = true;
@@ -84,8 +85,8 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
 bool tLoadDeadlineTransport::MustAbort() {
   {
     std::lock_guard lGuard(fLock);
-    if (fCancelled) return true;
     if (!fDeadline) return false;
+    if (fCancelled) return true;
   }
   // Only a load is ended with the process: a transaction's look-up has its own short bound.
   return BackgroundTasks().Stopping();

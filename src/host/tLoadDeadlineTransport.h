@@ -20,8 +20,10 @@ namespace promoe {
 // that does not answer, and the owner counts the load as failed. Outside a load (the transaction
 // look-ups) requests keep their own bounds.
 //
-// Cancel makes every later request, and the one in flight, fail at once: for a load nobody wants any
-// more (replaced by a later OPEN). The end of the process ends a load in flight the same way.
+// Cancel makes every later request of the load, and the one in flight, fail at once: for a load
+// nobody wants any more (replaced by a later OPEN). It has no effect outside a load, so an instance
+// that serves never loses its look-ups to it. The end of the process ends a load in flight the same
+// way.
 //
 // Threads: the load and the transaction look-ups call Send; Cancel may come from any thread.
 class tLoadDeadlineTransport : public IHttpTransport {
@@ -32,6 +34,7 @@ class tLoadDeadlineTransport : public IHttpTransport {
   // Answers whether the deadline refused or cut a request of the load.
   bool EndLoad();
   void Cancel();
+  // Whether the load running, or the last one, was cancelled.
   bool Cancelled() const;
 
   HttpResponse Send(const HttpRequest& aRequest) override;

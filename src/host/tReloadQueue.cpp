@@ -37,6 +37,12 @@ bool tReloadQueue::BeginLoad(uint64_t aGeneration, std::shared_ptr<kIN_PROMOE> a
   return true;
 }
 
+void tReloadQueue::EndLoad() {
+  std::shared_ptr<kIN_PROMOE> lLoaded;  // freed after the lock is released
+  std::lock_guard lGuard(fLock);
+  lLoaded.swap(fLoadingInstance);
+}
+
 void tReloadQueue::CancelAll() {
   std::optional<std::pair<uint64_t, tRun>> lDropped;
   std::shared_ptr<kIN_PROMOE> lLoading;

@@ -44,6 +44,8 @@ class tReloadQueue {
   // Called by the running reload once it has built aInstance, just before it loads it: requests
   // from now on wait for the next reload. False, and nothing recorded, when the reload is cancelled.
   bool BeginLoad(uint64_t aGeneration, std::shared_ptr<kIN_PROMOE> aInstance);
+  // Called by the running reload once its load has ended, before it may publish the instance.
+  void EndLoad();
   // Whether CancelAll came after a reload of aGeneration was requested. Takes no lock.
   bool Cancelled(uint64_t aGeneration) const { return fGeneration.load() != aGeneration; }
   void CancelAll();

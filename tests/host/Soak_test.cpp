@@ -159,7 +159,8 @@ TEST_F(SoakTest, SellingThroughReloadsPushesAndOpensKeepsAnswersAndResources) {
     EXPECT_LE(lResidentAfter, lResidentBefore + kResidentMargin)
         << lResidentAfter / 1024 << " KiB resident after, " << lResidentBefore / 1024 << " KiB before";
   }
-  EXPECT_EQ(test::SubscribedConnections(*fSim), std::vector<size_t>{1});
+  EXPECT_TRUE(WaitUntil([this] { return test::SubscribedConnections(*fSim) == std::vector<size_t>{1}; }))
+      << fSim->WebSocketState().dump();
   EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
 }
 
