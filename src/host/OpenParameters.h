@@ -37,6 +37,7 @@ struct OpenParameters {
   std::string fEnableCartLinePreOrder;
   std::string fEnableCartLineRowSplit;
   std::string fCartLineRowSplitMaxLines;
+  std::string fLogDirectoryMaxSizeMB;
 
   // Converted at reading; a text that is not an integer fails OPEN.
   int32_t fNrPastDaysLoadedValue = 0;
@@ -44,14 +45,17 @@ struct OpenParameters {
   int32_t fStartReloadDelaySec = 3600;  // 3600 when absent or empty
   // Most lines the row split may make of one document: 10,000 when absent or empty; at least 1.
   int32_t fCartLineRowSplitMaxLinesValue = 10000;
+  // Most megabytes the log files of each log directory may hold together: 1024 when absent or empty;
+  // at least 1.
+  int32_t fLogDirectoryMaxSizeMBValue = 1024;
 };
 
 // Reads the Parameters child of the root element (whatever the root's name) of aXml. A key may
 // stand anywhere among the children; the first element of a name counts. An empty required element
 // is accepted as the empty text. Throws when the text is not well-formed, the Parameters child or a
-// required key is missing, or StartReloadDelaySec or CartLineRowSplitMaxLines (when not empty),
-// NrPastDaysLoaded or NrRetry (also when absent) is not an integer ("'<text>' is not a valid integer
-// value"), or CartLineRowSplitMaxLines is below 1.
+// required key is missing, or StartReloadDelaySec, CartLineRowSplitMaxLines or LogDirectoryMaxSizeMB
+// (when not empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer ("'<text>' is not
+// a valid integer value"), or CartLineRowSplitMaxLines or LogDirectoryMaxSizeMB is below 1.
 OpenParameters ReadOpenParameters(std::string_view aXml);
 
 // A switch: on only for exactly "1".
