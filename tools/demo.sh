@@ -69,6 +69,7 @@ cat >params.xml <<EOF
     <EnableCartLinePreOrder>0</EnableCartLinePreOrder>
     <EnableCartLineRowSplit>0</EnableCartLineRowSplit>
     <CartLineRowSplitMaxLines>10000</CartLineRowSplitMaxLines>
+    <LogDirectoryMaxSizeMB>1024</LogDirectoryMaxSizeMB>
   </Parameters>
 </Driver>
 EOF

@@ -13,6 +13,7 @@
 #include <thread>
 
 #include "base/DateTime.h"
+#include "base/tZR_LogRetention.h"
 
 namespace promoe {
 
@@ -130,7 +131,12 @@ void tZR_LogFile::Rotate(const std::string& aPath) {
   lTarget.replace_extension();
   const std::string lRotated = lTarget.string() + "_" + FormatDateTime("yyyymmddhhnnsszzz", DateTime::Now()) + ".log";
   // Never replace an earlier rotated file: a rename that finds its target taken is refused.
-  ::renameat2(AT_FDCWD, aPath.c_str(), AT_FDCWD, lRotated.c_str(), RENAME_NOREPLACE);
+  if (::renameat2(AT_FDCWD, aPath.c_str(), AT_FDCWD, lRotated.c_str(), RENAME_NOREPLACE) == 0)
+    KeepDirectoryWithinBound(aPath);
+}
+
+void tZR_LogFile::KeepDirectoryWithinBound(const std::string& aPath) {
+  KeepLogDirectoryWithin(std::filesystem::path(aPath).parent_path().string(), LogDirectoryMaxSize());
 }
 
 bool tZR_LogFile::TryWrite(AppendHandle& aHandle, std::span<const std::string> aLines, size_t& aNext) {
@@ -159,6 +165,11 @@ bool tZR_LogFile::TryWrite(AppendHandle& aHandle, std::span<const std::string> a
 }
 
 void tZR_LogFile::WriteToFile(std::span<const std::string> aLines) {
+  // Rotated files left by earlier runs may already fill the disk.
+  if (!fRetentionChecked) {
+    fRetentionChecked = true;
+    KeepDirectoryWithinBound(FileName());
+  }
   size_t lNext = 0;
   int lFailures = 0;
   while (lNext < aLines.size()) {

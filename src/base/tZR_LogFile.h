@@ -50,6 +50,8 @@ class tZR_LogFile {
   // Appends aLines in order, each followed by CR LF, in as few opens of the file as rotation allows.
   // Before each line at which CheckLogfileSize holds, a file above MaxLogFileSize KiB is renamed to
   // <path less extension>_yyyymmddhhnnsszzz.log (a refused rename is ignored) and a new file begun.
+  // After a rotation, and before the first line, the rotated files of the directory are deleted,
+  // oldest first, down to LogDirectoryMaxSize (tZR_LogRetention.h).
   // A failed open or write is retried up to kWriteAttempts times kRetryDelayMs apart, counted afresh
   // after each success; the lines still unwritten after the last attempt are lost. So a dead
   // directory costs about half a second per batch instead of per line, and closing a writer with a
@@ -64,6 +66,8 @@ class tZR_LogFile {
   // Whether the file at aPath is above MaxLogFileSize KiB; a file that cannot be read is not.
   bool IsTooBig(const std::string& aPath) const;
   void Rotate(const std::string& aPath);
+  // Deletes rotated files of aPath's directory down to the process's bound.
+  void KeepDirectoryWithinBound(const std::string& aPath);
 
   mutable std::mutex fNameLock;
   std::string fDirectory;                 // guarded by fNameLock
@@ -72,6 +76,7 @@ class tZR_LogFile {
 
   std::atomic<int32_t> fMaxLogfileSize{kDefaultMaxLogfileSize};
   std::atomic<uint64_t> fCounter{0};  // written by the log thread only
+  bool fRetentionChecked = false;     // log thread only
 };
 
 }  // namespace promoe

@@ -23,18 +23,6 @@ namespace promoe {
 
 namespace {
 
-// Whether the comma-separated trigger numbers of a use entry list aTriggerNr.
-bool ListsTrigger(const std::string& aTriggerNrs, size_t aTriggerNr) {
-  const std::string lWanted = std::to_string(aTriggerNr);
-  size_t lStart = 0;
-  while (lStart <= aTriggerNrs.size()) {
-    const size_t lEnd = std::min(aTriggerNrs.find(',', lStart), aTriggerNrs.size());
-    if (aTriggerNrs.compare(lStart, lEnd - lStart, lWanted) == 0) return true;
-    lStart = lEnd + 1;
-  }
-  return false;
-}
-
 bool InProductCluster(const kProductClusters& aProductClusters, const std::string& aProductCode,
                       const std::string& aClusterCode) {
   const auto lCluster = aProductClusters.find(aClusterCode);
@@ -113,7 +101,7 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
       if (lTriggerQuantity <= Currency()) continue;
       for (kPromoDocumentLine* lLine : lLines) {
         const auto lUse = lLine->fTempCumulativeData.find(lDefinition.fCode);
-        if (lUse == lLine->fTempCumulativeData.end() || !ListsTrigger(lUse->second.TriggerNrs, lTrigger)) continue;
+        if (lUse == lLine->fTempCumulativeData.end() || !lUse->second.TriggerNrs.Lists(static_cast<int32_t>(lTrigger))) continue;
         Currency& lAlreadyGrouped = lGrouped[lLine];
         const Currency lQuantity =
             std::min(std::max(Currency(), lUse->second.Quantity - lAlreadyGrouped), lTriggerQuantity);

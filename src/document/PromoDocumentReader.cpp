@@ -4,6 +4,8 @@
 #include <cmath>
 #include <pugixml.hpp>
 #include <stdexcept>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "document/kPromoUtil.h"
@@ -142,6 +144,17 @@ void ReadLines(pugi::xml_node aRoot, bool aLoadPE, const DocumentOptions& aOptio
   });
 }
 
+// The engine tells lines apart by their Id (the lines a promotion counts once, the lines of the
+// answer's triggers and benefits): two lines of one Id would be evaluated as one, and the answer could
+// not say which of them a promotion took.
+void RequireUniqueLineIds(const std::vector<ReadLine>& aLines) {
+  std::unordered_set<std::string_view> lIds;
+  for (const ReadLine& lLine : aLines)
+    if (!lIds.insert(lLine.fLine->fId).second)
+      throw std::runtime_error("Error in processing node Id of line [" + lLine.fLine->fId +
+                               "]: another line of the document has the same Id.\r\n");
+}
+
 // Highest unit net amount first, compared to three decimals; lines of equal amount keep document order.
 // A line of quantity 0 counts as unit amount 0; negative amounts (returns) come after all others.
 void SortLines(std::vector<ReadLine>& aLines) {
@@ -240,6 +253,7 @@ std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool 
   ReadHeader(lRoot, aLoadPE, *lDocument);
   std::vector<ReadLine> lLines;
   ReadLines(lRoot, aLoadPE, aOptions, lLines);
+  RequireUniqueLineIds(lLines);
   if (aOptions.fEnableCartLinePreOrder) SortLines(lLines);
   for (ReadLine& lLine : lLines) lDocument->fLines.Add(std::move(lLine.fLine));
   ReadPayments(lRoot, *lDocument);

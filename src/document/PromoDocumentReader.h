@@ -18,8 +18,9 @@ namespace promoe {
 //
 // Never returns null. Throws std::runtime_error on text that is not XML, on another root element
 // ("Root Node must be PromoDocument"), on a missing required element and on a value that does not convert
-// ("Error in processing node Amount as currency.\r\n...") and on a row split that would make more lines
-// than fCartLineRowSplitMaxLines; nothing of the document survives a failure.
+// ("Error in processing node Amount as currency.\r\n..."), on a row split that would make more lines
+// than fCartLineRowSplitMaxLines and on two lines of one Id (after the split); nothing of the document
+// survives a failure.
 std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool aLoadPE,
                                              const DocumentOptions& aOptions);
 

@@ -4,15 +4,16 @@
 #include <string>
 
 #include "base/Currency.h"
+#include "document/TTriggerNrs.h"
 
 namespace promoe {
 
 // What one promotion takes from one line: quantity, amount, and the 1-based numbers of the promotion's
-// triggers that used the line, comma-separated in order of first use ("1", "1,3").
+// triggers that used the line, in order of first use.
 struct TCumulativeData {
   Currency Quantity;
   Currency Value;
-  std::string TriggerNrs;
+  TTriggerNrs TriggerNrs;
 
   bool operator==(const TCumulativeData&) const = default;
 };

@@ -10,34 +10,9 @@ namespace promoe {
 
 namespace {
 
-bool ListsTriggerNr(std::string_view aTriggerNrs, std::string_view aTriggerNr) {
-  while (!aTriggerNrs.empty()) {
-    const size_t lComma = aTriggerNrs.find(',');
-    if (aTriggerNrs.substr(0, lComma) == aTriggerNr) return true;
-    if (lComma == std::string_view::npos) break;
-    aTriggerNrs.remove_prefix(lComma + 1);
-  }
-  return false;
-}
-
-void AddTriggerNr(std::string& aTriggerNrs, std::string_view aTriggerNr) {
-  if (ListsTriggerNr(aTriggerNrs, aTriggerNr)) return;
-  if (!aTriggerNrs.empty()) aTriggerNrs += ',';
-  aTriggerNrs += aTriggerNr;
-}
-
-void AddTriggerNrs(std::string& aTriggerNrs, std::string_view aOtherTriggerNrs) {
-  while (!aOtherTriggerNrs.empty()) {
-    const size_t lComma = aOtherTriggerNrs.find(',');
-    AddTriggerNr(aTriggerNrs, aOtherTriggerNrs.substr(0, lComma));
-    if (lComma == std::string_view::npos) break;
-    aOtherTriggerNrs.remove_prefix(lComma + 1);
-  }
-}
-
 // Adds a share of tentative use to the confirmed entry of the same code, or creates it.
 void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Currency aQuantity, Currency aValue,
-                     const std::string& aTriggerNrs) {
+                     const TTriggerNrs& aTriggerNrs) {
   const auto lFound = aLine.fCumulativeData.find(aCode);
   if (lFound == aLine.fCumulativeData.end()) {
     aLine.fCumulativeData.emplace(aCode, TCumulativeData{aQuantity, aValue, aTriggerNrs});
@@ -45,7 +20,7 @@ void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Curren
   }
   lFound->second.Quantity += aQuantity;
   lFound->second.Value += aValue;
-  AddTriggerNrs(lFound->second.TriggerNrs, aTriggerNrs);
+  lFound->second.TriggerNrs.AddAll(aTriggerNrs);
 }
 
 // The line's value less the conflicting use; Member picks Quantity or Value.
@@ -80,26 +55,24 @@ Currency OwnUse(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoD
 
 void AddLineQuantityUse(kPromoDocumentLine& aLine, const std::string& aPromoDefinitionCode, int32_t aTriggerNr,
                         Currency aQuantity) {
-  const std::string lTriggerNr = std::to_string(aTriggerNr);
   const auto lFound = aLine.fTempCumulativeData.find(aPromoDefinitionCode);
   if (lFound == aLine.fTempCumulativeData.end()) {
-    aLine.fTempCumulativeData.emplace(aPromoDefinitionCode, TCumulativeData{aQuantity, Currency(), lTriggerNr});
+    aLine.fTempCumulativeData.emplace(aPromoDefinitionCode, TCumulativeData{aQuantity, Currency(), {aTriggerNr}});
     return;
   }
   lFound->second.Quantity = std::min(aLine.fQuantity, lFound->second.Quantity + aQuantity);
-  AddTriggerNr(lFound->second.TriggerNrs, lTriggerNr);
+  lFound->second.TriggerNrs.Add(aTriggerNr);
 }
 
 void AddLineAmountUse(kPromoDocumentLine& aLine, const std::string& aPromoDefinitionCode, int32_t aTriggerNr,
                       Currency aAmount) {
-  const std::string lTriggerNr = std::to_string(aTriggerNr);
   const auto lFound = aLine.fTempCumulativeData.find(aPromoDefinitionCode);
   if (lFound == aLine.fTempCumulativeData.end()) {
-    aLine.fTempCumulativeData.emplace(aPromoDefinitionCode, TCumulativeData{Currency(), aAmount, lTriggerNr});
+    aLine.fTempCumulativeData.emplace(aPromoDefinitionCode, TCumulativeData{Currency(), aAmount, {aTriggerNr}});
     return;
   }
   lFound->second.Value += aAmount;
-  AddTriggerNr(lFound->second.TriggerNrs, lTriggerNr);
+  lFound->second.TriggerNrs.Add(aTriggerNr);
 }
 
 void ConfirmLineUse(kPromoDocumentLine& aLine) {
@@ -111,9 +84,8 @@ void ConfirmLineUse(kPromoDocumentLine& aLine) {
 void ConfirmLineUseByTrigger(kPromoDocumentLine& aLine, int32_t aTriggerNr, Currency& aQuantityToConfirm,
                              Currency& aAmountToConfirm) {
   if (aQuantityToConfirm <= Currency() && aAmountToConfirm <= Currency()) return;
-  const std::string lTriggerNr = std::to_string(aTriggerNr);
   for (auto& [lCode, lUse] : aLine.fTempCumulativeData) {
-    if (!ListsTriggerNr(lUse.TriggerNrs, lTriggerNr)) continue;
+    if (!lUse.TriggerNrs.Lists(aTriggerNr)) continue;
     Currency lQuantity;
     Currency lValue;
     if (aQuantityToConfirm > Currency()) {
@@ -132,9 +104,8 @@ void ConfirmLineUseByTrigger(kPromoDocumentLine& aLine, int32_t aTriggerNr, Curr
 
 void CleanTempLineUseByTrigger(kPromoDocumentLine& aLine, int32_t aTriggerNr, Currency& aQuantityToConfirm,
                                Currency& aAmountToConfirm) {
-  const std::string lTriggerNr = std::to_string(aTriggerNr);
   for (auto& [lCode, lUse] : aLine.fTempCumulativeData) {
-    if (!ListsTriggerNr(lUse.TriggerNrs, lTriggerNr)) continue;
+    if (!lUse.TriggerNrs.Lists(aTriggerNr)) continue;
     if (aQuantityToConfirm > Currency()) {
       const Currency lKept = std::min(aQuantityToConfirm, lUse.Quantity);
       aQuantityToConfirm -= lKept;

@@ -9,7 +9,8 @@ namespace promoe {
 // Text forms of the use dictionaries for trace lines; "[EMPTY]" for an empty dictionary. Currency is
 // written in its shortest decimal form.
 
-// "[PROMO[P1],QUANTITY[2], VALUE[0],TRIGGERS[1,2]]" per entry.
+// "[PROMO[P1],QUANTITY[2], VALUE[0],TRIGGERS[1,2]]" per entry; a list of more than 20 trigger numbers
+// shows its first 20 and how many more it holds ("TRIGGERS[1,2,...,20,...(+9980)]").
 std::string CumulativeDataText(const kPromoDocumentLineCumulativeData& aData);
 // "[PP1, P12.5]" per entry.
 std::string PaymentCumulativeDataText(const kPromoDocumentPaymentCumulativeData& aData);

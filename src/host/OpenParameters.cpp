@@ -57,6 +57,7 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
   lResult.fEnableCartLinePreOrder = KeyText(lParameters, "EnableCartLinePreOrder");
   lResult.fEnableCartLineRowSplit = KeyText(lParameters, "EnableCartLineRowSplit");
   lResult.fCartLineRowSplitMaxLines = KeyText(lParameters, "CartLineRowSplitMaxLines");
+  lResult.fLogDirectoryMaxSizeMB = KeyText(lParameters, "LogDirectoryMaxSizeMB");
 
   const std::string lStartReloadDelaySec = KeyText(lParameters, "StartReloadDelaySec");
   if (!lStartReloadDelaySec.empty()) lResult.fStartReloadDelaySec = StrToIntOrThrow(lStartReloadDelaySec);
@@ -71,6 +72,12 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
     lResult.fLoadConfigTimeoutSec = StrToIntOrThrow(lLoadConfigTimeoutSec);
     if (lResult.fLoadConfigTimeoutSec < 1)
       throw std::runtime_error("LoadConfigTimeoutSec must be at least 1 second: '" + lLoadConfigTimeoutSec + "'");
+  }
+  if (!lResult.fLogDirectoryMaxSizeMB.empty()) {
+    lResult.fLogDirectoryMaxSizeMBValue = StrToIntOrThrow(lResult.fLogDirectoryMaxSizeMB);
+    if (lResult.fLogDirectoryMaxSizeMBValue < 1)
+      throw std::runtime_error("LogDirectoryMaxSizeMB '" + lResult.fLogDirectoryMaxSizeMB +
+                               "' is not a number of megabytes: at least 1");
   }
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);

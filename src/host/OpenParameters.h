@@ -37,6 +37,7 @@ struct OpenParameters {
   std::string fEnableCartLinePreOrder;
   std::string fEnableCartLineRowSplit;
   std::string fCartLineRowSplitMaxLines;
+  std::string fLogDirectoryMaxSizeMB;
 
   // Converted at reading; a text that is not an integer fails OPEN.
   int32_t fNrPastDaysLoadedValue = 0;
@@ -51,14 +52,18 @@ struct OpenParameters {
   // LoadConfigTimeoutSec: the whole catalogue load from the platform must end within this many
   // seconds, or it counts as failed. The default when absent or empty; at least 1.
   int32_t fLoadConfigTimeoutSec = kDefaultLoadConfigTimeoutSec;
+  // Most megabytes the log files of each log directory may hold together: 1024 when absent or empty;
+  // at least 1.
+  int32_t fLogDirectoryMaxSizeMBValue = 1024;
 };
 
 // Reads the Parameters child of the root element (whatever the root's name) of aXml. A key may
 // stand anywhere among the children; the first element of a name counts. An empty required element
 // is accepted as the empty text. Throws when the text is not well-formed, the Parameters child or a
-// required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines or LoadConfigTimeoutSec
-// (when not empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer ("'<text>' is
-// not a valid integer value"), or CartLineRowSplitMaxLines or LoadConfigTimeoutSec is below 1.
+// required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines, LoadConfigTimeoutSec or
+// LogDirectoryMaxSizeMB (when not empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer
+// ("'<text>' is not a valid integer value"), or CartLineRowSplitMaxLines, LoadConfigTimeoutSec or
+// LogDirectoryMaxSizeMB is below 1.
 OpenParameters ReadOpenParameters(std::string_view aXml);
 
 // A switch: on only for exactly "1".

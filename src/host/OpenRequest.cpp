@@ -9,6 +9,7 @@
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
+#include "base/tZR_LogRetention.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "host/ExportRequests.h"
 #include "host/HostState.h"
@@ -183,6 +184,7 @@ tExportAnswer OpenRequest(const std::string& aInput) {
   SetInstanceName(std::string(), std::string());
 
   const OpenParameters lParameters = ReadOpenParameters(aInput);
+  SetLogDirectoryMaxSize(int64_t{lParameters.fLogDirectoryMaxSizeMBValue} * 1024 * 1024);
   SetInstanceName(lParameters.fInstanceName, lParameters.fQEBPort);
   const std::string& lInterval = lParameters.fMorbelinDownNoRetryIntervalSec;
 

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
@@ -90,11 +91,22 @@ int32_t StatusCode(const std::string& aText) {
   return lError == std::errc() && lEnd == aText.data() + aText.size() ? lCode : -1;
 }
 
+std::atomic<int64_t> gDefaultTotalTimeoutMs{60000};
+
 }  // namespace
 
 tZR_MorbelinClient::tZR_MorbelinClient(std::unique_ptr<IHttpTransport> aTransport)
     : fTransport(aTransport ? std::move(aTransport) : std::make_unique<CurlHttpTransport>()),
-      fDiagnosticRoot(GetHostDirectory()) {}
+      fDiagnosticRoot(GetHostDirectory()),
+      fTotalTimeout(DefaultTotalTimeout()) {}
+
+std::chrono::milliseconds tZR_MorbelinClient::DefaultTotalTimeout() {
+  return std::chrono::milliseconds(gDefaultTotalTimeoutMs.load());
+}
+
+void tZR_MorbelinClient::SetDefaultTotalTimeout(std::chrono::milliseconds aValue) {
+  gDefaultTotalTimeoutMs.store(aValue.count());
+}
 
 tZR_MorbelinClient::~tZR_MorbelinClient() = default;
 

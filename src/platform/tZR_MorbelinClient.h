@@ -119,10 +119,14 @@ class tZR_MorbelinClient {
   // Connection timeout, 10 s by default.
   std::chrono::milliseconds ConnectTimeout() const { return fConnectTimeout; }
   void SetConnectTimeout(std::chrono::milliseconds aValue) { fConnectTimeout = aValue; }
-  // Bound on a whole request, 60 s by default: a platform that accepts and never answers cannot hold
-  // a load or a transaction for longer.
+  // Bound on a whole request, DefaultTotalTimeout when the client was made: a platform that accepts
+  // and never answers cannot hold a load or a transaction for longer.
   std::chrono::milliseconds TotalTimeout() const { return fTotalTimeout; }
   void SetTotalTimeout(std::chrono::milliseconds aValue) { fTotalTimeout = aValue; }
+  // The bound every client starts with, 60 s unless changed: the clients of a load are made inside
+  // the library, so a test of a slow platform shortens it here. Any thread.
+  static std::chrono::milliseconds DefaultTotalTimeout();
+  static void SetDefaultTotalTimeout(std::chrono::milliseconds aValue);
 
   std::function<void()> OnBeginLogin;
   std::function<void()> OnEndLogin;
@@ -168,7 +172,7 @@ class tZR_MorbelinClient {
   tZR_LogWriter* fLogger = nullptr;
   std::string fCaFile;
   std::chrono::milliseconds fConnectTimeout{10000};
-  std::chrono::milliseconds fTotalTimeout{60000};
+  std::chrono::milliseconds fTotalTimeout;
   tZR_MorbelinClientSystemInfo fSystemInfo;
 };
 

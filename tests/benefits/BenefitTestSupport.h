@@ -25,7 +25,7 @@ inline Currency Cur(const char* aText) { return *Currency::Parse(aText); }
 
 // Tentative use of P1 on a line, as analysis leaves it on a trigger line.
 inline void TriggerUse(kPromoDocumentLine& aLine, const char* aQuantity, const char* aAmount = "0") {
-  aLine.fTempCumulativeData["P1"] = TCumulativeData{Cur(aQuantity), Cur(aAmount), "1"};
+  aLine.fTempCumulativeData["P1"] = TCumulativeData{Cur(aQuantity), Cur(aAmount), {1}};
 }
 
 inline bool Contains(const std::vector<std::string>& aMessages, const std::string& aMessage) {

@@ -100,7 +100,7 @@ TEST(FixedUnitPrice, UnitsTakenByOtherPromotionsKeepTheirPrice) {
     lOther->fEnabled = true;
     s.fEngine.PromoDefinitionList()["P0"] = std::move(lOther);
     kPromoDocumentLine& lLine = s.Line("A", "X", "3", "10", "8");
-    lLine.fCumulativeData["P0"] = TCumulativeData{Cur("1"), Currency(), "1"};
+    lLine.fCumulativeData["P0"] = TCumulativeData{Cur("1"), Currency(), {1}};
     s.fBenefit.fType = kFixed;
     s.fBenefit.fAmount = Cur("5");
     s.fBenefit.fNrItems = Cur(lCase.nrItems);

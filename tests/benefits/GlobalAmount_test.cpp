@@ -141,10 +141,10 @@ TEST(GlobalAmount, TriggersGroupTheTriggerUnitsOfEachApplication) {
     SCOPED_TRACE(lCase.name);
     BenefitScenario s;
     if (lCase.triggerQuantities.size() == 1) {
-      s.Line("A", "X", "4", "6").fTempCumulativeData["P1"] = TCumulativeData{Cur("4"), Currency(), "1"};
+      s.Line("A", "X", "4", "6").fTempCumulativeData["P1"] = TCumulativeData{Cur("4"), Currency(), {1}};
     } else {
-      s.Line("A", "X", "2", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("2"), Currency(), "1,2"};
-      s.Line("B", "X", "1", "6").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "2"};
+      s.Line("A", "X", "2", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("2"), Currency(), {1, 2}};
+      s.Line("B", "X", "1", "6").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {2}};
     }
     for (const char* lQuantity : lCase.triggerQuantities)
       s.fDefinition.fTriggerList.emplace_back().fProductsQuantity = Cur(lQuantity);
@@ -162,8 +162,8 @@ TEST(GlobalAmount, TriggersGroupTheTriggerUnitsOfEachApplication) {
 
 TEST(GlobalAmount, TriggersTakeOnlyTheLinesOfTheTargetCluster) {
   BenefitScenario s;
-  s.Line("A", "IN", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "1"};
-  s.Line("B", "OUT", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "1"};
+  s.Line("A", "IN", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {1}};
+  s.Line("B", "OUT", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {1}};
   s.fEngine.ProductClusters()["CL"] = {"IN"};
   s.fDefinition.fTriggerList.emplace_back().fProductsQuantity = Cur("2");
   GlobalAmount(s, tkPromoBenefitTarget::Triggers, "6");
@@ -190,8 +190,8 @@ TEST(GlobalAmount, UsageLimitsCapTheGroupDiscount) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.name);
     BenefitScenario s;
-    s.Line("A", "X", "1", "15").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "1"};
-    s.Line("B", "X", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "1"};
+    s.Line("A", "X", "1", "15").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {1}};
+    s.Line("B", "X", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {1}};
     s.fDefinition.fTriggerList.emplace_back().fProductsQuantity = Cur("2");
     GlobalAmount(s, lCase.target, "20");
     tZR_PromoUsageLimit lLimit;
@@ -216,8 +216,8 @@ TEST(GlobalAmount, SimulationChangesNothingOnTheDocument) {
     BenefitScenario lReal;
     BenefitScenario lSimulated;
     for (BenefitScenario* s : {&lReal, &lSimulated}) {
-      s->Line("A", "PA", "1", "15").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "1"};
-      s->Line("B", "PB", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), "1"};
+      s->Line("A", "PA", "1", "15").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {1}};
+      s->Line("B", "PB", "1", "10").fTempCumulativeData["P1"] = TCumulativeData{Cur("1"), Currency(), {1}};
       s->fEngine.ProductClusters()["CL"] = {"PA", "PB"};
       s->fDefinition.fTriggerList.emplace_back().fProductsQuantity = Cur("2");
       GlobalAmount(*s, lTarget, "20");

@@ -112,7 +112,7 @@ TEST(DocumentLineMerge, CloneCopiesValuesButNotUse) {
   lSource.fQuantityToInvolve = Currency::FromInt(2);
   lSource.fDiscounts.push_back(Discount("P1", "1", "5", "R1", "{G}"));
   lSource.fLoyaltyPoints["LP"] = Currency::FromInt(3);
-  lSource.fCumulativeData["P1"] = {Currency::FromInt(1), Currency(), "1"};
+  lSource.fCumulativeData["P1"] = {Currency::FromInt(1), Currency(), {1}};
   lSource.fBenefitCumulativeData["P1"] = Currency::FromInt(1);
   const auto lClone = CloneDocumentLine(lSource);
   EXPECT_EQ(lClone->fPEId, lSource.fPEId);

@@ -63,6 +63,8 @@ TEST(PromoDocumentReader, MalformedInputFailsWithMessageNamingTheElement) {
        "Error in processing node DateTime as datetime.\r\n'' is not a valid ISO 8601 date and time"},
       {"month 13", kHeaderStart + "<DeliveryDateTime>2026-13-01</DeliveryDateTime>" + kCustomers + kBody,
        "Error in processing node DeliveryDateTime as datetime.\r\n'2026-13-01' is not a valid ISO 8601 date and time"},
+      {"two lines of one Id", PromoDocumentXml(LineXml("A1", "1", "5") + LineXml("A2", "1", "5") + LineXml("A1", "2", "5")),
+       "Error in processing node Id of line [A1]: another line of the document has the same Id.\r\n"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -72,6 +74,17 @@ TEST(PromoDocumentReader, MalformedInputFailsWithMessageNamingTheElement) {
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(e.what(), c.message);
     }
+  }
+}
+
+TEST(PromoDocumentReader, ALineIdThatTheRowSplitAlsoMakesFails) {
+  const std::string lXml = PromoDocumentXml(LineXml("A1", "2", "5") + LineXml("A1|2", "1", "5"));
+  EXPECT_EQ(LineIds(*Load(lXml)), (std::vector<std::string>{"A1", "A1|2"}));
+  try {
+    Load(lXml, false, /*aRowSplit=*/true);
+    ADD_FAILURE() << "no failure";
+  } catch (const std::runtime_error& e) {
+    EXPECT_STREQ(e.what(), "Error in processing node Id of line [A1|2]: another line of the document has the same Id.\r\n");
   }
 }
 

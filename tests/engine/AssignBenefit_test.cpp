@@ -28,7 +28,7 @@ class AssignBenefitTest : public ::testing::Test {
   }
   // Tentative use of the line by A, as its analysis leaves it.
   void TriggerUse(const std::string& aLineId) {
-    fScenario.fDocument.fLines.GetLineById(aLineId)->fTempCumulativeData["A"] = {Cur("1"), Currency(), "1"};
+    fScenario.fDocument.fLines.GetLineById(aLineId)->fTempCumulativeData["A"] = {Cur("1"), Currency(), {1}};
   }
   // "L1:10 L3:10": the discounts of all lines.
   std::string Discounts() const {
@@ -71,7 +71,7 @@ TEST_F(AssignBenefitTest, TriggerTargetKeepsUsedTriggerLinesOfTheCluster) {
       lLine->fCumulativeData.clear();
     }
     TriggerUse("L1");
-    fScenario.fDocument.fLines.GetLineById("L3")->fCumulativeData["A"] = {Cur("1"), Currency(), "1"};
+    fScenario.fDocument.fLines.GetLineById("L3")->fCumulativeData["A"] = {Cur("1"), Currency(), {1}};
     Benefit().fTargetProductCluster_Code = lCase.fCluster;
     Benefit().fSelectRule = lCase.fRule;
 

@@ -64,7 +64,7 @@ TEST(LineUseTracking, QuantityUseGrowsUpToTheLineQuantityAndListsEachTriggerOnce
     const TCumulativeData& lUse = lLine.fTempCumulativeData.at("P");
     EXPECT_EQ(lUse.Quantity, Cur(lCase.fQuantity));
     EXPECT_EQ(lUse.Value, Currency());
-    EXPECT_EQ(lUse.TriggerNrs, lCase.fTriggerNrs);
+    EXPECT_EQ(lUse.TriggerNrs.Text(), lCase.fTriggerNrs);
   }
 }
 
@@ -97,7 +97,7 @@ TEST(LineUseTracking, AvailableQuantityAndAmountFollowTheCumulationRule) {
     lLine.fQuantity = Cur("3");
     lLine.fNetAmount = Cur("30");
     auto& lUses = lCase.fConfirmed ? lLine.fCumulativeData : lLine.fTempCumulativeData;
-    lUses[lCase.fUsedBy] = {Cur("1"), Cur("10"), "1"};
+    lUses[lCase.fUsedBy] = {Cur("1"), Cur("10"), {1}};
     EXPECT_EQ(GetLineQuantity(lLine, lCatalogue.D(), lCatalogue.fList), Cur(lCase.fQuantity));
     EXPECT_EQ(GetLineNetAmount(lLine, lCatalogue.D(), lCatalogue.fList), Cur(lCase.fAmount));
   }
@@ -108,21 +108,21 @@ TEST(LineUseTracking, StrictlyNotCumulativeNeverGoesBelowZero) {
   lCatalogue.D().fStrictlyNotCumulative = true;
   kPromoDocumentLine lLine;
   lLine.fQuantity = Cur("3");
-  lLine.fTempCumulativeData["OTHER"] = {Cur("2"), Currency(), "1"};
-  lLine.fCumulativeData["OTHER"] = {Cur("1"), Currency(), "1"};
+  lLine.fTempCumulativeData["OTHER"] = {Cur("2"), Currency(), {1}};
+  lLine.fCumulativeData["OTHER"] = {Cur("1"), Currency(), {1}};
   EXPECT_EQ(GetLineQuantity(lLine, lCatalogue.D(), lCatalogue.fList), Currency());
 }
 
 TEST(LineUseTracking, ConfirmByTriggerMovesUpToTheRemainderAndPassesTheRestOn) {
   kPromoDocumentLine lLine;
   lLine.fQuantity = Cur("3");
-  lLine.fTempCumulativeData["P"] = {Cur("3"), Currency(), "1,2"};
-  lLine.fTempCumulativeData["Q"] = {Cur("1"), Currency(), "1"};
+  lLine.fTempCumulativeData["P"] = {Cur("3"), Currency(), {1, 2}};
+  lLine.fTempCumulativeData["Q"] = {Cur("1"), Currency(), {1}};
   Currency lQuantity = Cur("5");
   Currency lAmount;
   ConfirmLineUseByTrigger(lLine, 2, lQuantity, lAmount);
   EXPECT_EQ(lQuantity, Cur("2"));
-  EXPECT_EQ(lLine.fCumulativeData.at("P"), (TCumulativeData{Cur("3"), Currency(), "1,2"}));
+  EXPECT_EQ(lLine.fCumulativeData.at("P"), (TCumulativeData{Cur("3"), Currency(), {1, 2}}));
   EXPECT_EQ(lLine.fTempCumulativeData.at("P").Quantity, Currency());
   EXPECT_FALSE(lLine.fCumulativeData.contains("Q")) << "trigger 2 did not use Q's share";
 
@@ -133,13 +133,13 @@ TEST(LineUseTracking, ConfirmByTriggerMovesUpToTheRemainderAndPassesTheRestOn) {
 
 TEST(LineUseTracking, ConfirmMergesTentativeIntoConfirmedUse) {
   kPromoDocumentLine lLine;
-  lLine.fCumulativeData["P"] = {Cur("1"), Currency(), "1"};
-  lLine.fTempCumulativeData["P"] = {Cur("2"), Cur("5"), "2,1"};
-  lLine.fTempCumulativeData["Q"] = {Cur("1"), Currency(), "3"};
+  lLine.fCumulativeData["P"] = {Cur("1"), Currency(), {1}};
+  lLine.fTempCumulativeData["P"] = {Cur("2"), Cur("5"), {2, 1}};
+  lLine.fTempCumulativeData["Q"] = {Cur("1"), Currency(), {3}};
   ConfirmLineUse(lLine);
   EXPECT_TRUE(lLine.fTempCumulativeData.empty());
-  EXPECT_EQ(lLine.fCumulativeData.at("P"), (TCumulativeData{Cur("3"), Cur("5"), "1,2"}));
-  EXPECT_EQ(lLine.fCumulativeData.at("Q"), (TCumulativeData{Cur("1"), Currency(), "3"}));
+  EXPECT_EQ(lLine.fCumulativeData.at("P"), (TCumulativeData{Cur("3"), Cur("5"), {1, 2}}));
+  EXPECT_EQ(lLine.fCumulativeData.at("Q"), (TCumulativeData{Cur("1"), Currency(), {3}}));
 }
 
 TEST(LineUseTracking, CleanByTriggerKeepsOnlyWhatTheCountNeeds) {
@@ -158,13 +158,13 @@ TEST(LineUseTracking, CleanByTriggerKeepsOnlyWhatTheCountNeeds) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     kPromoDocumentLine lLine;
-    lLine.fTempCumulativeData["P"] = {Cur("2"), Cur(lCase.fValue), "1"};
-    lLine.fTempCumulativeData["R"] = {Cur("2"), Cur(lCase.fValue), "2"};
+    lLine.fTempCumulativeData["P"] = {Cur("2"), Cur(lCase.fValue), {1}};
+    lLine.fTempCumulativeData["R"] = {Cur("2"), Cur(lCase.fValue), {2}};
     Currency lQuantity;
     Currency lAmount = Cur(lCase.fAmountBefore);
     CleanTempLineUseByTrigger(lLine, 1, lQuantity, lAmount);
     EXPECT_EQ(lAmount, Cur(lCase.fAmountAfter));
-    EXPECT_EQ(lLine.fTempCumulativeData.at("P"), (TCumulativeData{Currency(), Cur(lCase.fKept), "1"}));
+    EXPECT_EQ(lLine.fTempCumulativeData.at("P"), (TCumulativeData{Currency(), Cur(lCase.fKept), {1}}));
     EXPECT_EQ(lLine.fTempCumulativeData.at("R").Value, Cur(lCase.fValue)) << "another trigger's entry stays";
   }
 }
@@ -173,9 +173,9 @@ TEST(LineUseTracking, OwnUsePrefersTheTentativeEntry) {
   Catalogue lCatalogue;
   kPromoDocumentLine lLine;
   EXPECT_EQ(GetLineTriggerQty(lLine, lCatalogue.D()), Currency());
-  lLine.fCumulativeData["D"] = {Cur("2"), Cur("20"), "1"};
+  lLine.fCumulativeData["D"] = {Cur("2"), Cur("20"), {1}};
   EXPECT_EQ(GetLineTriggerQty(lLine, lCatalogue.D()), Cur("2"));
-  lLine.fTempCumulativeData["D"] = {Currency(), Cur("5"), "1"};
+  lLine.fTempCumulativeData["D"] = {Currency(), Cur("5"), {1}};
   EXPECT_EQ(GetLineTriggerQty(lLine, lCatalogue.D()), Currency());
   EXPECT_EQ(GetLineTriggerAmount(lLine, lCatalogue.D()), Cur("5"));
 }
@@ -286,7 +286,11 @@ TEST(PromoEnabledLines, BenefitLinesSkipConflictingBenefitUse) {
 
 TEST(UseTrackingText, TraceFormsOfTheUseDictionaries) {
   EXPECT_EQ(CumulativeDataText({}), "[EMPTY]");
-  EXPECT_EQ(CumulativeDataText({{"P", {Cur("2"), Cur("0.5"), "1,2"}}}), "[PROMO[P],QUANTITY[2], VALUE[0.5],TRIGGERS[1,2]]");
+  EXPECT_EQ(CumulativeDataText({{"P", {Cur("2"), Cur("0.5"), {1, 2}}}}), "[PROMO[P],QUANTITY[2], VALUE[0.5],TRIGGERS[1,2]]");
+  TCumulativeData lManyTriggers{Cur("1"), Currency(), {}};
+  for (int32_t lTriggerNr = 1; lTriggerNr <= 25; ++lTriggerNr) lManyTriggers.TriggerNrs.Add(lTriggerNr);
+  EXPECT_EQ(CumulativeDataText({{"P", lManyTriggers}}),
+            "[PROMO[P],QUANTITY[1], VALUE[0],TRIGGERS[1,2,3,4,5,6,7,8,9,10,11,12,13,14,15,16,17,18,19,20,...(+5)]]");
   EXPECT_EQ(PaymentCumulativeDataText({{"P", Cur("12.5")}}), "[PP, P12.5]");
   EXPECT_EQ(BenefitCumulativeDataText({{"P", Cur("2")}, {"Q", Cur("1")}}), " PROMO[P,2] PROMO[Q,1]");
 }

@@ -22,14 +22,14 @@ class AnalyzePromoResultTest : public ::testing::Test {
 };
 
 TEST_F(AnalyzePromoResultTest, SnapshotPutsTentativeUseBackAfterClearing) {
-  fLines[0].fTempCumulativeData["P"] = {Cur("2"), Currency(), "1"};
-  fLines[1].fTempCumulativeData["P"] = {Currency(), Cur("5"), "2"};
+  fLines[0].fTempCumulativeData["P"] = {Cur("2"), Currency(), {1}};
+  fLines[1].fTempCumulativeData["P"] = {Currency(), Cur("5"), {2}};
   fResult.InitBackupTempCumulativeData();
   fLines[0].fTempCumulativeData["P"].Quantity = Cur("9");
   fResult.InitBackupTempCumulativeData();
   fResult.ClearTempCumulativeData();
   for (const kPromoDocumentLine* lLine : fLines) EXPECT_TRUE(lLine->fTempCumulativeData.empty());
-  fLines[2].fTempCumulativeData["Q"] = {Cur("1"), Currency(), "1"};
+  fLines[2].fTempCumulativeData["Q"] = {Cur("1"), Currency(), {1}};
 
   fResult.RestoreBackupTempCumulativeData();
   EXPECT_EQ(fLines[0].fTempCumulativeData.at("P").Quantity, Cur("2")) << "the first snapshot of a line stays";
@@ -38,9 +38,9 @@ TEST_F(AnalyzePromoResultTest, SnapshotPutsTentativeUseBackAfterClearing) {
 }
 
 TEST_F(AnalyzePromoResultTest, ClearTriggersNotUsedKeepsLinesWithUse) {
-  fLines[0].fTempCumulativeData["P"] = {Cur("1"), Currency(), "1"};
-  fLines[1].fTempCumulativeData["P"] = {Currency(), Currency(), "1"};
-  fLines[2].fTempCumulativeData["Q"] = {Cur("1"), Cur("1"), "1"};
+  fLines[0].fTempCumulativeData["P"] = {Cur("1"), Currency(), {1}};
+  fLines[1].fTempCumulativeData["P"] = {Currency(), Currency(), {1}};
+  fLines[2].fTempCumulativeData["Q"] = {Cur("1"), Cur("1"), {1}};
   fResult.ClearTriggersNotUsed("P");
   ASSERT_EQ(fResult.fTriggerLines.Count(), 1u);
   EXPECT_EQ(fResult.fTriggerLines[0].fId, "L1");

@@ -176,7 +176,7 @@ TEST_F(AnalyzePromoTest, SecondTriggerCountsALineTheFirstAlreadyListed) {
   EXPECT_TRUE(lResult->fPromoTriggerable);
   EXPECT_EQ(lResult->fPromoCount, 1);
   EXPECT_EQ(Ids(lResult->fTriggerLines), (std::vector<std::string>{"L1"}));
-  EXPECT_EQ(fDocument.fLines[0].fTempCumulativeData.at("P"), (TCumulativeData{Cur("3"), Currency(), "1,2"}));
+  EXPECT_EQ(fDocument.fLines[0].fTempCumulativeData.at("P"), (TCumulativeData{Cur("3"), Currency(), {1, 2}}));
 }
 
 TEST_F(AnalyzePromoTest, ExcludedClusterMatchesEveryOtherProduct) {
@@ -191,7 +191,7 @@ TEST_F(AnalyzePromoTest, ExcludedClusterMatchesEveryOtherProduct) {
 
 TEST_F(AnalyzePromoTest, OtherPromotionsUseLimitsANonCumulativePromotion) {
   Definition("FIRST");
-  Line("L1", "P1", "3").fCumulativeData["FIRST"] = {Cur("2"), Currency(), "1"};
+  Line("L1", "P1", "3").fCumulativeData["FIRST"] = {Cur("2"), Currency(), {1}};
   for (const bool lCumulative : {false, true}) {
     SCOPED_TRACE(lCumulative ? "cumulative" : "not cumulative");
     kPromoDefinition& lDefinition = Definition("P");

@@ -62,17 +62,25 @@ size_t EntriesOf(const std::filesystem::path& aDirectory) {
   return lCount;
 }
 
-}  // namespace
-
-tCallResult Call(tExportFunction aFunction, const char* aInput) {
-  const std::u16string lInput = aInput ? Utf8ToUtf16(aInput) : std::u16string();
+tCallResult CallWithText(tExportFunction aFunction, const char16_t* aInput) {
   char16_t* lResult = nullptr;
   char16_t* lErrorText = nullptr;
   tCallResult lCall;
-  lCall.fReturnCode = aFunction(aInput ? lInput.c_str() : nullptr, &lResult, &lErrorText);
+  lCall.fReturnCode = aFunction(aInput, &lResult, &lErrorText);
   lCall.fResult = Take(lResult, lCall.fResultNull);
   lCall.fErrorText = Take(lErrorText, lCall.fErrorTextNull);
   return lCall;
+}
+
+}  // namespace
+
+tCallResult Call(tExportFunction aFunction, const char* aInput) {
+  if (!aInput) return CallWithText(aFunction, nullptr);
+  return CallWithText(aFunction, Utf8ToUtf16(aInput).c_str());
+}
+
+tCallResult Call(tExportFunction aFunction, const std::u16string& aInput) {
+  return CallWithText(aFunction, aInput.c_str());
 }
 
 tParameterKeys DefaultKeys() {

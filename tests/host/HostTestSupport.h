@@ -33,6 +33,8 @@ tCallResult Call(tExportFunction aFunction, const char* aInput);
 inline tCallResult Call(tExportFunction aFunction, const std::string& aInput) {
   return Call(aFunction, aInput.c_str());
 }
+// The same with the UTF-16 text as it stands, lone surrogates included.
+tCallResult Call(tExportFunction aFunction, const std::u16string& aInput);
 
 // The keys of a Parameters document, in order.
 using tParameterKeys = std::vector<std::pair<std::string, std::string>>;

@@ -8,6 +8,7 @@
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
+#include "base/tZR_LogRetention.h"
 #include "host/HostState.h"
 #include "host/OpenParameters.h"
 #include "host/ResultEnvelope.h"
@@ -60,6 +61,10 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
        "'many' is not a valid integer value"},
       {"CartLineRowSplitMaxLines below 1", ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "0")),
        "CartLineRowSplitMaxLines '0' is not a number of lines: at least 1"},
+      {"LogDirectoryMaxSizeMB not an integer", ParametersXml(WithKey(DefaultKeys(), "LogDirectoryMaxSizeMB", "1GB")),
+       "'1GB' is not a valid integer value"},
+      {"LogDirectoryMaxSizeMB below 1", ParametersXml(WithKey(DefaultKeys(), "LogDirectoryMaxSizeMB", "0")),
+       "LogDirectoryMaxSizeMB '0' is not a number of megabytes: at least 1"},
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
@@ -175,6 +180,7 @@ TEST_F(OpenTest, ParametersDefaults) {
   EXPECT_EQ(lDefaults.fLoadConfigTimeoutSec, 600);
 
   EXPECT_EQ(lDefaults.fCartLineRowSplitMaxLinesValue, 10000);
+  EXPECT_EQ(lDefaults.fLogDirectoryMaxSizeMBValue, 1024);
   EXPECT_EQ(Instance(DefaultKeys())->Engine().Options().fCartLineRowSplitMaxLines, 10000);
 
   const test::tParameterKeys lGivenKeys = WithKey(
@@ -201,6 +207,16 @@ TEST_F(OpenTest, ParametersDefaults) {
                            .fSmartProcessCustomView),
         lCase.fOn);
   }
+}
+
+// The bound holds for every log directory of the process, so each OPEN sets it, a load that fails
+// included; an OPEN without the key goes back to 1 GB.
+TEST_F(OpenTest, LogDirectoryMaxSizeMBBoundsTheLogDirectoriesFromThisOpenOn) {
+  EXPECT_EQ(Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "LogDirectoryMaxSizeMB", "5"))).fReturnCode, -1);
+  EXPECT_EQ(LogDirectoryMaxSize(), 5 * 1024 * 1024);
+  LastMorbelinDownDateTime = DateTime();
+  EXPECT_EQ(Call(OPEN, ParametersXml(DefaultKeys())).fReturnCode, -1);
+  EXPECT_EQ(LogDirectoryMaxSize(), kDefaultLogDirectoryMaxSize);
 }
 
 TEST_F(OpenTest, RetryGateAfterARecordedPlatformFailure) {

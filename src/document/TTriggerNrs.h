@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+namespace promoe {
+
+// The 1-based numbers of the triggers of one promotion that used a line, each listed once, in order
+// of first use ("1,3" as text).
+//
+// A definition may have tens of thousands of triggers, and the analysis adds and looks up one
+// number per trigger and line: listing a number, adding one, and adding again what was already
+// added from the same list cost the same however many numbers are listed, so an evaluation stays
+// linear in the triggers.
+class TTriggerNrs {
+ public:
+  TTriggerNrs();
+  TTriggerNrs(std::initializer_list<int32_t> aTriggerNrs);
+  // A copy is a new list: what it is later given is its own.
+  TTriggerNrs(const TTriggerNrs& aOther);
+  TTriggerNrs& operator=(const TTriggerNrs& aOther);
+
+  bool Lists(int32_t aTriggerNr) const;
+  // Appends aTriggerNr unless it is listed.
+  void Add(int32_t aTriggerNr);
+  // Appends, in their order, the numbers of aOther that are not listed. Lists only grow, so what an
+  // earlier call took from the same aOther is not looked at again.
+  void AddAll(const TTriggerNrs& aOther);
+  size_t Size() const { return fOrder.size(); }
+
+  // The numbers joined by commas.
+  std::string Text() const;
+  // The first aMaxShown numbers joined by commas, followed by ",...(+n)" when n more are listed.
+  std::string Text(size_t aMaxShown) const;
+
+  bool operator==(const TTriggerNrs& aOther) const { return fOrder == aOther.fOrder; }
+
+ private:
+  std::vector<int32_t> fOrder;
+  std::vector<bool> fListed;  // by trigger number
+  // Identity of this list's content: a new one whenever it is replaced rather than appended to.
+  uint64_t fId;
+  // The list whose first fTakenCount numbers AddAll has already taken.
+  uint64_t fTakenFromId = 0;
+  size_t fTakenCount = 0;
+};
+
+}  // namespace promoe
