@@ -57,6 +57,11 @@ std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDire
 std::filesystem::path ExamplesDirectory();
 std::string ReadFile(const std::filesystem::path& aPath);
 
+// Whether aPart occurs in aText (log lines, envelopes).
+inline bool Contains(const std::string& aText, const std::string& aPart) {
+  return aText.find(aPart) != std::string::npos;
+}
+
 // What the process holds: its threads, its open descriptors, its resident memory.
 size_t ThreadCount();
 size_t DescriptorCount();

@@ -17,6 +17,8 @@
 namespace promoe {
 namespace {
 
+using test::Contains;
+
 using test::Call;
 using test::tCallResult;
 using Clock = std::chrono::steady_clock;
@@ -74,8 +76,6 @@ std::string EntityBomb() {
     lDoctype += std::string("<!ENTITY ") + lName + " \"" + Repeat(std::string("&") + char(lName - 1) + ";", 10) + "\">";
   return lDoctype + "]>";
 }
-
-bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
 
 // Peak resident memory of the process (VmHWM), in KiB.
 int64_t PeakResidentKiB() {

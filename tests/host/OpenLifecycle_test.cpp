@@ -20,6 +20,8 @@
 namespace promoe {
 namespace {
 
+using test::Contains;
+
 using namespace std::chrono_literals;
 using test::Call;
 using test::DescriptorCount;
@@ -29,8 +31,6 @@ using test::tCallResult;
 using test::ThreadCount;
 using test::WaitUntil;
 using test::WithKey;
-
-bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
 
 // OPEN against the sample chain, which serves the stores S001 to S003.
 class OpenLifecycleTest : public test::HostFixture {

@@ -15,12 +15,12 @@
 namespace promoe {
 namespace {
 
+using test::Contains;
+
 using test::Call;
 using test::ParametersXml;
 using test::tCallResult;
 using test::WithKey;
-
-bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
 
 // OPEN against the sample chain of examples/platform, which serves the stores S001 to S003.
 class OpenStartupTest : public test::HostFixture {

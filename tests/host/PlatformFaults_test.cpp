@@ -29,6 +29,8 @@
 namespace promoe {
 namespace {
 
+using test::Contains;
+
 namespace fs = std::filesystem;
 using test::Call;
 using test::ParametersXml;
@@ -39,8 +41,6 @@ using Files = std::map<std::string, std::string>;
 
 // A request that has not been answered in this time has failed; 60 s in production.
 constexpr std::chrono::milliseconds kRequestBound{1000};
-
-bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
 
 Files FilesIn(const fs::path& aDirectory) {
   Files lFiles;

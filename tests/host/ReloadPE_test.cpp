@@ -24,12 +24,12 @@
 namespace promoe {
 namespace {
 
+using test::Contains;
+
 using test::Call;
 using test::ParametersXml;
 using test::tCallResult;
 using test::WithKey;
-
-bool Contains(const std::string& aText, const std::string& aPart) { return aText.find(aPart) != std::string::npos; }
 
 size_t Count(const std::string& aText, const std::string& aPart) {
   size_t lCount = 0;
