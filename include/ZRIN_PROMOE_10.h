@@ -13,9 +13,22 @@
       anything else. Nothing is thrown across this interface.
    6. Any function may be called from any thread at any time; transaction calls run in parallel.
    7. Working directories (PEFilesCache, PEFilesCacheStaticInfo, PEFilesCacheTemp, LogFiles) are
-      relative to the process's current directory. */
+      relative to the process's current directory.
+   8. A host whose own headers define a macro VERSION (configuration headers often do) may include
+      this header all the same: the declaration of the export VERSION is made with that macro saved
+      and restored. To call the export by name the host #undefs VERSION first, or calls it through a
+      ZR_ServiceFn pointer (dlsym(library, "VERSION")).
+   9. Hosts that load the library at run time find the exports by name with dlsym (GetProcAddress)
+      and hold them as ZR_ServiceFn, ZR_SysAllocStringLenFn, ZR_SysStringLenFn, ZR_SysFreeStringFn. */
 #ifndef ZRIN_PROMOE_10_H
 #define ZRIN_PROMOE_10_H
+
+/* Version of this header and of the library it declares; the shared object's SONAME carries the major. */
+#define ZRIN_PROMOE_10_VERSION_MAJOR 1
+#define ZRIN_PROMOE_10_VERSION_MINOR 0
+#define ZRIN_PROMOE_10_VERSION_PATCH 0
+#define ZRIN_PROMOE_10_VERSION_NUMBER \
+  (ZRIN_PROMOE_10_VERSION_MAJOR * 10000 + ZRIN_PROMOE_10_VERSION_MINOR * 100 + ZRIN_PROMOE_10_VERSION_PATCH)
 
 #include <stdint.h>
 
@@ -45,8 +58,11 @@ ZR_EXPORT int32_t ZR_CALL GETCUSTOMERPROMO(const char16_t* Input, char16_t** Res
 ZR_EXPORT int32_t ZR_CALL GETCUSTOMERPRICES(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
 /* Does nothing and answers 0. */
 ZR_EXPORT int32_t ZR_CALL CLOSE(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
-/* Answers "Version <version> - <release date>". */
+/* Answers "Version <version> - <release date>". See rule 8 for hosts that define a macro VERSION. */
+#pragma push_macro("VERSION")
+#undef VERSION
 ZR_EXPORT int32_t ZR_CALL VERSION(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+#pragma pop_macro("VERSION")
 /* Answers the report of the loaded catalogue; Input must be well-formed XML. */
 ZR_EXPORT int32_t ZR_CALL LOADEDDATA(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
 
@@ -56,6 +72,12 @@ ZR_EXPORT char16_t* ZR_CALL ZR_SysAllocStringLen(const char16_t* s, uint32_t len
 ZR_EXPORT uint32_t ZR_CALL ZR_SysStringLen(const char16_t* s);
 /* Frees a string of ZR_SysAllocStringLen; NULL is fine. */
 ZR_EXPORT void ZR_CALL ZR_SysFreeString(char16_t* s);
+
+/* The exports as function pointer types, for hosts that load the library at run time (rule 9). */
+typedef int32_t(ZR_CALL* ZR_ServiceFn)(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+typedef char16_t*(ZR_CALL* ZR_SysAllocStringLenFn)(const char16_t* s, uint32_t len);
+typedef uint32_t(ZR_CALL* ZR_SysStringLenFn)(const char16_t* s);
+typedef void(ZR_CALL* ZR_SysFreeStringFn)(char16_t* s);
 
 #ifdef __cplusplus
 }

@@ -4,14 +4,28 @@
 # scratch working directory, build/demo: the first OPEN loads the catalogue from the platform and
 # leaves its cache files there; the second run starts from those cache files; the third keeps the
 # library loaded while the platform changes a promotion and pushes a reload notification over
-# WebSocket, and evaluates the same basket before and after. Called by `./run demo`
+# WebSocket, and evaluates the same basket before and after. Called by `./run demo [DATASET]`
 # after the build; PROMOE_BUILD names another build directory (default build/release).
+#
+#   tools/demo.sh [DATASET [BASKET.xml...]]
+#
+# DATASET is a simulator dataset directory (default examples/platform); BASKETs default to
+# examples/baskets/*.xml. The third run changes a promotion of the sample chain, so it runs only on it.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 BUILD=${PROMOE_BUILD:-$ROOT/build/release}
 PROMOE=$BUILD/apps/promoe/promoe
 SIM=$BUILD/tools/platform-sim/platform-sim
 DEMO=$ROOT/build/demo
+SAMPLE=$ROOT/examples/platform
+DATA=$(cd "${1:-$SAMPLE}" && pwd)
+[ $# -gt 0 ] && shift
+if [ $# -gt 0 ]; then
+  baskets=()
+  for basket in "$@"; do baskets+=("$(cd "$(dirname "$basket")" && pwd)/$(basename "$basket")"); done
+else
+  baskets=("$ROOT"/examples/baskets/*.xml)
+fi
 
 for binary in "$PROMOE" "$SIM"; do
   [ -x "$binary" ] || { echo "demo: $binary not built; run ./run build first" >&2; exit 1; }
@@ -22,7 +36,8 @@ rm -rf "$DEMO"
 mkdir -p "$DEMO/answers"
 cd "$DEMO"
 
-"$SIM" --data "$ROOT/examples/platform" --token sim-token >platform-sim.out 2>platform-sim.err &
+"$PROMOE" check "$DATA" || echo "demo: the dataset has the faults above; going on" >&2
+"$SIM" --data "$DATA" --token sim-token >platform-sim.out 2>platform-sim.err &
 SIM_PID=$!
 trap 'kill "$SIM_PID" 2>/dev/null; wait "$SIM_PID" 2>/dev/null || true' EXIT
 
@@ -37,7 +52,8 @@ for _ in $(seq 100); do
 done
 [ -n "$PORT" ] || { echo "demo: platform-sim did not start:" >&2; cat platform-sim.err >&2; exit 1; }
 
-# Every key of examples/params.xml, pointed at the simulator.
+# Every key of examples/params.xml, pointed at the simulator and serving every store of the dataset.
+STORES=$(grep -io '"code": *"[^"]*"' "$DATA/kStore.json" | sed 's/.*: *"\(.*\)"/\1/' | paste -sd';')
 cat >params.xml <<EOF
 <?xml version="1.0" encoding="UTF-8"?>
 <Driver>
@@ -45,7 +61,7 @@ cat >params.xml <<EOF
     <MorbelinHost>http://127.0.0.1:$PORT</MorbelinHost>
     <MorbelinEnvironment>demo</MorbelinEnvironment>
     <MorbelinBearer>sim-token</MorbelinBearer>
-    <Store>S001;S002;S003</Store>
+    <Store>$STORES</Store>
     <NrPastDaysLoaded>30</NrPastDaysLoaded>
     <NrRetry>3</NrRetry>
     <LoadOldCampaigns>0</LoadOldCampaigns>
@@ -75,10 +91,9 @@ cat >params.xml <<EOF
 EOF
 
 "$PROMOE" version
-echo "Platform simulator on 127.0.0.1:$PORT serving examples/platform (stores S001, S002, S003)."
+echo "Platform simulator on 127.0.0.1:$PORT serving $DATA."
 echo
 
-baskets=("$ROOT"/examples/baskets/*.xml)
 echo "== First run: OPEN loads the catalogue from the platform =="
 "$PROMOE" apply --params params.xml --summary "${baskets[@]}"
 echo "Cache files written by the load: $(find PEFilesCache -type f | wc -l) in $DEMO/PEFilesCache/"
@@ -98,6 +113,7 @@ echo "The start from cache files programmed a reload from the platform after a r
 echo "process ended before it was due, so the reload was dropped (see the instance log)."
 echo
 
+if [ "$DATA" != "$SAMPLE" ]; then exit 0; fi
 echo "== Third run: a change on the platform reaches the next basket through a push notification =="
 # A working directory of its own: this start loads from the platform, so no programmed reload is
 # pending and the push is accepted at once.

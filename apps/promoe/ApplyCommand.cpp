@@ -2,21 +2,24 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <exception>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
 
 #include "BasketSummary.h"
 #include "CommandLine.h"
 #include "HostCall.h"
+#include "Usage.h"
+#include "XmlFile.h"
 
 namespace promoe {
 
 namespace {
-
-std::string BaseName(const std::string& aFileName) {
-  const size_t lSlash = aFileName.find_last_of('/');
-  return lSlash == std::string::npos ? aFileName : aFileName.substr(lSlash + 1);
-}
 
 // The envelopes carry the application log's path; the summary points the reader to it.
 std::string LogFileName(const std::string& aEnvelope) {
@@ -26,58 +29,141 @@ std::string LogFileName(const std::string& aEnvelope) {
   return lXml.document_element().child("LogFileName").text().get();
 }
 
-// Evaluates one basket file and prints its answer or summary, ending its last line; false when it failed.
-bool EvaluateBasket(const std::string& aBasket, bool aSummary) {
+std::string StoreOf(const std::string& aInput) {
+  pugi::xml_document lXml;
+  lXml.load_buffer(aInput.data(), aInput.size());
+  return lXml.document_element().child("PromoDocument").child("Header").child("Store").text().get();
+}
+
+bool IsServed(const tParametersFile& aParameters, const std::string& aStore) {
+  return std::find(aParameters.fStores.begin(), aParameters.fStores.end(), aStore) != aParameters.fStores.end();
+}
+
+std::string StoreListText(const tParametersFile& aParameters) {
+  std::string lText;
+  for (const std::string& lStore : aParameters.fStores) lText += (lText.empty() ? "" : ";") + lStore;
+  return lText;
+}
+
+// Evaluates one basket: the answer, or nothing when the call failed (told on stderr). A basket of a store
+// the catalogue does not serve is answered unchanged; that is told too and counts as a failure.
+std::optional<std::string> EvaluateBasket(const std::string& aBasket, const tParametersFile& aParameters, bool& aFailed) {
   try {
-    const tHostAnswer lAnswer = CallExport(APPLYPROMO, ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo"));
-    if (lAnswer.fReturnCode != 0) {
-      std::cerr << "APPLYPROMO " << aBasket << " failed: " << lAnswer.fResult << "\n";
-      return false;
+    const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
+    const std::string lStore = StoreOf(lInput);
+    if (!IsServed(aParameters, lStore)) {
+      std::cerr << aBasket << ": store '" << lStore << "' is not served by this catalogue (Store: " << StoreListText(aParameters)
+                << "): no promotion can apply\n";
+      aFailed = true;
     }
-    const std::string lText = aSummary ? FormatBasketSummary(BaseName(aBasket), lAnswer.fResult) : lAnswer.fResult;
-    std::cout << lText;
-    if (!lText.ends_with('\n')) std::cout << '\n';
-    return true;
+    const tHostAnswer lAnswer = CallExport(APPLYPROMO, lInput);
+    if (lAnswer.fReturnCode == 0) return lAnswer.fResult;
+    std::cerr << "APPLYPROMO " << aBasket << " failed: " << lAnswer.fResult << "\n";
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
-    return false;
   }
+  aFailed = true;
+  return std::nullopt;
+}
+
+// The answer as printed: the document, or its summary; ends its last line.
+std::string Rendered(const std::string& aBasket, const std::string& aAnswer, bool aSummary) {
+  std::string lText = aSummary ? FormatBasketSummary(std::filesystem::path(aBasket).filename().string(), aAnswer) : aAnswer;
+  if (!lText.ends_with('\n')) lText += '\n';
+  return lText;
+}
+
+// Several answers gathered into one well-formed document.
+class AnswerCollection {
+ public:
+  AnswerCollection() { fRoot = fXml.append_child("Answers"); }
+
+  void Add(const std::string& aBasket, const std::string& aAnswer) {
+    pugi::xml_document lAnswer;
+    lAnswer.load_buffer(aAnswer.data(), aAnswer.size());
+    pugi::xml_node lNode = fRoot.append_child("Answer");
+    lNode.append_attribute("Basket") = aBasket.c_str();
+    lNode.append_copy(lAnswer.document_element());
+  }
+
+  std::string Text() const {
+    std::ostringstream lText;
+    fXml.save(lText, "  ", pugi::format_default, pugi::encoding_utf8);
+    return lText.str();
+  }
+
+ private:
+  pugi::xml_document fXml;
+  pugi::xml_node fRoot;
+};
+
+void WriteFile(const std::filesystem::path& aPath, const std::string& aText) {
+  std::ofstream lFile(aPath, std::ios::binary);
+  lFile << aText;
+  if (!lFile) throw std::runtime_error(aPath.string() + ": cannot be written");
 }
 
 }  // namespace
 
 int RunApplyCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, true, lOptions) || lOptions.fFiles.empty()) {
-    std::cerr << "usage: promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n";
-    return 2;
-  }
-  const tOpenResult lOpen = OpenLibrary(lOptions.fParamsFile);
+  if (!ParseCommandOptions(aArguments, kSummarySwitch | kOutSwitch, lOptions) || lOptions.fFiles.empty())
+    return UsageError("apply");
+  const tOpenResult lOpen = OpenLibrary(lOptions);
   if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
-  int lExitCode = 0;
+  if (!lOptions.fOutDirectory.empty()) std::filesystem::create_directories(lOptions.fOutDirectory);
+
+  bool lFailed = false;
+  AnswerCollection lCollection;
+  const bool lCollect = !lOptions.fSummary && lOptions.fOutDirectory.empty() && lOptions.fFiles.size() > 1;
   for (const std::string& lBasket : lOptions.fFiles) {
-    if (!EvaluateBasket(lBasket, lOptions.fSummary)) lExitCode = 1;
-    if (lOptions.fSummary) std::cout << '\n';
+    const std::optional<std::string> lAnswer = EvaluateBasket(lBasket, lOpen.fParameters, lFailed);
+    if (!lAnswer) continue;
+    try {
+      const std::string lText = Rendered(lBasket, *lAnswer, lOptions.fSummary);
+      if (!lOptions.fOutDirectory.empty()) {
+        const std::filesystem::path lPath = std::filesystem::path(lOptions.fOutDirectory) /
+                                            (std::filesystem::path(lBasket).stem().string() +
+                                             (lOptions.fSummary ? ".summary.txt" : ".answer.xml"));
+        WriteFile(lPath, lText);
+        std::cout << lPath.string() << "\n";
+      } else if (lCollect) {
+        lCollection.Add(lBasket, *lAnswer);
+      } else {
+        std::cout << lText << (lOptions.fSummary ? "\n" : "");
+      }
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      lFailed = true;
+    }
   }
-  if (lOptions.fSummary) std::cout << "Application log: " << LogFileName(lOpen.fEnvelope) << "\n";
-  return lExitCode;
+  if (lCollect) std::cout << lCollection.Text();
+  if (lOptions.fSummary && lOptions.fOutDirectory.empty()) std::cout << "Application log: " << LogFileName(lOpen.fEnvelope) << "\n";
+  return lFailed ? 1 : 0;
 }
 
 int RunSessionCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, true, lOptions) || !lOptions.fFiles.empty()) {
-    std::cerr << "usage: promoe session --params PARAMS.xml [--summary] < BASKET-NAMES\n";
-    return 2;
-  }
-  if (OpenLibrary(lOptions.fParamsFile).fOutcome != tOpenOutcome::Opened) return 1;
-  int lExitCode = 0;
-  std::string lBasket;
-  while (std::getline(std::cin, lBasket)) {
-    if (lBasket.empty()) continue;
-    if (!EvaluateBasket(lBasket, lOptions.fSummary)) lExitCode = 1;
+  if (!ParseCommandOptions(aArguments, kSummarySwitch, lOptions) || !lOptions.fFiles.empty()) return UsageError("session");
+  // Basket names on stdin are relative to where promoe started, not to --workdir.
+  const std::filesystem::path lStartDirectory = std::filesystem::current_path();
+  const tOpenResult lOpen = OpenLibrary(lOptions);
+  if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
+  bool lFailed = false;
+  std::string lLine;
+  while (std::getline(std::cin, lLine)) {
+    if (lLine.empty()) continue;
+    const std::string lBasket = (lStartDirectory / lLine).string();
+    const std::optional<std::string> lAnswer = EvaluateBasket(lBasket, lOpen.fParameters, lFailed);
+    try {
+      if (lAnswer) std::cout << Rendered(lBasket, *lAnswer, lOptions.fSummary);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      lFailed = true;
+    }
     std::cout << std::endl;
   }
-  return lExitCode;
+  return lFailed ? 1 : 0;
 }
 
 }  // namespace promoe

@@ -8,41 +8,15 @@
 #include <string_view>
 #include <vector>
 
+#include "DisplayAmount.h"
+#include "TextTable.h"
 #include "base/Currency.h"
 
 namespace promoe {
 
 namespace {
 
-// Columns are counted in characters, not bytes, so accented descriptions line up.
-size_t DisplayWidth(std::string_view aText) {
-  size_t lWidth = 0;
-  for (unsigned char lByte : aText)
-    if ((lByte & 0xC0) != 0x80) ++lWidth;
-  return lWidth;
-}
-
-std::string Left(std::string_view aText, size_t aWidth) {
-  std::string lText(aText);
-  const size_t lWidth = DisplayWidth(aText);
-  if (lWidth < aWidth) lText.append(aWidth - lWidth, ' ');
-  return lText + " ";
-}
-
-std::string Right(std::string_view aText, size_t aWidth) {
-  const size_t lWidth = DisplayWidth(aText);
-  return std::string(lWidth < aWidth ? aWidth - lWidth : 0, ' ') + std::string(aText) + " ";
-}
-
-std::string WithoutTrailingBlanks(const std::string& aText) {
-  std::string lText;
-  for (const char lChar : aText) {
-    if (lChar == '\n')
-      while (!lText.empty() && lText.back() == ' ') lText.pop_back();
-    lText += lChar;
-  }
-  return lText;
-}
+using tAlign = TextTable::tAlign;
 
 Currency Amount(const pugi::xml_node& aParent, const char* aName) {
   const char* lText = aParent.child(aName).text().get();
@@ -51,28 +25,110 @@ Currency Amount(const pugi::xml_node& aParent, const char* aName) {
   return lValue.value_or(Currency());
 }
 
+std::string Money(const pugi::xml_node& aParent, const char* aName) { return DisplayAmount(Amount(aParent, aName)); }
+
+std::string Text(const pugi::xml_node& aParent, const char* aName) { return aParent.child(aName).text().get(); }
+
 std::string Attribute(const pugi::xml_node& aParent, std::string_view aName) {
   for (const pugi::xml_node lAttr : aParent.child("Attrs").children("Attr"))
     if (aName == lAttr.attribute("Name").value()) return lAttr.attribute("Value").value();
   return std::string();
 }
 
+std::string Attributes(const pugi::xml_node& aParent) {
+  std::string lText;
+  for (const pugi::xml_node lAttr : aParent.child("Attrs").children("Attr"))
+    lText += std::string(lText.empty() ? "" : ", ") + lAttr.attribute("Name").value() + "=" + lAttr.attribute("Value").value();
+  return lText;
+}
+
+std::string Joined(const pugi::xml_node& aParent, const char* aName) {
+  std::string lText;
+  for (const pugi::xml_node lNode : aParent.children(aName)) lText += (lText.empty() ? "" : " ") + std::string(lNode.text().get());
+  return lText;
+}
+
+// A discount of the host (a markdown at the till) names no promotion; its reason code tells it.
+std::string PromotionOf(const pugi::xml_node& aDiscount) {
+  const std::string lPromotion = Text(aDiscount, "PromoDefinition");
+  return lPromotion.empty() ? "(" + Text(aDiscount, "ReasonCode") + ")" : lPromotion;
+}
+
+void Section(std::ostringstream& aOut, const char* aTitle, const TextTable& aTable) {
+  if (!aTable.Empty()) aOut << aTitle << "\n" << aTable.Render();
+}
+
 constexpr const char* kDocumentLevel = "-";  // line column of a discount on the whole document
 
-struct tDiscountRow {
-  std::string fLine;
-  std::string fPromotion;
-  std::string fDescription;
-  Currency fAmount;
+struct tTotals {
+  Currency fNet;       // sum of the lines' net amounts: their own discounts already taken off
+  Currency fGross;     // before any discount
+  Currency fDiscounts;
 };
 
-void CollectDiscounts(const pugi::xml_node& aDiscounts, const std::string& aLine, std::vector<tDiscountRow>& aRows) {
+void AddDiscounts(const pugi::xml_node& aDiscounts, const std::string& aLine, TextTable& aTable, tTotals& aTotals) {
   for (const pugi::xml_node lDiscount : aDiscounts.children("Discount")) {
-    std::string lPromotion = lDiscount.child("PromoDefinition").text().get();
-    // A discount of the host (a markdown at the till) names no promotion; its reason code tells it.
-    if (lPromotion.empty()) lPromotion = std::string("(") + lDiscount.child("ReasonCode").text().get() + ")";
-    aRows.push_back({aLine, lPromotion, lDiscount.child("Description").text().get(), Amount(lDiscount, "Amount")});
+    const Currency lAmount = Amount(lDiscount, "Amount");
+    aTotals.fDiscounts += lAmount;
+    if (aLine != kDocumentLevel) aTotals.fGross += lAmount;
+    aTable.AddRow({aLine, PromotionOf(lDiscount), Text(lDiscount, "Description"), DisplayAmount(lAmount)});
   }
+}
+
+// Benefits by kind, in this order; a kind the engine does not make (the host's own) goes last.
+struct tBenefitKind {
+  std::string_view fTitle;
+  std::vector<std::string_view> fTypes;
+};
+const tBenefitKind kBenefitKinds[] = {
+    {"Loyalty points", {"LoyaltyPoints", "LoyaltyPointsMultiplier"}},
+    {"Coupons", {"Coupon"}},
+    {"Messages", {"Message"}},
+    {"Raffle tickets", {"RaffleTicket"}},
+};
+
+void WriteBenefits(std::ostringstream& aOut, const pugi::xml_node& aBenefits) {
+  const auto lKindOf = [](std::string_view aType) -> const tBenefitKind* {
+    for (const tBenefitKind& lKind : kBenefitKinds)
+      for (std::string_view lType : lKind.fTypes)
+        if (lType == aType) return &lKind;
+    return nullptr;
+  };
+  for (const tBenefitKind& lKind : kBenefitKinds) {
+    TextTable lTable({{"Promotion"}, {"Details"}});
+    for (const pugi::xml_node lBenefit : aBenefits.children("Benefit"))
+      if (lKindOf(Text(lBenefit, "Type")) == &lKind) lTable.AddRow({Text(lBenefit, "PromoDefinition"), Attributes(lBenefit)});
+    Section(aOut, std::string(lKind.fTitle).c_str(), lTable);
+  }
+  TextTable lOthers({{"Type"}, {"Promotion"}, {"Source"}, {"Details"}});
+  for (const pugi::xml_node lBenefit : aBenefits.children("Benefit"))
+    if (!lKindOf(Text(lBenefit, "Type")))
+      lOthers.AddRow({Text(lBenefit, "Type"), Text(lBenefit, "PromoDefinition"), Text(lBenefit, "Source"), Attributes(lBenefit)});
+  Section(aOut, "Other benefits", lOthers);
+}
+
+void WriteChoices(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
+  TextTable lPromotions({{"Promotion"}, {"Campaign"}, {"Total discount", tAlign::Right}});
+  for (const pugi::xml_node lChoice : aDocument.child("PromoChoices").children("PromoChoice"))
+    lPromotions.AddRow({Text(lChoice, "PromoDefinition"), Text(lChoice, "Campaign"), Money(lChoice, "TotalDiscountAmount")});
+  Section(aOut, "Promotion choices offered", lPromotions);
+
+  TextTable lItems({{"Promotion"}, {"Type"}, {"Items", tAlign::Right}, {"Price", tAlign::Right}, {"Amount", tAlign::Right},
+                    {"%", tAlign::Right}, {"To choose from"}});
+  for (const pugi::xml_node lChoice : aDocument.child("ItemChoices").children("ItemsToChoose"))
+    lItems.AddRow({Text(lChoice, "PromoDefinition"), Text(lChoice, "Type"), Amount(lChoice, "NrItems").ToString(),
+                   Money(lChoice, "Price"), Money(lChoice, "Amount"), Amount(lChoice, "Percentage").ToString(),
+                   Joined(lChoice.child("Items"), "Code")});
+  Section(aOut, "Item choices offered", lItems);
+}
+
+void WriteApplied(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
+  TextTable lApplied({{"Order", tAlign::Right}, {"Promotion"}, {"Source"}, {"Discount", tAlign::Right},
+                      {"Before discount", tAlign::Right}, {"Usage rule"}});
+  for (const pugi::xml_node lPromo : aDocument.child("PromosApplied").children("Promotion"))
+    lApplied.AddRow({Text(lPromo, "Order"), Text(lPromo, "PromoDefinition"), Text(lPromo, "Source"), Money(lPromo, "DiscountAmount"),
+                     Money(lPromo, "AmountBeforeDiscount"), Text(lPromo, "UsageLimitRule")});
+  Section(aOut, "Promotions applied", lApplied);
 }
 
 }  // namespace
@@ -85,56 +141,37 @@ std::string FormatBasketSummary(const std::string& aTitle, const std::string& aA
   const pugi::xml_node lHeader = lDocument.child("Header");
 
   std::ostringstream lOut;
-  lOut << "== " << aTitle << ": transaction " << lHeader.child("Id").text().get() << ", store "
-       << lHeader.child("Store").text().get() << " ==\n";
+  lOut << "== " << aTitle << ": transaction " << Text(lHeader, "Id") << ", store " << Text(lHeader, "Store") << " ==\n";
 
-  lOut << "Lines\n  " << Left("Id", 5) << Left("Code", 13) << Left("Description", 30) << Right("Qty", 8)
-       << Right("Price", 9) << Right("Net", 10) << "\n";
-  std::vector<tDiscountRow> lDiscounts;
-  CollectDiscounts(lHeader.child("Discounts"), kDocumentLevel, lDiscounts);
-  Currency lNet;
+  TextTable lLines({{"Id"}, {"Code"}, {"Description"}, {"Qty", tAlign::Right}, {"Price", tAlign::Right}, {"Net", tAlign::Right}});
+  TextTable lDiscounts({{"Line"}, {"Promotion"}, {"Description"}, {"Amount", tAlign::Right}});
+  tTotals lTotals;
+  AddDiscounts(lHeader.child("Discounts"), kDocumentLevel, lDiscounts, lTotals);
   for (const pugi::xml_node lLine : lDocument.child("Lines").children("Line")) {
-    const std::string lId = lLine.child("Id").text().get();
     const Currency lSpecialPrice = Amount(lLine, "UnitSpecialPrice");
     const Currency lPrice = lSpecialPrice.IsZero() ? Amount(lLine, "UnitBasePrice") : lSpecialPrice;
-    const Currency lLineNet = Amount(lLine, "NetAmount");
-    lNet += lLineNet;
-    lOut << "  " << Left(lId, 5) << Left(lLine.child("Code").text().get(), 13) << Left(Attribute(lLine, "Description"), 30)
-         << Right(Amount(lLine, "Quantity").ToString(), 8) << Right(lPrice.ToString(), 9) << Right(lLineNet.ToString(), 10)
-         << "\n";
-    CollectDiscounts(lLine.child("Discounts"), lId, lDiscounts);
+    const Currency lNet = Amount(lLine, "NetAmount");
+    lTotals.fNet += lNet;
+    lTotals.fGross += lNet;
+    lLines.AddRow({Text(lLine, "Id"), Text(lLine, "Code"), Attribute(lLine, "Description"), Amount(lLine, "Quantity").ToString(),
+                   DisplayAmount(lPrice), DisplayAmount(lNet)});
+    AddDiscounts(lLine.child("Discounts"), Text(lLine, "Id"), lDiscounts, lTotals);
   }
+  Section(lOut, "Lines", lLines);
+  if (lDiscounts.Empty())
+    lOut << "Discounts\n  (none)\n";
+  else
+    Section(lOut, "Discounts", lDiscounts);
+  WriteChoices(lOut, lDocument);
+  WriteBenefits(lOut, lDocument.child("Benefits"));
+  WriteApplied(lOut, lDocument);
 
-  // A line's net amount already has its own discounts taken off; a document discount has not.
-  lOut << "Discounts\n";
-  Currency lGross = lNet;
-  Currency lDiscountTotal;
-  if (lDiscounts.empty()) lOut << "  (none)\n";
-  for (const tDiscountRow& lRow : lDiscounts) {
-    lDiscountTotal += lRow.fAmount;
-    if (lRow.fLine != kDocumentLevel) lGross += lRow.fAmount;
-    lOut << "  line " << Left(lRow.fLine, 5) << Left(lRow.fPromotion, 16) << Left(lRow.fDescription, 32)
-         << Right(lRow.fAmount.ToString(), 9) << "\n";
-  }
-
-  const pugi::xml_node lBenefits = lDocument.child("Benefits");
-  if (lBenefits.child("Benefit")) {
-    lOut << "Benefits\n";
-    for (const pugi::xml_node lBenefit : lBenefits.children("Benefit")) {
-      std::string lAttributes;
-      for (const pugi::xml_node lAttr : lBenefit.child("Attrs").children("Attr"))
-        lAttributes += std::string(lAttributes.empty() ? "" : ", ") + lAttr.attribute("Name").value() + "=" +
-                       lAttr.attribute("Value").value();
-      lOut << "  " << Left(lBenefit.child("Type").text().get(), 14) << Left(lBenefit.child("PromoDefinition").text().get(), 16)
-           << lAttributes << "\n";
-    }
-  }
-
-  lOut << "Totals\n"
-       << "  " << Left("Before discounts", 18) << Right(lGross.ToString(), 10) << "\n"
-       << "  " << Left("Discounts", 18) << Right(lDiscountTotal.ToString(), 10) << "\n"
-       << "  " << Left("Net", 18) << Right((lGross - lDiscountTotal).ToString(), 10) << "\n";
-  return WithoutTrailingBlanks(lOut.str());
+  TextTable lTotalsTable({{""}, {"", tAlign::Right}});
+  lTotalsTable.AddRow({"Before discounts", DisplayAmount(lTotals.fGross)});
+  lTotalsTable.AddRow({"Discounts", DisplayAmount(lTotals.fDiscounts)});
+  lTotalsTable.AddRow({"Net", DisplayAmount(lTotals.fGross - lTotals.fDiscounts)});
+  lOut << "Totals\n" << lTotalsTable.Render();
+  return lOut.str();
 }
 
 }  // namespace promoe

@@ -3,35 +3,70 @@
 #include <pugixml.hpp>
 
 #include <exception>
-#include <fstream>
+#include <filesystem>
 #include <iostream>
 #include <sstream>
-#include <stdexcept>
 #include <string_view>
 
+#include "CatalogueSource.h"
 #include "HostCall.h"
+#include "InstanceLog.h"
+#include "XmlFile.h"
 
 namespace promoe {
 
 namespace {
 
-std::string ReadTextFile(const std::string& aFileName) {
-  std::ifstream lFile(aFileName, std::ios::binary);
-  if (!lFile) throw std::runtime_error(aFileName + ": cannot be read");
-  std::ostringstream lText;
-  lText << lFile.rdbuf();
-  return lText.str();
+// The directories the library keeps its catalogue cache in, under the working directory.
+constexpr const char* kCacheDirectories[] = {"PEFilesCache", "PEFilesCacheStaticInfo"};
+
+std::string Absolute(const std::string& aPath) { return aPath.empty() ? aPath : std::filesystem::absolute(aPath).string(); }
+
+// The library works in the process's current directory; the files named on the command line are relative to
+// the directory promoe was started in.
+void EnterWorkDirectory(tCommandOptions& aOptions) {
+  if (aOptions.fWorkDirectory.empty()) return;
+  aOptions.fParamsFile = Absolute(aOptions.fParamsFile);
+  aOptions.fOutDirectory = Absolute(aOptions.fOutDirectory);
+  for (std::string& lFile : aOptions.fFiles) lFile = Absolute(lFile);
+  std::filesystem::create_directories(aOptions.fWorkDirectory);
+  std::filesystem::current_path(aOptions.fWorkDirectory);
+}
+
+void RemoveCacheFiles() {
+  for (const char* lDirectory : kCacheDirectories) std::filesystem::remove_all(lDirectory);
+  std::cerr << "fresh start: cache files removed from " << std::filesystem::current_path().string() << "\n";
+}
+
+// Only a failed load has left an instance log behind; other failures are told by the envelope alone.
+void ReportOpenFailure(const tHostAnswer& aOpen, bool aLoadFailed) {
+  std::cerr << "OPEN failed: " << aOpen.fResult << "\n";
+  if (!aLoadFailed) return;
+  const std::vector<std::string> lReasons = LastOpenFailureReasons();
+  if (lReasons.empty()) return;
+  std::cerr << "The instance log (" << (std::filesystem::current_path() / "LogFiles/PromoEngine").string() << ") says:\n";
+  for (const std::string& lReason : lReasons) std::cerr << "  " << lReason << "\n";
 }
 
 }  // namespace
 
-bool ParseCommandOptions(const std::vector<std::string>& aArguments, bool aAcceptsSummary, tCommandOptions& aOptions) {
+bool ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions) {
   for (size_t lIndex = 0; lIndex < aArguments.size(); ++lIndex) {
     const std::string& lArgument = aArguments[lIndex];
-    if (lArgument == "--params" && lIndex + 1 < aArguments.size())
+    const bool lHasValue = lIndex + 1 < aArguments.size();
+    if (lArgument == "--params" && lHasValue)
       aOptions.fParamsFile = aArguments[++lIndex];
-    else if (lArgument == "--summary" && aAcceptsSummary)
+    else if (lArgument == "--workdir" && lHasValue)
+      aOptions.fWorkDirectory = aArguments[++lIndex];
+    else if (lArgument == "--fresh")
+      aOptions.fFresh = true;
+    else if (lArgument == "--summary" && (aSwitches & kSummarySwitch))
       aOptions.fSummary = true;
+    else if (lArgument == "--out" && lHasValue && (aSwitches & kOutSwitch))
+      aOptions.fOutDirectory = aArguments[++lIndex];
+    else if (lArgument == "--format" && lHasValue && (aSwitches & kFormatSwitch) &&
+             (aArguments[lIndex + 1] == "text" || aArguments[lIndex + 1] == "json"))
+      aOptions.fFormat = aArguments[++lIndex];
     else if (lArgument.starts_with("--"))
       return false;
     else
@@ -40,31 +75,38 @@ bool ParseCommandOptions(const std::vector<std::string>& aArguments, bool aAccep
   return !aOptions.fParamsFile.empty();
 }
 
-tOpenResult OpenLibrary(const std::string& aParamsFile) {
-  std::string lParameters;
+tOpenResult OpenLibrary(tCommandOptions& aOptions) {
+  tOpenResult lResult;
   try {
-    lParameters = ReadTextFile(aParamsFile);
+    lResult.fParameters = ReadParametersFile(aOptions.fParamsFile);
+    for (const std::string& lWarning : lResult.fParameters.fWarnings) std::cerr << "warning: " << lWarning << "\n";
+    EnterWorkDirectory(aOptions);
+    if (aOptions.fFresh) RemoveCacheFiles();
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
-    return {};
+    return lResult;
   }
-  const tHostAnswer lOpen = CallExport(OPEN, lParameters);
-  if (lOpen.fReturnCode == 0) return {tOpenOutcome::Opened, lOpen.fResult};
-  std::cerr << "OPEN failed: " << lOpen.fResult << "\n";
+  const CatalogueSource lSource;
+  const tHostAnswer lOpen = CallExport(OPEN, lResult.fParameters.fText);
+  lResult.fEnvelope = lOpen.fResult;
+  if (lOpen.fReturnCode == 0) {
+    lResult.fOutcome = tOpenOutcome::Opened;
+    std::cerr << lSource.Describe(lResult.fParameters.fPlatform) << "\n";
+    return lResult;
+  }
   const bool lLoadFailed = lOpen.fResult.find("<ErrorText>LoadConfig Error</ErrorText>") != std::string::npos;
-  return {lLoadFailed ? tOpenOutcome::LoadFailed : tOpenOutcome::NotOpened, lOpen.fResult};
+  ReportOpenFailure(lOpen, lLoadFailed);
+  lResult.fOutcome = lLoadFailed ? tOpenOutcome::LoadFailed : tOpenOutcome::NotOpened;
+  return lResult;
 }
 
 std::string ReadDocumentInput(const std::string& aFileName, const char* aDocumentName, const char* aWrapperName) {
-  pugi::xml_document lFile;
-  const pugi::xml_parse_result lParsed = lFile.load_file(aFileName.c_str());
-  if (!lParsed)
-    throw std::runtime_error(aFileName + ": " + lParsed.description() + " at offset " + std::to_string(lParsed.offset));
+  const XmlFile lFile(aFileName);
   pugi::xml_document lInput;
-  if (std::string_view(lFile.document_element().name()) == aDocumentName)
-    lInput.append_child(aWrapperName).append_copy(lFile.document_element());
+  if (std::string_view(lFile.Root().name()) == aDocumentName)
+    lInput.append_child(aWrapperName).append_copy(lFile.Root());
   else
-    lInput.append_copy(lFile.document_element());
+    lInput.append_copy(lFile.Root());
   std::ostringstream lText;
   lInput.save(lText, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
   return lText.str();

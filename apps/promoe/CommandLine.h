@@ -3,34 +3,50 @@
 #include <string>
 #include <vector>
 
+#include "ParametersFile.h"
+
 namespace promoe {
 
-// What every command takes: the Parameters file, the summary switch where the command has one, and
-// the files to send.
+// The switches a command may take besides --params, --workdir and --fresh, which every command that opens
+// the library takes.
+enum tCommandSwitch : unsigned {
+  kSummarySwitch = 1,   // --summary
+  kOutSwitch = 2,       // --out DIR
+  kFormatSwitch = 4,    // --format text|json
+};
+
 struct tCommandOptions {
   std::string fParamsFile;
+  std::string fWorkDirectory;  // --workdir DIR: where the cache files and logs live; default the current directory
+  bool fFresh = false;         // --fresh: remove the cache files first, so OPEN loads from the platform
   bool fSummary = false;
+  std::string fOutDirectory;   // --out DIR: one answer file per input file
+  std::string fFormat = "text";
   std::vector<std::string> fFiles;
 };
 
-// False on an unknown switch (--summary too, unless aAcceptsSummary) or without --params.
-bool ParseCommandOptions(const std::vector<std::string>& aArguments, bool aAcceptsSummary, tCommandOptions& aOptions);
+// False on an unknown switch, a switch the command does not take (aSwitches), a value missing after a
+// switch, or without --params.
+bool ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions);
 
 enum class tOpenOutcome { Opened, LoadFailed, NotOpened };
 
 struct tOpenResult {
   tOpenOutcome fOutcome = tOpenOutcome::NotOpened;
-  std::string fEnvelope;  // OPEN's result envelope
+  std::string fEnvelope;       // OPEN's result envelope
+  tParametersFile fParameters; // what was opened with
 };
 
-// Calls OPEN with the Parameters file, the reason of a failure on stderr. A load failure still leaves
-// an instance with an empty catalogue behind.
-tOpenResult OpenLibrary(const std::string& aParamsFile);
+// Checks the Parameters file (naming the key of a bad value), enters the working directory (the paths of
+// aOptions are made absolute first), removes the cache files with --fresh, and calls OPEN. On stderr: each
+// warning about the Parameters, then where the catalogue came from or, when OPEN failed, the envelope and the
+// reasons the instance log gives. A load failure still leaves an instance with an empty catalogue behind.
+tOpenResult OpenLibrary(tCommandOptions& aOptions);
 
 // The export's input for a document file: the library takes the document from under the root, so a
 // file whose root is aDocumentName itself is wrapped in an aWrapperName element; a file already
 // wrapped goes as it stands. Throws std::runtime_error when the file cannot be read or is not
-// well-formed XML.
+// well-formed XML, naming the file, line and column.
 std::string ReadDocumentInput(const std::string& aFileName, const char* aDocumentName, const char* aWrapperName);
 
 }  // namespace promoe

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "HostCall.h"
+#include "Usage.h"
 
 namespace promoe {
 
@@ -21,13 +22,10 @@ bool Report(const char* aExport, const std::string& aWhat, const tHostAnswer& aA
 }
 
 int RunDocumentRequests(const std::vector<std::string>& aArguments, tExportFunction aExport, const char* aExportName,
-                        const char* aDocumentName, const char* aUsage) {
+                        const char* aDocumentName, const char* aCommand) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, false, lOptions) || lOptions.fFiles.empty()) {
-    std::cerr << aUsage;
-    return 2;
-  }
-  if (OpenLibrary(lOptions.fParamsFile).fOutcome != tOpenOutcome::Opened) return 1;
+  if (!ParseCommandOptions(aArguments, 0, lOptions) || lOptions.fFiles.empty()) return UsageError(aCommand);
+  if (OpenLibrary(lOptions).fOutcome != tOpenOutcome::Opened) return 1;
   int lExitCode = 0;
   for (const std::string& lRequest : lOptions.fFiles) {
     try {
@@ -44,22 +42,19 @@ int RunDocumentRequests(const std::vector<std::string>& aArguments, tExportFunct
 
 int RunCustomerPromosCommand(const std::vector<std::string>& aArguments) {
   return RunDocumentRequests(aArguments, GETCUSTOMERPROMO, "GETCUSTOMERPROMO", "GetCustomerPromoDocument",
-                             "usage: promoe customer-promos --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n");
+                             "customer-promos");
 }
 
 int RunCustomerPricesCommand(const std::vector<std::string>& aArguments) {
   return RunDocumentRequests(aArguments, GETCUSTOMERPRICES, "GETCUSTOMERPRICES", "GetCustomerPricesDocument",
-                             "usage: promoe customer-prices --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n");
+                             "customer-prices");
 }
 
 int RunLoadedDataCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, false, lOptions) || !lOptions.fFiles.empty()) {
-    std::cerr << "usage: promoe loaded-data --params PARAMS.xml\n";
-    return 2;
-  }
+  if (!ParseCommandOptions(aArguments, 0, lOptions) || !lOptions.fFiles.empty()) return UsageError("loaded-data");
   // The report of an instance whose load failed shows what it was opened with: worth printing too.
-  const tOpenOutcome lOpened = OpenLibrary(lOptions.fParamsFile).fOutcome;
+  const tOpenOutcome lOpened = OpenLibrary(lOptions).fOutcome;
   if (lOpened == tOpenOutcome::NotOpened) return 1;
   const bool lReported = Report("LOADEDDATA", "", CallExport(LOADEDDATA, "<LoadedData/>"));
   return lReported && lOpened == tOpenOutcome::Opened ? 0 : 1;

@@ -1,23 +1,22 @@
 // promoe: the command line over the library's exports.
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ApplyCommand.h"
+#include "CheckCommand.h"
+#include "ExplainCommand.h"
 #include "HostCall.h"
 #include "RequestCommands.h"
+#include "Usage.h"
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage: promoe version\n"
-    "       promoe apply --params PARAMS.xml [--summary] BASKET.xml [BASKET.xml ...]\n"
-    "       promoe session --params PARAMS.xml [--summary] < BASKET-NAMES\n"
-    "       promoe customer-promos --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n"
-    "       promoe customer-prices --params PARAMS.xml REQUEST.xml [REQUEST.xml ...]\n"
-    "       promoe loaded-data --params PARAMS.xml\n";
+using tArguments = std::vector<std::string>;
 
-int RunVersionCommand() {
+int RunVersionCommand(const tArguments& aArguments) {
+  if (!aArguments.empty()) return promoe::UsageError("version");
   const promoe::tHostAnswer lAnswer = promoe::CallExport(VERSION, std::string());
   if (lAnswer.fReturnCode != 0) {
     std::cerr << lAnswer.fResult << "\n";
@@ -27,23 +26,51 @@ int RunVersionCommand() {
   return 0;
 }
 
+struct tCommand {
+  std::string_view fName;
+  int (*fRun)(const tArguments&);
+};
+
+constexpr tCommand kCommands[] = {
+    {"version", RunVersionCommand},
+    {"apply", promoe::RunApplyCommand},
+    {"explain", promoe::RunExplainCommand},
+    {"session", promoe::RunSessionCommand},
+    {"customer-promos", promoe::RunCustomerPromosCommand},
+    {"customer-prices", promoe::RunCustomerPricesCommand},
+    {"loaded-data", promoe::RunLoadedDataCommand},
+    {"check", promoe::RunCheckCommand},
+};
+
+bool AsksForHelp(const tArguments& aArguments) {
+  for (const std::string& lArgument : aArguments)
+    if (lArgument == "--help" || lArgument == "-h") return true;
+  return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  const std::vector<std::string> lArguments(argv + 1, argv + argc);
+  const tArguments lArguments(argv + 1, argv + argc);
   if (lArguments.empty()) {
-    std::cerr << kUsage;
+    std::cerr << promoe::ProgramHelp();
     return 2;
   }
   const std::string& lCommand = lArguments.front();
-  if (lCommand == "version") return RunVersionCommand();
-  if (lCommand == "apply") return promoe::RunApplyCommand({lArguments.begin() + 1, lArguments.end()});
-  if (lCommand == "session") return promoe::RunSessionCommand({lArguments.begin() + 1, lArguments.end()});
-  if (lCommand == "customer-promos")
-    return promoe::RunCustomerPromosCommand({lArguments.begin() + 1, lArguments.end()});
-  if (lCommand == "customer-prices")
-    return promoe::RunCustomerPricesCommand({lArguments.begin() + 1, lArguments.end()});
-  if (lCommand == "loaded-data") return promoe::RunLoadedDataCommand({lArguments.begin() + 1, lArguments.end()});
-  std::cerr << kUsage;
+  if (lCommand == "--help" || lCommand == "-h" || lCommand == "help") {
+    std::cout << promoe::ProgramHelp();
+    return 0;
+  }
+  if (lCommand == "--version") return RunVersionCommand({});
+  const tArguments lRest(lArguments.begin() + 1, lArguments.end());
+  for (const tCommand& lEntry : kCommands) {
+    if (lEntry.fName != lCommand) continue;
+    if (AsksForHelp(lRest)) {
+      std::cout << promoe::CommandHelp(lCommand);
+      return 0;
+    }
+    return lEntry.fRun(lRest);
+  }
+  std::cerr << "promoe: unknown command '" << lCommand << "'\n" << promoe::ProgramHelp();
   return 2;
 }

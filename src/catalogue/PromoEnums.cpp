@@ -187,10 +187,40 @@ E EnumFromText(std::string_view aText) {
   return EnumTable<E>::kDefault;
 }
 
-#define PROMOE_ENUM_TEXT_FORMS(E)           \
-  template std::string_view EnumName<E>(E); \
-  template std::string_view EnumText<E>(E); \
-  template E EnumFromText<E>(std::string_view);
+// What a record writes for the entry: its record text, or its name in lower case when it has none.
+template <typename E>
+std::string RecordForm(const EnumEntry<E>& aEntry) {
+  return aEntry.fText.empty() ? LowerCase(aEntry.fName) : std::string(aEntry.fText);
+}
+
+template <typename E>
+bool IsEnumText(std::string_view aText) {
+  if (aText.empty()) return true;
+  const std::string lText = LowerCase(aText);
+  for (const EnumEntry<E>& lEntry : EnumTable<E>::kEntries)
+    if (RecordForm(lEntry) == lText) return true;
+  return false;
+}
+
+template <typename E>
+std::vector<std::string> EnumTexts() {
+  std::vector<std::string> lTexts;
+  for (const EnumEntry<E>& lEntry : EnumTable<E>::kEntries) lTexts.push_back(RecordForm(lEntry));
+  return lTexts;
+}
+
+template <typename E>
+E EnumDefault() {
+  return EnumTable<E>::kDefault;
+}
+
+#define PROMOE_ENUM_TEXT_FORMS(E)                 \
+  template std::string_view EnumName<E>(E);       \
+  template std::string_view EnumText<E>(E);       \
+  template E EnumFromText<E>(std::string_view);   \
+  template bool IsEnumText<E>(std::string_view);  \
+  template std::vector<std::string> EnumTexts<E>(); \
+  template E EnumDefault<E>();
 
 PROMOE_ENUM_TEXT_FORMS(tkPromoType)
 PROMOE_ENUM_TEXT_FORMS(tkPromoTriggerType)

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace promoe {
 
@@ -117,6 +119,18 @@ std::string_view EnumText(E aValue);
 // The value whose record text equals the lower-cased aText; the type's default otherwise.
 template <typename E>
 E EnumFromText(std::string_view aText);
+
+// Whether a record may write aText for a value of E: empty (the member is absent), a record text,
+// or the lower-cased name of a value that has none. Any other text reads as the type's default.
+template <typename E>
+bool IsEnumText(std::string_view aText);
+
+// The texts a record may write for E, in ordinal order: the record text of each value, or the
+// lower-cased name of one that has none; and the value an unknown text reads as.
+template <typename E>
+std::vector<std::string> EnumTexts();
+template <typename E>
+E EnumDefault();
 
 // Yes/no flag of a record: true exactly when the lower-cased text is "yes".
 bool YesNoFromText(std::string_view aText);

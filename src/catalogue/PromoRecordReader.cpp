@@ -21,7 +21,9 @@ using Value = tZR_Json::Value;
 // Reads one record object of a document.
 class RecordReader {
  public:
-  RecordReader(const tZR_Json& aJson, const Value* aRecord) : fJson(aJson), fRecord(aRecord) {}
+  RecordReader(const tZR_Json& aJson, const Value* aRecord, const tUnknownTextHandler* aOnUnknownText = nullptr,
+               std::string aPath = {})
+      : fJson(aJson), fRecord(aRecord), fOnUnknownText(aOnUnknownText), fPath(std::move(aPath)) {}
 
   bool Has(std::string_view aKey) const { return fJson.ObjectExists(fRecord, aKey); }
   std::string Text(std::string_view aKey) const { return fJson.GetString(fRecord, aKey); }
@@ -35,7 +37,11 @@ class RecordReader {
   }
   template <typename E>
   E Enum(std::string_view aKey) const {
-    return EnumFromText<E>(Text(aKey));
+    const std::string lText = Text(aKey);
+    const E lValue = EnumFromText<E>(lText);
+    if (fOnUnknownText && *fOnUnknownText && !IsEnumText<E>(lText))
+      (*fOnUnknownText)(fPath + std::string(aKey), lText, EnumName(lValue));
+    return lValue;
   }
   // Times and date-times of a record that lacks the member read as 0.
   DateTime Time(std::string_view aKey) const { return Has(aKey) ? fJson.GetTime(fRecord, aKey) : DateTime(); }
@@ -59,7 +65,9 @@ class RecordReader {
       if (aNullIsList && fJson.GetValue(fRecord, aKey)->is_null()) return lElements;
       throw std::runtime_error("Member \"" + std::string(aKey) + "\" holds no list");
     }
-    for (const Value& lElement : *lArray) lElements.emplace_back(fJson, &lElement);
+    for (const Value& lElement : *lArray)
+      lElements.emplace_back(fJson, &lElement, fOnUnknownText,
+                             fPath + std::string(aKey) + "[" + std::to_string(lElements.size()) + "].");
     return lElements;
   }
   const Value* Record() const { return fRecord; }
@@ -67,6 +75,8 @@ class RecordReader {
  private:
   const tZR_Json& fJson;
   const Value* fRecord;
+  const tUnknownTextHandler* fOnUnknownText;  // may be null
+  std::string fPath;                          // of this record inside the definition, "" at the top
 };
 
 void ReadDateRanges(const RecordReader& aRecord, std::string_view aKey, kDateRangeList& aRanges) {
@@ -198,12 +208,13 @@ std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText) {
 }
 
 std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bool aLoadTestPromo,
-                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit) {
+                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit,
+                                                      const tUnknownTextHandler& aOnUnknownText) {
   tZR_Json lJson;
   lJson.Load(aText);
   const Value* lArray = lJson.GetArray(nullptr, "array");
   if (lArray == nullptr || lArray->empty()) return nullptr;
-  const RecordReader lRecord(lJson, &lArray->front());
+  const RecordReader lRecord(lJson, &lArray->front(), &aOnUnknownText);
   auto lDefinition = std::make_unique<kPromoDefinition>();
   kPromoDefinition& d = *lDefinition;
   d.fCode = lRecord.Text("code");

@@ -23,9 +23,14 @@ std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText);
 // A definition record: the first element of the top-level array; null for an empty array. Its
 // "triggers" and "benefits", where present, must be lists.
 // aLoadTestPromo makes "test" enabled like "yes". aOnBenefit runs on each benefit once it is read,
-// before it joins the definition (the loader fetches its translations there).
+// before it joins the definition (the loader fetches its translations there). aOnUnknownText, when
+// given, hears of each enumeration member whose text is none of its type's texts (IsEnumText): the
+// member's path ("benefits[0].type"), the text, and the name of the default it reads as.
+using tUnknownTextHandler =
+    std::function<void(const std::string& aField, const std::string& aText, std::string_view aReadAs)>;
 std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bool aLoadTestPromo,
-                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit);
+                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit,
+                                                      const tUnknownTextHandler& aOnUnknownText = nullptr);
 
 // Translation records: a top-level array of records, each naming its language in "languageid_code".
 // Each of aFields that a record holds is added under the lower-cased language unless that language

@@ -375,8 +375,13 @@ std::unique_ptr<kPromoDefinition> kPromoLoader::GetPromoDefinition(const std::st
   std::unique_ptr<kPromoDefinition> lDefinition;
   if (!lSource.fText.empty()) {
     try {
-      lDefinition = ReadPromoDefinition(lSource.fText, fLoadTestPromo,
-                                        [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); });
+      // A misspelt enumeration text reads as its type's default; the log says so, once per member.
+      lDefinition = ReadPromoDefinition(
+          lSource.fText, fLoadTestPromo, [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); },
+          [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
+            ProcessInfoMessage("WARNING " + PC + "] unknown text [" + aText + "] in field [" + aField + "] read as [" +
+                               std::string(aReadAs) + "]");
+          });
       // A link names this definition: a cache file that holds none is damaged, and the platform is asked.
       if (!lDefinition && lSource.fFromCacheFile) {
         ProcessError(PC + "] file [" + lPlan.fFile + "] holds no definition");

@@ -19,6 +19,8 @@
 
 namespace promoe {
 
+class tPromoDecisionSink;
+
 // One sales transaction during one call: read from the input, changed by the engine, written back and
 // freed. Used by one thread only. Everything below is owned by the document.
 class kPromoDocument {
@@ -52,6 +54,8 @@ class kPromoDocument {
   kPromoDocumentPromosTriggerInvolved fPromoDefinitionTriggersInvolved;
   std::vector<std::string> fPromoAppliedToThisDocument;  // definition codes in order of application
   kPromoDocumentPromosBenefitInvolved fPromoDefinitionBenefitsInvolved;
+  // Not owned; null unless the caller wants to hear why candidates were not applied (promoe explain).
+  tPromoDecisionSink* fDecisionSink = nullptr;
 };
 
 }  // namespace promoe

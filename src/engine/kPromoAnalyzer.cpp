@@ -14,6 +14,7 @@
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSub2Item.h"
+#include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
 
@@ -43,6 +44,7 @@ kPromoAnalyzer::kPromoAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDoc
 std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
   if (!IsEligible()) return std::move(fResult);
   int32_t lTriggerNr = 0;
+  int32_t lUnmetTrigger = 0;  // the first trigger that counted nothing
   for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
     ++lTriggerNr;
     Trace("Trigger Nr [" + Number(lTriggerNr) + "] [" + TypeName(lTrigger.fType) + "]  lCount [0] QuantityOnSameProduct [" +
@@ -65,10 +67,14 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
         break;
     }
     CombineCount(lTrigger, lTriggerNr, lCount, lCountByProduct);
+    if (lCount == 0 && lUnmetTrigger == 0) lUnmetTrigger = lTriggerNr;
     if (ReachedPeriodUsageLimit()) return std::move(fResult);
     if (!fPromoTriggerable && fDefinition.fTriggerComponentsCondition != tkPromoTriggerCondition::condition_or) break;
   }
+  const bool lTriggersMet = fPromoTriggerable;
   if (fPromoTriggerable && !fDefinition.fUsageLimitRule_Code.empty()) CheckUsageLimitRule();
+  if (!fPromoTriggerable)
+    Stopped(lTriggersMet ? Rule::UsageLimitRule : Rule::Triggers, lTriggersMet ? "" : Number(lUnmetTrigger));
   fResult->fPromoTriggerable = fPromoTriggerable;
   Trace("Promotion " + fDefinition.fCode + " => CleanTriggersNotInvolved = " + Flag(fDefinition.fCleanTriggersNotInvolved));
   if (fDefinition.fCleanTriggersNotInvolved && fPromoTriggerable) TrimToPromoCount();
@@ -78,23 +84,23 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
 bool kPromoAnalyzer::IsEligible() {
   const std::vector<std::string>& lApplied = fDocument.fPromoAppliedToThisDocument;
   if (std::find(lApplied.begin(), lApplied.end(), fDefinition.fCode) != lApplied.end()) {
-    NotApplied(" is already applied to the document");
+    NotApplied(Rule::AlreadyApplied, "", " is already applied to the document");
     return false;
   }
   if (fDefinition.fStrictlyNotCumulative) {
     for (const std::string& lCode : lApplied) {
       if (!IsConflictingUse(fDefinition, lCode, fEngine.PromoDefinitionList())) continue;
-      NotApplied(" is strictly not cumulative with promo " + lCode);
+      NotApplied(Rule::NotCumulative, lCode, " is strictly not cumulative with promo " + lCode);
       return false;
     }
   }
   if (IsPromoToIgnore(fDocument.fPromosToIgnore, fDefinition)) {
-    NotApplied(" has to be ignored (PromosToIgnore stated in the document)");
+    NotApplied(Rule::Ignored, "", " has to be ignored (PromosToIgnore stated in the document)");
     return false;
   }
   std::string lReason;
   if (!fItem.IsActive(fDocument.fDateTime, fDocument.fDeliveryDateTime, fDocument.fChannel, lReason)) {
-    NotApplied(" is inactive : " + lReason);
+    NotApplied(Rule::Inactive, lReason, " is inactive : " + lReason);
     return false;
   }
   const std::string& lLoyaltyCustomer = fDocument.fLoyaltyCustomer.fCode;
@@ -102,31 +108,38 @@ bool kPromoAnalyzer::IsEligible() {
   if (!lLoyaltyCluster.empty() &&
       (lLoyaltyCustomer.empty() ||
        !fEngine.IsLoyaltyCustomerValid(lLoyaltyCluster, fDocument.fId, fDocument.fStore, lLoyaltyCustomer))) {
-    NotApplied(" is not enabled for loyalty customer [" + lLoyaltyCustomer + "]");
+    NotApplied(Rule::LoyaltyCustomer, lLoyaltyCustomer, " is not enabled for loyalty customer [" + lLoyaltyCustomer + "]");
     return false;
   }
   if (!lLoyaltyCustomer.empty() && !fDefinition.fAvailableToSuspendedCustomers &&
       IsSuspendedCustomer(fDocument.fLoyaltyCustomer)) {
-    NotApplied(" is enabled only for not suspended customer. The loyalty customer [" + lLoyaltyCustomer +
-               "] is actually sospended");
+    NotApplied(Rule::SuspendedCustomer, lLoyaltyCustomer,
+               " is enabled only for not suspended customer. The loyalty customer [" + lLoyaltyCustomer +
+                   "] is actually sospended");
     return false;
   }
   const std::string& lCustomer = fDocument.fCustomer.fCode;
   const std::string& lCustomerCluster = fDefinition.fCustomers_Cluster_Code;
   if (!lCustomerCluster.empty() &&
       !fEngine.IsCustomerValid(lCustomerCluster, fDocument.fId, fDocument.fStore, lCustomer)) {
-    NotApplied(" is not enabled for customer [" + lCustomer + "]");
+    NotApplied(Rule::Customer, lCustomer, " is not enabled for customer [" + lCustomer + "]");
     return false;
   }
   if (!lCustomer.empty() && !fDefinition.fAvailableToSuspendedCustomers && IsSuspendedCustomer(fDocument.fCustomer)) {
-    NotApplied(" is enabled only for not suspended customer. The customer [" + lCustomer + "] is actually sospended");
+    NotApplied(Rule::SuspendedCustomer, lCustomer,
+               " is enabled only for not suspended customer. The customer [" + lCustomer + "] is actually sospended");
     return false;
   }
   return true;
 }
 
-void kPromoAnalyzer::NotApplied(const std::string& aSuffix) {
+void kPromoAnalyzer::NotApplied(Rule aRule, const std::string& aDetail, const std::string& aSuffix) {
   Trace("Not applied because promotion " + fDefinition.fCode + aSuffix);
+  Stopped(aRule, aDetail);
+}
+
+void kPromoAnalyzer::Stopped(Rule aRule, const std::string& aDetail) {
+  if (fDocument.fDecisionSink) fDocument.fDecisionSink->Stopped(fDefinition.fCode, aRule, aDetail);
 }
 
 void kPromoAnalyzer::CombineCount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
@@ -183,8 +196,9 @@ bool kPromoAnalyzer::ReachedPeriodUsageLimit() {
   fResult->fPromoDefinitionPeriodUsage = lUsage;
   Trace("Promo Definition Period Usage [" + Number(lUsage) + "] Period Usage Limit [" + Number(lLimit) + "]");
   if (lUsage < lLimit) return false;
-  NotApplied(" has reached the period usage limit Period Usage [" + Number(lUsage) + "] >=  Limit [" +
-             Number(lLimit) + "]");
+  NotApplied(Rule::PeriodUsageLimit, Number(lUsage) + " >= " + Number(lLimit),
+             " has reached the period usage limit Period Usage [" + Number(lUsage) + "] >=  Limit [" + Number(lLimit) +
+                 "]");
   return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include "base/Currency.h"
 #include "engine/kAnalyzePromoResult.h"
+#include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
 
@@ -55,8 +56,11 @@ class kPromoAnalyzer {
   using CountByProduct = std::map<std::string, int32_t>;
 
   // kPromoAnalyzer.cpp: eligibility, combination, limits, trimming.
+  using Rule = tPromoDecisionSink::tRule;
   bool IsEligible();
-  void NotApplied(const std::string& aSuffix);
+  // Traces the refusal and tells the document's decision sink, when it has one.
+  void NotApplied(Rule aRule, const std::string& aDetail, const std::string& aSuffix);
+  void Stopped(Rule aRule, const std::string& aDetail);
   void CombineCount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
                     const CountByProduct& aCountByProduct);
   bool ReachedPeriodUsageLimit();

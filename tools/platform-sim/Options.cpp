@@ -8,12 +8,17 @@ namespace promoe::sim {
 
 const char* const kUsage =
     "usage: platform-sim --data DIR [--port N] [--token T] [--fault KIND[:MS][@TARGET]]...\n"
-    "  KIND: down, delay, status500, malformed, truncated; TARGET: a class, a command or * (default)\n";
+    "  KIND: down, delay, status500, malformed, truncated; TARGET: a class, a command or * (default)\n"
+    "       platform-sim --help\n";
 
 Options ParseOptions(int aArgc, const char* const* aArgv) {
   Options lOptions;
   for (int i = 1; i < aArgc; ++i) {
     const std::string_view lName = aArgv[i];
+    if (lName == "--help" || lName == "-h") {
+      lOptions.fHelp = true;
+      return lOptions;
+    }
     if (i + 1 >= aArgc) throw std::invalid_argument("missing value after " + std::string(lName));
     const std::string_view lValue = aArgv[++i];
     if (lName == "--data") {

@@ -7,6 +7,7 @@
 #include <boost/asio/ip/address_v4.hpp>
 #include <boost/asio/signal_set.hpp>
 
+#include "CatalogueCheck.h"
 #include "Dataset.h"
 #include "Listener.h"
 #include "Options.h"
@@ -22,7 +23,14 @@ int main(int argc, char** argv) {
     std::cerr << "platform-sim: " << e.what() << "\n" << kUsage;
     return 2;
   }
+  if (lOptions.fHelp) {
+    std::cout << kUsage;
+    return 0;
+  }
   try {
+    // The dataset is served as it stands; what the library would read otherwise than written is told first.
+    for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(lOptions.fDataDirectory))
+      std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
     PlatformSimulator lSimulator(Dataset::Load(lOptions.fDataDirectory), lOptions.fDataDirectory, lOptions.fToken);
     for (const Fault& lFault : lOptions.fFaults) lSimulator.Faults().Set(lFault);
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+namespace promoe {
+
+// How the library reads a Parameters key.
+enum class tKeyForm {
+  Text,             // taken as it stands
+  Switch,           // on only for exactly "1"
+  OnUnlessZero,     // on unless exactly "0"
+  Integer,          // a whole number when not empty
+  PositiveInteger,  // a whole number of at least 1 when not empty
+  StoreList,        // store codes separated by ";", read up to the first empty item
+};
+
+struct tParametersKey {
+  std::string_view fName;
+  // Must be present (the four platform and store keys) or, for the two integers the start-up reports carry,
+  // must be present and a whole number.
+  bool fRequired;
+  tKeyForm fForm;
+  std::string_view fDefault;  // what an absent or empty key means; "" where the key is required
+  std::string_view fMeaning;
+};
+
+// Every key OPEN reads, in the order of the sample Parameters file.
+std::span<const tParametersKey> ParametersKeys();
+
+// The key of that name, or nullptr.
+const tParametersKey* FindParametersKey(std::string_view aName);
+
+}  // namespace promoe

@@ -1,0 +1,187 @@
+#include "PromoExplanation.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <optional>
+
+#include "TextTable.h"
+#include "catalogue/PromoEnums.h"
+#include "catalogue/kPromoCampaign.h"
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/kPromoEngine.h"
+#include "engine/kPromoSolverItem.h"
+
+namespace promoe {
+
+namespace {
+
+using tRule = tPromoDecisionSink::tRule;
+
+std::string_view RuleName(tRule aRule) {
+  switch (aRule) {
+    case tRule::AlreadyApplied: return "already-applied";
+    case tRule::NotCumulative: return "not-cumulative";
+    case tRule::Ignored: return "ignored";
+    case tRule::Inactive: return "inactive";
+    case tRule::LoyaltyCustomer: return "loyalty-customer";
+    case tRule::SuspendedCustomer: return "suspended-customer";
+    case tRule::Customer: return "customer";
+    case tRule::PeriodUsageLimit: return "period-usage-limit";
+    case tRule::Triggers: return "triggers";
+    case tRule::UsageLimitRule: return "usage-limit-rule";
+  }
+  return "";
+}
+
+std::string Cluster(const std::string& aCode, tkPromoSelectRule aRule) {
+  if (aCode.empty()) return "of any product";
+  return std::string(aRule == tkPromoSelectRule::Excluded ? "outside" : "of") + " product cluster " + aCode;
+}
+
+// What trigger aNumber (from 1) asks, for the reason of a candidate whose triggers were not met.
+std::string TriggerNeed(const kPromoDefinition& aDefinition, const std::string& aNumber) {
+  const size_t lIndex = static_cast<size_t>(std::max(std::stoi(aNumber), 1)) - 1;
+  if (lIndex >= aDefinition.fTriggerList.size()) return "the definition has no trigger";
+  const kPromoTrigger& t = aDefinition.fTriggerList[lIndex];
+  std::string lNeed = "trigger " + aNumber + " (" + std::string(EnumName(t.fType)) + ") not met: ";
+  switch (t.fType) {
+    case tkPromoTriggerType::OnProductQuantity:
+      lNeed += "needs quantity " + t.fProductsQuantity.ToString() + " " + Cluster(t.fProductCluster_Code, t.fSelectRule) +
+               (t.fQuantityOnSameProduct ? " on one product" : "");
+      break;
+    case tkPromoTriggerType::OnProductAmount:
+      lNeed += "needs an amount of " + t.fProductsAmount.ToString() + " " + Cluster(t.fProductCluster_Code, t.fSelectRule);
+      break;
+    case tkPromoTriggerType::OnCouponType:
+      lNeed += "needs coupon lines of type";
+      for (const kPromoCouponType& lCoupon : t.fCouponTypes) lNeed += " " + lCoupon.fCode + " x" + std::to_string(lCoupon.fQuantity);
+      break;
+    case tkPromoTriggerType::OnPaymentType:
+      lNeed += "needs a payment of type";
+      for (const kPromoTenderType& lTender : t.fTenderTypes) lNeed += " " + lTender.fCode + " of " + lTender.fAmount.ToString();
+      break;
+  }
+  return lNeed + " on the lines enabled for it";
+}
+
+std::string Reason(const kPromoDefinition& aDefinition, const tDecisionRecord::tDecision& aDecision) {
+  const std::string& d = aDecision.fDetail;
+  switch (aDecision.fRule) {
+    case tRule::AlreadyApplied: return "already applied to this basket";
+    case tRule::NotCumulative: return "strictly not cumulative, and " + d + " was applied before it";
+    case tRule::Ignored: return "the basket's PromosToIgnore names it";
+    // The campaign's reason lists its date ranges, each closed by " --".
+    case tRule::Inactive: return "inactive: " + (d.ends_with(" --") ? d.substr(0, d.size() - 3) : d);
+    case tRule::LoyaltyCustomer:
+      return d.empty() ? "for loyalty customers of cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code + "; the basket has none"
+                       : "loyalty customer " + d + " is not in cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code;
+    case tRule::SuspendedCustomer: return "customer " + d + " is suspended and the promotion excludes suspended customers";
+    case tRule::Customer:
+      return "customer " + (d.empty() ? std::string("(none)") : d) + " is not in cluster " + aDefinition.fCustomers_Cluster_Code;
+    case tRule::PeriodUsageLimit: return "period usage limit reached (uses >= limit: " + d + ")";
+    case tRule::Triggers: return TriggerNeed(aDefinition, d);
+    case tRule::UsageLimitRule: return "usage-limit rule " + aDefinition.fUsageLimitRule_Code + " leaves no use";
+  }
+  return "";
+}
+
+bool Contains(const std::vector<std::string>& aList, const std::string& aItem) {
+  return std::find(aList.begin(), aList.end(), aItem) != aList.end();
+}
+
+}  // namespace
+
+void tDecisionRecord::Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) {
+  fDecisions.try_emplace(aPromoDefinition, tDecision{aRule, aDetail});
+}
+
+const tDecisionRecord::tDecision* tDecisionRecord::Find(const std::string& aPromoDefinition) const {
+  const auto lFound = fDecisions.find(aPromoDefinition);
+  return lFound == fDecisions.end() ? nullptr : &lFound->second;
+}
+
+tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                                    const tDecisionRecord& aRecord) {
+  tPromoExplanation lExplanation;
+  lExplanation.fBasket = aBasket;
+  lExplanation.fTransaction = aDocument.fId;
+  lExplanation.fStore = aDocument.fStore;
+  const auto lItem = aEngine.SolverItemList().find(aDocument.fStore);
+  lExplanation.fStoreServed = lItem != aEngine.SolverItemList().end();
+  if (!lExplanation.fStoreServed) return lExplanation;
+
+  // Offering choices ends the walk: the groups of lower priority are never analysed.
+  std::optional<int32_t> lChoicePriority;
+  std::vector<std::string> lCandidates;
+  for (const auto& lGroup : lItem->second->fSubItemList) {
+    for (const auto& lCandidate : lGroup->fSub2ItemList) {
+      const kPromoDefinition& lDefinition = *lCandidate->fDefinition;
+      lCandidates.push_back(lDefinition.fCode);
+      tPromoOutcome lOutcome;
+      lOutcome.fPriority = lGroup->fPriority;
+      lOutcome.fPromotion = lDefinition.fCode;
+      lOutcome.fCampaign = lCandidate->fCampaign->fCode;
+      const auto& lApplied = aDocument.fPromoAppliedToThisDocument;
+      const bool lOffered = std::any_of(aDocument.fPromoChoices.begin(), aDocument.fPromoChoices.end(), [&](const auto& aChoice) {
+        return aChoice->fSource == "PE" && aChoice->fPromoDefinition == lDefinition.fCode;
+      });
+      if (Contains(lApplied, lDefinition.fCode)) {
+        const auto lOrder = std::find(lApplied.begin(), lApplied.end(), lDefinition.fCode) - lApplied.begin() + 1;
+        lOutcome.fOutcome = "applied";
+        lOutcome.fReason = "applied, order " + std::to_string(lOrder);
+      } else if (lOffered) {
+        lOutcome.fOutcome = "offered";
+        lOutcome.fReason = "offered to the customer as a choice";
+        lChoicePriority = lGroup->fPriority;
+      } else if (const tDecisionRecord::tDecision* lDecision = aRecord.Find(lDefinition.fCode)) {
+        lOutcome.fOutcome = "stopped";
+        lOutcome.fRule = RuleName(lDecision->fRule);
+        lOutcome.fReason = Reason(lDefinition, *lDecision);
+      } else if (lChoicePriority && lGroup->fPriority < *lChoicePriority) {
+        lOutcome.fOutcome = "not-tried";
+        lOutcome.fReason = "not tried: the evaluation stopped to offer choices at priority " + std::to_string(*lChoicePriority);
+      } else {
+        lOutcome.fOutcome = "no-benefit";
+        lOutcome.fReason = "triggers met, but it gave nothing: its benefit found no line, or a promotion of the same "
+                           "priority gave a larger discount";
+      }
+      lExplanation.fPromotions.push_back(std::move(lOutcome));
+    }
+  }
+  for (const kPromoDocumentLine* lLine : aDocument.fLines)
+    for (const std::string& lCode : lLine->fPromoDefinitionCodes)
+      if (!Contains(lCandidates, lCode))
+        lExplanation.fNotes.push_back("line " + lLine->fId + " (" + lLine->fCode + ") lists promotion " + lCode +
+                                      ", which this store's catalogue does not have; a line that lists promotions "
+                                      "counts only for those");
+  return lExplanation;
+}
+
+std::string FormatExplanationText(const tPromoExplanation& aExplanation) {
+  std::string lText = "== " + aExplanation.fBasket + ": transaction " + aExplanation.fTransaction + ", store " +
+                      aExplanation.fStore + " ==\n";
+  if (!aExplanation.fStoreServed) return lText + "  the catalogue has no promotion for store " + aExplanation.fStore + "\n";
+  TextTable lTable({{"Priority", TextTable::tAlign::Right}, {"Promotion"}, {"Campaign"}, {"Outcome"}});
+  for (const tPromoOutcome& lOutcome : aExplanation.fPromotions)
+    lTable.AddRow({std::to_string(lOutcome.fPriority), lOutcome.fPromotion, lOutcome.fCampaign, lOutcome.fReason});
+  lText += lTable.Render();
+  for (const std::string& lNote : aExplanation.fNotes) lText += "Note: " + lNote + "\n";
+  return lText;
+}
+
+std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplanations) {
+  nlohmann::ordered_json lAll = nlohmann::ordered_json::array();
+  for (const tPromoExplanation& e : aExplanations) {
+    nlohmann::ordered_json lPromotions = nlohmann::ordered_json::array();
+    for (const tPromoOutcome& o : e.fPromotions)
+      lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
+                             {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason}});
+    lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore},
+                    {"storeServed", e.fStoreServed}, {"promotions", lPromotions}, {"notes", e.fNotes}});
+  }
+  return lAll.dump(2) + "\n";
+}
+
+}  // namespace promoe

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/tPromoDecisionSink.h"
+
+namespace promoe {
+
+class kPromoDocument;
+class kPromoEngine;
+
+// The engine's decisions of one evaluation, as the analysis told them: per definition code, the first rule
+// that stopped it.
+class tDecisionRecord : public tPromoDecisionSink {
+ public:
+  struct tDecision {
+    tRule fRule;
+    std::string fDetail;
+  };
+  void Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) override;
+  const tDecision* Find(const std::string& aPromoDefinition) const;
+
+ private:
+  std::map<std::string, tDecision> fDecisions;
+};
+
+// What became of one candidate promotion of the basket's store.
+struct tPromoOutcome {
+  int32_t fPriority = 0;
+  std::string fPromotion;
+  std::string fCampaign;
+  std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit
+  std::string fRule;     // for stopped: already-applied, not-cumulative, ignored, inactive, loyalty-customer,
+                         // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule
+  std::string fReason;   // in words, with what was missing
+};
+
+struct tPromoExplanation {
+  std::string fBasket;
+  std::string fTransaction;
+  std::string fStore;
+  bool fStoreServed = true;
+  std::vector<tPromoOutcome> fPromotions;  // the store's candidates, highest priority first
+  std::vector<std::string> fNotes;         // about the basket's lines
+};
+
+// Explains an evaluation of aDocument by aEngine whose decisions aRecord heard.
+tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                                    const tDecisionRecord& aRecord);
+
+// A table per basket for people; a JSON array of objects for scripts.
+std::string FormatExplanationText(const tPromoExplanation& aExplanation);
+std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplanations);
+
+}  // namespace promoe

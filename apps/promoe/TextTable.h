@@ -1,0 +1,33 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace promoe {
+
+// A table for the terminal whose columns are as wide as their widest cell, title included, so long codes
+// and descriptions never push a column out of line. Widths count characters, not bytes.
+class TextTable {
+ public:
+  enum class tAlign { Left, Right };
+  struct tColumn {
+    std::string fTitle;
+    tAlign fAlign = tAlign::Left;
+  };
+
+  explicit TextTable(std::vector<tColumn> aColumns);
+
+  // A row has one cell per column; missing cells are empty.
+  void AddRow(std::vector<std::string> aCells);
+  bool Empty() const { return fRows.empty(); }
+
+  // The title row (left out when every title is empty) and the rows, each line indented by aIndent, columns two spaces apart, no trailing blanks.
+  std::string Render(std::string_view aIndent = "  ") const;
+
+ private:
+  std::vector<tColumn> fColumns;
+  std::vector<std::vector<std::string>> fRows;
+};
+
+}  // namespace promoe

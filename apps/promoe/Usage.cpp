@@ -1,0 +1,88 @@
+#include "Usage.h"
+
+#include <iostream>
+
+namespace promoe {
+
+namespace {
+
+struct tCommandHelp {
+  std::string_view fName;
+  std::string_view fUsage;
+  std::string_view fText;
+};
+
+constexpr std::string_view kOpenOptions =
+    "  --params FILE    the Parameters XML handed to OPEN (see examples/params.xml)\n"
+    "  --workdir DIR    run the library in DIR, where it keeps its cache files (PEFilesCache) and its logs\n"
+    "                   (LogFiles/PromoEngine); default the current directory\n"
+    "  --fresh          remove the cache files first, so OPEN loads the catalogue from the platform\n"
+    "After OPEN, stderr says where the catalogue came from: the platform, or cache files and their age.\n";
+
+constexpr tCommandHelp kCommands[] = {
+    {"version", "promoe version | promoe --version", "Prints the library's version text.\n"},
+    {"apply", "promoe apply --params FILE [--summary] [--out DIR] [--workdir DIR] [--fresh] BASKET.xml...",
+     "Opens the library once and evaluates each basket (a PromoDocument, bare or in a wrapper element).\n"
+     "  --summary        a readable report instead of the XML answer: lines, discounts, choices offered,\n"
+     "                   loyalty points, coupons, messages, raffle tickets, promotions applied, totals\n"
+     "                   (amounts rounded to cents for display only)\n"
+     "  --out DIR        one file per basket in DIR (BASKET.answer.xml or BASKET.summary.txt)\n"
+     "Several XML answers on stdout form one document: <Answers><Answer Basket=\"...\">...</Answers>.\n"
+     "Exit status 1 when a call failed or a basket's store is not one the Parameters serve.\n"},
+    {"explain", "promoe explain --params FILE [--format text|json] [--workdir DIR] [--fresh] BASKET.xml...",
+     "For each promotion of the basket's store: applied (with its order), offered as a choice, or the first\n"
+     "rule that stopped it (already applied, not cumulative, ignored by the basket, inactive by date, time\n"
+     "window or channel, customer cluster, suspended customer, usage limits, a trigger not met with what it\n"
+     "needs), taken from the engine's own decisions; notes on basket lines that list unknown promotions.\n"
+     "  --format json    one JSON array of baskets for scripts\n"},
+    {"session", "promoe session --params FILE [--summary] [--workdir DIR] [--fresh] < BASKET-NAMES",
+     "Keeps the library loaded and evaluates the basket each line of stdin names; each answer is followed\n"
+     "by an empty line. Reloads the platform pushes meanwhile reach the next basket.\n"},
+    {"customer-promos", "promoe customer-promos --params FILE [--workdir DIR] [--fresh] REQUEST.xml...",
+     "Sends each GetCustomerPromoDocument to GETCUSTOMERPROMO and prints the answer.\n"},
+    {"customer-prices", "promoe customer-prices --params FILE [--workdir DIR] [--fresh] REQUEST.xml...",
+     "Sends each GetCustomerPricesDocument to GETCUSTOMERPRICES and prints the answer.\n"},
+    {"check", "promoe check DIR...",
+     "Checks a catalogue before it ships, without opening the library: a platform-sim dataset directory or\n"
+     "a cache directory (PEFilesCache). Errors: enumeration texts that are none of their type's (the library\n"
+     "reads them as the default), codes that name no campaign, definition, cluster, price group or channel,\n"
+     "relations to no record, date ranges that end before they start. Warnings: members the library does\n"
+     "not read, definitions no link offers. Exit status 1 when there are errors. The records and texts are\n"
+     "listed in docs/catalogue-reference.md.\n"},
+    {"loaded-data", "promoe loaded-data --params FILE [--workdir DIR] [--fresh]",
+     "Prints the report of the catalogue OPEN loaded (the bearer token masked).\n"},
+};
+
+const tCommandHelp* Find(std::string_view aCommand) {
+  for (const tCommandHelp& lCommand : kCommands)
+    if (lCommand.fName == aCommand) return &lCommand;
+  return nullptr;
+}
+
+}  // namespace
+
+std::string CommandHelp(std::string_view aCommand) {
+  const tCommandHelp* lCommand = Find(aCommand);
+  if (!lCommand) return std::string();
+  std::string lText = "usage: " + std::string(lCommand->fUsage) + "\n" + std::string(lCommand->fText);
+  if (lCommand->fName != "version" && lCommand->fName != "check") lText += kOpenOptions;
+  return lText;
+}
+
+std::string ProgramHelp() {
+  std::string lText;
+  for (const tCommandHelp& lCommand : kCommands)
+    lText += (lText.empty() ? "usage: " : "       ") + std::string(lCommand.fUsage) + "\n";
+  lText += "       promoe COMMAND --help\n"
+           "The command line over the library's exports: it opens a catalogue and sends baskets and\n"
+           "requests through them exactly as a point-of-sale server does.\n";
+  return lText + std::string(kOpenOptions);
+}
+
+int UsageError(std::string_view aCommand) {
+  const tCommandHelp* lCommand = Find(aCommand);
+  std::cerr << "usage: " << (lCommand ? lCommand->fUsage : "promoe --help") << "\n";
+  return 2;
+}
+
+}  // namespace promoe

@@ -1,0 +1,281 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "CommandRun.h"
+#include "support/PlatformSimProcess.h"
+#include "support/SourceDirectory.h"
+#include "platform/TempDirectory.h"
+
+namespace promoe::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadText(const fs::path& aPath) {
+  std::ifstream lFile(aPath, std::ios::binary);
+  std::ostringstream lText;
+  lText << lFile.rdbuf();
+  return lText.str();
+}
+
+void WriteText(const fs::path& aPath, const std::string& aText) { std::ofstream(aPath, std::ios::binary) << aText; }
+
+fs::path Examples() { return SourceDirectory() / "examples"; }
+
+// A Parameters file with the keys of examples/params.xml; aExtra goes inside Parameters, a key of aDrop is left out.
+std::string Parameters(const std::string& aHost, const std::string& aExtra = "", const std::string& aDrop = "") {
+  std::string lText = ReadText(Examples() / "params.xml");
+  lText = std::regex_replace(lText, std::regex("<MorbelinHost>[^<]*</MorbelinHost>"), "<MorbelinHost>" + aHost + "</MorbelinHost>");
+  lText = std::regex_replace(lText, std::regex("<MorbelinBearer>[^<]*</MorbelinBearer>"), "<MorbelinBearer>sim-token</MorbelinBearer>");
+  if (!aDrop.empty()) lText = std::regex_replace(lText, std::regex("\\s*<" + aDrop + ">[^<]*</" + aDrop + ">"), "");
+  return std::regex_replace(lText, std::regex("</Parameters>"), aExtra + "</Parameters>");
+}
+
+TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) {
+  struct Case {
+    std::vector<std::string> fArguments;
+    int fExitCode;
+    bool fOnStdout;
+    std::string fText;
+  };
+  const Case kCases[] = {
+      {{"--help"}, 0, true, "usage: promoe version"},
+      {{"-h"}, 0, true, "promoe COMMAND --help"},
+      {{"apply", "--help"}, 0, true, "usage: promoe apply --params FILE"},
+      {{"session", "--help"}, 0, true, "usage: promoe session"},
+      {{"customer-promos", "--help"}, 0, true, "usage: promoe customer-promos"},
+      {{"customer-prices", "--help"}, 0, true, "usage: promoe customer-prices"},
+      {{"loaded-data", "--help"}, 0, true, "usage: promoe loaded-data"},
+      {{"check", "--help"}, 0, true, "usage: promoe check DIR"},
+      {{"version", "--help"}, 0, true, "usage: promoe version"},
+      {{"--version"}, 0, true, "Version "},
+      {{}, 2, false, "usage: promoe version"},
+      {{"frobnicate"}, 2, false, "unknown command 'frobnicate'"},
+      {{"apply", "basket.xml"}, 2, false, "usage: promoe apply"},
+      {{"apply", "--params", "p.xml", "--bogus", "basket.xml"}, 2, false, "usage: promoe apply"},
+      {{"check"}, 2, false, "usage: promoe check"},
+  };
+  TempDirectory lDirectory;
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(::testing::PrintToString(lCase.fArguments));
+    const tCommandRun lRun = RunCommand(PromoeProgram(), lCase.fArguments, lDirectory.Path());
+    EXPECT_EQ(lRun.fExitCode, lCase.fExitCode);
+    EXPECT_NE((lCase.fOnStdout ? lRun.fOut : lRun.fErr).find(lCase.fText), std::string::npos) << lRun.fOut << lRun.fErr;
+    EXPECT_EQ(lCase.fOnStdout ? lRun.fErr : lRun.fOut, "");
+  }
+}
+
+TEST(PromoeHelpTest, PlatformSimHelp) {
+  TempDirectory lDirectory;
+  const tCommandRun lRun = RunCommand(std::getenv("PROMOE_SIM"), {"--help"}, lDirectory.Path());
+  EXPECT_EQ(lRun.fExitCode, 0);
+  EXPECT_TRUE(lRun.fOut.starts_with("usage: platform-sim --data DIR")) << lRun.fOut;
+}
+
+// A bad Parameters file is refused before OPEN, naming the file, the place and the key.
+TEST(PromoeParametersTest, ARefusalNamesTheKey) {
+  struct Case {
+    std::string fParameters;
+    std::string fMessage;
+  };
+  const Case kCases[] = {
+      {Parameters("http://127.0.0.1:9", "", "NrRetry"), "params.xml: Parameters key NrRetry is missing (extra attempts"},
+      {Parameters("http://127.0.0.1:9", "", "Store"), "params.xml: Parameters key Store is missing"},
+      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<NrPastDaysLoaded>30<"), "<NrPastDaysLoaded>thirty<"),
+       "params.xml:10:6: NrPastDaysLoaded: 'thirty' is not a valid integer value"},
+      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<LoadConfigTimeoutSec>600<"), "<LoadConfigTimeoutSec>0<"),
+       "LoadConfigTimeoutSec: '0' must be at least 1"},
+      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("S001;S002;S003"), "S001;S002;S001"),
+       "Store: 'S001' is listed twice"},
+      {"<Driver>\n  <Parameters>\n    <Store>S001</Parameters>\n</Driver>\n", "params.xml:3:"},
+      {"<Driver/>", "params.xml:1:2: no Parameters element under <Driver>"},
+  };
+  TempDirectory lDirectory;
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fMessage);
+    WriteText(lDirectory.Path() / "params.xml", lCase.fParameters);
+    const tCommandRun lRun = RunCommand(PromoeProgram(), {"loaded-data", "--params", "params.xml"}, lDirectory.Path());
+    EXPECT_EQ(lRun.fExitCode, 1);
+    EXPECT_NE(lRun.fErr.find(lCase.fMessage), std::string::npos) << lRun.fErr;
+    EXPECT_FALSE(fs::exists(lDirectory.Path() / "LogFiles")) << "OPEN was called";
+  }
+}
+
+// The sample chain on the simulator, a Parameters file pointing at it, and a working directory.
+class PromoeSampleChainTest : public ::testing::Test {
+ protected:
+  PromoeSampleChainTest() : fSim(Dataset(fDirectory.Path())) {
+    WriteText(fDirectory.Path() / "params.xml", Parameters(fSim.Url(), "<UnknownKey>1</UnknownKey>"));
+    fs::create_directories(fDirectory.Path() / "work");
+  }
+
+  tCommandRun Promoe(std::vector<std::string> aArguments) {
+    aArguments.insert(aArguments.begin() + 1, {"--params", "params.xml", "--workdir", "work"});
+    return RunCommand(PromoeProgram(), aArguments, fDirectory.Path());
+  }
+
+  static std::vector<std::string> Baskets() {
+    std::vector<std::string> lBaskets;
+    for (const auto& lEntry : fs::directory_iterator(Examples() / "baskets")) lBaskets.push_back(lEntry.path().string());
+    std::sort(lBaskets.begin(), lBaskets.end());
+    return lBaskets;
+  }
+
+  // The sample chain whose campaigns the catalogue load keeps whatever today is: the load leaves out the
+  // campaigns whose last date range has ended, while the baskets are dated in the campaigns' validity.
+  static fs::path Dataset(const fs::path& aDirectory) {
+    const fs::path lDataset = aDirectory / "platform";
+    fs::copy(Examples() / "platform", lDataset, fs::copy_options::recursive);
+    const fs::path lRanges = lDataset / "kPromoCampaign_DateRanges.json";
+    WriteText(lRanges, std::regex_replace(ReadText(lRanges), std::regex("\"EndDate\": \"[^\"]*\""),
+                                          "\"EndDate\": \"2099-12-31T00:00:00\""));
+    return lDataset;
+  }
+
+  TempDirectory fDirectory;
+  tPlatformSim fSim;
+};
+
+// The summaries of the sample baskets, compared whole with the hand-checked texts of tests/apps/golden.
+TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
+  std::vector<std::string> lArguments{"apply", "--summary", "--out", "summaries"};
+  for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
+  const tCommandRun lRun = Promoe(lArguments);
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  for (const std::string& lBasket : Baskets()) {
+    const std::string lName = fs::path(lBasket).stem().string() + ".summary.txt";
+    SCOPED_TRACE(lName);
+    EXPECT_EQ(ReadText(fDirectory.Path() / "summaries" / lName), ReadText(SourceDirectory() / "tests/apps/golden" / lName));
+  }
+}
+
+// Why each promotion of the store did or did not apply to the sample baskets, against a hand-checked text.
+TEST_F(PromoeSampleChainTest, ExplanationsOfTheSampleBaskets) {
+  std::vector<std::string> lArguments{"explain"};
+  for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
+  const tCommandRun lRun = Promoe(lArguments);
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  EXPECT_EQ(lRun.fOut, ReadText(SourceDirectory() / "tests/apps/golden/explain.txt"));
+
+  lArguments.insert(lArguments.begin() + 1, {"--format", "json"});
+  const tCommandRun lJson = Promoe(lArguments);
+  ASSERT_EQ(lJson.fExitCode, 0) << lJson.fErr;
+  const nlohmann::json lBaskets = nlohmann::json::parse(lJson.fOut);
+  ASSERT_EQ(lBaskets.size(), Baskets().size());
+  const nlohmann::json& lGrocery = lBaskets[1];
+  EXPECT_EQ(lGrocery["basket"], "grocery.xml");
+  EXPECT_EQ(lGrocery["store"], "S001");
+  size_t lApplied = 0;
+  for (const nlohmann::json& lPromotion : lGrocery["promotions"]) {
+    lApplied += lPromotion["outcome"] == "applied";
+    if (lPromotion["outcome"] == "stopped") {
+      EXPECT_NE(lPromotion["rule"], "") << lPromotion;
+    }
+  }
+  EXPECT_GT(lApplied, 0u);
+  ASSERT_EQ(lGrocery["notes"].size(), 1u);
+  EXPECT_NE(lGrocery["notes"][0].get<std::string>().find("lists promotion COFFEE-2FOR"), std::string::npos);
+}
+
+TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
+  const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
+  const tCommandRun lFirst = Promoe({"apply", lBasket});
+  EXPECT_NE(lFirst.fErr.find("warning: params.xml:"), std::string::npos) << lFirst.fErr;
+  EXPECT_NE(lFirst.fErr.find("unknown Parameters key UnknownKey (OPEN ignores it)"), std::string::npos) << lFirst.fErr;
+  EXPECT_NE(lFirst.fErr.find("catalogue: from the platform at " + fSim.Url()), std::string::npos) << lFirst.fErr;
+  const tCommandRun lSecond = Promoe({"apply", lBasket});
+  EXPECT_NE(lSecond.fErr.find("catalogue: from the cache files in " + (fDirectory.Path() / "work/PEFilesCache").string()),
+            std::string::npos)
+      << lSecond.fErr;
+  const tCommandRun lFresh = Promoe({"apply", "--fresh", lBasket});
+  EXPECT_NE(lFresh.fErr.find("fresh start: cache files removed"), std::string::npos) << lFresh.fErr;
+  EXPECT_NE(lFresh.fErr.find("catalogue: from the platform at "), std::string::npos) << lFresh.fErr;
+}
+
+TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
+  std::vector<std::string> lArguments{"apply"};
+  for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
+  const tCommandRun lRun = Promoe(lArguments);
+  ASSERT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  pugi::xml_document lXml;
+  ASSERT_TRUE(lXml.load_string(lRun.fOut.c_str())) << lRun.fOut;
+  const pugi::xml_node lRoot = lXml.document_element();
+  EXPECT_STREQ(lRoot.name(), "Answers");
+  size_t lCount = 0;
+  for (const pugi::xml_node lAnswer : lRoot.children("Answer")) {
+    EXPECT_EQ(lAnswer.attribute("Basket").value(), Baskets()[lCount]);
+    EXPECT_TRUE(lAnswer.child("PromoDocument").child("Lines")) << lAnswer.attribute("Basket").value();
+    ++lCount;
+  }
+  EXPECT_EQ(lCount, Baskets().size());
+
+  lArguments.insert(lArguments.begin() + 1, {"--out", "answers"});
+  const tCommandRun lFiles = Promoe(lArguments);
+  ASSERT_EQ(lFiles.fExitCode, 0) << lFiles.fErr;
+  for (const std::string& lBasket : Baskets()) {
+    const fs::path lFile = fDirectory.Path() / "answers" / (fs::path(lBasket).stem().string() + ".answer.xml");
+    EXPECT_NE(lFiles.fOut.find(lFile.string()), std::string::npos) << lFiles.fOut;
+    pugi::xml_document lAnswer;
+    EXPECT_TRUE(lAnswer.load_file(lFile.c_str())) << lFile;
+    EXPECT_STREQ(lAnswer.document_element().name(), "PromoDocument");
+  }
+}
+
+TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
+  std::string lBasket = ReadText(Examples() / "baskets/grocery.xml");
+  WriteText(fDirectory.Path() / "other-store.xml", std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
+  WriteText(fDirectory.Path() / "broken.xml", "<PromoDocument>\n  <Header>\n</PromoDocument>\n");
+  const tCommandRun lRun = Promoe({"apply", "--summary", "other-store.xml", "broken.xml"});
+  EXPECT_EQ(lRun.fExitCode, 1);
+  EXPECT_NE(lRun.fErr.find("other-store.xml: store 'S999' is not served by this catalogue (Store: S001;S002;S003)"), std::string::npos)
+      << lRun.fErr;
+  EXPECT_NE(lRun.fOut.find("transaction S001-T0042-000187, store S999"), std::string::npos) << lRun.fOut;
+  EXPECT_NE(lRun.fErr.find("broken.xml:3:"), std::string::npos) << lRun.fErr;
+}
+
+TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
+  fSim.Stop();
+  const tCommandRun lRun = Promoe({"loaded-data"});
+  EXPECT_EQ(lRun.fExitCode, 1);
+  EXPECT_NE(lRun.fErr.find("OPEN failed: <Handle></Handle><Error>True</Error><ErrorText>LoadConfig Error</ErrorText>"),
+            std::string::npos)
+      << lRun.fErr;
+  EXPECT_NE(lRun.fErr.find("The instance log (" + (fDirectory.Path() / "work/LogFiles/PromoEngine").string() + ") says:"),
+            std::string::npos)
+      << lRun.fErr;
+  EXPECT_NE(lRun.fErr.find("  ***** Load Config FAILED"), std::string::npos) << lRun.fErr;
+}
+
+TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
+  TempDirectory lDirectory;
+  fs::copy(Examples() / "platform", lDirectory.Path() / "good", fs::copy_options::recursive);
+  fs::copy(Examples() / "platform", lDirectory.Path() / "bad", fs::copy_options::recursive);
+  const fs::path lDefinitions = lDirectory.Path() / "bad/kPromoDefinition.json";
+  WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""), "\"onproductquantiy\"",
+                                             std::regex_constants::format_first_only));
+  const tCommandRun lGood = RunCommand(PromoeProgram(), {"check", "good"}, lDirectory.Path());
+  EXPECT_EQ(lGood.fExitCode, 0) << lGood.fOut;
+  EXPECT_EQ(lGood.fOut, "good: 0 errors, 0 warnings\n");
+  const tCommandRun lBad = RunCommand(PromoeProgram(), {"check", "good", "bad"}, lDirectory.Path());
+  EXPECT_EQ(lBad.fExitCode, 1);
+  EXPECT_NE(lBad.fOut.find("error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].type: 'onproductquantiy' is not a "
+                           "tkPromoTriggerType text; it reads as OnProductQuantity"),
+            std::string::npos)
+      << lBad.fOut;
+  EXPECT_NE(lBad.fOut.find("bad: 1 error, 0 warnings\n"), std::string::npos) << lBad.fOut;
+  const tCommandRun lNone = RunCommand(PromoeProgram(), {"check", "nowhere"}, lDirectory.Path());
+  EXPECT_EQ(lNone.fExitCode, 1);
+  EXPECT_NE(lNone.fErr.find("nowhere: no kPromoLink.json"), std::string::npos) << lNone.fErr;
+}
+
+}  // namespace
+}  // namespace promoe::test

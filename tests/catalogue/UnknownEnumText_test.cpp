@@ -1,0 +1,79 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include <set>
+#include <string>
+
+#include "catalogue/CatalogueSchema.h"
+#include "catalogue/PromoRecordReader.h"
+#include "catalogue/kPromoDefinition.h"
+
+namespace promoe {
+namespace {
+
+// What the reader told of unknown enumeration texts, as "field=text>readas".
+std::set<std::string> UnknownTexts(const std::string& aRecord) {
+  std::set<std::string> lTold;
+  ReadPromoDefinition(aRecord, false, nullptr, [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
+    lTold.insert(aField + "=" + aText + ">" + std::string(aReadAs));
+  });
+  return lTold;
+}
+
+TEST(UnknownEnumTextTest, EachUnknownTextIsToldWithItsPathAndTheDefaultItReadsAs) {
+  struct Case {
+    std::string fMembers;
+    std::set<std::string> fTold;
+  };
+  const Case kCases[] = {
+      {R"("benefits": [{"id": "b1", "type": "discountpercentag"}])", {"benefits[0].type=discountpercentag>Message"}},
+      {R"("triggers": [{"type": "onproductquantity"}, {"type": "onproductquantiy"}])",
+       {"triggers[1].type=onproductquantiy>OnProductQuantity"}},
+      {R"("benefits": [{"target": "others"}])", {"benefits[0].target=others>Triggers"}},
+      {R"("triggerscondition": "both", "promotype": "Recursive")", {"triggerscondition=both>condition_and"}},
+      // Known texts in any case, absent and empty members, and the names of values without a text are no news.
+      {R"("promotype": "NOTRECURSIVE", "periodusagelimittarget": "", "benefits": [{"type": "Coupon", "target": "other"}])", {}},
+      {R"("periodusagelimittarget": "promodefinition", "benefits": [{"applyrounding": "Yes", "rounding_roundingtype": "roundnearest"}])",
+       {}},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fMembers);
+    EXPECT_EQ(UnknownTexts("[{\"code\": \"D1\", " + lCase.fMembers + "}]"), lCase.fTold);
+  }
+}
+
+TEST(UnknownEnumTextTest, TheFallbackIsKept) {
+  const auto lDefinition = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"type": "discountpercentag"}]}])", false,
+                                               nullptr, [](const std::string&, const std::string&, std::string_view) {});
+  ASSERT_EQ(lDefinition->fBenefitList.size(), 1u);
+  EXPECT_EQ(lDefinition->fBenefitList[0].fType, tkPromoBenefitType::Message);
+}
+
+// A record with every enumeration member of the schema, each holding a text no type has, nested lists one
+// element deep: the reader must tell exactly those members. So the schema the checker and the reference page
+// use names the members the reader reads.
+void Fill(const tRecordSchema& aSchema, const std::string& aPath, nlohmann::json& aRecord, std::set<std::string>& aExpected) {
+  for (const tFieldSchema& lField : aSchema.fFields) {
+    if (lField.fType == tFieldType::Enumeration) {
+      aRecord[lField.fName] = "zz";
+      aExpected.insert(aPath + lField.fName + "=zz>" + lField.fEnumeration->fDefault);
+    } else if (lField.fType == tFieldType::List) {
+      nlohmann::json lElement = nlohmann::json::object();
+      Fill(CatalogueRecord(lField.fElement), aPath + lField.fName + "[0].", lElement, aExpected);
+      aRecord[lField.fName] = nlohmann::json::array({lElement});
+    }
+  }
+}
+
+TEST(UnknownEnumTextTest, TheSchemaNamesEveryEnumerationMemberTheReaderReads) {
+  nlohmann::json lRecord = {{"code", "D1"}};
+  std::set<std::string> lExpected;
+  Fill(CatalogueRecord("definition"), "", lRecord, lExpected);
+  // The rounding members are read only when the benefit says whether it rounds.
+  lRecord["benefits"][0]["applyrounding"] = "Yes";
+  EXPECT_EQ(UnknownTexts(nlohmann::json::array({lRecord}).dump()), lExpected);
+}
+
+}  // namespace
+}  // namespace promoe

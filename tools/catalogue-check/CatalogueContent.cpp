@@ -1,0 +1,209 @@
+#include "CatalogueContent.h"
+
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "JsonMember.h"
+#include "base/TextUtils.h"
+
+namespace promoe::check {
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::string ReadFile(const fs::path& aPath) {
+  std::ifstream lFile(aPath, std::ios::binary);
+  std::ostringstream lText;
+  lText << lFile.rdbuf();
+  return lText.str();
+}
+
+// The JSON of a file, or nothing (and a finding) when it is not JSON.
+std::optional<json> ReadJson(const fs::path& aPath, tFindings& aFindings) {
+  try {
+    return json::parse(ReadFile(aPath));
+  } catch (const json::exception& e) {
+    aFindings.push_back({true, aPath.filename().string(), std::string("not JSON: ") + e.what()});
+    return std::nullopt;
+  }
+}
+
+// --- simulator dataset: records by class, relations by id ---
+
+class Dataset {
+ public:
+  Dataset(const fs::path& aDirectory, tFindings& aFindings) : fFindings(aFindings) {
+    for (const auto& lEntry : fs::directory_iterator(aDirectory)) {
+      const fs::path& lPath = lEntry.path();
+      if (lPath.extension() != ".json" || lPath.filename().string().starts_with("_")) continue;
+      std::optional<json> lRecords = ReadJson(lPath, aFindings);
+      if (!lRecords) continue;
+      if (!lRecords->is_array()) {
+        aFindings.push_back({true, lPath.filename().string(), "not an array of records"});
+        continue;
+      }
+      const std::string lClass = LowerCase(lPath.stem().string());
+      fFiles[lClass] = lPath.filename().string();
+      fClasses[lClass] = std::move(*lRecords);
+    }
+    for (const auto& [lClass, lRecords] : fClasses)
+      for (const json& lRecord : lRecords) fIds.emplace(LowerCase(TextMember(lRecord, "id")), std::make_pair(lClass, &lRecord));
+  }
+
+  const json& Records(const std::string& aClass) const {
+    static const json kNone = json::array();
+    const auto lFound = fClasses.find(LowerCase(aClass));
+    return lFound == fClasses.end() ? kNone : lFound->second;
+  }
+  std::string File(const std::string& aClass) const {
+    const auto lFound = fFiles.find(LowerCase(aClass));
+    return lFound == fFiles.end() ? aClass + ".json" : lFound->second;
+  }
+  std::set<std::string> Codes(const std::string& aClass) const {
+    std::set<std::string> lCodes;
+    for (const json& lRecord : Records(aClass)) lCodes.insert(TextMember(lRecord, "code"));
+    return lCodes;
+  }
+
+  // The record a relation member names, when it is one of aClass; a finding otherwise. Null and absent
+  // relations give null when aOptional.
+  const json* Follow(const std::string& aWhere, const json& aRecord, const std::string& aMember, const std::string& aClass,
+                     bool aOptional) {
+    const json* lValue = Member(aRecord, aMember);
+    if (!lValue || lValue->is_null()) {
+      if (!aOptional) fFindings.push_back({true, aWhere, aMember + " is missing"});
+      return nullptr;
+    }
+    const std::string lId = lValue->is_string() ? lValue->get<std::string>() : lValue->dump();
+    const auto lFound = fIds.find(LowerCase(lId));
+    if (lFound == fIds.end() || lFound->second.first != LowerCase(aClass)) {
+      fFindings.push_back({true, aWhere, aMember + ": '" + lId + "' is no " + aClass + " record"});
+      return nullptr;
+    }
+    return lFound->second.second;
+  }
+
+ private:
+  tFindings& fFindings;
+  std::map<std::string, json> fClasses;       // lower-cased class -> its records
+  std::map<std::string, std::string> fFiles;  // lower-cased class -> file name
+  std::map<std::string, std::pair<std::string, const json*>> fIds;  // lower-cased id -> class, record
+};
+
+std::string Named(const std::string& aFile, const char* aKind, const json& aRecord) {
+  const std::string lCode = TextMember(aRecord, "code");
+  return aFile + ": " + aKind + " " + (lCode.empty() ? "(id " + TextMember(aRecord, "id") + ")" : lCode);
+}
+
+tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) {
+  Dataset lData(aDirectory, aFindings);
+  tCatalogueContent lContent;
+  const auto lCode = [](const json* aRecord) { return aRecord ? TextMember(*aRecord, "code") : std::string(); };
+  for (const json& lRecord : lData.Records("kPromoLink")) {
+    tLink lLink;
+    lLink.fWhere = lData.File("kPromoLink") + ": link " + TextMember(lRecord, "id");
+    lLink.fCampaign = lCode(lData.Follow(lLink.fWhere, lRecord, "campaign", "kPromoCampaign", false));
+    lLink.fDefinition = lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", false));
+    lLink.fChannel = lCode(lData.Follow(lLink.fWhere, lRecord, "saleschannel", "kSalesChannel", true));
+    lLink.fStoreCluster = lCode(lData.Follow(lLink.fWhere, lRecord, "storecluster", "kStore_C", false));
+    lContent.fLinks.push_back(std::move(lLink));
+  }
+  for (const json& lRecord : lData.Records("kPromoCampaign"))
+    lContent.fCampaigns.push_back({Named(lData.File("kPromoCampaign"), "campaign", lRecord), lRecord});
+  for (const json& lRecord : lData.Records("kPromoDefinition"))
+    lContent.fDefinitions.push_back({Named(lData.File("kPromoDefinition"), "definition", lRecord), lRecord});
+  for (const json& lRecord : lData.Records("kPromoCampaign_DateRanges")) {
+    const std::string lWhere = lData.File("kPromoCampaign_DateRanges") + ": date range " + TextMember(lRecord, "id");
+    lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", false);
+    const json* lRange = Member(lRecord, "DateRange");
+    if (!lRange) continue;
+    lContent.fDateRanges.push_back({lWhere, json{{"daterange_startdate", TextMember(*lRange, "StartDate")},
+                                                 {"daterange_enddate", TextMember(*lRange, "EndDate")}}});
+  }
+  for (const json& lRecord : lData.Records("kStore_OfficialPrices")) {
+    const std::string lWhere = lData.File("kStore_OfficialPrices") + ": " + TextMember(lRecord, "id");
+    lData.Follow(lWhere, lRecord, "ParentId", "kStore", false);
+    lData.Follow(lWhere, lRecord, "PriceGroup", "kSalesPriceGroup", false);
+  }
+  lContent.fCodes[tFieldReference::Campaign] = lData.Codes("kPromoCampaign");
+  lContent.fCodes[tFieldReference::Definition] = lData.Codes("kPromoDefinition");
+  lContent.fCodes[tFieldReference::StoreCluster] = lData.Codes("kStore_C");
+  lContent.fCodes[tFieldReference::ProductCluster] = lData.Codes("kProduct_C");
+  lContent.fCodes[tFieldReference::CustomerCluster] = lData.Codes("kCustomer_C");
+  lContent.fCodes[tFieldReference::LoyaltyCustomerCluster] = lData.Codes("kLoyaltyCustomer_C");
+  lContent.fCodes[tFieldReference::PriceGroup] = lData.Codes("kSalesPriceGroup");
+  lContent.fCodes[tFieldReference::SalesChannel] = lData.Codes("kSalesChannel");
+  return lContent;
+}
+
+// --- cache directory: the link file, one file per record fetched, codes in the file names ---
+
+// The code part of the files named aPrefix + code + aSuffix (codes as SanitizeFileName left them).
+std::set<std::string> CodesOfFiles(const fs::path& aDirectory, const std::string& aPrefix, const std::string& aSuffix) {
+  std::set<std::string> lCodes;
+  for (const auto& lEntry : fs::directory_iterator(aDirectory)) {
+    const std::string lName = lEntry.path().filename().string();
+    if (lName.size() > aPrefix.size() + aSuffix.size() && lName.starts_with(aPrefix) && lName.ends_with(aSuffix) &&
+        !lName.ends_with("-Translatable.json"))
+      lCodes.insert(lName.substr(aPrefix.size(), lName.size() - aPrefix.size() - aSuffix.size()));
+  }
+  return lCodes;
+}
+
+tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
+  tCatalogueContent lContent;
+  lContent.fIsCache = true;
+  const std::optional<json> lLinks = ReadJson(aDirectory / "kPromoLink.json", aFindings);
+  const json* lData = lLinks ? Member(*lLinks, "data") : nullptr;
+  if (lLinks && (!lData || !lData->is_array()))
+    aFindings.push_back({true, "kPromoLink.json", "no \"data\" array of links"});
+  if (lData && lData->is_array()) {
+    for (const json& lRecord : *lData) {
+      tLink lLink{"kPromoLink.json: link " + std::to_string(lContent.fLinks.size() + 1),
+                  TextMember(lRecord, "promocampaign"), TextMember(lRecord, "promodefinition"),
+                  TextMember(lRecord, "channel"), TextMember(lRecord, "storecluster")};
+      const fs::path lStores = aDirectory / ("kStore-" + SanitizeFileName(lLink.fStoreCluster) + ".txt");
+      lLink.fServesStores = !fs::exists(lStores) || !ReadFile(lStores).empty();
+      lContent.fLinks.push_back(std::move(lLink));
+    }
+  }
+  for (const std::string& lCode : CodesOfFiles(aDirectory, "kPromoCampaign-", ".json")) {
+    const std::string lFile = "kPromoCampaign-" + lCode + ".json";
+    if (std::optional<json> lRecord = ReadJson(aDirectory / lFile, aFindings))
+      lContent.fCampaigns.push_back({lFile + ": campaign " + lCode, std::move(*lRecord)});
+  }
+  for (const std::string& lCode : CodesOfFiles(aDirectory, "kPromoDefinition-", ".json")) {
+    const std::string lFile = "kPromoDefinition-" + lCode + ".json";
+    const std::optional<json> lAnswer = ReadJson(aDirectory / lFile, aFindings);
+    if (!lAnswer) continue;
+    if (!lAnswer->is_array() || lAnswer->empty())
+      aFindings.push_back({true, lFile, "holds no definition"});
+    else
+      lContent.fDefinitions.push_back({lFile + ": definition " + lCode, lAnswer->front()});
+  }
+  lContent.fCodes[tFieldReference::Campaign] = CodesOfFiles(aDirectory, "kPromoCampaign-", ".json");
+  lContent.fCodes[tFieldReference::Definition] = CodesOfFiles(aDirectory, "kPromoDefinition-", ".json");
+  lContent.fCodes[tFieldReference::StoreCluster] = CodesOfFiles(aDirectory, "kStore-", ".txt");
+  lContent.fCodes[tFieldReference::ProductCluster] = CodesOfFiles(aDirectory, "kProduct-", ".json");
+  lContent.fCodes[tFieldReference::CustomerCluster] = CodesOfFiles(aDirectory, "kCustomer_C-", ".json");
+  lContent.fCodes[tFieldReference::LoyaltyCustomerCluster] = CodesOfFiles(aDirectory, "kLoyaltyCustomer_C-", ".json");
+  return lContent;
+}
+
+}  // namespace
+
+tCatalogueContent ReadCatalogueContent(const fs::path& aDirectory, tFindings& aFindings) {
+  const fs::path lLinks = aDirectory / "kPromoLink.json";
+  if (!fs::is_directory(aDirectory) || !fs::exists(lLinks))
+    throw std::runtime_error(aDirectory.string() + ": no kPromoLink.json; not a dataset or cache directory");
+  // The dataset's link file is an array of records; the cache's is an object holding "data".
+  const std::string lText = ReadFile(lLinks);
+  const size_t lFirst = lText.find_first_not_of(" \t\r\n\xEF\xBB\xBF");
+  if (lFirst != std::string::npos && lText[lFirst] == '[') return ReadDataset(aDirectory, aFindings);
+  return ReadCache(aDirectory, aFindings);
+}
+
+}  // namespace promoe::check

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "catalogue/CatalogueSchema.h"
+#include "tFinding.h"
+
+namespace promoe::check {
+
+// A catalogue on disk, in either of its two forms, as the records the loader reads:
+// - a simulator dataset directory: one JSON array of records per platform class (kPromoLink.json,
+//   kPromoCampaign.json, kPromoDefinition.json, the cluster classes, ...), relations by record id;
+// - a cache directory (PEFilesCache): the link file and one file per campaign, definition and cluster
+//   the library fetched while it loaded.
+
+struct tRecord {
+  std::string fWhere;  // "kPromoDefinition.json: definition OIL-3FOR2"
+  nlohmann::json fRecord;
+};
+
+struct tLink {
+  std::string fWhere;
+  std::string fCampaign;
+  std::string fDefinition;
+  std::string fChannel;
+  std::string fStoreCluster;
+  bool fServesStores = true;  // false: a cache form's store cluster lists no served store, so the loader fetched nothing more
+};
+
+struct tCatalogueContent {
+  bool fIsCache = false;
+  std::vector<tLink> fLinks;
+  std::vector<tRecord> fCampaigns;
+  std::vector<tRecord> fDefinitions;
+  // The codes that exist, per kind of reference; a kind the form cannot tell is absent and not checked.
+  std::map<tFieldReference, std::set<std::string>> fCodes;
+  // Date ranges kept outside the campaign records (the dataset's kPromoCampaign_DateRanges).
+  std::vector<tRecord> fDateRanges;
+};
+
+// Reads the directory; what cannot be read at all (a file that is not JSON, a relation to no record)
+// goes to aFindings. Throws std::runtime_error when the directory is neither form.
+tCatalogueContent ReadCatalogueContent(const std::filesystem::path& aDirectory, tFindings& aFindings);
+
+}  // namespace promoe::check
