@@ -24,15 +24,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// One evaluation as the host makes it; the answer is only freed, never converted.
-void ApplyOnce(const std::u16string& aInput) {
-  char16_t* lResult = nullptr;
-  char16_t* lErrorText = nullptr;
-  benchmark::DoNotOptimize(APPLYPROMO(aInput.c_str(), &lResult, &lErrorText));
-  ZR_SysFreeString(lResult);
-  ZR_SysFreeString(lErrorText);
-}
-
 // Evaluates the basket once outside the measurement and reports what the answer holds; answers
 // false (the benchmark skipped) when APPLYPROMO fails.
 bool PrepareBasket(benchmark::State& aState, const std::u16string& aInput, std::string& aAnswer) {
@@ -60,7 +51,7 @@ void BM_ApplyPromo(benchmark::State& aState) {
 
   const Clock::time_point lStart = Clock::now();
   const double lCpuStart = ThreadCpuSeconds();
-  for (auto _ : aState) ApplyOnce(lInput);
+  for (auto _ : aState) ApplyPromoOnce(lInput);
   const double lCalls = static_cast<double>(aState.iterations());
   const double lPerCall = std::chrono::duration<double>(Clock::now() - lStart).count() / lCalls;
   const double lCpuPerCall = (ThreadCpuSeconds() - lCpuStart) / lCalls;
@@ -87,7 +78,7 @@ void BM_ApplyPromoThreads(benchmark::State& aState) {
   }
 
   const Clock::time_point lStart = Clock::now();
-  for (auto _ : aState) ApplyOnce(lInput);
+  for (auto _ : aState) ApplyPromoOnce(lInput);
   const double lSeconds = std::chrono::duration<double>(Clock::now() - lStart).count();
   aState.SetItemsProcessed(aState.iterations());
 

@@ -37,10 +37,15 @@ tBenchCatalogue& tBenchCatalogue::Large() {
   return sLarge;
 }
 
+tBenchCatalogue& tBenchCatalogue::Huge() {
+  static tBenchCatalogue sHuge("huge", {{SyntheticStoreCode(20000), 20000}});
+  return sHuge;
+}
+
 std::string tBenchCatalogue::Open() {
   std::filesystem::current_path(fWorkDirectory);
   const tExportResult lAnswer =
-      CallExport(OPEN, MakeOpenParameters(fSimulator->Url(), tPlatformSimChild::kToken, fStores));
+      CallExport(OPEN, MakeOpenParameters(fSimulator->Url(), tPlatformSimChild::kToken, fStores, fEngineTrace));
   if (lAnswer.fReturnCode != 0 || lAnswer.fResult.find("<Error>False</Error>") == std::string::npos) {
     sCurrent = nullptr;
     return "OPEN failed in " + fWorkDirectory.string() + ": " + lAnswer.fResult;

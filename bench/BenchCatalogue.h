@@ -34,6 +34,11 @@ class tBenchCatalogue {
   static tBenchCatalogue& TraceCheck();
   // The load catalogue: one store with 5,000 candidates.
   static tBenchCatalogue& Large();
+  // One store with 20,000 candidates, for the load figures of the table.
+  static tBenchCatalogue& Huge();
+
+  // The EngineTrace of the next OPEN: "full", "decisions", "off", or empty for the default.
+  void SetEngineTrace(const std::string& aLevel) { fEngineTrace = aLevel; }
 
   // OPEN in the working directory: from the cache files when an earlier OPEN left them, else from
   // the simulator. Answers the failure envelope, or the empty text when OPEN succeeded.
@@ -53,6 +58,7 @@ class tBenchCatalogue {
   tScratchDirectory fScratch;
   std::filesystem::path fWorkDirectory;
   std::string fStores;
+  std::string fEngineTrace;
   std::unique_ptr<tPlatformSimChild> fSimulator;
 };
 

@@ -57,5 +57,3 @@ BENCHMARK(BM_PugixmlParseAndSerialize)->Arg(50)->Arg(500);
 BENCHMARK(BM_LoadAndSaveDocument)->Arg(50)->Arg(500);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -20,12 +20,17 @@ struct tExportResult {
 tExportResult CallExport(tExportFunction aFunction, const std::u16string& aInput);
 tExportResult CallExport(tExportFunction aFunction, const std::string& aInput);
 
+// One APPLYPROMO as a host makes it; the answer is only freed, never converted.
+void ApplyPromoOnce(const std::u16string& aInput);
+
 // How many times aPart occurs in an export's answer (elements of a kind, say).
 int64_t CountOccurrences(const std::string& aText, const std::string& aPart);
 
 // The Parameters of OPEN for a platform at aUrl serving aStores (";"-separated), with every
-// switch at its default. The programmed reload after a start from cache files is put beyond any
-// benchmark's reach, so it never loads in the middle of a measurement.
-std::string MakeOpenParameters(const std::string& aUrl, const std::string& aToken, const std::string& aStores);
+// switch at its default but EngineTrace, aEngineTrace when not empty. The programmed reload after a
+// start from cache files is put beyond any benchmark's reach, so it never loads in the middle of a
+// measurement, and the log directory may hold 100 GB, so that no line a benchmark counts is deleted.
+std::string MakeOpenParameters(const std::string& aUrl, const std::string& aToken, const std::string& aStores,
+                               const std::string& aEngineTrace = "");
 
 }  // namespace promoe::bench

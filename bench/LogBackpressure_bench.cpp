@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "BenchCatalogue.h"
+#include "HostExports.h"
 #include "LogBackpressure.h"
 #include "SyntheticBasket.h"
 #include "SyntheticCatalogue.h"
@@ -23,13 +24,7 @@ void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
       Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(200), static_cast<int>(aState.range(0))));
   if (aState.thread_index() == 0 && UseCatalogue(aState, tBenchCatalogue::TraceCheck) == nullptr) return;
 
-  for (auto _ : aState) {
-    char16_t* lResult = nullptr;
-    char16_t* lErrorText = nullptr;
-    benchmark::DoNotOptimize(APPLYPROMO(lInput.c_str(), &lResult, &lErrorText));
-    ZR_SysFreeString(lResult);
-    ZR_SysFreeString(lErrorText);
-  }
+  for (auto _ : aState) ApplyPromoOnce(lInput);
   aState.SetItemsProcessed(aState.iterations());
   if (aState.thread_index() != 0) return;
 

@@ -25,11 +25,7 @@ tJobSeconds Measure(const std::string& aText) {
   int64_t lRounds = 0;
   Clock::duration lElapsed{};
   do {
-    pugi::xml_document lDocument;
-    lDocument.load_buffer(aText.data(), aText.size());
-    tStringWriter lWriter;
-    lDocument.save(lWriter, "", pugi::format_raw);
-    benchmark::DoNotOptimize(lWriter.fText);
+    PugixmlRoundTrip(aText);
     ++lRounds;
     lElapsed = Clock::now() - lStart;
   } while (lElapsed < std::chrono::milliseconds(100));
@@ -38,6 +34,14 @@ tJobSeconds Measure(const std::string& aText) {
 }
 
 }  // namespace
+
+void PugixmlRoundTrip(const std::string& aText) {
+  pugi::xml_document lDocument;
+  lDocument.load_buffer(aText.data(), aText.size());
+  tStringWriter lWriter;
+  lDocument.save(lWriter, "", pugi::format_raw);
+  benchmark::DoNotOptimize(lWriter.fText);
+}
 
 double ThreadCpuSeconds() {
   timespec lNow{};

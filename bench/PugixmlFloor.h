@@ -10,6 +10,10 @@ struct tJobSeconds {
   double fThreadCpu = 0;
 };
 
+// One parse and serialize of aText by pugixml: the job of the floor. Never inlined, so that an
+// instruction profiler can count it by name.
+[[gnu::noinline]] void PugixmlRoundTrip(const std::string& aText);
+
 // Processor time the calling thread has used, in seconds.
 double ThreadCpuSeconds();
 

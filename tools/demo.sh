@@ -86,6 +86,7 @@ cat >params.xml <<EOF
     <EnableCartLineRowSplit>0</EnableCartLineRowSplit>
     <CartLineRowSplitMaxLines>10000</CartLineRowSplitMaxLines>
     <LogDirectoryMaxSizeMB>1024</LogDirectoryMaxSizeMB>
+    <EngineTrace>full</EngineTrace>
   </Parameters>
 </Driver>
 EOF

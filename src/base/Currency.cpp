@@ -1,5 +1,6 @@
 #include "base/Currency.h"
 
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -68,18 +69,27 @@ std::optional<Currency> Currency::Parse(std::string_view aText) {
 }
 
 std::string Currency::ToString() const {
-  const bool lNegative = fUnits < 0;
+  std::string lText;
+  AppendTo(lText);
+  return lText;
+}
+
+void Currency::AppendTo(std::string& aOut) const {
   // Work on the unsigned magnitude so that the most negative value prints too.
-  const uint64_t lMagnitude = lNegative ? 0 - static_cast<uint64_t>(fUnits) : static_cast<uint64_t>(fUnits);
-  std::string lText = std::to_string(lMagnitude / kScale);
+  const uint64_t lMagnitude = fUnits < 0 ? 0 - static_cast<uint64_t>(fUnits) : static_cast<uint64_t>(fUnits);
+  char lText[32];
+  char* lEnd = lText;
+  if (fUnits < 0) *lEnd++ = '-';
+  lEnd = std::to_chars(lEnd, lText + sizeof lText, lMagnitude / kScale).ptr;
   uint64_t lFraction = lMagnitude % kScale;
   if (lFraction != 0) {
-    std::string lDecimals = std::to_string(lFraction);
-    lDecimals.insert(0, 4 - lDecimals.size(), '0');
-    while (lDecimals.back() == '0') lDecimals.pop_back();
-    lText += '.' + lDecimals;
+    *lEnd++ = '.';
+    for (uint64_t lUnit = kScale / 10; lFraction != 0; lUnit /= 10) {
+      *lEnd++ = static_cast<char>('0' + lFraction / lUnit);
+      lFraction %= lUnit;
+    }
   }
-  return lNegative ? '-' + lText : lText;
+  aOut.append(lText, lEnd);
 }
 
 Currency Currency::operator+(Currency aOther) const {

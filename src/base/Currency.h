@@ -34,6 +34,8 @@ class Currency {
 
   // Shortest decimal form with "." ("10", "0.5", "-3.3333").
   std::string ToString() const;
+  // The same text appended to aOut.
+  void AppendTo(std::string& aOut) const;
 
   Currency operator+(Currency aOther) const;
   Currency operator-(Currency aOther) const;

@@ -141,6 +141,15 @@ std::u16string Utf8ToUtf16(std::string_view aText) {
   std::u16string lResult;
   lResult.reserve(aText.size());
   for (size_t i = 0; i < aText.size();) {
+    // XML answers are nearly all ASCII: a run of it is widened without decoding.
+    const size_t lRunStart = i;
+    while (i < aText.size() && static_cast<unsigned char>(aText[i]) < 0x80) ++i;
+    if (i > lRunStart) {
+      const size_t lAt = lResult.size();
+      lResult.resize(lAt + (i - lRunStart));
+      std::copy(aText.begin() + lRunStart, aText.begin() + i, lResult.begin() + lAt);
+      continue;
+    }
     const auto [lFirst, lSecond] = Utf16Units(DecodeNext(aText, i));
     lResult += lFirst;
     if (lSecond) lResult += lSecond;
@@ -171,6 +180,20 @@ std::string UpperCase(std::string_view aText) { return MapCase(aText, ToUpper); 
 std::string LowerCase(std::string_view aText) { return MapCase(aText, ToLower); }
 
 bool SameText(std::string_view aLeft, std::string_view aRight) {
+  // Two ASCII texts: only a-z have an upper-case form of their own. A text with any other byte is
+  // compared through the full mapping, since some non-ASCII letters upper-case to ASCII ones.
+  const auto IsAscii = [](std::string_view aText) {
+    return std::all_of(aText.begin(), aText.end(), [](char aByte) { return static_cast<unsigned char>(aByte) < 0x80; });
+  };
+  if (IsAscii(aLeft) && IsAscii(aRight)) {
+    return aLeft.size() == aRight.size() &&
+           std::equal(aLeft.begin(), aLeft.end(), aRight.begin(), [](char aLeftByte, char aRightByte) {
+             const auto Upper = [](char aByte) {
+               return aByte >= 'a' && aByte <= 'z' ? static_cast<char>(aByte - 32) : aByte;
+             };
+             return Upper(aLeftByte) == Upper(aRightByte);
+           });
+  }
   size_t i = 0, j = 0;
   while (i < aLeft.size() && j < aRight.size()) {
     if (ToUpper(DecodeNext(aLeft, i)) != ToUpper(DecodeNext(aRight, j))) return false;

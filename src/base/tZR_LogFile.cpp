@@ -1,13 +1,6 @@
 #include "base/tZR_LogFile.h"
 
-#include <fcntl.h>
-#include <stdio.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
 #include <thread>
@@ -28,60 +21,38 @@ std::string Join(const std::string& aDirectory, const std::string& aName) {
 
 }  // namespace
 
-std::string FormatLogStamp() {
-  // Lines come in bursts from the same threads: the date and time of day are formatted once per
-  // second and thread, which keeps the time-zone lock of localtime_r out of the caller's path.
+void AppendLogStamp(std::string& aOut) {
+  // Lines come in bursts from the same threads: the stamp is formatted once per millisecond and
+  // thread, and the date and time of day once per second, which keeps the time-zone lock of
+  // localtime_r out of the caller's path.
   thread_local std::time_t tSecond = -1;
-  thread_local char tPrefix[32] = {};
+  thread_local int64_t tMillisecond = -1;
+  thread_local char tStamp[24] = {};  // "yyyy-mm-dd hh:mm:ss:zzz"
   const auto lNow = std::chrono::system_clock::now();
-  const std::time_t lSecond = std::chrono::system_clock::to_time_t(lNow);
-  const auto lMilliseconds =
-      std::chrono::duration_cast<std::chrono::milliseconds>(lNow.time_since_epoch()).count() % 1000;
-  if (lSecond != tSecond) {
-    std::tm lLocal{};
-    localtime_r(&lSecond, &lLocal);
-    std::strftime(tPrefix, sizeof tPrefix, "%Y-%m-%d %H:%M:%S", &lLocal);
-    tSecond = lSecond;
+  const int64_t lMillisecond = std::chrono::duration_cast<std::chrono::milliseconds>(lNow.time_since_epoch()).count();
+  if (lMillisecond != tMillisecond) {
+    const std::time_t lSecond = std::chrono::system_clock::to_time_t(lNow);
+    if (lSecond != tSecond) {
+      std::tm lLocal{};
+      localtime_r(&lSecond, &lLocal);
+      std::strftime(tStamp, sizeof tStamp, "%Y-%m-%d %H:%M:%S", &lLocal);
+      tStamp[19] = ':';
+      tSecond = lSecond;
+    }
+    const int lThousandths = static_cast<int>(((lMillisecond % 1000) + 1000) % 1000);
+    tStamp[20] = static_cast<char>('0' + lThousandths / 100);
+    tStamp[21] = static_cast<char>('0' + lThousandths / 10 % 10);
+    tStamp[22] = static_cast<char>('0' + lThousandths % 10);
+    tMillisecond = lMillisecond;
   }
-  char lStamp[40];
-  std::snprintf(lStamp, sizeof lStamp, "%s:%03d", tPrefix, static_cast<int>(lMilliseconds));
-  return lStamp;
+  aOut.append(tStamp, 23);
 }
 
-// An open file descriptor in append mode; closed when the handle goes.
-class tZR_LogFile::AppendHandle {
- public:
-  AppendHandle() = default;
-  AppendHandle(const AppendHandle&) = delete;
-  AppendHandle& operator=(const AppendHandle&) = delete;
-  ~AppendHandle() { Close(); }
-
-  bool IsOpen() const { return fHandle >= 0; }
-  bool Open(const std::string& aPath) {
-    fHandle = ::open(aPath.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
-    return fHandle >= 0;
-  }
-  bool Append(const std::string& aText) {
-    size_t lDone = 0;
-    while (lDone < aText.size()) {
-      const ssize_t lWritten = ::write(fHandle, aText.data() + lDone, aText.size() - lDone);
-      if (lWritten < 0 && errno == EINTR) continue;
-      if (lWritten <= 0) return false;
-      lDone += static_cast<size_t>(lWritten);
-    }
-    return true;
-  }
-  // A failed close may mean the data never reached the file.
-  bool Close() {
-    if (fHandle < 0) return true;
-    const int lResult = ::close(fHandle);
-    fHandle = -1;
-    return lResult == 0;
-  }
-
- private:
-  int fHandle = -1;
-};
+std::string FormatLogStamp() {
+  std::string lStamp;
+  AppendLogStamp(lStamp);
+  return lStamp;
+}
 
 tZR_LogFile::tZR_LogFile(std::string aBareName) : fFileName(std::move(aBareName)), fHasFileName(!fFileName.empty()) {}
 
@@ -114,16 +85,21 @@ void tZR_LogFile::SetFileName(const std::string& aValue) {
   fHasFileName.store(!fFileName.empty());
 }
 
-int64_t tZR_LogFile::GetLogFileSize() const {
-  struct stat lStat {};
-  if (::stat(FileName().c_str(), &lStat) != 0) return -1;
-  return static_cast<int64_t>(lStat.st_size);
-}
+int64_t tZR_LogFile::GetLogFileSize() const { return tZR_LogAppendFile::SizeOf(FileName()); }
 
-bool tZR_LogFile::IsTooBig(const std::string& aPath) const {
-  struct stat lStat {};
-  if (::stat(aPath.c_str(), &lStat) != 0) return false;
-  return static_cast<int64_t>(lStat.st_size) > static_cast<int64_t>(fMaxLogfileSize.load()) * 1024;
+bool tZR_LogFile::CheckSize(const std::string& aPath) {
+  if (!fFile.IsOpen() && !fFile.Open(aPath)) return true;  // the write reports the failure
+  const int64_t lLimit = static_cast<int64_t>(fMaxLogfileSize.load()) * 1024;
+  if (fFile.Size() + static_cast<int64_t>(fGathered.size()) <= lLimit) return true;
+  if (!Flush(aPath)) return false;
+  // The tracked size is of the file this handle appends to; the file under the name decides, since
+  // another writer sharing the name may have rotated it meanwhile.
+  if (tZR_LogAppendFile::SizeOf(aPath) > lLimit) {
+    fFile.Close();
+    Rotate(aPath);
+  }
+  fFile.Close();
+  return true;
 }
 
 void tZR_LogFile::Rotate(const std::string& aPath) {
@@ -131,56 +107,53 @@ void tZR_LogFile::Rotate(const std::string& aPath) {
   lTarget.replace_extension();
   const std::string lRotated = lTarget.string() + "_" + FormatDateTime("yyyymmddhhnnsszzz", DateTime::Now()) + ".log";
   // Never replace an earlier rotated file: a rename that finds its target taken is refused.
-  if (::renameat2(AT_FDCWD, aPath.c_str(), AT_FDCWD, lRotated.c_str(), RENAME_NOREPLACE) == 0)
-    KeepDirectoryWithinBound(aPath);
+  if (tZR_LogAppendFile::RenameNoReplace(aPath, lRotated)) KeepDirectoryWithinBound(aPath);
 }
 
 void tZR_LogFile::KeepDirectoryWithinBound(const std::string& aPath) {
   KeepLogDirectoryWithin(std::filesystem::path(aPath).parent_path().string(), LogDirectoryMaxSize());
 }
 
-bool tZR_LogFile::TryWrite(AppendHandle& aHandle, std::span<const std::string> aLines, size_t& aNext) {
-  const std::string lPath = FileName();
-  std::string lText;
-  while (aNext < aLines.size()) {
-    if (CheckLogfileSize() && IsTooBig(lPath)) {
-      if (!aHandle.Close()) return false;
-      Rotate(lPath);
-    }
-    if (!aHandle.IsOpen() && !aHandle.Open(lPath)) return false;
-    // One write for the lines up to the next size check.
-    size_t lEnd = aNext;
-    uint64_t lCounter = fCounter.load();
-    lText.clear();
-    do {
-      lText += aLines[lEnd++];
-      lText += "\r\n";
-      ++lCounter;
-    } while (lEnd < aLines.size() && lCounter % kSizeCheckEvery != 0);
-    if (!aHandle.Append(lText)) return false;
-    fCounter.store(lCounter);
-    aNext = lEnd;
+bool tZR_LogFile::Flush(const std::string& aPath) {
+  if (fGathered.empty()) return true;
+  bool lWritten = false;
+  for (int lAttempt = 1; !lWritten && lAttempt <= kWriteAttempts; ++lAttempt) {
+    if (lAttempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryDelayMs));
+    lWritten = (fFile.IsOpen() || fFile.Open(aPath)) && fFile.Append(fGathered.data(), fGathered.size());
+    if (!lWritten) fFile.Close();
   }
-  return aHandle.Close();
+  if (lWritten) fCounter.fetch_add(fGatheredLines);
+  fGathered.clear();
+  fGatheredLines = 0;
+  return lWritten;
 }
 
-void tZR_LogFile::WriteToFile(std::span<const std::string> aLines) {
+void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
+  const std::string lPath = FileName();
   // Rotated files left by earlier runs may already fill the disk.
   if (!fRetentionChecked) {
     fRetentionChecked = true;
-    KeepDirectoryWithinBound(FileName());
+    KeepDirectoryWithinBound(lPath);
   }
-  size_t lNext = 0;
-  int lFailures = 0;
-  while (lNext < aLines.size()) {
-    AppendHandle lHandle;
-    const size_t lBefore = lNext;
-    if (TryWrite(lHandle, aLines, lNext)) return;
-    lHandle.Close();
-    lFailures = lNext > lBefore ? 1 : lFailures + 1;
-    if (lFailures >= kWriteAttempts) return;
-    std::this_thread::sleep_for(std::chrono::milliseconds(kRetryDelayMs));
+  if (fFile.IsOpen() && fFile.Path() != lPath) fFile.Close();
+  for (const tZR_LogLines& lBatch : aBatches) {
+    const std::string& lText = lBatch.Text();
+    for (size_t lLine = 0; lLine < lBatch.Count(); ++lLine) {
+      if ((fCounter.load() + fGatheredLines) % kSizeCheckEvery == 0 && !CheckSize(lPath)) return;
+      fGathered.append(lText, lBatch.Begin(lLine), lBatch.End(lLine) - lBatch.Begin(lLine));
+      ++fGatheredLines;
+      if (fGathered.size() >= kMinWrite && !Flush(lPath)) return;
+    }
   }
+  Flush(lPath);
 }
+
+void tZR_LogFile::WriteToFile(std::span<const std::string> aLines) {
+  tZR_LogLines lBatch;
+  for (const std::string& lLine : aLines) lBatch.Add(lLine);
+  WriteToFile({&lBatch, 1});
+}
+
+void tZR_LogFile::CloseIdle() { fFile.Close(); }
 
 }  // namespace promoe

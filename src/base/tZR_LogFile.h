@@ -6,14 +6,21 @@
 #include <span>
 #include <string>
 
+#include "base/tZR_LogAppendFile.h"
+#include "base/tZR_LogLines.h"
+
 namespace promoe {
 
-// "yyyy-mm-dd hh:mm:ss:zzz" of the local time now: the stamp that opens every log line.
+// Appends "yyyy-mm-dd hh:mm:ss:zzz" of the local time now to aOut: the stamp that opens every log line.
+void AppendLogStamp(std::string& aOut);
 std::string FormatLogStamp();
 
 // The file behind a log writer: its name, its rotation by size and the appending of finished lines.
-// Only the log thread calls WriteToFile; the name may be changed from any thread at any time and
-// takes effect from the next batch of lines.
+// Only the log thread calls WriteToFile and CloseIdle; the name may be changed from any thread at any
+// time and takes effect from the next batch of lines.
+//
+// The file stays open while lines keep coming and its size is tracked in memory, so a line costs
+// neither an open nor a stat; lines are gathered into writes of at least kMinWrite bytes.
 class tZR_LogFile {
  public:
   static constexpr int32_t kDefaultMaxLogfileSize = 5000;  // KiB
@@ -21,6 +28,8 @@ class tZR_LogFile {
   static constexpr uint64_t kSizeCheckEvery = 20;
   static constexpr int kWriteAttempts = 11;
   static constexpr int kRetryDelayMs = 50;
+  // Lines are gathered until they fill this many bytes or the lines at hand are all gathered.
+  static constexpr size_t kMinWrite = 64 * 1024;
 
   // aBareName is the file name without directory; the directory is empty until SetDirectory.
   explicit tZR_LogFile(std::string aBareName);
@@ -44,27 +53,25 @@ class tZR_LogFile {
 
   // Size of the current file in bytes, -1 when it cannot be read (for instance when missing).
   int64_t GetLogFileSize() const;
-  // True before the first line and after every kSizeCheckEvery-th written line.
-  bool CheckLogfileSize() const { return fCounter.load() % kSizeCheckEvery == 0; }
 
-  // Appends aLines in order, each followed by CR LF, in as few opens of the file as rotation allows.
-  // Before each line at which CheckLogfileSize holds, a file above MaxLogFileSize KiB is renamed to
-  // <path less extension>_yyyymmddhhnnsszzz.log (a refused rename is ignored) and a new file begun.
-  // After a rotation, and before the first line, the rotated files of the directory are deleted,
-  // oldest first, down to LogDirectoryMaxSize (tZR_LogRetention.h).
-  // A failed open or write is retried up to kWriteAttempts times kRetryDelayMs apart, counted afresh
-  // after each success; the lines still unwritten after the last attempt are lost. So a dead
+  // Appends the lines of aBatches in order. Before the first line and after every kSizeCheckEvery-th
+  // line, a file above MaxLogFileSize KiB is renamed to <path less extension>_yyyymmddhhnnsszzz.log
+  // (a refused rename is ignored) and a new file begun. After a rotation, and before the first line,
+  // the rotated files of the directory are deleted, oldest first, down to LogDirectoryMaxSize
+  // (tZR_LogRetention.h). A failed open or write is retried up to kWriteAttempts times kRetryDelayMs
+  // apart; after the last attempt the lines of this call still unwritten are lost. So a dead
   // directory costs about half a second per batch instead of per line, and closing a writer with a
   // full queue stays short. The file is created when missing.
+  void WriteToFile(std::span<const tZR_LogLines> aBatches);
   void WriteToFile(std::span<const std::string> aLines);
+  // Closes the file while no lines come, so that others may rename, move or delete it meanwhile.
+  void CloseIdle();
 
  private:
-  class AppendHandle;
-
-  // Writes from aNext on, through aHandle; false at the first failure, with aNext past what was written.
-  bool TryWrite(AppendHandle& aHandle, std::span<const std::string> aLines, size_t& aNext);
-  // Whether the file at aPath is above MaxLogFileSize KiB; a file that cannot be read is not.
-  bool IsTooBig(const std::string& aPath) const;
+  // Writes the gathered lines; false when every attempt failed (they are then dropped).
+  bool Flush(const std::string& aPath);
+  // The size check before a line: rotates the file at aPath when it is above the limit.
+  bool CheckSize(const std::string& aPath);
   void Rotate(const std::string& aPath);
   // Deletes rotated files of aPath's directory down to the process's bound.
   void KeepDirectoryWithinBound(const std::string& aPath);
@@ -76,7 +83,12 @@ class tZR_LogFile {
 
   std::atomic<int32_t> fMaxLogfileSize{kDefaultMaxLogfileSize};
   std::atomic<uint64_t> fCounter{0};  // written by the log thread only
-  bool fRetentionChecked = false;     // log thread only
+
+  // Log thread only.
+  bool fRetentionChecked = false;
+  tZR_LogAppendFile fFile;
+  std::string fGathered;  // lines waiting for their write
+  uint64_t fGatheredLines = 0;
 };
 
 }  // namespace promoe

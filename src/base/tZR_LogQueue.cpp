@@ -4,26 +4,28 @@ namespace promoe {
 
 tZR_LogQueue::tZR_LogQueue(size_t aDepth, std::chrono::milliseconds aPopWait) : fDepth(aDepth), fPopWait(aPopWait) {}
 
-bool tZR_LogQueue::TryPush(std::string&& aLine) {
+bool tZR_LogQueue::TryPush(tZR_LogLines&& aLines) {
   bool lWasEmpty = false;
   {
     std::lock_guard lGuard(fLock);
-    if (fShutDown || fLines.size() >= fDepth) return false;
-    lWasEmpty = fLines.empty();
-    fLines.push_back(std::move(aLine));
+    if (fShutDown || fLineCount + aLines.Count() > fDepth) return false;
+    lWasEmpty = fBatches.empty();
+    fLineCount += aLines.Count();
+    fBatches.push_back(std::move(aLines));
   }
-  // The writer waits only on an empty queue, so only the first line of a batch needs to wake it; a
-  // signal per line would hand the processor to the writer on every trace line.
+  // The writer waits only on an empty queue, so only the first batch after it emptied needs to wake
+  // it; a signal per push would hand the processor to the writer again and again.
   if (lWasEmpty) fChanged.notify_one();
   return true;
 }
 
-tkLogPopResult tZR_LogQueue::PopAll(std::vector<std::string>& aLines) {
-  aLines.clear();
+tkLogPopResult tZR_LogQueue::PopAll(std::vector<tZR_LogLines>& aBatches) {
+  aBatches.clear();
   std::unique_lock lGuard(fLock);
-  fChanged.wait_for(lGuard, fPopWait, [this] { return !fLines.empty() || fShutDown; });
-  if (!fLines.empty()) {
-    aLines.swap(fLines);
+  fChanged.wait_for(lGuard, fPopWait, [this] { return !fBatches.empty() || fShutDown; });
+  if (!fBatches.empty()) {
+    aBatches.swap(fBatches);
+    fLineCount = 0;
     return tkLogPopResult::lpr_Popped;
   }
   return fShutDown ? tkLogPopResult::lpr_Abandoned : tkLogPopResult::lpr_TimedOut;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "base/tZR_LogLines.h"
+
 namespace promoe {
 
 // What a wait for lines on a tZR_LogQueue gave.
@@ -16,20 +18,21 @@ enum class tkLogPopResult {
   lpr_Abandoned,  // the queue is shut down and empty: nothing will ever come
 };
 
-// Bounded FIFO of finished log lines between the threads that write and the one log thread.
-// A push never waits: a full or shut-down queue refuses the line at once. After shut-down every
-// line already queued is still handed out. Thread-safe.
+// Bounded FIFO of finished log lines between the threads that write and the one log thread. Lines
+// come in batches and the bound counts lines, so memory stays bounded whatever the batch sizes.
+// A push never waits: a batch that does not fit, or any batch after shut-down, is refused whole at
+// once. After shut-down every batch already queued is still handed out. Thread-safe.
 class tZR_LogQueue {
  public:
   tZR_LogQueue(size_t aDepth, std::chrono::milliseconds aPopWait);
   tZR_LogQueue(const tZR_LogQueue&) = delete;
   tZR_LogQueue& operator=(const tZR_LogQueue&) = delete;
 
-  // False when the queue holds aDepth lines or is shut down.
-  bool TryPush(std::string&& aLine);
-  // Waits up to the pop wait for a line, then moves every queued line, in order, into aLines
+  // False when the batch's lines would take the queue above aDepth lines, or it is shut down.
+  bool TryPush(tZR_LogLines&& aLines);
+  // Waits up to the pop wait for a batch, then moves every queued batch, in order, into aBatches
   // (which it clears first).
-  tkLogPopResult PopAll(std::vector<std::string>& aLines);
+  tkLogPopResult PopAll(std::vector<tZR_LogLines>& aBatches);
   // Refuses further pushes and wakes every waiter; harmless a second time.
   void ShutDown();
   bool IsShutDown() const;
@@ -40,8 +43,9 @@ class tZR_LogQueue {
 
   mutable std::mutex fLock;
   std::condition_variable fChanged;
-  std::vector<std::string> fLines;  // guarded by fLock
-  bool fShutDown = false;           // guarded by fLock
+  std::vector<tZR_LogLines> fBatches;  // guarded by fLock
+  size_t fLineCount = 0;               // guarded by fLock; the lines of fBatches
+  bool fShutDown = false;              // guarded by fLock
 };
 
 }  // namespace promoe

@@ -36,8 +36,9 @@ void tZR_LogThread::Start() {
   });
 }
 
-void tZR_LogThread::Push(std::string&& aLine) {
-  if (!fQueue.TryPush(std::move(aLine))) fDroppedTotal.fetch_add(1);
+void tZR_LogThread::Push(tZR_LogLines&& aLines) {
+  const auto lCount = static_cast<int64_t>(aLines.Count());
+  if (!fQueue.TryPush(std::move(aLines))) fDroppedTotal.fetch_add(lCount);
 }
 
 void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
@@ -52,19 +53,20 @@ void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
 }
 
 void tZR_LogThread::Execute() {
-  std::vector<std::string> lLines;
+  std::vector<tZR_LogLines> lBatches;
   for (;;) {
     if (fHooks.fBeforePop) fHooks.fBeforePop();
-    switch (fQueue.PopAll(lLines)) {
+    switch (fQueue.PopAll(lBatches)) {
       case tkLogPopResult::lpr_Popped:
         // Queued lines are always drained, whatever the termination request says.
         try {
-          fFile->WriteToFile(lLines);
+          fFile->WriteToFile(lBatches);
         } catch (...) {
         }
         ReportDrops();
         break;
       case tkLogPopResult::lpr_TimedOut:
+        fFile->CloseIdle();
         ReportDrops();
         if (fQueue.IsShutDown() || fTerminated.load()) return;
         break;
@@ -85,7 +87,7 @@ void tZR_LogThread::ReportDrops() {
   try {
     const std::string lLine = FormatLogStamp() + " - WARN - Log backpressure: dropped " + std::to_string(lDropped) +
                               " lines (total=" + std::to_string(lTotal) + ").";
-    fFile->WriteToFile({&lLine, 1});
+    fFile->WriteToFile(std::span<const std::string>(&lLine, 1));
   } catch (...) {
   }
 }

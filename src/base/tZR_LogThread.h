@@ -18,6 +18,7 @@ class tZR_LogFile;
 
 // The one background thread of a log writer: takes the finished lines off the queue and appends
 // them to the writer's file, and reports in the file itself the lines that the full queue refused.
+// The file is closed whenever a wait for lines times out.
 //
 // Lifetime: the running thread holds a reference to this object and to the file, so a thread that is
 // let go after a bounded wait (Stop with a limit, at library unload) never touches freed memory; it
@@ -36,8 +37,8 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   tZR_LogThread& operator=(const tZR_LogThread&) = delete;
 
   void Start();
-  // Queues a finished line without waiting; a full or shut-down queue drops it and counts the drop.
-  void Push(std::string&& aLine);
+  // Queues finished lines without waiting; a full or shut-down queue drops them and counts the drop.
+  void Push(tZR_LogLines&& aLines);
   // Lines refused by the queue since construction.
   int64_t DroppedTotal() const { return fDroppedTotal.load(); }
   // Shuts the queue down and asks the thread to end once every queued line is written. Waits for

@@ -42,10 +42,40 @@ tZR_LogWriter::~tZR_LogWriter() {
   fThread->Stop(lMaxWait);
 }
 
-void tZR_LogWriter::Write(tZR_MessageType aEntryType, const std::string& aMessage) {
-  if (fClosing.load() != 0) return;
-  if (!fFile->HasFileName()) throw std::runtime_error("Log filename is empty");
-  std::string lLine = FormatLogStamp();
+namespace {
+
+// The innermost batch open on this thread.
+thread_local tZR_LogWriter::Batch* tOpenBatch = nullptr;
+
+}  // namespace
+
+tZR_LogWriter::Batch::Batch(tZR_LogWriter* aWriter) : fWriter(aWriter), fOuter(tOpenBatch) {
+  if (fWriter) fLines.Text().reserve(kBatchBytes + kBatchBytes / 4);
+  tOpenBatch = this;
+}
+
+tZR_LogWriter::Batch::~Batch() {
+  tOpenBatch = fOuter;
+  Hand();
+}
+
+void tZR_LogWriter::Batch::Hand() {
+  if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
+  tZR_LogLines lLines;
+  lLines.Text().reserve(kBatchBytes + kBatchBytes / 4);
+  std::swap(lLines, fLines);
+  fWriter->fThread->Push(std::move(lLines));
+}
+
+tZR_LogWriter::Batch* tZR_LogWriter::OpenBatch() {
+  for (Batch* lBatch = tOpenBatch; lBatch; lBatch = lBatch->fOuter)
+    if (lBatch->fWriter == this) return lBatch;
+  return nullptr;
+}
+
+void tZR_LogWriter::Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const {
+  std::string& lLine = aLines.Text();
+  AppendLogStamp(lLine);
   if (fShowInstanceGuid.load()) {
     lLine += " - ";
     lLine += fGuid;
@@ -55,7 +85,20 @@ void tZR_LogWriter::Write(tZR_MessageType aEntryType, const std::string& aMessag
     lLine += LeftUtf16(aMessage, static_cast<size_t>(fMaxMessageLength));
   else
     lLine += aMessage;
-  fThread->Push(std::move(lLine));
+  aLines.EndLine();
+}
+
+void tZR_LogWriter::Write(tZR_MessageType aEntryType, std::string_view aMessage) {
+  if (fClosing.load() != 0) return;
+  if (!fFile->HasFileName()) throw std::runtime_error("Log filename is empty");
+  if (Batch* lBatch = OpenBatch()) {
+    Format(lBatch->fLines, aEntryType, aMessage);
+    if (lBatch->fLines.Text().size() >= kBatchBytes) lBatch->Hand();
+    return;
+  }
+  tZR_LogLines lLines;
+  Format(lLines, aEntryType, aMessage);
+  fThread->Push(std::move(lLines));
 }
 
 std::string tZR_LogWriter::Directory() const { return fFile->Directory(); }

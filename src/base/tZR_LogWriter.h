@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 
+#include "base/tZR_LogLines.h"
 #include "base/tZR_LogThreadHooks.h"
 #include "base/tZR_MessageType.h"
 
@@ -18,6 +20,10 @@ class tZR_LogThread;
 // caller never waits on the file system: when the queue is full the line is dropped and counted,
 // and the count shows up in the log as a "Log backpressure" line.
 //
+// A thread that writes many lines in a row (a transaction's trace) opens a Batch: its lines then
+// collect in the batch's buffer and reach the queue together, every kBatchBytes and when the batch
+// ends, instead of one queue entry and one allocation per line.
+//
 // Line: "yyyy-mm-dd hh:mm:ss:zzz" [" - " + GUID] + (" - ERROR - " | " - ") + message, ended by CR LF.
 //
 // Threads: Write and every property may be used from any thread. Destruction writes every queued
@@ -26,6 +32,25 @@ class tZR_LogThread;
 class tZR_LogWriter {
  public:
   static constexpr int kFinalizationWaitMs = 500;
+  static constexpr size_t kBatchBytes = 64 * 1024;
+
+  // While a Batch lives, the lines its thread writes to aWriter (may be null: no batch) collect in
+  // it, in order. It must end before the writer does, on the thread that made it.
+  class Batch {
+   public:
+    explicit Batch(tZR_LogWriter* aWriter);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+   private:
+    friend class tZR_LogWriter;
+    void Hand();
+
+    tZR_LogWriter* const fWriter;
+    Batch* const fOuter;  // the batch this thread had open before
+    tZR_LogLines fLines;
+  };
 
   // The file is aFileName + "_" + yyyymmdd (the day of construction) + ".log" when aDaily, else
   // aFileName + ".log", in aDirectory, which is created with its missing parents. aMaxMessageLength
@@ -40,7 +65,7 @@ class tZR_LogWriter {
 
   // Formats one line and queues it. Throws std::runtime_error "Log filename is empty" when the file
   // name is empty; otherwise never fails and never waits on the file.
-  void Write(tZR_MessageType aEntryType, const std::string& aMessage);
+  void Write(tZR_MessageType aEntryType, std::string_view aMessage);
 
   std::string Directory() const;
   // The file keeps its name and moves to aValue, which is created with its missing parents.
@@ -70,6 +95,11 @@ class tZR_LogWriter {
   int64_t DroppedTotal() const;
 
  private:
+  // Appends the formatted line to aLines.
+  void Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const;
+  // This thread's open batch for this writer, or null.
+  Batch* OpenBatch();
+
   // Constant after construction.
   const std::string fGuid;
   const int32_t fMaxMessageLength;

@@ -95,21 +95,20 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
       lResult = RaffleTicket();
       break;
   }
-  LogBenefitStep(std::string("|-> ApplyBenefit Result [") + (lResult ? "1" : "0") + "]");
+  LogBenefitResult("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
 }
 
-void kPromoBenefitManager::LogBenefitStep(const std::string& aText) const {
-  fEngine->Log(tZR_MessageType::let_info, fDocument->fId,
-               "***** Applying Promotion " + fItem->fDefinition->fCode + " [" + aText + "] *****");
-}
+const std::string& kPromoBenefitManager::DocumentId() const { return fDocument->fId; }
+
+const std::string& kPromoBenefitManager::DefinitionCode() const { return fItem->fDefinition->fCode; }
 
 void kPromoBenefitManager::LogUsageLimit(const kBenefitUsageLimit& aUsageLimit) const {
-  LogBenefitStep("NrItems [" + fPromoBenefit->fNrItems.ToString() + "] PromoCountByProduct assigned [" +
-                 (fPromoCountByProduct ? "1" : "0") + "] GroupByTriggerLinesProduct [" +
-                 (fPromoBenefit->fGroupByTriggerLinesProduct ? "1" : "0") + "] RemainingDiscountAmount [" +
-                 aUsageLimit.RemainingDiscountAmount().ToString() + "] RemainingAmountBeforeDiscount [" +
-                 aUsageLimit.RemainingAmountBeforeDiscount().ToString() + "]");
+  LogBenefitStep("NrItems [", fPromoBenefit->fNrItems, "] PromoCountByProduct assigned [",
+                 (fPromoCountByProduct ? "1" : "0"), "] GroupByTriggerLinesProduct [",
+                 (fPromoBenefit->fGroupByTriggerLinesProduct ? "1" : "0"), "] RemainingDiscountAmount [",
+                 aUsageLimit.RemainingDiscountAmount(), "] RemainingAmountBeforeDiscount [",
+                 aUsageLimit.RemainingAmountBeforeDiscount(), "]");
 }
 
 void kPromoBenefitManager::FinishUsageLimit(const kBenefitUsageLimit& aUsageLimit) {

@@ -14,6 +14,7 @@
 #include "document/kPromoDocumentBenefit.h"
 #include "document/kPromoDocumentDiscount.h"
 #include "document/kPromoDocumentLines.h"
+#include "engine/kPromoEngine.h"
 
 namespace promoe {
 
@@ -174,8 +175,18 @@ class kPromoBenefitManager {
                         Currency aTotalAmount, tkRatioPrecision aPrecision, Currency aItemsToInvolve,
                         bool aItemsEndTheWalk, const TAmountShareOf& aShareOf);
 
-  // One trace line: "***** Applying Promotion <code> [<aText>] *****".
-  void LogBenefitStep(const std::string& aText) const;
+  // One trace line: "***** Applying Promotion <code> [" + the pieces + "] *****"; a step, or with
+  // LogBenefitResult the benefit's result, a decision line.
+  template <class... T>
+  void LogBenefitStep(const T&... aParts) const {
+    fEngine->Trace(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+  }
+  template <class... T>
+  void LogBenefitResult(const T&... aParts) const {
+    fEngine->TraceDecision(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+  }
+  const std::string& DocumentId() const;
+  const std::string& DefinitionCode() const;
   void LogUsageLimit(const kBenefitUsageLimit& aUsageLimit) const;
   // Ends a calculator's use of the usage limit: a real run stores the working values.
   void FinishUsageLimit(const kBenefitUsageLimit& aUsageLimit);

@@ -44,8 +44,8 @@ bool kPromoBenefitManager::DistributeAmount(TAmountWalk& aWalk, const kPromoDocu
     return false;
   }
   kProgressiveDistribution lDistribution(aDiscount, aTotalAmount, aPrecision);
-  LogBenefitStep("   Distribution => TotalDiscount [" + aDiscount.ToString() + "] TotalAmount [" +
-                 aTotalAmount.ToString() + "] Ratio [" + lDistribution.RatioText() + "]");
+  LogBenefitStep("   Distribution => TotalDiscount [", aDiscount, "] TotalAmount [", aTotalAmount, "] Ratio [",
+                 lDistribution.RatioText(), "]");
   Currency lItemsToInvolve = aItemsToInvolve;
   bool lResult = false;
   for (size_t i = 0; i < aLines.Count(); ++i) {
@@ -56,8 +56,8 @@ bool kPromoBenefitManager::DistributeAmount(TAmountWalk& aWalk, const kPromoDocu
     const bool lFinal =
         i + 1 == aLines.Count() || (aItemsEndTheWalk && lItemsToInvolve - lShare.fQuantity <= Currency());
     const Currency lDiscount = lDistribution.Next(lShare.fAmount, lFinal);
-    LogBenefitStep("   Line [" + lLine.fId + "] Quantity [" + lShare.fQuantity.ToString() + "] LineAmount [" +
-                   lShare.fAmount.ToString() + "] Discount [" + lDiscount.ToString() + "]" +
+    LogBenefitStep("   Line [", lLine.fId, "] Quantity [", lShare.fQuantity, "] LineAmount [", lShare.fAmount,
+                   "] Discount [", lDiscount, "]",
                    (lFinal ? " := TotalDiscount - Given" : " := RoundToCents(Progressive * Ratio - Given)"));
     if (lDiscount <= Currency()) continue;
     aWalk.fUsageLimit.LowerAmountBeforeDiscount(lShare.fAmount);

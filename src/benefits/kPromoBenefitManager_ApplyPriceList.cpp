@@ -19,11 +19,11 @@ Currency kPromoBenefitManager::PriceListPrice(const kPromoDocumentLine& aLine) c
   const auto& lManagedStores = fEngine->ManagedStores();
   const auto lStore = lManagedStores.find(fDocument->fStore);
   if (lStore != lManagedStores.end() && lStore->second == lPriceGroup && aLine.fUnitBasePrice > Currency()) {
-    LogBenefitStep("   |-> lPrice := lLine.UnitBasePrice [" + aLine.fUnitBasePrice.ToString() + "]");
+    LogBenefitStep("   |-> lPrice := lLine.UnitBasePrice [", aLine.fUnitBasePrice, "]");
     return aLine.fUnitBasePrice;
   }
   const Currency lPrice = fEngine->Loader().GetPrice(aLine.fCode, lPriceGroup);
-  LogBenefitStep("   |-> lPrice := GetPrice(" + aLine.fCode + ", " + lPriceGroup + ") [" + lPrice.ToString() + "]");
+  LogBenefitStep("   |-> lPrice := GetPrice(", aLine.fCode, ", ", lPriceGroup, ") [", lPrice, "]");
   return lPrice;
 }
 
@@ -32,10 +32,10 @@ bool kPromoBenefitManager::ApplyPriceList() {
   LogBenefitStep("PriceList");
   TAmountWalk lWalk(fPromoUsageLimit, std::string());
   LogUsageLimit(lWalk.fUsageLimit);
-  LogBenefitStep("|-> Cycle through lines Benefit Price Group [" + lBenefit.fPriceGroup_Code + "]");
+  LogBenefitStep("|-> Cycle through lines Benefit Price Group [", lBenefit.fPriceGroup_Code, "]");
   const long double lShare = (100 - lBenefit.fPercentage.AsLongDouble()) / 100;
   for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
-    LogBenefitStep(" Line [" + lLine->fId + "] Product [" + lLine->fCode + "]");
+    LogBenefitStep(" Line [", lLine->fId, "] Product [", lLine->fCode, "]");
     const Currency lListPrice = PriceListPrice(*lLine);
     if (lListPrice <= Currency()) {
       LogBenefitStep("   |-> No price in the price list => SKIPPED");
@@ -46,18 +46,18 @@ bool kPromoBenefitManager::ApplyPriceList() {
                                 ? ApplyRounding(lBenefit.fRoundingType, lBenefit.fRoundingUseIntermediateValue,
                                                 lBenefit.fRoundingValue, lExactPrice)
                                 : RoundToCents(lExactPrice);
-    LogBenefitStep("   |-> lPrice [" + lPrice.ToString() + "] := ListPrice [" + lListPrice.ToString() +
-                   "] * (100 - Percentage [" + lBenefit.fPercentage.ToString() + "]) / 100");
+    LogBenefitStep("   |-> lPrice [", lPrice, "] := ListPrice [", lListPrice, "] * (100 - Percentage [",
+                   lBenefit.fPercentage, "]) / 100");
     if (!lLine->fUnitSpecialPrice.IsZero() && lLine->fUnitSpecialPrice <= lPrice) {
-      LogBenefitStep("   |-> UnitSpecialPrice [" + lLine->fUnitSpecialPrice.ToString() + "] <= lPrice => SKIPPED");
+      LogBenefitStep("   |-> UnitSpecialPrice [", lLine->fUnitSpecialPrice, "] <= lPrice => SKIPPED");
       continue;
     }
     const Currency lNetAmount = lLine->fNetAmount;
     Currency lDiscount = lNetAmount - Currency::FromFormula(lPrice.AsLongDouble() * lLine->fQuantity.AsLongDouble());
     lWalk.fTotalAmountBeforeDiscount += lNetAmount;
     lDiscount = lWalk.fUsageLimit.CapDiscountAmount(lWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
-    LogBenefitStep("   |-> lDiscount [" + lDiscount.ToString() + "] := NetAmount [" + lNetAmount.ToString() +
-                   "] - lPrice * Quantity [" + lLine->fQuantity.ToString() + "] capped by the usage limit");
+    LogBenefitStep("   |-> lDiscount [", lDiscount, "] := NetAmount [", lNetAmount, "] - lPrice * Quantity [",
+                   lLine->fQuantity, "] capped by the usage limit");
     if (lDiscount <= Currency()) continue;
     lWalk.fUsageLimit.LowerAmountBeforeDiscount(lNetAmount);
     if (fSimulateBenefitApplication) {

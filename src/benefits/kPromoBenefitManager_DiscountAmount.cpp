@@ -25,7 +25,7 @@ bool kPromoBenefitManager::DiscountAmount() {
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");
     for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
       const kPromoDocumentLines lLines = fBenefitLines->GetProductsLines(lProductCode);
       if (lCount > 1 && lLimited)
         AmountCycleProcedure(lWalk, lLines, lCount);
@@ -44,8 +44,8 @@ bool kPromoBenefitManager::DiscountAmount() {
       lLinesInvolvedInBenefit[lLine->fId] = lQuantity;
       lTotalAmount += lAmount;
       if (lLimited) lItemsToInvolve -= lQuantity;
-      LogBenefitStep("   Line [" + lLine->fId + "] QuantityFound [" + lQuantity.ToString() + "] LineAmount [" +
-                     lAmount.ToString() + "] => TotalAmount [" + lTotalAmount.ToString() + "]");
+      LogBenefitStep("   Line [", lLine->fId, "] QuantityFound [", lQuantity, "] LineAmount [", lAmount,
+                     "] => TotalAmount [", lTotalAmount, "]");
     }
     lWalk.fTotalAmountBeforeDiscount = lTotalAmount;
     Currency lDiscount =
@@ -72,7 +72,7 @@ void kPromoBenefitManager::AmountSingleProcedure(TAmountWalk& aWalk, const kProm
                                                  Currency aPromotionAmount) {
   const Currency lNrItems = fPromoBenefit->fNrItems;
   const bool lLimited = lNrItems > Currency();
-  LogBenefitStep("Single procedure => PromotionAmount [" + aPromotionAmount.ToString() + "]");
+  LogBenefitStep("Single procedure => PromotionAmount [", aPromotionAmount, "]");
   Currency lTotalAmount;
   Currency lItemsToInvolve = lNrItems;
   for (kPromoDocumentLine* lLine : aLines) {
@@ -86,9 +86,8 @@ void kPromoBenefitManager::AmountSingleProcedure(TAmountWalk& aWalk, const kProm
   }
   aWalk.fTotalAmountBeforeDiscount += lTotalAmount;
   const Currency lDiscount = aWalk.CapTotalDiscount(std::min(lTotalAmount, aPromotionAmount));
-  LogBenefitStep("   lTotalDiscountAmount [" + lDiscount.ToString() + "] := Min(TotalAmount [" +
-                 lTotalAmount.ToString() + "], PromotionAmount [" + aPromotionAmount.ToString() +
-                 "]) capped by the usage limit");
+  LogBenefitStep("   lTotalDiscountAmount [", lDiscount, "] := Min(TotalAmount [", lTotalAmount, "], PromotionAmount [",
+                 aPromotionAmount, "]) capped by the usage limit");
   DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lNrItems, lLimited,
                    [lLimited](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
                      if (!lLimited) return TAmountShare{Currency(), aLine.fNetAmount};
@@ -103,7 +102,7 @@ void kPromoBenefitManager::AmountCycleProcedure(TAmountWalk& aWalk, const kPromo
   // The units each line gave to earlier cycles; a cycle only takes what they left.
   std::map<const kPromoDocumentLine*, Currency> lUsedByEarlierCycles;
   for (int32_t lCycle = 1; lCycle <= aCycles; ++lCycle) {
-    LogBenefitStep("Cycle procedure => Cycle [" + std::to_string(lCycle) + "]");
+    LogBenefitStep("Cycle procedure => Cycle [", lCycle, "]");
     // Per line taking part in this cycle: the units it takes and the units it had left, whose current
     // amount the discount is computed on.
     std::map<const kPromoDocumentLine*, std::pair<Currency, Currency>> lCycleUse;
@@ -121,15 +120,13 @@ void kPromoBenefitManager::AmountCycleProcedure(TAmountWalk& aWalk, const kPromo
       lCycleUse[lLine] = {lQuantity, lAvailable};
       lCycleLines.Add(*lLine);
       lItemsToInvolve -= lQuantity;
-      LogBenefitStep("   Line [" + lLine->fId + "] Available [" + lAvailable.ToString() + "] Quantity [" +
-                     lQuantity.ToString() + "] LineAmount [" + lAmount.ToString() +
-                     "] := NetAmount / Available * Quantity");
+      LogBenefitStep("   Line [", lLine->fId, "] Available [", lAvailable, "] Quantity [", lQuantity, "] LineAmount [",
+                     lAmount, "] := NetAmount / Available * Quantity");
     }
     aWalk.fTotalAmountBeforeDiscount += lTotalAmount;
     const Currency lDiscount = aWalk.CapTotalDiscount(std::min(lTotalAmount, fPromoBenefit->fAmount));
-    LogBenefitStep("   lTotalDiscountAmount [" + lDiscount.ToString() + "] := Min(TotalAmount [" +
-                   lTotalAmount.ToString() + "], Amount [" + fPromoBenefit->fAmount.ToString() +
-                   "]) capped by the usage limit");
+    LogBenefitStep("   lTotalDiscountAmount [", lDiscount, "] := Min(TotalAmount [", lTotalAmount, "], Amount [",
+                   fPromoBenefit->fAmount, "]) capped by the usage limit");
     // Each line's share is computed on the same units and amount as its part of the cycle's total, so
     // the shares add up to the cycle's discount.
     DistributeAmount(aWalk, lCycleLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lNrItems, true,

@@ -19,8 +19,7 @@ bool kPromoBenefitManager::DiscountAmountOnEachLine() {
   LogBenefitStep("DiscountAmountOnEachLine");
   TAmountWalk lWalk(fPromoUsageLimit, NewGuidText());
   LogUsageLimit(lWalk.fUsageLimit);
-  LogBenefitStep(std::string("SplitDiscountAmountRecursively [") +
-                 (lBenefit.fSplitDiscountAmountRecursively ? "1" : "0") + "]");
+  LogBenefitStep("SplitDiscountAmountRecursively [", (lBenefit.fSplitDiscountAmountRecursively ? "1" : "0"), "]");
   auto lApply = [&](const kPromoDocumentLines& aLines, int32_t aCount) {
     if (lBenefit.fSplitDiscountAmountRecursively)
       AmountOnEachLinePerLine(lWalk, aLines, aCount);
@@ -30,7 +29,7 @@ bool kPromoBenefitManager::DiscountAmountOnEachLine() {
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");
     for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
       lApply(fBenefitLines->GetProductsLines(lProductCode), lCount);
     }
   } else {
@@ -53,9 +52,8 @@ void kPromoBenefitManager::AmountOnEachLinePerLine(TAmountWalk& aWalk, const kPr
     Currency lDiscount =
         std::min(lAmount, Currency::FromFormula(lUnitAmount.AsLongDouble() * lQuantity.AsLongDouble()));
     lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
-    LogBenefitStep("   Line [" + lLine->fId + "] Quantity [" + lQuantity.ToString() + "] LineAmount [" +
-                   lAmount.ToString() + "] Discount [" + lDiscount.ToString() +
-                   "] := Min(LineAmount, Amount * Quantity) capped by the usage limit");
+    LogBenefitStep("   Line [", lLine->fId, "] Quantity [", lQuantity, "] LineAmount [", lAmount, "] Discount [",
+                   lDiscount, "] := Min(LineAmount, Amount * Quantity) capped by the usage limit");
     if (lDiscount <= Currency()) continue;
     aWalk.fUsageLimit.LowerAmountBeforeDiscount(lAmount);
     WriteDiscount(*lLine, aWalk.fGroup, Currency(), lDiscount, lAmount, lQuantity, false);
@@ -89,9 +87,8 @@ void kPromoBenefitManager::AmountOnEachLineProportional(TAmountWalk& aWalk, cons
   const Currency lDiscount = aWalk.CapTotalDiscount(
       std::min(Currency::FromFormula(fPromoBenefit->fAmount.AsLongDouble() * lQuantityFound), lTotalAmount));
   aWalk.fTotalAmountBeforeDiscount += lTotalAmount;
-  LogBenefitStep("   lTotalDiscountAmount [" + lDiscount.ToString() + "] := Min(Amount [" +
-                 fPromoBenefit->fAmount.ToString() + "] * Quantity, TotalAmount [" + lTotalAmount.ToString() +
-                 "]) capped by the usage limit");
+  LogBenefitStep("   lTotalDiscountAmount [", lDiscount, "] := Min(Amount [", fPromoBenefit->fAmount,
+                 "] * Quantity, TotalAmount [", lTotalAmount, "]) capped by the usage limit");
   DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lItems, lLimited,
                    [lLimited](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
                      if (!lLimited) return TAmountShare{Currency(), aLine.fNetAmount};

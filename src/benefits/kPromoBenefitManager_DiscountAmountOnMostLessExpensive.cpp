@@ -26,7 +26,7 @@ bool kPromoBenefitManager::DiscountAmountOnLessExpensive() {
 
 bool kPromoBenefitManager::AmountOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
   const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep(std::string(aName));
+  LogBenefitStep(aName);
   TAmountWalk lWalk(fPromoUsageLimit, std::string());
   LogUsageLimit(lWalk.fUsageLimit);
   // The cheapest-product grouping marks whole groups of one application: its lines keep the discount.
@@ -37,7 +37,7 @@ bool kPromoBenefitManager::AmountOnMostLessExpensive(std::string_view aName, boo
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");
     for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
       AmountOnSelectedLines(lWalk, lSelect(lProductCode, lCount), lCount, lGrouped);
     }
   } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
@@ -55,7 +55,7 @@ bool kPromoBenefitManager::AmountOnMostLessExpensive(std::string_view aName, boo
       if (!fSimulateBenefitApplication && lQuantity > Currency())
         AddLineBenefitUse(*lLine, fItem->fDefinition->fCode, lQuantity, false);
       lItemsToInvolve -= lQuantity;
-      LogBenefitStep("   Line [" + lLine->fId + "] QuantityFound [" + lQuantity.ToString() + "]");
+      LogBenefitStep("   Line [", lLine->fId, "] QuantityFound [", lQuantity, "]");
     }
     const Currency lDiscount = Currency::FromFormula(lBenefit.fAmount.AsLongDouble() *
                                                      std::min(lItems, lTotalQuantity).AsLongDouble());
@@ -96,9 +96,8 @@ void kPromoBenefitManager::AmountOnSelectedLines(TAmountWalk& aWalk, const kProm
   const Currency lDiscount = aWalk.CapTotalDiscount(std::min(
       Currency::FromFormula(fPromoBenefit->fAmount.AsLongDouble() * std::min(lItems, lTotalQuantity).AsLongDouble()),
       lTotalAmount));
-  LogBenefitStep("   lTotalDiscountAmount [" + lDiscount.ToString() + "] := Min(Amount [" +
-                 fPromoBenefit->fAmount.ToString() + "] * QuantityFound, TotalAmount [" + lTotalAmount.ToString() +
-                 "]) capped by the usage limit");
+  LogBenefitStep("   lTotalDiscountAmount [", lDiscount, "] := Min(Amount [", fPromoBenefit->fAmount,
+                 "] * QuantityFound, TotalAmount [", lTotalAmount, "]) capped by the usage limit");
   DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::FourDecimals, lItems, false,
                    [lUnits](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
                      const Currency lQuantity = std::min(lUnits(aLine), aItemsToInvolve);

@@ -31,9 +31,8 @@ bool kPromoBenefitManager::IsEligibleForFixedPrice(const kPromoDocumentLine& aLi
   // A line without units has no unit amount to compare with the price.
   if (aLine.fQuantity.IsZero()) return false;
   const bool lEligible = aLine.fUnitSpecialPrice.IsZero() || aLine.fUnitSpecialPrice > fPromoBenefit->fAmount;
-  LogBenefitStep("   Line [" + aLine.fId + "] UnitSpecialPrice [" + aLine.fUnitSpecialPrice.ToString() +
-                 "] vs fPromoBenefit.Amount [" + fPromoBenefit->fAmount.ToString() + "]" +
-                 (lEligible ? "" : " => SKIPPED"));
+  LogBenefitStep("   Line [", aLine.fId, "] UnitSpecialPrice [", aLine.fUnitSpecialPrice, "] vs fPromoBenefit.Amount [",
+                 fPromoBenefit->fAmount, "]", (lEligible ? "" : " => SKIPPED"));
   return lEligible;
 }
 
@@ -58,7 +57,7 @@ bool kPromoBenefitManager::FixedUnitPrice() {
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");
     for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
       Currency lItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, lCount);
       for (kPromoDocumentLine* lLine : fBenefitLines->GetProductsLines(lProductCode)) {
         if (lLimited && lItemsToInvolve <= Currency()) break;
@@ -115,9 +114,9 @@ void kPromoBenefitManager::FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDoc
   }
   aWalk.fTotalAmountBeforeDiscount += lAmountBeforeDiscount;
   const Currency lQuantityUsed = lLimited ? std::min(aLine.fQuantity, aItemsToInvolve) : Currency();
-  LogBenefitStep("   Line [" + aLine.fId + "] RemainingQuantity [" + lRemaining.ToString() + "] Price [" +
-                 lPrice.ToString() + "] AmountBeforeDiscount [" + lAmountBeforeDiscount.ToString() + "] Discount [" +
-                 lDiscount.ToString() + "] QuantityUsed [" + lQuantityUsed.ToString() + "]");
+  LogBenefitStep("   Line [", aLine.fId, "] RemainingQuantity [", lRemaining, "] Price [", lPrice,
+                 "] AmountBeforeDiscount [", lAmountBeforeDiscount, "] Discount [", lDiscount, "] QuantityUsed [",
+                 lQuantityUsed, "]");
   if (WriteFixedPriceDiscount(aWalk, aLine, lDiscount, lAmountBeforeDiscount, lQuantityUsed) && lLimited)
     aItemsToInvolve = std::max(Currency(), aItemsToInvolve - lQuantityUsed);
 }
@@ -142,9 +141,8 @@ void kPromoBenefitManager::FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDoc
   const Currency lAmount = LineAmount(aLine, lQuantity);
   aWalk.fTotalAmountBeforeDiscount += lAmount;
   lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
-  LogBenefitStep("   Line [" + aLine.fId + "] RemainingQuantity [" + lRemaining.ToString() + "] QuantityFound [" +
-                 lQuantityFound.ToString() + "] Quantity [" + lQuantity.ToString() + "] LineAmount [" +
-                 lAmount.ToString() + "] Discount [" + lDiscount.ToString() + "]");
+  LogBenefitStep("   Line [", aLine.fId, "] RemainingQuantity [", lRemaining, "] QuantityFound [", lQuantityFound,
+                 "] Quantity [", lQuantity, "] LineAmount [", lAmount, "] Discount [", lDiscount, "]");
   if (!aLinesInvolvedInBenefit) {
     if (WriteFixedPriceDiscount(aWalk, aLine, lDiscount, lAmount, lQuantity) && lLimited)
       aItemsToInvolve = std::max(Currency(), aItemsToInvolve - lQuantity);

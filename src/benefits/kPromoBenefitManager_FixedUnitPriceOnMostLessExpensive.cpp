@@ -20,7 +20,7 @@ bool kPromoBenefitManager::FixedUnitPriceOnLessExpensive() {
 }
 
 bool kPromoBenefitManager::FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
-  LogBenefitStep(std::string(aName));
+  LogBenefitStep(aName);
   TAmountWalk lWalk(fPromoUsageLimit, std::string());
   LogUsageLimit(lWalk.fUsageLimit);
   // The cheapest-product grouping discounts the grouped lines themselves.
@@ -31,7 +31,7 @@ bool kPromoBenefitManager::FixedPriceOnMostLessExpensive(std::string_view aName,
   if (HasPromoCountByProduct()) {
     LogBenefitStep("Cycle fPromoCountByProduct");
     for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
       FixedPriceOnSelectedLines(lWalk, lSelect(lProductCode, lCount), lCount, lGrouped, nullptr);
     }
   } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
@@ -64,9 +64,10 @@ void kPromoBenefitManager::FixedPriceOnSelectedLines(TAmountWalk& aWalk, const k
         lLine->fNetAmount.AsLongDouble() / lLine->fQuantity.AsLongDouble() *
             (lLine->fQuantity.AsLongDouble() - lQuantity.AsLongDouble()));
     Currency lDiscount = lLine->fNetAmount - lNewAmount;
-    LogBenefitStep("   Line [" + lLine->fId + "] Quantity [" + lQuantity.ToString() + "] NewAmount [" +
-                   lNewAmount.ToString() + "] := Amount * Quantity + NetAmount / LineQuantity * (LineQuantity - "
-                   "Quantity) => Discount [" + lDiscount.ToString() + "]");
+    LogBenefitStep("   Line [", lLine->fId, "] Quantity [", lQuantity, "] NewAmount [", lNewAmount,
+                   "] := Amount * Quantity + NetAmount / LineQuantity * (LineQuantity - "
+                   "Quantity) => Discount [",
+                   lDiscount, "]");
     if (aLinesInvolvedInBenefit) {
       (*aLinesInvolvedInBenefit)[lLine->fId] = lQuantity;
       const Currency lAmount = LineAmount(*lLine, lQuantity);

@@ -53,13 +53,12 @@ bool kPromoBenefitManager::GlobalAmount() {
 bool kPromoBenefitManager::GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice,
                                          Currency& aDiscount) const {
   if (aTotalAmount.IsZero() || aTotalAmount < aGroupPrice) {
-    LogBenefitStep("   lTotalAmount [" + aTotalAmount.ToString() + "] < GroupPrice [" + aGroupPrice.ToString() +
-                   "] => no discount");
+    LogBenefitStep("   lTotalAmount [", aTotalAmount, "] < GroupPrice [", aGroupPrice, "] => no discount");
     return false;
   }
   aDiscount = aWalk.CapTotalDiscount(aTotalAmount - aGroupPrice);
-  LogBenefitStep("   lTotalDiscountAmount [" + aDiscount.ToString() + "] := lTotalAmount [" + aTotalAmount.ToString() +
-                 "] - fPromoBenefit.Amount [" + aGroupPrice.ToString() + "] capped by the usage limit");
+  LogBenefitStep("   lTotalDiscountAmount [", aDiscount, "] := lTotalAmount [", aTotalAmount,
+                 "] - fPromoBenefit.Amount [", aGroupPrice, "] capped by the usage limit");
   return true;
 }
 
@@ -69,15 +68,15 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
   LogBenefitStep("CASE Target = Triggers");
   LogBenefitStep(
       "STEP 1: Remove from triggers the line excluded or consider in the trigger only the line included in the product "
-      "cluster => TargerProductCluster_Code [" +
-      lBenefit.fTargetProductCluster_Code + "]");
+      "cluster => TargerProductCluster_Code [",
+      lBenefit.fTargetProductCluster_Code, "]");
   std::vector<kPromoDocumentLine*> lLines;
   for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
     const bool lPasses =
         lBenefit.fTargetProductCluster_Code.empty() ||
         InProductCluster(*fProductClusters, lLine->fCode, lBenefit.fTargetProductCluster_Code) ==
             (lBenefit.fSelectRule == tkPromoSelectRule::Included);
-    LogBenefitStep("   Line [" + lLine->fId + "] Product [" + lLine->fCode + "]" +
+    LogBenefitStep("   Line [", lLine->fId, "] Product [", lLine->fCode, "]",
                    (lPasses ? "   | -> ADDED" : "   | -> IGNORED"));
     if (lPasses) lLines.push_back(lLine);
   }
@@ -93,7 +92,7 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
   };
   std::map<const kPromoDocumentLine*, Currency> lGrouped;  // runs across applications
   for (int32_t lApplication = 1; lApplication <= fPromoCount; ++lApplication) {
-    LogBenefitStep("STEP 2.1: Promo Count => Cycle [" + std::to_string(lApplication) + "]");
+    LogBenefitStep("STEP 2.1: Promo Count => Cycle [", lApplication, "]");
     std::vector<TGroupLine> lGroup;
     Currency lTotalAmount;
     for (size_t lTrigger = 1; lTrigger <= lDefinition.fTriggerList.size(); ++lTrigger) {
@@ -121,9 +120,8 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
           lMember->fQuantity += lQuantity;
           lMember->fAmount += lAmount;
         }
-        LogBenefitStep("   Trigger [" + std::to_string(lTrigger) + "] Line [" + lLine->fId + "] Quantity [" +
-                       lQuantity.ToString() + "] Amount [" + lAmount.ToString() + "] => lTotalAmount [" +
-                       lTotalAmount.ToString() + "]");
+        LogBenefitStep("   Trigger [", lTrigger, "] Line [", lLine->fId, "] Quantity [", lQuantity, "] Amount [",
+                       lAmount, "] => lTotalAmount [", lTotalAmount, "]");
       }
     }
     Currency lDiscount;
@@ -133,8 +131,8 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
     for (size_t i = 0; i < lGroup.size(); ++i) {
       const TGroupLine& lMember = lGroup[i];
       const Currency lShare = lDistribution.Next(lMember.fAmount, i + 1 == lGroup.size());
-      LogBenefitStep("   Line [" + lMember.fLine->fId + "] Quantity [" + lMember.fQuantity.ToString() +
-                     "] Amount [" + lMember.fAmount.ToString() + "] Discount [" + lShare.ToString() + "]");
+      LogBenefitStep("   Line [", lMember.fLine->fId, "] Quantity [", lMember.fQuantity, "] Amount [", lMember.fAmount,
+                     "] Discount [", lShare, "]");
       // The benefit use adds up over the applications.
       if (lShare > Currency())
         WriteDiscount(*lMember.fLine, aWalk.fGroup, Currency(), lShare, lMember.fAmount, lMember.fQuantity, true);
@@ -152,7 +150,7 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
   const auto lCluster = fProductClusters->find(lBenefit.fTargetProductCluster_Code);
   const kPromoDocumentLines lProductLines = fBenefitLines->GetProductTypeLines();
   if (lCluster == fProductClusters->end() || lCluster->second.empty() || lProductLines.Empty()) {
-    LogBenefitStep("   No product of cluster [" + lBenefit.fTargetProductCluster_Code + "] or no benefit line");
+    LogBenefitStep("   No product of cluster [", lBenefit.fTargetProductCluster_Code, "] or no benefit line");
     return;
   }
   const std::vector<std::string>& lProducts = lCluster->second;
@@ -167,13 +165,13 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
   for (size_t i = 0; i < lProducts.size(); ++i) {
     Currency lQuantity;
     for (const TProductLineInfo& lInfo : lProductLinesInfo[i]) lQuantity += lInfo.Quantity;
-    LogBenefitStep("   Product [" + lProducts[i] + "] Quantity [" + lQuantity.ToString() + "]");
+    LogBenefitStep("   Product [", lProducts[i], "] Quantity [", lQuantity, "]");
     lGroups = i == 0 ? lQuantity : std::min(lGroups, lQuantity);
   }
   if (lGroups <= Currency()) return;
   const Currency lCount = std::min(Currency::FromInt(fPromoCount), lGroups);
   const Currency lGroupPrice = Currency::FromFormula(lBenefit.fAmount.AsLongDouble() * lCount.AsLongDouble());
-  LogBenefitStep("STEP 3 : RecursiveCount [" + lCount.ToString() + "] GroupPrice [" + lGroupPrice.ToString() + "]");
+  LogBenefitStep("STEP 3 : RecursiveCount [", lCount, "] GroupPrice [", lGroupPrice, "]");
 
   const bool lSplit = HasDiscountSplitOverTriggerLines();
   LogBenefitStep("STEP 3.1 :  Define Total Amount");
@@ -197,9 +195,8 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
         lEntry->second += lUnits;
       if (lSplit && !fSimulateBenefitApplication)
         AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fItem->fDefinition->fCode, lUnits, true);
-      LogBenefitStep("   Product [" + lProducts[i] + "] Line [" + lInfo.LineId + "] Units [" + lUnits.ToString() +
-                     "] UnitAmount [" + lInfo.UnitAmount.ToString() + "] => lTotalAmount [" + lTotalAmount.ToString() +
-                     "]");
+      LogBenefitStep("   Product [", lProducts[i], "] Line [", lInfo.LineId, "] Units [", lUnits, "] UnitAmount [",
+                     lInfo.UnitAmount, "] => lTotalAmount [", lTotalAmount, "]");
     }
   }
 

@@ -52,9 +52,9 @@ kPromoDocumentLines kPromoBenefitManager::SelectMostLessExpensiveLines(bool aLes
     lResult.Add(*lLine);
     lAccumulated += lLine->fQuantity;
   }
-  LogBenefitStep(std::string(aLessExpensive ? "SelectLessExpensiveLines" : "SelectMostExpensiveLines") +
-                 " ProductCode [" + aProductCode + "] Count [" + aCount.ToString() + "] Selected" +
-                 lResult.ToString());
+  if (fEngine->TracesSteps())
+    LogBenefitStep(aLessExpensive ? "SelectLessExpensiveLines" : "SelectMostExpensiveLines", " ProductCode [",
+                   aProductCode, "] Count [", aCount, "] Selected", lResult.ToString());
   return lResult;
 }
 
@@ -80,12 +80,11 @@ kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessEx
   kPromoDocumentLines lResult = kPromoDocumentLines::View();
   std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
   for (kPromoDocumentLine* lLine : lCandidates) lLine->fQuantityToInvolve = Currency();
-  LogBenefitStep(kGroupingPrefix + "lList ordered in asc price");
+  LogBenefitStep(kGroupingPrefix, "lList ordered in asc price");
   // A group size of 0 or less cannot hold a unit: nothing to group.
   if (aGroupBy <= Currency()) return lResult;
 
-  LogBenefitStep(kGroupingPrefix + "Cycle on [" + std::to_string(lCandidates.size()) +
-                 "] lines. Start from last line (most expensive)");
+  LogBenefitStep(kGroupingPrefix, "Cycle on [", lCandidates.size(), "] lines. Start from last line (most expensive)");
   std::vector<tGroup> lGroups;
   Currency lQuantityToSplit;
   Currency lLineQuantity;
@@ -108,9 +107,9 @@ kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessEx
     }
   }
 
-  LogBenefitStep(kGroupingPrefix + "For aCount [" + aCount.ToString() +
-                 "] groups we have to discount aNrProductDiscountedInEachGroup [" +
-                 aNrProductDiscountedInEachGroup.ToString() + "] products ");
+  LogBenefitStep(kGroupingPrefix, "For aCount [", aCount,
+                 "] groups we have to discount aNrProductDiscountedInEachGroup [", aNrProductDiscountedInEachGroup,
+                 "] products ");
   for (size_t lGroupNr = 0; lGroupNr < lGroups.size() && Currency::FromInt(lGroupNr) < aCount; ++lGroupNr) {
     const tGroup& lGroup = lGroups[lGroupNr];
     Currency lToMark = aNrProductDiscountedInEachGroup;
@@ -119,8 +118,8 @@ kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessEx
       const Currency lQuantity = std::min(lPosition->second, lToMark);
       lLine.fQuantityToInvolve += lQuantity;
       lToMark -= lQuantity;
-      LogBenefitStep(kGroupingPrefix + "Group [" + std::to_string(lGroupNr) + "] Line [" + lLine.fId +
-                     "] QuantityToInvolve [" + lLine.fQuantityToInvolve.ToString() + "]");
+      LogBenefitStep(kGroupingPrefix, "Group [", lGroupNr, "] Line [", lLine.fId, "] QuantityToInvolve [",
+                     lLine.fQuantityToInvolve, "]");
       if (!lResult.GetLineById(lLine.fId)) lResult.Add(lLine);
     }
   }

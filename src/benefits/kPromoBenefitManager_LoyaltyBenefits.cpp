@@ -90,10 +90,10 @@ void kPromoBenefitManager::AddBenefitRecord(tkPromoBenefitType aType, const Name
   lBenefit->fAttributes = aAttributes;
   lBenefit->fSource = "PE";
   if (fSimulateBenefitApplication) {
-    LogBenefitStep("   |-> Is a Simulation DO NOT Add " + aWhat + " to benefits");
+    LogBenefitStep("   |-> Is a Simulation DO NOT Add ", aWhat, " to benefits");
     fSimulationBenefits.push_back(std::move(lBenefit));
   } else {
-    LogBenefitStep("   |-> Add " + aWhat + " to benefits");
+    LogBenefitStep("   |-> Add ", aWhat, " to benefits");
     fDocument->fBenefits.push_back(std::move(lBenefit));
   }
 }
@@ -104,9 +104,8 @@ void kPromoBenefitManager::GivePointsToLines(const std::vector<kPromoDocumentLin
   const std::vector<Currency> lShares = SpreadPoints(aLines, aTotalAmount, aPoints);
   for (size_t i = 0; i < aLines.size(); ++i) {
     kPromoDocumentLine& lLine = *aLines[i];
-    LogBenefitStep("   Line [" + lLine.fId + "] RountTo(Line NetAmount [" + lLine.fNetAmount.ToString() +
-                   "] / Lines Total Amount [" + aTotalAmount.ToString() + "] * lNewPoints [" + aPoints.ToString() +
-                   "],-1) => Points [" + lShares[i].ToString() + "]");
+    LogBenefitStep("   Line [", lLine.fId, "] RountTo(Line NetAmount [", lLine.fNetAmount, "] / Lines Total Amount [",
+                   aTotalAmount, "] * lNewPoints [", aPoints, "],-1) => Points [", lShares[i], "]");
     if (fSimulateBenefitApplication) {
       LogBenefitStep(aSimulationText);
       continue;
@@ -142,13 +141,12 @@ void kPromoBenefitManager::LoyaltyPoints() {
     // The whole number of steps, exactly: a quotient just below a whole number must not round up to it.
     const int64_t lSteps = lTotalAmount.Units() / lStep.Units();
     lPoints = Currency::FromFormula(lBenefit.fLoyaltyPoints.AsLongDouble() * lSteps);
-    LogBenefitStep("lPoints [" + lPoints.ToString() + "] = Benefit Points [" + lBenefit.fLoyaltyPoints.ToString() +
-                   "] * Trunc(TotalAmount [" + lTotalAmount.ToString() + "] / LoyaltyPointsAmountStep [" +
-                   lStep.ToString() + "])");
+    LogBenefitStep("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * Trunc(TotalAmount [",
+                   lTotalAmount, "] / LoyaltyPointsAmountStep [", lStep, "])");
   } else {
     lPoints = Currency::FromFormula(lBenefit.fLoyaltyPoints.AsLongDouble() * fPromoCount);
-    LogBenefitStep("lPoints [" + lPoints.ToString() + "] = Benefit Points [" + lBenefit.fLoyaltyPoints.ToString() +
-                   "] * PromoCount [" + std::to_string(fPromoCount) + "]");
+    LogBenefitStep("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * PromoCount [",
+                   fPromoCount, "]");
   }
   if (lPoints.IsZero()) return;
   GivePointsToLines(lLines, lTotalAmount, lPoints, "   |-> Is a Simulation DO NOT Add Points to lines");
@@ -170,9 +168,8 @@ void kPromoBenefitManager::LoyaltyPointsMultiplier() {
   }
   const Currency lPointsToAdd = Currency::FromFormula(lBenefit.fLoyaltyPointsMultiplier * lTotalPoints.AsLongDouble() -
                                                       lTotalPoints.AsLongDouble());
-  LogBenefitStep("MultiplierPointsToAdd [" + lPointsToAdd.ToString() + "] = [" +
-                 std::to_string(lBenefit.fLoyaltyPointsMultiplier) + "] * [" + lTotalPoints.ToString() + "] - [" +
-                 lTotalPoints.ToString() + "]");
+  LogBenefitStep("MultiplierPointsToAdd [", lPointsToAdd, "] = [", lBenefit.fLoyaltyPointsMultiplier, "] * [",
+                 lTotalPoints, "] - [", lTotalPoints, "]");
   if (lPointsToAdd.IsZero()) return;
   GivePointsToLines(lLines, lTotalAmount, lPointsToAdd, "   |-> Is a Simulation DO NOT change line points");
   AddBenefitRecord(tkPromoBenefitType::LoyaltyPointsMultiplier, PointsAttributes(lPointsToAdd, lLines),
@@ -197,18 +194,18 @@ bool kPromoBenefitManager::RaffleTicket() {
   const kPromoBenefit& lBenefit = *fPromoBenefit;
   const int32_t lNrTickets = fPromoCount * lBenefit.fNrRaffleTickets;
   LogBenefitStep("RaffleTicket");
-  LogBenefitStep("   |-> Call service to get raffle ticket AllocationId [" + fDocument->fId + "] DefinitionCode [" +
-                 fItem->fDefinition->fCode + "] CampaignCode [" + fItem->fCampaign->fCode + "] Contest Code [" +
-                 lBenefit.fContest_Code + "] Promo Count [" + std::to_string(fPromoCount) + "] Nr Raffle Tickets [" +
-                 std::to_string(lBenefit.fNrRaffleTickets) + "] AtLeastOneTicketAvailable [" +
-                 (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0") + "]");
+  LogBenefitStep("   |-> Call service to get raffle ticket AllocationId [", fDocument->fId, "] DefinitionCode [",
+                 fItem->fDefinition->fCode, "] CampaignCode [", fItem->fCampaign->fCode, "] Contest Code [",
+                 lBenefit.fContest_Code, "] Promo Count [", fPromoCount, "] Nr Raffle Tickets [",
+                 lBenefit.fNrRaffleTickets, "] AtLeastOneTicketAvailable [",
+                 (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0"), "]");
   // Tickets are allocated to the transaction on the platform, in a simulation too.
   std::string lError;
   const std::vector<tZR_RaffleTicket> lTickets = fEngine->Loader().GetRaffleTickets(
       fDocument->fId, fItem->fDefinition->fCode, fItem->fCampaign->fCode, lBenefit.fContest_Code, lNrTickets,
       lBenefit.fAtLeastOneTicketAvailable, lError);
   if (lTickets.empty()) {
-    LogBenefitStep("   |-> Tickets not available : [" + lError + "]");
+    LogBenefitStep("   |-> Tickets not available : [", lError, "]");
     return false;
   }
   for (const tZR_RaffleTicket& lTicket : lTickets) {

@@ -56,7 +56,7 @@ bool kPromoBenefitManager::DiscountPercentageOnLessExpensive() {
 
 bool kPromoBenefitManager::PercentageDiscount(std::string_view aName, tkPercentageLines aLines) {
   const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep(std::string(aName));
+  LogBenefitStep(aName);
   TPercentageWalk lWalk(fPromoUsageLimit);
   LogUsageLimit(lWalk.fUsageLimit);
   const bool lPerProduct = lBenefit.fTarget == tkPromoBenefitTarget::Triggers &&
@@ -70,7 +70,7 @@ bool kPromoBenefitManager::PercentageDiscount(std::string_view aName, tkPercenta
   if (lPerProduct) {
     LogBenefitStep("Cycle fPromoCountByProduct");
     for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [" + lProductCode + "] Count [" + std::to_string(lCount) + "]");
+      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
       lWalk.fItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, lCount);
       WalkPercentageLines(lWalk, PercentageLines(aLines, lProductCode, lCount), aLines);
     }
@@ -132,11 +132,10 @@ void kPromoBenefitManager::WalkPercentageLines(TPercentageWalk& aWalk, const kPr
     }
     // Without an item limit no item count is left, so no benefit use is recorded.
     const Currency lQuantityUsed = std::min(lLine->fQuantity, aWalk.fItemsToInvolve);
-    LogBenefitStep("Line [" + lLine->fId + "] Product [" + lLine->fCode + "] NetAmount [" +
-                   lLine->fNetAmount.ToString() + "] Quantity [" + lLine->fQuantity.ToString() +
-                   "] QuantityToInvolve [" + lLine->fQuantityToInvolve.ToString() + "] ItemsToInvolve [" +
-                   aWalk.fItemsToInvolve.ToString() + "] QuantityFound [" + lQuantity.ToString() + "] LineAmount [" +
-                   lAmount.ToString() + "] := NetAmount / Quantity * QuantityFound");
+    LogBenefitStep("Line [", lLine->fId, "] Product [", lLine->fCode, "] NetAmount [", lLine->fNetAmount,
+                   "] Quantity [", lLine->fQuantity, "] QuantityToInvolve [", lLine->fQuantityToInvolve,
+                   "] ItemsToInvolve [", aWalk.fItemsToInvolve, "] QuantityFound [", lQuantity, "] LineAmount [",
+                   lAmount, "] := NetAmount / Quantity * QuantityFound");
     if (aWalk.fLinesInvolvedInBenefit) (*aWalk.fLinesInvolvedInBenefit)[lLine->fId] = lQuantity;
     PercentageStep(aWalk, *lLine, lQuantity, lAmount, lQuantityUsed);
   }
@@ -158,21 +157,20 @@ void kPromoBenefitManager::PercentageStep(TPercentageWalk& aWalk, kPromoDocument
     const Currency lRoundedPrice = ApplyRounding(lBenefit.fRoundingType, lBenefit.fRoundingUseIntermediateValue,
                                                  lBenefit.fRoundingValue, lPrice);
     lDiscount = lAmount - lRoundedPrice;
-    LogBenefitStep("   lDiscount [" + lDiscount.ToString() + "] := LineAmount [" + lAmount.ToString() +
-                   "] - ApplyRounding(LineAmount - LineAmount * Percentage [" + lPercentage.ToString() + "] / 100 [" +
-                   lPrice.ToString() + "]) [" + lRoundedPrice.ToString() + "]");
+    LogBenefitStep("   lDiscount [", lDiscount, "] := LineAmount [", lAmount,
+                   "] - ApplyRounding(LineAmount - LineAmount * Percentage [", lPercentage, "] / 100 [", lPrice, "]) [",
+                   lRoundedPrice, "]");
   } else {
     // The discount given so far always equals the rounded percentage of the amount seen so far.
     lDiscount = RoundToCents(Currency::FromFormula(
         aWalk.fTotalAmount.AsLongDouble() * lPercentage.AsLongDouble() / 100 - aWalk.fTotalDiscount.AsLongDouble()));
-    LogBenefitStep("   lDiscount [" + lDiscount.ToString() + "] := RoundToCents(TotalAmount [" +
-                   aWalk.fTotalAmount.ToString() + "] * Percentage [" + lPercentage.ToString() +
-                   "] / 100 - TotalDiscount [" + aWalk.fTotalDiscount.ToString() + "])");
+    LogBenefitStep("   lDiscount [", lDiscount, "] := RoundToCents(TotalAmount [", aWalk.fTotalAmount,
+                   "] * Percentage [", lPercentage, "] / 100 - TotalDiscount [", aWalk.fTotalDiscount, "])");
   }
   if (lUsageLimit.LimitsDiscountAmount()) {
     lDiscount = lUsageLimit.CapDiscountAmount(lDiscount);
-    LogBenefitStep("   Capped by the usage limit => lDiscount [" + lDiscount.ToString() +
-                   "] RemainingDiscountAmount [" + lUsageLimit.RemainingDiscountAmount().ToString() + "]");
+    LogBenefitStep("   Capped by the usage limit => lDiscount [", lDiscount, "] RemainingDiscountAmount [",
+                   lUsageLimit.RemainingDiscountAmount(), "]");
   }
   // A price that the grid moved up gives no discount, and takes nothing from the total either.
   if (lDiscount <= Currency()) {

@@ -38,10 +38,9 @@ Currency kPromoBenefitManager::GetTotalAmountOfLinesToApplyDiscount(
     const Currency lQuantityFound = QuantityFoundToApplyDiscount(*lLine, aDiscountSplitType, aLinesInvolvedinBenefit);
     const Currency lLineAmount = LineAmount(*lLine, lQuantityFound);
     lTotalAmount += lLineAmount;
-    LogBenefitStep("   Line [" + lLine->fId + "] QuantityFound [" + lQuantityFound.ToString() + "] LineAmount [" +
-                   lLineAmount.ToString() + "] := NetAmount [" + lLine->fNetAmount.ToString() + "] / Quantity [" +
-                   lLine->fQuantity.ToString() + "] * QuantityFound => TotalAmount [" + lTotalAmount.ToString() +
-                   "]");
+    LogBenefitStep("   Line [", lLine->fId, "] QuantityFound [", lQuantityFound, "] LineAmount [", lLineAmount,
+                   "] := NetAmount [", lLine->fNetAmount, "] / Quantity [", lLine->fQuantity,
+                   "] * QuantityFound => TotalAmount [", lTotalAmount, "]");
   }
   return lTotalAmount;
 }
@@ -51,14 +50,14 @@ bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitTy
                                                                Currency aTotalAmount, Currency aTotalDiscountAmount,
                                                                Currency aTotalAmountBeforeDiscount) {
   if (aTotalAmount.IsZero()) return false;
-  LogBenefitStep("STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [" + aTotalAmount.ToString() +
-                 "] aTotalDiscountAmount [" + aTotalDiscountAmount.ToString() + "] aTotalAmountBeforeDiscount [" +
-                 aTotalAmountBeforeDiscount.ToString() + "]");
+  LogBenefitStep("STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [", aTotalAmount,
+                 "] aTotalDiscountAmount [", aTotalDiscountAmount, "] aTotalAmountBeforeDiscount [",
+                 aTotalAmountBeforeDiscount, "]");
   kProgressiveDistribution lDiscounts(aTotalDiscountAmount, aTotalAmount, tkRatioPrecision::FourDecimals);
   kProgressiveDistribution lAmountsBeforeDiscount(aTotalAmountBeforeDiscount, aTotalAmount,
                                                   tkRatioPrecision::FourDecimals);
-  LogBenefitStep("   Discount ratio [" + lDiscounts.RatioText() + "] := aTotalDiscountAmount / aTotalAmount, " +
-                 "Amount ratio [" + lAmountsBeforeDiscount.RatioText() +
+  LogBenefitStep("   Discount ratio [", lDiscounts.RatioText(), "] := aTotalDiscountAmount / aTotalAmount, ",
+                 "Amount ratio [", lAmountsBeforeDiscount.RatioText(),
                  "] := aTotalAmountBeforeDiscount / aTotalAmount");
 
   // The lines that neither triggered nor took part in the benefit carry no share. They are left out of
@@ -77,7 +76,7 @@ bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitTy
     if (lQuantityFound > Currency())
       lLines.push_back({lLine, lQuantityFound});
     else
-      LogBenefitStep("       Line [" + lLine->fId + "] REMOVED from fLinesToApplyDiscount");
+      LogBenefitStep("       Line [", lLine->fId, "] REMOVED from fLinesToApplyDiscount");
   }
 
   bool lResult = false;
@@ -87,8 +86,8 @@ bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitTy
     const Currency lLineAmount = LineAmount(lLine, std::min(lLines[i].fQuantityFound, lLine.fQuantity));
     const Currency lDiscount = lDiscounts.Next(lLineAmount, lFinal);
     const Currency lAmountBeforeDiscount = lAmountsBeforeDiscount.Next(lLineAmount, lFinal);
-    LogBenefitStep("   Line [" + lLine.fId + "] LineAmount [" + lLineAmount.ToString() + "] Discount [" +
-                   lDiscount.ToString() + "] AmountBeforeDiscount [" + lAmountBeforeDiscount.ToString() + "]" +
+    LogBenefitStep("   Line [", lLine.fId, "] LineAmount [", lLineAmount, "] Discount [", lDiscount,
+                   "] AmountBeforeDiscount [", lAmountBeforeDiscount, "]",
                    (lFinal ? " (last line: what is left)" : ""));
     if (lDiscount <= Currency()) continue;
     lResult = true;

@@ -4,6 +4,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "base/TraceText.h"
 #include "document/DocumentLineMerge.h"
 #include "document/kPromoUtil.h"
 
@@ -34,8 +35,13 @@ class DocumentXmlWriter {
   }
 
  private:
-  void Trace(const std::string& aText) const {
-    if (fOptions.fLog) fOptions.fLog(fDocument.fId, aText);
+  bool Tracing() const { return static_cast<bool>(fOptions.fLog); }
+  template <class... T>
+  void Trace(const T&... aParts) const {
+    if (!Tracing()) return;
+    std::string lText;
+    AppendTraceParts(lText, aParts...);
+    fOptions.fLog(fDocument.fId, lText);
   }
 
   void WriteHeader(pugi::xml_node aRoot) const {
@@ -99,9 +105,9 @@ class DocumentXmlWriter {
       for (const kPromoDocumentLine* lLine : fDocument.fLines) {
         kPromoDocumentLine& lClone = lLines.Add(CloneDocumentLine(*lLine));
         if (lClone.fDiscounts.size() < 2) continue;
-        Trace("LINE DISCOUNTS BEFORE MERGE \r\n" + lClone.LogLineDiscounts());
+        if (Tracing()) Trace("LINE DISCOUNTS BEFORE MERGE \r\n", lClone.LogLineDiscounts());
         MergeLineDiscountsByPromoDefinition(lClone);
-        Trace("LINE DISCOUNTS AFTER MERGE \r\n" + lClone.LogLineDiscounts());
+        if (Tracing()) Trace("LINE DISCOUNTS AFTER MERGE \r\n", lClone.LogLineDiscounts());
       }
     }
     pugi::xml_node lLinesNode = U::AddNode(aRoot, "Lines");
@@ -118,7 +124,7 @@ class DocumentXmlWriter {
       U::AddStringNode(lNode, "Source", lLine->fSource);
       pugi::xml_node lCodes = U::AddNode(lNode, "PromoDefinitionCodes");
       for (const std::string& lCode : lLine->fPromoDefinitionCodes) U::AddStringNode(lCodes, "PromoDefinitionCode", lCode);
-      Trace("lLine.LoyaltyPoints.Count " + std::to_string(lLine->fLoyaltyPoints.size()));
+      Trace("lLine.LoyaltyPoints.Count ", lLine->fLoyaltyPoints.size());
       pugi::xml_node lPoints = U::AddNode(lNode, "LoyaltyPoints");
       for (const auto& [lProgram, lAmount] : lLine->fLoyaltyPoints) {
         pugi::xml_node lEntry = U::AddNode(lPoints, "Program");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
+#include "base/TraceText.h"
+
 namespace promoe {
 
 namespace {
@@ -56,13 +58,20 @@ std::string TTriggerNrs::Text() const { return Text(fOrder.size()); }
 
 std::string TTriggerNrs::Text(size_t aMaxShown) const {
   std::string lText;
+  AppendText(lText, aMaxShown);
+  return lText;
+}
+
+void TTriggerNrs::AppendText(std::string& aOut, size_t aMaxShown) const {
   const size_t lShown = std::min(aMaxShown, fOrder.size());
   for (size_t lIndex = 0; lIndex < lShown; ++lIndex) {
-    if (lIndex > 0) lText += ',';
-    lText += std::to_string(fOrder[lIndex]);
+    if (lIndex > 0) aOut += ',';
+    AppendTracePart(aOut, fOrder[lIndex]);
   }
-  if (lShown < fOrder.size()) lText += ",...(+" + std::to_string(fOrder.size() - lShown) + ")";
-  return lText;
+  if (lShown == fOrder.size()) return;
+  aOut += ",...(+";
+  AppendTracePart(aOut, fOrder.size() - lShown);
+  aOut += ')';
 }
 
 }  // namespace promoe

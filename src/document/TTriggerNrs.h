@@ -34,6 +34,8 @@ class TTriggerNrs {
   std::string Text() const;
   // The first aMaxShown numbers joined by commas, followed by ",...(+n)" when n more are listed.
   std::string Text(size_t aMaxShown) const;
+  // The same text appended to aOut.
+  void AppendText(std::string& aOut, size_t aMaxShown) const;
 
   bool operator==(const TTriggerNrs& aOther) const { return fOrder == aOther.fOrder; }
 

@@ -10,12 +10,11 @@ namespace promoe {
 
 int32_t kPromoEngine::ApplyPromo(kPromoDocument& aDocument) const {
   Application().StartTimer();
-  Log(tZR_MessageType::let_info, aDocument.fId,
-      "XXXXXXXXXXXXXXXXXXXXXX  Start ApplyPromo for Store: " + aDocument.fStore +
-          " and Channel: " + aDocument.fChannel);
+  TraceDecision(aDocument.fId, "XXXXXXXXXXXXXXXXXXXXXX  Start ApplyPromo for Store: ", aDocument.fStore,
+                " and Channel: ", aDocument.fChannel);
   const auto lSolverItem = fSolverItemList.find(aDocument.fStore);
   if (lSolverItem == fSolverItemList.end()) {
-    Log(tZR_MessageType::let_info, aDocument.fId, "No promo found @Store");
+    TraceDecision(aDocument.fId, "No promo found @Store");
     const int32_t lElapsed = Application().GetTimerValue();
     fLoader->LogElapsed("[" + aDocument.fId + "] ApplyPromo Completed");
     return lElapsed;
@@ -23,9 +22,9 @@ int32_t kPromoEngine::ApplyPromo(kPromoDocument& aDocument) const {
   // A failure ends the walk but not the call: what was concluded before it stays in the document.
   try {
     kPromoApplier(*this, aDocument).Run(*lSolverItem->second);
-    Log(tZR_MessageType::let_info, aDocument.fId, "POPULATE Triggers Involved");
+    TraceDecision(aDocument.fId, "POPULATE Triggers Involved");
     PopulatePromoTriggersInvolved(aDocument);
-    Log(tZR_MessageType::let_info, aDocument.fId, "POPULATE Benefits Involved");
+    TraceDecision(aDocument.fId, "POPULATE Benefits Involved");
     PopulatePromoBenefitsInvolved(aDocument);
   } catch (const std::exception& lError) {
     Log(tZR_MessageType::let_error, aDocument.fId, lError.what());

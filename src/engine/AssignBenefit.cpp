@@ -18,19 +18,18 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
-
-std::string Join(const std::vector<std::string>& aCodes) {
-  std::string lText;
-  for (const std::string& lCode : aCodes) lText += (lText.empty() ? "" : ",") + lCode;
-  return lText;
-}
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 // "Product [code] NetAmount [n] Quantity [q] TempCumulativeData [use]", the tail of the trace lines
 // about a line considered as a benefit line or as a line to carry the discount.
-std::string LineWithTempUse(const kPromoDocumentLine& aLine) {
-  return "Product [" + aLine.fCode + "] NetAmount [" + aLine.fNetAmount.ToString() + "] Quantity [" +
-         aLine.fQuantity.ToString() + "] TempCumulativeData [" + CumulativeDataText(aLine.fTempCumulativeData) + "]";
+struct LineWithTempUse {
+  const kPromoDocumentLine& fLine;
+};
+
+void AppendTraceText(std::string& aOut, const LineWithTempUse& aPart) {
+  const kPromoDocumentLine& lLine = aPart.fLine;
+  AppendTraceParts(aOut, "Product [", lLine.fCode, "] NetAmount [", lLine.fNetAmount, "] Quantity [", lLine.fQuantity,
+                   "] TempCumulativeData [", TraceCumulativeData{lLine.fTempCumulativeData}, "]");
 }
 
 bool HasTriggerUse(const kPromoDocumentLine& aLine, const kPromoDefinition& aDefinition) {
@@ -44,7 +43,10 @@ class BenefitLineChooser {
                      const kPromoBenefit& aBenefit)
       : fEngine(aEngine), fDocument(aDocument), fDefinition(aDefinition), fBenefit(aBenefit) {}
 
-  void Trace(const std::string& aText) const { fEngine.Log(tZR_MessageType::let_info, fDocument.fId, aText); }
+  template <class... T>
+  void Trace(const T&... aParts) const {
+    fEngine.Trace(fDocument.fId, aParts...);
+  }
 
   // The lines the promotion may give benefits on; with the cumulative logic on benefits, without the
   // lines whose benefits conflict with it.
@@ -64,7 +66,7 @@ class BenefitLineChooser {
     Trace("aPromoBenefit.Target [Transaction] aAlwaysTriggerLines [0] Remove not product lines");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     for (kPromoDocumentLine* lLine : aCandidateLines) {
-      Trace("   | -> Document Line [" + lLine->fId + "] Type [" + lLine->fType + "] " + LineWithTempUse(*lLine));
+      Trace("   | -> Document Line [", lLine->fId, "] Type [", lLine->fType, "] ", LineWithTempUse{*lLine});
       if (!lLine->IsSaleLine()) {
         Trace("   | -> IGNORED (line type <> product)");
         continue;
@@ -78,12 +80,12 @@ class BenefitLineChooser {
   kPromoDocumentLines TriggerLines(const kPromoDocumentLines& aTriggerLines) const {
     Trace(
         "Remove from triggers the line excluded or consider in the trigger only the line included in the product "
-        "cluster => Rule [" +
-        UpperCase(EnumName(fBenefit.fSelectRule)) + "] TargerProductCluster_Code [" +
-        fBenefit.fTargetProductCluster_Code + "]");
+        "cluster => Rule [",
+        UpperText{EnumName(fBenefit.fSelectRule)}, "] TargerProductCluster_Code [", fBenefit.fTargetProductCluster_Code,
+        "]");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     for (kPromoDocumentLine* lLine : aTriggerLines) {
-      Trace("   | -> Trigger Line [" + lLine->fId + "] Type [" + lLine->fType + "] " + LineWithTempUse(*lLine));
+      Trace("   | -> Trigger Line [", lLine->fId, "] Type [", lLine->fType, "] ", LineWithTempUse{*lLine});
       if (!lLine->IsSaleLine()) {
         Trace("   | -> IGNORED (line type <> product)");
         continue;
@@ -126,7 +128,7 @@ class BenefitLineChooser {
             "Benefit Lines");
         AddTriggerLinesWithUse(aTriggerLines, lLines);
         for (kPromoDocumentLine* lLine : aBenefitLines) {
-          Trace(" -> Check Benefit Line :  [" + lLine->fId + "] " + LineWithTempUse(*lLine));
+          Trace(" -> Check Benefit Line :  [", lLine->fId, "] ", LineWithTempUse{*lLine});
           if (lLines.GetLineById(lLine->fId)) {
             Trace("      -> Avoid Add Benefit Line (already present)");
             continue;
@@ -148,7 +150,7 @@ class BenefitLineChooser {
   void AddTriggerLinesWithUse(const kPromoDocumentLines& aTriggerLines, kPromoDocumentLines& aLines) const {
     for (kPromoDocumentLine* lLine : aTriggerLines) {
       if (!lLine->IsSaleLine()) continue;
-      Trace(" -> Check Trigger Line :  [" + lLine->fId + "] " + LineWithTempUse(*lLine));
+      Trace(" -> Check Trigger Line :  [", lLine->fId, "] ", LineWithTempUse{*lLine});
       if (!HasTriggerUse(*lLine, fDefinition)) {
         Trace(" -> AVOID Add To lLinesToApplyDiscount (lines has not trigger quantity)");
         continue;
@@ -160,9 +162,8 @@ class BenefitLineChooser {
 
   void TraceBenefitUse(const kPromoDocumentLines& aLines) const {
     for (const kPromoDocumentLine* lLine : aLines)
-      Trace("|-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "] NetAmount [" + lLine->fNetAmount.ToString() +
-            "] Quantity [" + lLine->fQuantity.ToString() + "] BenefitCumulativeData " +
-            BenefitCumulativeDataText(lLine->fBenefitCumulativeData));
+      Trace("|-> Line [", lLine->fId, "] Product [", lLine->fCode, "] NetAmount [", lLine->fNetAmount, "] Quantity [",
+            lLine->fQuantity, "] BenefitCumulativeData ", TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
   }
 
   const kPromoEngine& fEngine;
@@ -182,7 +183,7 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   const std::string& lCode = lDefinition.fCode;
   const BenefitLineChooser lChooser(*this, aDocument, lDefinition, aPromoBenefit);
-  const auto Trace = [&](const std::string& aText) { lChooser.Trace(aText); };
+  const auto Trace = [&](const auto&... aParts) { lChooser.Trace(aParts...); };
 
   bool lPromoOnSelectedLines = false;
   const kPromoDocumentLines lCandidateLines = lChooser.CandidateLines(lPromoOnSelectedLines);
@@ -196,21 +197,20 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
       break;
     case tkPromoBenefitTarget::Others: {
       lBenefitLines = lChooser.OtherLines(lCandidateLines);
-      Trace("CHECK RETURN REQUEST2 aPromoBenefit.ReturnRequest [" + Flag(aPromoBenefit.fReturnRequest) +
-            "] lLines.Count [" + std::to_string(lBenefitLines.Count()) + "] lPromoOnSelectedLines [" +
-            Flag(lPromoOnSelectedLines) + "] aPromoBenefit.SelectRule [" +
-            UpperCase(EnumName(aPromoBenefit.fSelectRule)) + "] aSimulateBenefitApplication [" +
-            Flag(aSimulateBenefitApplication) + "] aAvoidAddItemToChoose [" + Flag(aAvoidAddItemToChoose) + "]");
+      Trace("CHECK RETURN REQUEST2 aPromoBenefit.ReturnRequest [", Flag(aPromoBenefit.fReturnRequest),
+            "] lLines.Count [", lBenefitLines.Count(), "] lPromoOnSelectedLines [", Flag(lPromoOnSelectedLines),
+            "] aPromoBenefit.SelectRule [", UpperText{EnumName(aPromoBenefit.fSelectRule)},
+            "] aSimulateBenefitApplication [", Flag(aSimulateBenefitApplication), "] aAvoidAddItemToChoose [",
+            Flag(aAvoidAddItemToChoose), "]");
       if (lBenefitLines.Empty() && !lPromoOnSelectedLines && aPromoBenefit.fReturnRequest &&
           aPromoBenefit.fSelectRule == tkPromoSelectRule::Included && !aAvoidAddItemToChoose) {
         const std::string& lCluster = aPromoBenefit.fTargetProductCluster_Code;
-        Trace("Get product in cluster [" + lCluster + "]");
+        Trace("Get product in cluster [", lCluster, "]");
         if (const auto lProducts = fProductClusters.find(lCluster); lProducts != fProductClusters.end()) {
-          Trace("ADDITEMSTOCHOOSE [" + lCode + "] Benefit Type [" + UpperCase(EnumName(aPromoBenefit.fType)) +
-                "] aPromoCount [" + std::to_string(aPromoCount) + "] aPromoBenefit.NrItems [" +
-                aPromoBenefit.fNrItems.ToString() + "] aPromoBenefit.Amount [" + aPromoBenefit.fAmount.ToString() +
-                "] aPromoBenefit.Percentage [" + aPromoBenefit.fPercentage.ToString() + "] Product List [" +
-                Join(lProducts->second) + "]");
+          Trace("ADDITEMSTOCHOOSE [", lCode, "] Benefit Type [", UpperText{EnumName(aPromoBenefit.fType)},
+                "] aPromoCount [", aPromoCount, "] aPromoBenefit.NrItems [", aPromoBenefit.fNrItems,
+                "] aPromoBenefit.Amount [", aPromoBenefit.fAmount, "] aPromoBenefit.Percentage [",
+                aPromoBenefit.fPercentage, "] Product List [", CommaList{lProducts->second}, "]");
           kPromoBenefitManager lManager(*this);
           lManager.AddItemsToChoose(aItem, aPromoBenefit, aPromoCount, aDocument, lProducts->second);
         }
@@ -227,10 +227,10 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
       aPromoBenefit.fTarget == tkPromoBenefitTarget::Triggers ? &aPromoCountByProduct : nullptr, aDocument,
       lBenefitLines, &lLinesToApplyDiscount, fProductClusters, aSimulateBenefitApplication,
       aGroupByMostLessExpensiveLinesCount, aTriggerCouponBarcode, aPromoUsageLimit);
-  Trace("AssignBenefit on Promotion [" + lCode + "], Benefit [" + aPromoBenefit.fReceiptDescription +
-        "] Return => Total Discount Amount [" + lManager.TotalDiscountAmount().ToString() +
-        "] Total Discount Amount Before Discount [" + lManager.TotalAmountBeforeDiscount().ToString() +
-        "]  BenefitWithDiscount [" + Flag(lManager.BenefitWithDiscount()) + "]");
+  TraceDecision(aDocument.fId, "AssignBenefit on Promotion [", lCode, "], Benefit [", aPromoBenefit.fReceiptDescription,
+                "] Return => Total Discount Amount [", lManager.TotalDiscountAmount(),
+                "] Total Discount Amount Before Discount [", lManager.TotalAmountBeforeDiscount(),
+                "]  BenefitWithDiscount [", Flag(lManager.BenefitWithDiscount()), "]");
 
   if (aConcludePromoResult) {
     kConcludePromoResult& lResult = *aConcludePromoResult;
@@ -243,10 +243,9 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
       lResult.fRemainingAmountBeforeDiscount = lManager.PromoUsageLimit()->fRemainingAmountBeforeDiscount;
     }
     if (!lManager.BenefitWithDiscount()) lResult.fBenefitWithDiscount = false;
-    Trace("AssignBenefit on Promotion [" + lCode + "], ConcludePromoResult => Total Discount Amount [" +
-          lResult.fDiscountAmount.ToString() + "] Total Discount Amount Before Discount [" +
-          lResult.fAmountBeforeDiscount.ToString() + "] BenefitWithDiscount [" + Flag(lResult.fBenefitWithDiscount) +
-          "]");
+    Trace("AssignBenefit on Promotion [", lCode, "], ConcludePromoResult => Total Discount Amount [",
+          lResult.fDiscountAmount, "] Total Discount Amount Before Discount [", lResult.fAmountBeforeDiscount,
+          "] BenefitWithDiscount [", Flag(lResult.fBenefitWithDiscount), "]");
   }
   return lApplied;
 }

@@ -15,7 +15,7 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 // count x requirement, as one formula.
 Currency Times(int32_t aCount, Currency aRequirement) {
@@ -31,10 +31,10 @@ void ConfirmTriggerLineUse(const kPromoEngine& aEngine, const std::string& aDocu
   }
   // A recursive promotion may have counted fewer applications than its triggers took (limits): only the
   // share of the count becomes confirmed; the caller clears the rest.
-  const auto Trace = [&](const std::string& aText) { aEngine.Log(tZR_MessageType::let_info, aDocumentId, aText); };
+  const auto Trace = [&](const auto&... aParts) { aEngine.Trace(aDocumentId, aParts...); };
   const std::string& lCode = aDefinition.fCode;
   const int32_t lCount = aAnalyzePromoResult.fPromoCount;
-  Trace("Promotion " + lCode +
+  Trace("Promotion ", lCode,
         " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive "
         "count");
   Trace("   Cycle the trigger => For each trigger confirm the quantity = trigger quantity * Promo count");
@@ -43,20 +43,20 @@ void ConfirmTriggerLineUse(const kPromoEngine& aEngine, const std::string& aDocu
     ++lTriggerNr;
     Currency lQuantity = Times(lCount, lTrigger.fProductsQuantity);
     Currency lAmount = Times(lCount, lTrigger.fProductsAmount);
-    Trace("   |-> Trigger NR [" + std::to_string(lTriggerNr) + "] [" + UpperCase(EnumName(lTrigger.fType)) +
-          "] Trigger.ProductsQuantity [" + lTrigger.fProductsQuantity.ToString() + "] Trigger.ProductsAmount [" +
-          lTrigger.fProductsAmount.ToString() + "] aAnalyzePromoResult.PromoCount [" + std::to_string(lCount) + "]");
-    Trace("       lTriggerQuantity [" + lQuantity.ToString() +
+    Trace("   |-> Trigger NR [", lTriggerNr, "] [", UpperText{EnumName(lTrigger.fType)}, "] Trigger.ProductsQuantity [",
+          lTrigger.fProductsQuantity, "] Trigger.ProductsAmount [", lTrigger.fProductsAmount,
+          "] aAnalyzePromoResult.PromoCount [", lCount, "]");
+    Trace("       lTriggerQuantity [", lQuantity,
           "] := lTrigger.ProductsQuantity * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
-    Trace("       lTriggerAmount [" + lAmount.ToString() +
+    Trace("       lTriggerAmount [", lAmount,
           "] := lTrigger.ProductsAmount * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
     for (kPromoDocumentLine* lLine : aAnalyzePromoResult.fTriggerLines) {
-      Trace("       |-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "]");
-      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[" + std::to_string(lTriggerNr) + "] lTriggerQuantity[" +
-            lQuantity.ToString() + "] lTriggerAmount[" + lAmount.ToString() + "]");
+      Trace("       |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
+      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[", lTriggerNr, "] lTriggerQuantity[", lQuantity,
+            "] lTriggerAmount[", lAmount, "]");
       ConfirmLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
-      Trace("         |-> Remaining lTriggerQuantity [" + lQuantity.ToString() + "]");
-      Trace("         |-> Remaining lTriggerAmount [" + lAmount.ToString() + "]");
+      Trace("         |-> Remaining lTriggerQuantity [", lQuantity, "]");
+      Trace("         |-> Remaining lTriggerAmount [", lAmount, "]");
     }
   }
 }
@@ -70,16 +70,16 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
                                                                   bool aAvoidAddItemToChoose) const {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   const std::string& lCode = lDefinition.fCode;
-  const auto Trace = [&](const std::string& aText) { Log(tZR_MessageType::let_info, aDocument.fId, aText); };
+  const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
   auto lResult = std::make_unique<kConcludePromoResult>(&aAnalyzePromoResult);
 
   // A promotion reaches conclusion only when triggered, so it applies at least once, also per product.
   int32_t lCount = std::max(aAnalyzePromoResult.fPromoCount, 1);
   if (!aAnalyzePromoResult.fPromoCountByProduct.empty()) {
-    Trace("Promotion " + lCode + " possible application times by Product :");
+    Trace("Promotion ", lCode, " possible application times by Product :");
     for (auto& [lProduct, lProductCount] : aAnalyzePromoResult.fPromoCountByProduct) {
       lProductCount = std::max(lProductCount, 1);
-      Trace("|-> Product [" + lProduct + "] = [" + std::to_string(lProductCount) + "]");
+      Trace("|-> Product [", lProduct, "] = [", lProductCount, "]");
     }
   }
 
@@ -90,11 +90,11 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
     lCount = std::min(lCount, lDefinition.fPeriodUsageLimit - aAnalyzePromoResult.fPromoDefinitionPeriodUsage);
   tZR_PromoUsageLimit* lUsageLimit = aAnalyzePromoResult.fPromoUsageLimit.get();
   if (lUsageLimit && lUsageLimit->fApplyLimit && lUsageLimit->fApplyLimitNr) {
-    Trace("PromoUsageLimit RemainingNr [" + std::to_string(lUsageLimit->fRemainingNr) + "]");
+    Trace("PromoUsageLimit RemainingNr [", lUsageLimit->fRemainingNr, "]");
     if (lUsageLimit->fRemainingNr == 0) lCount = 0;
   }
   aAnalyzePromoResult.fPromoCount = lCount;
-  Trace("Promotion " + lCode + " can be applied " + std::to_string(lCount) + " times.");
+  TraceDecision(aDocument.fId, "Promotion ", lCode, " can be applied ", lCount, " times.");
   if (lCount <= 0) return lResult;
 
   std::string lCouponBarCode;
@@ -103,8 +103,8 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
     if (!lDefinition.fCouponTypeUsedToLimitPromo.empty() && !aAnalyzePromoResult.fTriggerLines.Empty()) {
       lCouponBarCode = aAnalyzePromoResult.fTriggerLines.GetCouponBarCodeWithSpecificCouponType(
           lDefinition.fCouponTypeUsedToLimitPromo);
-      Trace("ConcludePromo : GetCouponBarCodeWithSpecificCouponType for Coupon Type [" +
-            lDefinition.fCouponTypeUsedToLimitPromo + "] => [" + lCouponBarCode + "]");
+      Trace("ConcludePromo : GetCouponBarCodeWithSpecificCouponType for Coupon Type [",
+            lDefinition.fCouponTypeUsedToLimitPromo, "] => [", lCouponBarCode, "]");
     }
     if (AssignBenefit(aItem, lBenefit, lCount, aAnalyzePromoResult.fPromoCountByProduct, aDocument,
                       aAnalyzePromoResult.fTriggerLines, aSimulateBenefitApplication, lResult.get(),
@@ -113,10 +113,10 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
   }
 
   if (lResult->fBenefitsApplied && !aSimulateBenefitApplication) {
-    Trace("Promotion " + lCode + " Confirm cumulative usage data");
+    Trace("Promotion ", lCode, " Confirm cumulative usage data");
     if (lUsageLimit) {
       lUsageLimit->fRemainingNr = std::max(lUsageLimit->fRemainingNr - 1, 0);
-      Trace("PromoUsageLimit RemainingNr [" + std::to_string(lUsageLimit->fRemainingNr) + "]");
+      Trace("PromoUsageLimit RemainingNr [", lUsageLimit->fRemainingNr, "]");
     }
     std::vector<std::string>& lAppliedCodes = aDocument.fPromoAppliedToThisDocument;
     if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end())
@@ -137,9 +137,9 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
     ConfirmTriggerLineUse(*this, aDocument.fId, lDefinition, aAnalyzePromoResult);
   }
 
-  Trace("Promotion " + lCode + " => Result.BenefitsApplied [" + Flag(lResult->fBenefitsApplied) +
-        "] Result.DiscountAmount [" + lResult->fDiscountAmount.ToString() + "] Result.BenefitWithDiscount [" +
-        Flag(lResult->fBenefitWithDiscount) + "]");
+  TraceDecision(aDocument.fId, "Promotion ", lCode, " => Result.BenefitsApplied [", Flag(lResult->fBenefitsApplied),
+                "] Result.DiscountAmount [", lResult->fDiscountAmount, "] Result.BenefitWithDiscount [",
+                Flag(lResult->fBenefitWithDiscount), "]");
   return lResult;
 }
 

@@ -16,15 +16,15 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 }  // namespace
 
 template <class TDocument>
 bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDocument, const kPromoSolverSub2Item& aItem) {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
-  const auto NotApplied = [&](const std::string& aSuffix) {
-    aEngine.Log(tZR_MessageType::let_info, aDocument.fId, "Not applied because promotion " + lDefinition.fCode + aSuffix);
+  const auto NotApplied = [&](const auto&... aSuffix) {
+    aEngine.TraceDecision(aDocument.fId, "Not applied because promotion ", lDefinition.fCode, aSuffix...);
     return false;
   };
   const std::vector<std::string>& lApplied = aDocument.fPromoAppliedToThisDocument;
@@ -34,22 +34,23 @@ bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDo
     return NotApplied(" has to be ignored (PromosToIgnore stated in the document)");
   std::string lReason;
   if (!aItem.IsActive(aDocument.fDateTime, aDocument.fDeliveryDateTime, aDocument.fChannel, lReason))
-    return NotApplied(" is inactive : " + lReason);
+    return NotApplied(" is inactive : ", lReason);
   const std::string& lLoyaltyCustomer = aDocument.fLoyaltyCustomer.fCode;
   if (!lDefinition.fLoyaltyCustomers_Cluster_Code.empty() &&
       !aEngine.IsLoyaltyCustomerValid(lDefinition.fLoyaltyCustomers_Cluster_Code, aDocument.fId, aDocument.fStore,
                                       lLoyaltyCustomer))
-    return NotApplied(" is not enabled for loyalty customer [" + lLoyaltyCustomer + "]");
+    return NotApplied(" is not enabled for loyalty customer [", lLoyaltyCustomer, "]");
   if (!lLoyaltyCustomer.empty() && !lDefinition.fAvailableToSuspendedCustomers &&
       IsSuspendedCustomer(aDocument.fLoyaltyCustomer))
-    return NotApplied(" is enabled only for not suspended customer. The loyalty customer [" + lLoyaltyCustomer +
+    return NotApplied(" is enabled only for not suspended customer. The loyalty customer [", lLoyaltyCustomer,
                       "] is actually sospended");
   const std::string& lCustomer = aDocument.fCustomer.fCode;
   if (!lDefinition.fCustomers_Cluster_Code.empty() &&
       !aEngine.IsCustomerValid(lDefinition.fCustomers_Cluster_Code, aDocument.fId, aDocument.fStore, lCustomer))
-    return NotApplied(" is not enabled for customer [" + lCustomer + "]");
+    return NotApplied(" is not enabled for customer [", lCustomer, "]");
   if (!lCustomer.empty() && !lDefinition.fAvailableToSuspendedCustomers && IsSuspendedCustomer(aDocument.fCustomer))
-    return NotApplied(" is enabled only for not suspended customer. The customer [" + lCustomer + "] is actually sospended");
+    return NotApplied(" is enabled only for not suspended customer. The customer [", lCustomer,
+                      "] is actually sospended");
   return true;
 }
 
@@ -61,9 +62,8 @@ int32_t GetCustomerPeriodUsage(const kPromoEngine& aEngine, const TDocument& aDo
       lDefinition, lCampaign.fValidityDateRanges, aDocument.fStore, aDocument.fLoyaltyCustomer.fCode,
       aDocument.fCustomer.fCode, aDocument.fUsageItemsToIgnore, aDocument.fDeliveryDateTime,
       lCampaign.fDeliveryDateRanges);
-  aEngine.Log(tZR_MessageType::let_info, aDocument.fId,
-              "Promo Definition Period Usage [" + std::to_string(lUsage) + "] Period Usage Limit [" +
-                  std::to_string(lDefinition.fPeriodUsageLimit) + "]");
+  aEngine.Trace(aDocument.fId, "Promo Definition Period Usage [", lUsage, "] Period Usage Limit [",
+                lDefinition.fPeriodUsageLimit, "]");
   return lUsage;
 }
 
@@ -72,12 +72,13 @@ tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine& aEngine, con
                                                 const kPromoSolverSub2Item& aItem, const std::string& aCouponBarCode,
                                                 int32_t& aCount) {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
-  const auto Trace = [&](const std::string& aText) { aEngine.Log(tZR_MessageType::let_info, aDocument.fId, aText); };
+  const auto Trace = [&](const auto&... aParts) { aEngine.Trace(aDocument.fId, aParts...); };
   const std::string& lRule = lDefinition.fUsageLimitRule_Code;
   const std::string& lCouponType = lDefinition.fCouponTypeUsedToLimitPromo;
   if (!lCouponType.empty() && lCouponType != aDocument.fCouponTypeCode) {
-    Trace("|-> lPromoCount := 0 [the promo has a coupon type trigger that limit the promo usage and the customer has "
-          "not specified this coupon type]");
+    Trace(
+        "|-> lPromoCount := 0 [the promo has a coupon type trigger that limit the promo usage and the customer has "
+        "not specified this coupon type]");
     aCount = 0;
   }
   std::string lError;
@@ -85,18 +86,18 @@ tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine& aEngine, con
       lDefinition, lRule, aDocument.fStore, aDocument.fLoyaltyCustomer.fCode, aDocument.fDeliveryDateTime,
       aDocument.fCustomer.fCode, lCouponType, aCouponBarCode, aDocument.fUsageItemsToIgnore,
       std::vector<tZR_BasketPromo>(), lError);
-  Trace("|-> GetPromoDefinitionUsageByRule promodefinition [" + lDefinition.fCode + "] usagelimitrule [" + lRule +
-        "] store [" + aDocument.fStore + "] loyaltycustomer [" + aDocument.fLoyaltyCustomer.fCode + "] customer [" +
-        aDocument.fCustomer.fCode + "] deliverydatetime [] coupontype [" + lCouponType + "] couponbarcode [" +
-        aCouponBarCode + "] => lError [" + lError + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimit [" + Flag(lLimit.fApplyLimit) + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [" + Flag(lLimit.fApplyLimitNr) + "] RemaininingNr [" +
-        std::to_string(lLimit.fRemainingNr) + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [" + Flag(lLimit.fApplyLimitDiscountAmount) +
-        "] RemainingDiscountAmount [" + lLimit.fRemainingDiscountAmount.ToString() + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitAmountBeforeDiscount [" +
-        Flag(lLimit.fApplyLimitAmountBeforeDiscount) + "] RemainingAmountBeforeDiscount [" +
-        lLimit.fRemainingAmountBeforeDiscount.ToString() + "]");
+  Trace("|-> GetPromoDefinitionUsageByRule promodefinition [", lDefinition.fCode, "] usagelimitrule [", lRule,
+        "] store [", aDocument.fStore, "] loyaltycustomer [", aDocument.fLoyaltyCustomer.fCode, "] customer [",
+        aDocument.fCustomer.fCode, "] deliverydatetime [] coupontype [", lCouponType, "] couponbarcode [",
+        aCouponBarCode, "] => lError [", lError, "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimit [", Flag(lLimit.fApplyLimit), "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [", Flag(lLimit.fApplyLimitNr), "] RemaininingNr [",
+        lLimit.fRemainingNr, "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [", Flag(lLimit.fApplyLimitDiscountAmount),
+        "] RemainingDiscountAmount [", lLimit.fRemainingDiscountAmount, "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitAmountBeforeDiscount [",
+        Flag(lLimit.fApplyLimitAmountBeforeDiscount), "] RemainingAmountBeforeDiscount [",
+        lLimit.fRemainingAmountBeforeDiscount, "]");
   if (!lLimit.fApplyLimit) return lLimit;
   if (lLimit.fApplyLimitNr && lLimit.fRemainingNr == 0) {
     Trace("|-> lPromoCount := 0 [due to remaining nr = 0]");

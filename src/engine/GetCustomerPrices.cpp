@@ -13,17 +13,18 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 }  // namespace
 
 int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
   Application().StartTimer();
-  const auto Trace = [&](const std::string& aText) { Log(tZR_MessageType::let_info, aDocument.fId, aText); };
-  Trace("Start GetCustomerPrices for Store: " + aDocument.fStore + " and Channel: " + aDocument.fChannel);
+  const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
+  TraceDecision(aDocument.fId, "Start GetCustomerPrices for Store: ", aDocument.fStore,
+                " and Channel: ", aDocument.fChannel);
   const auto lSolverItem = fSolverItemList.find(aDocument.fStore);
   if (lSolverItem == fSolverItemList.end()) {
-    Trace("No promo found @Store");
+    TraceDecision(aDocument.fId, "No promo found @Store");
     const int32_t lElapsed = Application().GetTimerValue();
     fLoader->LogElapsed("[" + aDocument.fId + "] GetCustomerPrices Completed");
     return lElapsed;
@@ -34,16 +35,14 @@ int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
     for (const auto& lSubItem : lSolverItem->second->fSubItemList) {
       for (const auto& lItem : lSubItem->fSub2ItemList) {
         const kPromoDefinition& lDefinition = *lItem->fDefinition;
-        Trace("Analyzing Promo " + lDefinition.fCode + " [P" + std::to_string(lSubItem->fPriority) + "] Recurvise [" +
-              std::string(EnumName(lDefinition.fPromoType)) + "] Cumulative [" +
-              Flag(lDefinition.fCumulateWithOtherPromos) + "] Strictly Not Cumulative [" +
-              Flag(lDefinition.fStrictlyNotCumulative) + "] CouponTypeUsedToLimitPromo [" +
-              lDefinition.fCouponTypeUsedToLimitPromo + "]");
-        std::string lApplied;
-        for (const std::string& lCode : aDocument.fPromoAppliedToThisDocument)
-          lApplied += (lApplied.empty() ? "" : ",") + lCode;
-        Trace("Promo applied to this document [" + lApplied + "]");
-        Trace("Promo Definition Applied [" + ToString(aDocument.fPromoDefinitionApplied) + "]");
+        TraceDecision(aDocument.fId, "Analyzing Promo ", lDefinition.fCode, " [P", lSubItem->fPriority, "] Recurvise [",
+                      EnumName(lDefinition.fPromoType), "] Cumulative [", Flag(lDefinition.fCumulateWithOtherPromos),
+                      "] Strictly Not Cumulative [", Flag(lDefinition.fStrictlyNotCumulative),
+                      "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "]");
+        if (TracesSteps()) {
+          Trace("Promo applied to this document [", CommaList{aDocument.fPromoAppliedToThisDocument}, "]");
+          Trace("Promo Definition Applied [", ToString(aDocument.fPromoDefinitionApplied), "]");
+        }
         AnalyzePromoCustomerPrice(aDocument, *lItem, lPromoCouponUsed);
       }
     }

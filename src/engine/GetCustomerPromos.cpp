@@ -24,12 +24,12 @@ std::string OrElse(std::string aText, const std::string& aFallback) { return aTe
 
 int32_t kPromoEngine::GetCustomerPromos(kGetCustomerPromoDocument& aDocument) const {
   Application().StartTimer();
-  Log(tZR_MessageType::let_info, aDocument.fId,
-      "Start GetCustomerPromos for Store: " + aDocument.fStore + " and Channel: " + aDocument.fChannel);
+  TraceDecision(aDocument.fId, "Start GetCustomerPromos for Store: ", aDocument.fStore,
+                " and Channel: ", aDocument.fChannel);
   if (!aDocument.fCustomer.fCode.empty() || !aDocument.fLoyaltyCustomer.fCode.empty()) {
     const auto lSolverItem = fSolverItemList.find(aDocument.fStore);
     if (lSolverItem == fSolverItemList.end()) {
-      Log(tZR_MessageType::let_info, aDocument.fId, "No promo found @Store");
+      TraceDecision(aDocument.fId, "No promo found @Store");
       const int32_t lElapsed = Application().GetTimerValue();
       fLoader->LogElapsed("[" + aDocument.fId + "] GetCustomerPromos Completed");
       return lElapsed;
@@ -38,10 +38,9 @@ int32_t kPromoEngine::GetCustomerPromos(kGetCustomerPromoDocument& aDocument) co
     try {
       for (const auto& lSubItem : lSolverItem->second->fSubItemList) {
         for (const auto& lItem : lSubItem->fSub2ItemList) {
-          Log(tZR_MessageType::let_info, aDocument.fId,
-              "Analyzing Promo " + lItem->fDefinition->fCode + " [P" + std::to_string(lSubItem->fPriority) + "]");
-          Log(tZR_MessageType::let_info, aDocument.fId,
-              "Promo applied to this document [" + ToString(aDocument.fPromoDefinitionApplied) + "]");
+          TraceDecision(aDocument.fId, "Analyzing Promo ", lItem->fDefinition->fCode, " [P", lSubItem->fPriority, "]");
+          if (TracesSteps())
+            Trace(aDocument.fId, "Promo applied to this document [", ToString(aDocument.fPromoDefinitionApplied), "]");
           AnalyzeCustomerPromo(aDocument, *lItem);
         }
       }
@@ -60,7 +59,7 @@ void kPromoEngine::AnalyzeCustomerPromo(kGetCustomerPromoDocument& aDocument, co
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   const kPromoCampaign& lCampaign = *aItem.fCampaign;
   const std::string& lCode = lDefinition.fCode;
-  const auto Trace = [&](const std::string& aText) { Log(tZR_MessageType::let_info, aDocument.fId, aText); };
+  const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
   if (!IsCustomerRequestEligible(*this, aDocument, aItem)) return;
 
   const bool lHasRule = !lDefinition.fUsageLimitRule_Code.empty();
@@ -69,14 +68,13 @@ void kPromoEngine::AnalyzeCustomerPromo(kGetCustomerPromoDocument& aDocument, co
   if (lPeriodLimit > 0 && !lHasRule) {
     lUsage = GetCustomerPeriodUsage(*this, aDocument, aItem);
     if (lUsage >= lPeriodLimit) {
-      Trace("Not applied because promotion " + lCode + " has reached the period usage limit Period Usage [" +
-            std::to_string(lUsage) + "] >=  Limit [" + std::to_string(lPeriodLimit) + "]");
+      TraceDecision(aDocument.fId, "Not applied because promotion ", lCode,
+                    " has reached the period usage limit Period Usage [", lUsage, "] >=  Limit [", lPeriodLimit, "]");
       return;
     }
   }
-  Trace("Promotion " + lCode + " Transaction Usage Limit [" + std::to_string(lDefinition.fTransactionUsageLimit) +
-        "] Period usage limit [" + std::to_string(lPeriodLimit) + "] Periodo usage count [" + std::to_string(lUsage) +
-        "].");
+  Trace("Promotion ", lCode, " Transaction Usage Limit [", lDefinition.fTransactionUsageLimit, "] Period usage limit [",
+        lPeriodLimit, "] Periodo usage count [", lUsage, "].");
   // A rule counts its uses on the platform, so only the rule's answer says how many remain.
   int32_t lCount = lDefinition.fTransactionUsageLimit < 1 || lHasRule ? 1 : lDefinition.fTransactionUsageLimit;
   if (lPeriodLimit > 0 && !lHasRule) lCount = std::min(lCount, lPeriodLimit - lUsage);
@@ -88,9 +86,8 @@ void kPromoEngine::AnalyzeCustomerPromo(kGetCustomerPromoDocument& aDocument, co
   const std::string& lLanguage = aDocument.fLanguage;
   const auto lStoreLanguage = fStoresLanguage.find(aDocument.fStore);
   const std::string lDefaultLanguage = lStoreLanguage == fStoresLanguage.end() ? std::string() : lStoreLanguage->second;
-  Trace("Promotion " + lCode + " Add Data : Document.Language [" + lLanguage + "] Store Language [" + lDefaultLanguage +
-        "]");
-  Trace("Promotion " + lCode + " Confirm usage data");
+  Trace("Promotion ", lCode, " Add Data : Document.Language [", lLanguage, "] Store Language [", lDefaultLanguage, "]");
+  Trace("Promotion ", lCode, " Confirm usage data");
   std::vector<std::string>& lAppliedCodes = aDocument.fPromoAppliedToThisDocument;
   if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end()) lAppliedCodes.push_back(lCode);
 

@@ -1,5 +1,7 @@
 #include "engine/UseTrackingText.h"
 
+#include "base/TraceText.h"
+
 namespace promoe {
 
 namespace {
@@ -8,29 +10,53 @@ namespace {
 // once per trigger: the list is cut so that a definition's trace grows linearly with its triggers.
 constexpr size_t kTriggerNrsShown = 20;
 
+template <class TPart>
+std::string TextOf(const TPart& aPart) {
+  std::string lText;
+  AppendTraceText(lText, aPart);
+  return lText;
+}
+
 }  // namespace
 
 std::string CumulativeDataText(const kPromoDocumentLineCumulativeData& aData) {
-  if (aData.empty()) return "[EMPTY]";
-  std::string lText;
-  for (const auto& [lCode, lUse] : aData)
-    lText += "[PROMO[" + lCode + "],QUANTITY[" + lUse.Quantity.ToString() + "], VALUE[" + lUse.Value.ToString() +
-             "],TRIGGERS[" + lUse.TriggerNrs.Text(kTriggerNrsShown) + "]]";
-  return lText;
+  return TextOf(TraceCumulativeData{aData});
 }
 
 std::string PaymentCumulativeDataText(const kPromoDocumentPaymentCumulativeData& aData) {
-  if (aData.empty()) return "[EMPTY]";
-  std::string lText;
-  for (const auto& [lCode, lAmount] : aData) lText += "[P" + lCode + ", P" + lAmount.ToString() + "]";
-  return lText;
+  return TextOf(TracePaymentCumulativeData{aData});
 }
 
 std::string BenefitCumulativeDataText(const kPromoBenefitLineCumulativeData& aData) {
-  if (aData.empty()) return "[EMPTY]";
-  std::string lText;
-  for (const auto& [lCode, lQuantity] : aData) lText += " PROMO[" + lCode + "," + lQuantity.ToString() + "]";
-  return lText;
+  return TextOf(TraceBenefitCumulativeData{aData});
+}
+
+void AppendTraceText(std::string& aOut, const TraceCumulativeData& aPart) {
+  if (aPart.fData.empty()) {
+    aOut += "[EMPTY]";
+    return;
+  }
+  for (const auto& [lCode, lUse] : aPart.fData) {
+    AppendTraceParts(aOut, "[PROMO[", lCode, "],QUANTITY[", lUse.Quantity, "], VALUE[", lUse.Value, "],TRIGGERS[");
+    lUse.TriggerNrs.AppendText(aOut, kTriggerNrsShown);
+    aOut += "]]";
+  }
+}
+
+void AppendTraceText(std::string& aOut, const TracePaymentCumulativeData& aPart) {
+  if (aPart.fData.empty()) {
+    aOut += "[EMPTY]";
+    return;
+  }
+  for (const auto& [lCode, lAmount] : aPart.fData) AppendTraceParts(aOut, "[P", lCode, ", P", lAmount, "]");
+}
+
+void AppendTraceText(std::string& aOut, const TraceBenefitCumulativeData& aPart) {
+  if (aPart.fData.empty()) {
+    aOut += "[EMPTY]";
+    return;
+  }
+  for (const auto& [lCode, lQuantity] : aPart.fData) AppendTraceParts(aOut, " PROMO[", lCode, ",", lQuantity, "]");
 }
 
 }  // namespace promoe

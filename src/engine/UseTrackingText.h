@@ -17,4 +17,18 @@ std::string PaymentCumulativeDataText(const kPromoDocumentPaymentCumulativeData&
 // " PROMO[P1,2]" per entry.
 std::string BenefitCumulativeDataText(const kPromoBenefitLineCumulativeData& aData);
 
+// The same texts as trace line pieces, written straight into the line (see TraceText.h).
+struct TraceCumulativeData {
+  const kPromoDocumentLineCumulativeData& fData;
+};
+struct TracePaymentCumulativeData {
+  const kPromoDocumentPaymentCumulativeData& fData;
+};
+struct TraceBenefitCumulativeData {
+  const kPromoBenefitLineCumulativeData& fData;
+};
+void AppendTraceText(std::string& aOut, const TraceCumulativeData& aPart);
+void AppendTraceText(std::string& aOut, const TracePaymentCumulativeData& aPart);
+void AppendTraceText(std::string& aOut, const TraceBenefitCumulativeData& aPart);
+
 }  // namespace promoe

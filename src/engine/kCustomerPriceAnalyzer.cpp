@@ -18,9 +18,7 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
-
-std::string Number(int64_t aValue) { return std::to_string(aValue); }
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 int32_t ClampCount(int64_t aCount) {
   return static_cast<int32_t>(std::clamp<int64_t>(aCount, 0, std::numeric_limits<int32_t>::max()));
@@ -43,7 +41,8 @@ Currency Times(int32_t aCount, Currency aRequirement) {
 
 kCustomerPriceAnalyzer::kCustomerPriceAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument,
                                                const kPromoSolverSub2Item& aItem, std::string& aPromoCouponUsed)
-    : fEngine(aEngine),
+    : tDocumentTrace(aEngine, aDocument.fId),
+      fEngine(aEngine),
       fDocument(aDocument),
       fItem(aItem),
       fDefinition(*aItem.fDefinition),
@@ -53,12 +52,12 @@ void kCustomerPriceAnalyzer::Run() {
   if (!IsCustomerRequestEligible(fEngine, fDocument, fItem)) return;
   for (kPromoDocumentLine* lLine : fDocument.fLines) {
     LineWork lWork;
-    Trace("Line [" + lLine->fId + "] Product [" + lLine->fCode + "] Quantity [" + lLine->fQuantity.ToString() +
-          "] NetAmount [" + lLine->fNetAmount.ToString() + "] CumulativeData" + CumulativeDataText(lLine->fCumulativeData));
+    Trace("Line [", lLine->fId, "] Product [", lLine->fCode, "] Quantity [", lLine->fQuantity, "] NetAmount [",
+          lLine->fNetAmount, "] CumulativeData", TraceCumulativeData{lLine->fCumulativeData});
     int32_t lTriggerNr = 0;
     for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
       ++lTriggerNr;
-      Trace("Trigger NR [" + Number(lTriggerNr) + "] [" + LowerCase(EnumName(lTrigger.fType)) + "]  lCount [0]");
+      Trace("Trigger NR [", lTriggerNr, "] [", LowerCase(EnumName(lTrigger.fType)), "]  lCount [0]");
       CountByProduct lCountByProduct;
       const int32_t lCount = CountTrigger(lTrigger, lTriggerNr, *lLine, lWork, lCountByProduct);
       Combine(lTrigger, lTriggerNr, lCount, lCountByProduct, lWork);
@@ -68,7 +67,7 @@ void kCustomerPriceAnalyzer::Run() {
     if (lWork.fTriggerable)
       lGoOn = Conclude(lWork);
     else
-      Trace("Not applied because promotion " + fDefinition.fCode + " does not satisfy triggers");
+      TraceDecision("Not applied because promotion ", fDefinition.fCode, " does not satisfy triggers");
     for (kPromoDocumentLine* lTriggerLine : lWork.fTriggerLines) lTriggerLine->fTempCumulativeData.clear();
     if (!lGoOn) return;
   }
@@ -99,8 +98,8 @@ int32_t kCustomerPriceAnalyzer::CountQuantity(const kPromoTrigger& aTrigger, int
   const int32_t lCount = TriggerCount(IsRecursive(), lQty, lRequired, ClampCount(lQty.Trunc()));
   if (lCount <= 0) return lCount;
   const Currency lToTake = Times(lCount, lRequired);
-  Trace("|-> lTriggerQuantityUsedToSplit [" + lToTake.ToString() + "] = (lCount [" + Number(lCount) +
-        "] * lTrigger.ProductsQuantity [" + lRequired.ToString() + "])");
+  Trace("|-> lTriggerQuantityUsedToSplit [", lToTake, "] = (lCount [", lCount, "] * lTrigger.ProductsQuantity [",
+        lRequired, "])");
   if (lQty > Currency()) {
     EnterTriggerLine(aLine, aWork);
     ConsumeQuantity(aLine, lQty, aTriggerNr, lToTake);
@@ -114,13 +113,13 @@ int32_t kCustomerPriceAnalyzer::CountSameProductQuantity(const kPromoTrigger& aT
   const Currency lQty = Matches(aTrigger, aLine) ? AvailableQuantity(aTrigger, aLine) : Currency();
   const Currency lRequired = aTrigger.fProductsQuantity;
   const int32_t lProductCount = TriggerCount(IsRecursive(), lQty, lRequired, ClampCount(lQty.Trunc()));
-  Trace("     |-> lCountByProduct [" + aLine.fCode + "] = " + Number(lProductCount));
+  Trace("     |-> lCountByProduct [", aLine.fCode, "] = ", lProductCount);
   if (lProductCount <= 0) return 0;
   aCountByProduct[aLine.fCode] = lProductCount;
-  Trace("     |-> Update lCount [" + Number(lProductCount) + "]");
+  Trace("     |-> Update lCount [", lProductCount, "]");
   const Currency lToTake = Times(lProductCount, lRequired);
-  Trace("     |-> lTriggerQuantityUsedToSplit [" + lToTake.ToString() + "] = (lProductCount [" +
-        Number(lProductCount) + "] * lTrigger.ProductsQuantity [" + lRequired.ToString() + "])");
+  Trace("     |-> lTriggerQuantityUsedToSplit [", lToTake, "] = (lProductCount [", lProductCount,
+        "] * lTrigger.ProductsQuantity [", lRequired, "])");
   if (lQty > Currency()) {
     EnterTriggerLine(aLine, aWork);
     ConsumeQuantity(aLine, lQty, aTriggerNr, lToTake);
@@ -135,8 +134,8 @@ int32_t kCustomerPriceAnalyzer::CountAmount(const kPromoTrigger& aTrigger, int32
   const int32_t lCount = TriggerCount(IsRecursive(), lAmount, lRequired, 1);
   if (lCount <= 0) return lCount;
   const Currency lToTake = Times(lCount, lRequired);
-  Trace("|-> lTriggerAmountUsedToSplit [" + lToTake.ToString() + "] := (lCount [" + Number(lCount) +
-        "] * lTrigger.ProductsAmount [" + lRequired.ToString() + "])");
+  Trace("|-> lTriggerAmountUsedToSplit [", lToTake, "] := (lCount [", lCount, "] * lTrigger.ProductsAmount [",
+        lRequired, "])");
   if (lAmount > Currency()) {
     EnterTriggerLine(aLine, aWork);
     ConsumeAmount(aLine, lAmount, aTriggerNr, lToTake);
@@ -148,9 +147,9 @@ int32_t kCustomerPriceAnalyzer::CountAmount(const kPromoTrigger& aTrigger, int32
 // the other promotions unless the trigger ignores cumulation.
 int32_t kCustomerPriceAnalyzer::CountCoupon(const kPromoTrigger& aTrigger, LineWork& aWork) {
   const std::string& lCoupon = fDocument.fCouponTypeCode;
-  Trace("Coupon [" + lCoupon + "] Quantity [1]");
-  Trace("   |-> aPromoCouponUsed " + fPromoCouponUsed);
-  Trace("   |-> lTempCouponUsed " + aWork.fTempCouponUsed);
+  Trace("Coupon [", lCoupon, "] Quantity [1]");
+  Trace("   |-> aPromoCouponUsed ", fPromoCouponUsed);
+  Trace("   |-> lTempCouponUsed ", aWork.fTempCouponUsed);
   int32_t lCount = 0;
   if (!lCoupon.empty()) {
     int32_t lRequired = 0;
@@ -159,28 +158,28 @@ int32_t kCustomerPriceAnalyzer::CountCoupon(const kPromoTrigger& aTrigger, LineW
     if (lMatches && (aTrigger.fIgnoreInCumulativeLogic || fPromoCouponUsed != lCoupon)) lCount = 1;
   }
   if (lCount == 1) aWork.fTempCouponUsed = lCoupon;
-  Trace("   |-> lCount [" + Number(lCount) + "]");
+  Trace("   |-> lCount [", lCount, "]");
   return lCount;
 }
 
 void kCustomerPriceAnalyzer::Combine(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
                                      const CountByProduct& aCountByProduct, LineWork& aWork) {
-  const std::string lCount = Number(aCount);
-  Trace("|-> lPromoCount BEFORE [" + Number(aWork.fPromoCount) + "] lCount [" + lCount + "]");
+  const int32_t lCount = aCount;
+  Trace("|-> lPromoCount BEFORE [", aWork.fPromoCount, "] lCount [", lCount, "]");
   if (!aTrigger.fIgnoreInRecursiveCount) {
     int32_t (*lOperation)(int32_t, int32_t);
     const tkPromoRecursiveCountOperator lOperator = fDefinition.fRecursiveCountOperator;
     if (aWork.fPromoCount < 0) {
-      Trace("   |-> lPromoCount := lCount [" + lCount + "]");
+      Trace("   |-> lPromoCount := lCount [", lCount, "]");
       lOperation = [](int32_t, int32_t aNew) { return aNew; };
     } else if (IsRecursive() && lOperator == tkPromoRecursiveCountOperator::operator_max) {
-      Trace("   |-> lPromoCount := Max(lPromoCount [" + Number(aWork.fPromoCount) + "],lCount [" + lCount + "])");
+      Trace("   |-> lPromoCount := Max(lPromoCount [", aWork.fPromoCount, "],lCount [", lCount, "])");
       lOperation = [](int32_t aOld, int32_t aNew) { return std::max(aOld, aNew); };
     } else if (IsRecursive() && lOperator == tkPromoRecursiveCountOperator::operator_add) {
-      Trace("   |-> lPromoCount := lPromoCount + lCount [" + lCount + "]");
+      Trace("   |-> lPromoCount := lPromoCount + lCount [", lCount, "]");
       lOperation = [](int32_t aOld, int32_t aNew) { return ClampCount(static_cast<int64_t>(aOld) + aNew); };
     } else {
-      Trace("   |-> lPromoCount := Min(lPromoCount [" + Number(aWork.fPromoCount) + "],lCount [" + lCount + "])");
+      Trace("   |-> lPromoCount := Min(lPromoCount [", aWork.fPromoCount, "],lCount [", lCount, "])");
       lOperation = [](int32_t aOld, int32_t aNew) { return std::min(aOld, aNew); };
     }
     aWork.fPromoCount = lOperation(aWork.fPromoCount, aCount);
@@ -189,19 +188,19 @@ void kCustomerPriceAnalyzer::Combine(const kPromoTrigger& aTrigger, int32_t aTri
       if (!lAdded) lEntry->second = lOperation(lEntry->second, lProductCount);
     }
   }
-  Trace("|-> lPromoCount AFTER [" + Number(aWork.fPromoCount) + "]");
-  Trace("|-> lPromoTriggerable BEFORE [" + Flag(aWork.fTriggerable) + "]");
+  Trace("|-> lPromoCount AFTER [", aWork.fPromoCount, "]");
+  Trace("|-> lPromoTriggerable BEFORE [", Flag(aWork.fTriggerable), "]");
   if (aTriggerNr == 1) {
-    Trace("   |-> lPromoTriggerable := (lCount [" + lCount + "] > 0)");
+    Trace("   |-> lPromoTriggerable := (lCount [", lCount, "] > 0)");
     aWork.fTriggerable = aCount > 0;
   } else if (fDefinition.fTriggerComponentsCondition == tkPromoTriggerCondition::condition_or) {
-    Trace("   |-> lPromoTriggerable := lPromoTriggerable or (lCount [" + lCount + "] > 0)");
+    Trace("   |-> lPromoTriggerable := lPromoTriggerable or (lCount [", lCount, "] > 0)");
     aWork.fTriggerable = aWork.fTriggerable || aCount > 0;
   } else {
-    Trace("   |-> lPromoTriggerable := lPromoTriggerable and (lCount [" + lCount + "] > 0)");
+    Trace("   |-> lPromoTriggerable := lPromoTriggerable and (lCount [", lCount, "] > 0)");
     aWork.fTriggerable = aWork.fTriggerable && aCount > 0;
   }
-  Trace("|-> lPromoTriggerable AFTER [" + Flag(aWork.fTriggerable) + "]");
+  Trace("|-> lPromoTriggerable AFTER [", Flag(aWork.fTriggerable), "]");
 }
 
 bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
@@ -211,21 +210,20 @@ bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
   const int32_t lPeriodLimit = fDefinition.fPeriodUsageLimit;
   int32_t lUsage = 0;
   int32_t lPromoCount = std::max(aWork.fPromoCount, 1);
-  Trace("Promotion " + lCode + " possible application times [" + Number(lPromoCount) + "] Transaction Usage Limit [" +
-        Number(lTransactionLimit) + "] Period usage limit [" + Number(lPeriodLimit) + "] Periodo usage count [" +
-        Number(lUsage) + "].");
+  Trace("Promotion ", lCode, " possible application times [", lPromoCount, "] Transaction Usage Limit [",
+        lTransactionLimit, "] Period usage limit [", lPeriodLimit, "] Periodo usage count [", lUsage, "].");
   if (!aWork.fCountByProduct.empty()) {
-    Trace("Promotion " + lCode + " possible application times by Product :");
+    Trace("Promotion ", lCode, " possible application times by Product :");
     for (auto& [lProduct, lProductCount] : aWork.fCountByProduct) {
       lProductCount = std::max(lProductCount, 1);
-      Trace("|-> Product [" + lProduct + "] = [" + Number(lProductCount) + "]");
+      Trace("|-> Product [", lProduct, "] = [", lProductCount, "]");
     }
   }
   if (lPeriodLimit > 0 && !lHasRule) {
     lUsage = GetCustomerPeriodUsage(fEngine, fDocument, fItem);
     if (lUsage >= lPeriodLimit) {
-      Trace("Not applied because promotion " + lCode + " has reached the period usage limit Period Usage [" +
-            Number(lUsage) + "] >=  Limit [" + Number(lPeriodLimit) + "]");
+      TraceDecision("Not applied because promotion ", lCode, " has reached the period usage limit Period Usage [",
+                    lUsage, "] >=  Limit [", lPeriodLimit, "]");
       return false;
     }
   }
@@ -235,7 +233,7 @@ bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
   } else if (lPromoCount > 0) {
     CheckCustomerUsageLimitRule(fEngine, fDocument, fItem, fDocument.fCouponBarCode, lPromoCount);
   }
-  Trace("Promotion " + lCode + " can be applied " + Number(lPromoCount) + " times.");
+  Trace("Promotion ", lCode, " can be applied ", lPromoCount, " times.");
   // A limit that leaves nothing grants nothing: no benefit, no applied record, the coupon not spent.
   if (lPromoCount <= 0) return true;
 
@@ -248,7 +246,7 @@ bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
   }
   if (!lApplied) return true;
 
-  Trace("Promotion " + lCode + " Confirm cumulative usage data");
+  Trace("Promotion ", lCode, " Confirm cumulative usage data");
   std::vector<std::string>& lAppliedCodes = fDocument.fPromoAppliedToThisDocument;
   if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end()) lAppliedCodes.push_back(lCode);
   auto lRecord = std::make_unique<kPromoDocumentPromoApplied>();
@@ -265,7 +263,7 @@ bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
   }
   fDocument.fPromoDefinitionApplied.push_back(std::move(lRecord));
   if (!aWork.fTempCouponUsed.empty()) {
-    Trace("Promotion " + lCode + " Confirm Temp Coupon Used [" + aWork.fTempCouponUsed + "]");
+    Trace("Promotion ", lCode, " Confirm Temp Coupon Used [", aWork.fTempCouponUsed, "]");
     fPromoCouponUsed = aWork.fTempCouponUsed;
   }
   ConfirmUse(aWork, lPromoCount);
@@ -278,28 +276,29 @@ void kCustomerPriceAnalyzer::ConfirmUse(const LineWork& aWork, int32_t aPromoCou
     return;
   }
   // The triggers took count x requirement before the limits; only the limited count's share is confirmed.
-  Trace("Promotion " + fDefinition.fCode +
-        " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive count");
+  Trace("Promotion ", fDefinition.fCode,
+        " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive "
+        "count");
   Trace("   Cycle the trigger => For each trigger confirm the quantity = trigger quantity * Promo count");
   int32_t lTriggerNr = 0;
   for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
     ++lTriggerNr;
     Currency lQuantity = Times(aPromoCount, lTrigger.fProductsQuantity);
     Currency lAmount = Times(aPromoCount, lTrigger.fProductsAmount);
-    Trace("   |-> Trigger NR [" + Number(lTriggerNr) + "] [" + UpperCase(EnumName(lTrigger.fType)) +
-          "] Trigger.ProductsQuantity [" + lTrigger.fProductsQuantity.ToString() + "] Trigger.ProductsAmount [" +
-          lTrigger.fProductsAmount.ToString() + "] lPromoCount [" + Number(aPromoCount) + "]");
-    Trace("       lTriggerQuantity [" + lQuantity.ToString() +
+    Trace("   |-> Trigger NR [", lTriggerNr, "] [", UpperText{EnumName(lTrigger.fType)}, "] Trigger.ProductsQuantity [",
+          lTrigger.fProductsQuantity, "] Trigger.ProductsAmount [", lTrigger.fProductsAmount, "] lPromoCount [",
+          aPromoCount, "]");
+    Trace("       lTriggerQuantity [", lQuantity,
           "] := lTrigger.ProductsQuantity * lPromoCount => To confirm in Temp Recursive Data");
-    Trace("       lTriggerAmount [" + lAmount.ToString() +
+    Trace("       lTriggerAmount [", lAmount,
           "] := lTrigger.ProductsAmount * lPromoCount => To confirm in Temp Recursive Data");
     for (kPromoDocumentLine* lLine : aWork.fTriggerLines) {
-      Trace("       |-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "]");
-      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[" + Number(lTriggerNr) + "] lTriggerQuantity[" +
-            lQuantity.ToString() + "] lTriggerAmount[" + lAmount.ToString() + "]");
+      Trace("       |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
+      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[", lTriggerNr, "] lTriggerQuantity[", lQuantity,
+            "] lTriggerAmount[", lAmount, "]");
       ConfirmLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
-      Trace("         |-> Remaining lTriggerQuantity [" + lQuantity.ToString() + "]");
-      Trace("         |-> Remaining lTriggerAmount [" + lAmount.ToString() + "]");
+      Trace("         |-> Remaining lTriggerQuantity [", lQuantity, "]");
+      Trace("         |-> Remaining lTriggerAmount [", lAmount, "]");
     }
   }
 }
@@ -328,22 +327,22 @@ void kCustomerPriceAnalyzer::ConsumeQuantity(kPromoDocumentLine& aLine, Currency
                                              Currency aToTake) const {
   const Currency lUsed = std::min(aToTake, aAvailable);
   if (lUsed <= Currency()) return;
-  Trace("|-> Line [" + aLine.fId + "] Product [" + aLine.fCode + "]");
+  Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "]");
   AddLineQuantityUse(aLine, fDefinition.fCode, aTriggerNr, lUsed);
-  Trace("   |-> AddLineQuantityUse => lTriggerQuantityLineUsed [" + lUsed.ToString() + "]");
-  Trace("   |-> CumulativeData (Temp) " + CumulativeDataText(aLine.fTempCumulativeData));
-  Trace("   |-> CumulativeData " + CumulativeDataText(aLine.fCumulativeData));
+  Trace("   |-> AddLineQuantityUse => lTriggerQuantityLineUsed [", lUsed, "]");
+  Trace("   |-> CumulativeData (Temp) ", TraceCumulativeData{aLine.fTempCumulativeData});
+  Trace("   |-> CumulativeData ", TraceCumulativeData{aLine.fCumulativeData});
 }
 
 void kCustomerPriceAnalyzer::ConsumeAmount(kPromoDocumentLine& aLine, Currency aAvailable, int32_t aTriggerNr,
                                            Currency aToTake) const {
   const Currency lUsed = std::min(aToTake, aAvailable);
   if (lUsed <= Currency()) return;
-  Trace("|-> Line [" + aLine.fId + "] Product [" + aLine.fCode + "]");
+  Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "]");
   AddLineAmountUse(aLine, fDefinition.fCode, aTriggerNr, lUsed);
-  Trace("   |-> AddLineAmountUse => lTriggerAmountLineUsed [" + lUsed.ToString() + "]");
-  Trace("   |-> CumulativeData (Temp) " + CumulativeDataText(aLine.fTempCumulativeData));
-  Trace("   |-> CumulativeData " + CumulativeDataText(aLine.fCumulativeData));
+  Trace("   |-> AddLineAmountUse => lTriggerAmountLineUsed [", lUsed, "]");
+  Trace("   |-> CumulativeData (Temp) ", TraceCumulativeData{aLine.fTempCumulativeData});
+  Trace("   |-> CumulativeData ", TraceCumulativeData{aLine.fCumulativeData});
 }
 
 void kCustomerPriceAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine, LineWork& aWork) const {
@@ -351,9 +350,5 @@ void kCustomerPriceAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine, LineWor
 }
 
 bool kCustomerPriceAnalyzer::IsRecursive() const { return fDefinition.fPromoType == tkPromoType::recursive; }
-
-void kCustomerPriceAnalyzer::Trace(const std::string& aText) const {
-  fEngine.Log(tZR_MessageType::let_info, fDocument.fId, aText);
-}
 
 }  // namespace promoe

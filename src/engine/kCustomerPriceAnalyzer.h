@@ -7,6 +7,7 @@
 
 #include "base/Currency.h"
 #include "document/kPromoDocumentLines.h"
+#include "engine/tDocumentTrace.h"
 
 namespace promoe {
 
@@ -28,7 +29,7 @@ class kPromoTrigger;
 //    promotion recorded as applied and the use of its trigger lines confirmed (for a recursive promotion
 //    only the count's share); what is left tentative is cleared after every line.
 // Every step writes a trace line through the engine's Log with the request's fId.
-class kCustomerPriceAnalyzer {
+class kCustomerPriceAnalyzer : private tDocumentTrace {
  public:
   // aPromoCouponUsed is the request's coupon type once a promotion has used it; it outlives the analyzer.
   kCustomerPriceAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
@@ -72,7 +73,6 @@ class kCustomerPriceAnalyzer {
   void ConsumeAmount(kPromoDocumentLine& aLine, Currency aAvailable, int32_t aTriggerNr, Currency aToTake) const;
   void EnterTriggerLine(kPromoDocumentLine& aLine, LineWork& aWork) const;
   bool IsRecursive() const;
-  void Trace(const std::string& aText) const;
 
   const kPromoEngine& fEngine;
   kPromoDocument& fDocument;

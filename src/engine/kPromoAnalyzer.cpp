@@ -20,11 +20,9 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
-std::string Number(int64_t aValue) { return std::to_string(aValue); }
-
-std::string TypeName(tkPromoTriggerType aType) { return UpperCase(EnumName(aType)); }
+UpperText TypeName(tkPromoTriggerType aType) { return UpperText{EnumName(aType)}; }
 
 // count x requirement, as one formula.
 Currency Times(int32_t aCount, Currency aRequirement) {
@@ -35,7 +33,8 @@ Currency Times(int32_t aCount, Currency aRequirement) {
 
 kPromoAnalyzer::kPromoAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument,
                                const kPromoSolverSub2Item& aItem)
-    : fEngine(aEngine),
+    : tDocumentTrace(aEngine, aDocument.fId),
+      fEngine(aEngine),
       fDocument(aDocument),
       fItem(aItem),
       fDefinition(*aItem.fDefinition),
@@ -47,8 +46,8 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
   int32_t lUnmetTrigger = 0;  // the first trigger that counted nothing
   for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
     ++lTriggerNr;
-    Trace("Trigger Nr [" + Number(lTriggerNr) + "] [" + TypeName(lTrigger.fType) + "]  lCount [0] QuantityOnSameProduct [" +
-          Flag(lTrigger.fQuantityOnSameProduct) + "]");
+    Trace("Trigger Nr [", lTriggerNr, "] [", TypeName(lTrigger.fType), "]  lCount [0] QuantityOnSameProduct [",
+          Flag(lTrigger.fQuantityOnSameProduct), "]");
     CountByProduct lCountByProduct;
     int32_t lCount = 0;
     switch (lTrigger.fType) {
@@ -74,9 +73,10 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
   const bool lTriggersMet = fPromoTriggerable;
   if (fPromoTriggerable && !fDefinition.fUsageLimitRule_Code.empty()) CheckUsageLimitRule();
   if (!fPromoTriggerable)
-    Stopped(lTriggersMet ? Rule::UsageLimitRule : Rule::Triggers, lTriggersMet ? "" : Number(lUnmetTrigger));
+    Stopped(lTriggersMet ? Rule::UsageLimitRule : Rule::Triggers, lTriggersMet ? "" : std::to_string(lUnmetTrigger));
   fResult->fPromoTriggerable = fPromoTriggerable;
-  Trace("Promotion " + fDefinition.fCode + " => CleanTriggersNotInvolved = " + Flag(fDefinition.fCleanTriggersNotInvolved));
+  Trace("Promotion ", fDefinition.fCode,
+        " => CleanTriggersNotInvolved = ", Flag(fDefinition.fCleanTriggersNotInvolved));
   if (fDefinition.fCleanTriggersNotInvolved && fPromoTriggerable) TrimToPromoCount();
   return std::move(fResult);
 }
@@ -90,7 +90,7 @@ bool kPromoAnalyzer::IsEligible() {
   if (fDefinition.fStrictlyNotCumulative) {
     for (const std::string& lCode : lApplied) {
       if (!IsConflictingUse(fDefinition, lCode, fEngine.PromoDefinitionList())) continue;
-      NotApplied(Rule::NotCumulative, lCode, " is strictly not cumulative with promo " + lCode);
+      NotApplied(Rule::NotCumulative, lCode, " is strictly not cumulative with promo ", lCode);
       return false;
     }
   }
@@ -100,7 +100,7 @@ bool kPromoAnalyzer::IsEligible() {
   }
   std::string lReason;
   if (!fItem.IsActive(fDocument.fDateTime, fDocument.fDeliveryDateTime, fDocument.fChannel, lReason)) {
-    NotApplied(Rule::Inactive, lReason, " is inactive : " + lReason);
+    NotApplied(Rule::Inactive, lReason, " is inactive : ", lReason);
     return false;
   }
   const std::string& lLoyaltyCustomer = fDocument.fLoyaltyCustomer.fCode;
@@ -108,60 +108,57 @@ bool kPromoAnalyzer::IsEligible() {
   if (!lLoyaltyCluster.empty() &&
       (lLoyaltyCustomer.empty() ||
        !fEngine.IsLoyaltyCustomerValid(lLoyaltyCluster, fDocument.fId, fDocument.fStore, lLoyaltyCustomer))) {
-    NotApplied(Rule::LoyaltyCustomer, lLoyaltyCustomer, " is not enabled for loyalty customer [" + lLoyaltyCustomer + "]");
+    NotApplied(Rule::LoyaltyCustomer, lLoyaltyCustomer, " is not enabled for loyalty customer [", lLoyaltyCustomer, "]");
     return false;
   }
   if (!lLoyaltyCustomer.empty() && !fDefinition.fAvailableToSuspendedCustomers &&
       IsSuspendedCustomer(fDocument.fLoyaltyCustomer)) {
     NotApplied(Rule::SuspendedCustomer, lLoyaltyCustomer,
-               " is enabled only for not suspended customer. The loyalty customer [" + lLoyaltyCustomer +
-                   "] is actually sospended");
+               " is enabled only for not suspended customer. The loyalty customer [", lLoyaltyCustomer,
+               "] is actually sospended");
     return false;
   }
   const std::string& lCustomer = fDocument.fCustomer.fCode;
   const std::string& lCustomerCluster = fDefinition.fCustomers_Cluster_Code;
   if (!lCustomerCluster.empty() &&
       !fEngine.IsCustomerValid(lCustomerCluster, fDocument.fId, fDocument.fStore, lCustomer)) {
-    NotApplied(Rule::Customer, lCustomer, " is not enabled for customer [" + lCustomer + "]");
+    NotApplied(Rule::Customer, lCustomer, " is not enabled for customer [", lCustomer, "]");
     return false;
   }
   if (!lCustomer.empty() && !fDefinition.fAvailableToSuspendedCustomers && IsSuspendedCustomer(fDocument.fCustomer)) {
     NotApplied(Rule::SuspendedCustomer, lCustomer,
-               " is enabled only for not suspended customer. The customer [" + lCustomer + "] is actually sospended");
+               " is enabled only for not suspended customer. The customer [", lCustomer, "] is actually sospended");
     return false;
   }
   return true;
-}
-
-void kPromoAnalyzer::NotApplied(Rule aRule, const std::string& aDetail, const std::string& aSuffix) {
-  Trace("Not applied because promotion " + fDefinition.fCode + aSuffix);
-  Stopped(aRule, aDetail);
 }
 
 void kPromoAnalyzer::Stopped(Rule aRule, const std::string& aDetail) {
   if (fDocument.fDecisionSink) fDocument.fDecisionSink->Stopped(fDefinition.fCode, aRule, aDetail);
 }
 
+const std::string& kPromoAnalyzer::DefinitionCode() const { return fDefinition.fCode; }
+
 void kPromoAnalyzer::CombineCount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
                                   const CountByProduct& aCountByProduct) {
   kAnalyzePromoResult& lResult = *fResult;
-  const std::string lCount = Number(aCount);
-  Trace("|-> Result.TriggerProductQty BEFORE [" + lResult.fTriggerProductQty.ToString() + "]");
-  Trace("|-> Result.PromoCount BEFORE [" + Number(lResult.fPromoCount) + "] lCount [" + lCount + "]");
+  const int32_t lCount = aCount;
+  Trace("|-> Result.TriggerProductQty BEFORE [", lResult.fTriggerProductQty, "]");
+  Trace("|-> Result.PromoCount BEFORE [", lResult.fPromoCount, "] lCount [", lCount, "]");
   if (!aTrigger.fIgnoreInRecursiveCount) {
     int32_t (*lOperation)(int32_t, int32_t);
     const tkPromoRecursiveCountOperator lOperator = fDefinition.fRecursiveCountOperator;
     if (lResult.fPromoCount < 0) {
-      Trace("   |-> Result.PromoCount := lCount [" + lCount + "]");
+      Trace("   |-> Result.PromoCount := lCount [", lCount, "]");
       lOperation = [](int32_t, int32_t aNew) { return aNew; };
     } else if (IsRecursive() && lOperator == tkPromoRecursiveCountOperator::operator_max) {
-      Trace("   |-> Result.PromoCount := Max(Result.PromoCount [" + Number(lResult.fPromoCount) + "],lCount [" + lCount + "])");
+      Trace("   |-> Result.PromoCount := Max(Result.PromoCount [", lResult.fPromoCount, "],lCount [", lCount, "])");
       lOperation = [](int32_t aOld, int32_t aNew) { return std::max(aOld, aNew); };
     } else if (IsRecursive() && lOperator == tkPromoRecursiveCountOperator::operator_add) {
-      Trace("   |-> Result.PromoCount := Result.PromoCount + lCount [" + lCount + "]");
+      Trace("   |-> Result.PromoCount := Result.PromoCount + lCount [", lCount, "]");
       lOperation = [](int32_t aOld, int32_t aNew) { return aOld + aNew; };
     } else {
-      Trace("   |-> Result.PromoCount := Min(Result.PromoCount [" + Number(lResult.fPromoCount) + "],lCount [" + lCount + "])");
+      Trace("   |-> Result.PromoCount := Min(Result.PromoCount [", lResult.fPromoCount, "],lCount [", lCount, "])");
       lOperation = [](int32_t aOld, int32_t aNew) { return std::min(aOld, aNew); };
     }
     lResult.fPromoCount = lOperation(lResult.fPromoCount, aCount);
@@ -170,19 +167,19 @@ void kPromoAnalyzer::CombineCount(const kPromoTrigger& aTrigger, int32_t aTrigge
       if (!lAdded) lEntry->second = lOperation(lEntry->second, lProductCount);
     }
   }
-  Trace("|-> Result.PromoCount AFTER [" + Number(lResult.fPromoCount) + "]");
-  Trace("|-> lPromoTriggerable BEFORE [" + Flag(fPromoTriggerable) + "]");
+  Trace("|-> Result.PromoCount AFTER [", lResult.fPromoCount, "]");
+  Trace("|-> lPromoTriggerable BEFORE [", Flag(fPromoTriggerable), "]");
   if (aTriggerNr == 1) {
-    Trace("   |-> lPromoTriggerable := (lCount [" + lCount + "] > 0)");
+    Trace("   |-> lPromoTriggerable := (lCount [", lCount, "] > 0)");
     fPromoTriggerable = aCount > 0;
   } else if (fDefinition.fTriggerComponentsCondition == tkPromoTriggerCondition::condition_or) {
-    Trace("   |-> lPromoTriggerable := lPromoTriggerable or (lCount [" + lCount + "] > 0)");
+    Trace("   |-> lPromoTriggerable := lPromoTriggerable or (lCount [", lCount, "] > 0)");
     fPromoTriggerable = fPromoTriggerable || aCount > 0;
   } else {
-    Trace("   |-> lPromoTriggerable := lPromoTriggerable and (lCount [" + lCount + "] > 0)");
+    Trace("   |-> lPromoTriggerable := lPromoTriggerable and (lCount [", lCount, "] > 0)");
     fPromoTriggerable = fPromoTriggerable && aCount > 0;
   }
-  Trace("|-> lPromoTriggerable AFTER [" + Flag(fPromoTriggerable) + "]");
+  Trace("|-> lPromoTriggerable AFTER [", Flag(fPromoTriggerable), "]");
 }
 
 bool kPromoAnalyzer::ReachedPeriodUsageLimit() {
@@ -194,11 +191,10 @@ bool kPromoAnalyzer::ReachedPeriodUsageLimit() {
       fDocument.fCustomer.fCode, fDocument.fUsageItemsToIgnore, fDocument.fDeliveryDateTime,
       lCampaign.fDeliveryDateRanges);
   fResult->fPromoDefinitionPeriodUsage = lUsage;
-  Trace("Promo Definition Period Usage [" + Number(lUsage) + "] Period Usage Limit [" + Number(lLimit) + "]");
+  Trace("Promo Definition Period Usage [", lUsage, "] Period Usage Limit [", lLimit, "]");
   if (lUsage < lLimit) return false;
-  NotApplied(Rule::PeriodUsageLimit, Number(lUsage) + " >= " + Number(lLimit),
-             " has reached the period usage limit Period Usage [" + Number(lUsage) + "] >=  Limit [" + Number(lLimit) +
-                 "]");
+  NotApplied(Rule::PeriodUsageLimit, std::to_string(lUsage) + " >= " + std::to_string(lLimit),
+             " has reached the period usage limit Period Usage [", lUsage, "] >=  Limit [", lLimit, "]");
   return true;
 }
 
@@ -212,74 +208,70 @@ void kPromoAnalyzer::CheckUsageLimitRule() {
       fDocument.fCustomer.fCode, lCouponType, lBarCode, fDocument.fUsageItemsToIgnore,
       ToBasketPromos(fDocument.fPromoDefinitionApplied), lError);
   fResult->fPromoUsageLimit = std::make_unique<tZR_PromoUsageLimit>(lLimit);
-  Trace("|-> GetPromoDefinitionUsageByRule promodefinition [" + fDefinition.fCode + "] usagelimitrule [" + lRule +
-        "] store [" + fDocument.fStore + "] loyaltycustomer [" + fDocument.fLoyaltyCustomer.fCode + "] customer [" +
-        fDocument.fCustomer.fCode + "] deliverydatetime [] coupontype [" + lCouponType + "] couponbarcode [" +
-        lBarCode + "] => lError [" + lError + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimit [" + Flag(lLimit.fApplyLimit) + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [" + Flag(lLimit.fApplyLimitNr) + "] RemaininingNr [" +
-        Number(lLimit.fRemainingNr) + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [" + Flag(lLimit.fApplyLimitDiscountAmount) +
-        "] RemainingDiscountAmount [" + lLimit.fRemainingDiscountAmount.ToString() + "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitAmountBeforeDiscount [" +
-        Flag(lLimit.fApplyLimitAmountBeforeDiscount) + "] RemainingAmountBeforeDiscount [" +
-        lLimit.fRemainingAmountBeforeDiscount.ToString() + "]");
+  Trace("|-> GetPromoDefinitionUsageByRule promodefinition [", fDefinition.fCode, "] usagelimitrule [", lRule,
+        "] store [", fDocument.fStore, "] loyaltycustomer [", fDocument.fLoyaltyCustomer.fCode, "] customer [",
+        fDocument.fCustomer.fCode, "] deliverydatetime [] coupontype [", lCouponType, "] couponbarcode [", lBarCode,
+        "] => lError [", lError, "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimit [", Flag(lLimit.fApplyLimit), "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [", Flag(lLimit.fApplyLimitNr), "] RemaininingNr [",
+        lLimit.fRemainingNr, "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [", Flag(lLimit.fApplyLimitDiscountAmount),
+        "] RemainingDiscountAmount [", lLimit.fRemainingDiscountAmount, "]");
+  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitAmountBeforeDiscount [",
+        Flag(lLimit.fApplyLimitAmountBeforeDiscount), "] RemainingAmountBeforeDiscount [",
+        lLimit.fRemainingAmountBeforeDiscount, "]");
   if (!lLimit.fApplyLimit) return;
   if (lLimit.fApplyLimitNr && lLimit.fRemainingNr == 0) {
     fPromoTriggerable = false;
-    Trace("|-> lPromoTriggerable = false [due to remaining nr = 0]");
+    TraceDecision("|-> lPromoTriggerable = false [due to remaining nr = 0]");
   }
   if (lLimit.fApplyLimitDiscountAmount && lLimit.fRemainingDiscountAmount.IsZero()) {
     fPromoTriggerable = false;
-    Trace("|-> lPromoTriggerable = false [due to RemainingDiscountAmount = 0]");
+    TraceDecision("|-> lPromoTriggerable = false [due to RemainingDiscountAmount = 0]");
   }
   if (lLimit.fApplyLimitAmountBeforeDiscount && lLimit.fRemainingAmountBeforeDiscount.IsZero()) {
     fPromoTriggerable = false;
-    Trace("|-> lPromoTriggerable = false [due to RemainingAmountBeforeDiscount = 0]");
+    TraceDecision("|-> lPromoTriggerable = false [due to RemainingAmountBeforeDiscount = 0]");
   }
 }
 
 void kPromoAnalyzer::TrimToPromoCount() {
   const std::string& lCode = fDefinition.fCode;
   const int32_t lPromoCount = fResult->fPromoCount;
-  Trace("Promotion " + lCode + " => we have to clean the temp cumulative data based on recursive count");
+  Trace("Promotion ", lCode, " => we have to clean the temp cumulative data based on recursive count");
   Trace("   Cycle the trigger => For each trigger keep in the cumulative data the quantity = trigger quantity * Promo count");
   int32_t lTriggerNr = 0;
   for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
     ++lTriggerNr;
     Currency lQuantity = Times(lPromoCount, lTrigger.fProductsQuantity);
     Currency lAmount = Times(lPromoCount, lTrigger.fProductsAmount);
-    Trace("   |-> Trigger NR [" + Number(lTriggerNr) + "] [" + TypeName(lTrigger.fType) + "] Trigger.ProductsQuantity [" +
-          lTrigger.fProductsQuantity.ToString() + "] Trigger.ProductsAmount [" + lTrigger.fProductsAmount.ToString() +
-          "] PromoCount [" + Number(lPromoCount) + "]");
-    Trace("       lTriggerQuantity [" + lQuantity.ToString() +
+    Trace("   |-> Trigger NR [", lTriggerNr, "] [", TypeName(lTrigger.fType), "] Trigger.ProductsQuantity [",
+          lTrigger.fProductsQuantity, "] Trigger.ProductsAmount [", lTrigger.fProductsAmount, "] PromoCount [",
+          lPromoCount, "]");
+    Trace("       lTriggerQuantity [", lQuantity,
           "] := lTrigger.ProductsQuantity * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
-    Trace("       lTriggerAmount [" + lAmount.ToString() +
+    Trace("       lTriggerAmount [", lAmount,
           "] := lTrigger.ProductsAmount * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
     for (kPromoDocumentLine* lLine : fResult->fTriggerLines) {
-      Trace("       |-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "]");
-      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[" + Number(lTriggerNr) + "] lTriggerQuantity[" +
-            lQuantity.ToString() + "] lTriggerAmount[" + lAmount.ToString() + "]");
+      Trace("       |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
+      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[", lTriggerNr, "] lTriggerQuantity[", lQuantity,
+            "] lTriggerAmount[", lAmount, "]");
       CleanTempLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
-      Trace("         |-> Remaining lTriggerQuantity [" + lQuantity.ToString() + "]");
-      Trace("         |-> Remaining lTriggerAmount [" + lAmount.ToString() + "]");
+      Trace("         |-> Remaining lTriggerQuantity [", lQuantity, "]");
+      Trace("         |-> Remaining lTriggerAmount [", lAmount, "]");
     }
   }
   Trace("   Cleart Triggers Not Used");
   fResult->ClearTriggersNotUsed(lCode);
   for (const kPromoDocumentLine* lLine : fResult->fTriggerLines) {
-    Trace(" |-> Line [" + lLine->fId + "] Product [" + lLine->fCode + "]");
+    Trace(" |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
     TraceLineUse(*lLine, "   ");
   }
 }
 
-void kPromoAnalyzer::Trace(const std::string& aText) const {
-  fEngine.Log(tZR_MessageType::let_info, fDocument.fId, aText);
-}
-
-void kPromoAnalyzer::TraceLineUse(const kPromoDocumentLine& aLine, const std::string& aIndent) const {
-  Trace(aIndent + "|-> CumulativeData " + CumulativeDataText(aLine.fCumulativeData));
-  Trace(aIndent + "|-> TempCumulativeData " + CumulativeDataText(aLine.fTempCumulativeData));
+void kPromoAnalyzer::TraceLineUse(const kPromoDocumentLine& aLine, std::string_view aIndent) const {
+  Trace(aIndent, "|-> CumulativeData ", TraceCumulativeData{aLine.fCumulativeData});
+  Trace(aIndent, "|-> TempCumulativeData ", TraceCumulativeData{aLine.fTempCumulativeData});
 }
 
 void kPromoAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine) {

@@ -4,11 +4,13 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_set>
 #include <vector>
 
 #include "base/Currency.h"
 #include "engine/kAnalyzePromoResult.h"
+#include "engine/tDocumentTrace.h"
 #include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
@@ -33,7 +35,7 @@ class kPromoTrigger;
 // A definition that is recursive or cleans its triggers takes exactly count x requirement from its
 // lines ("counted" consumption); any other takes all that is available ("whole" consumption).
 // Every step writes a trace line through the engine's Log with the document's fId.
-class kPromoAnalyzer {
+class kPromoAnalyzer : private tDocumentTrace {
  public:
   kPromoAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem);
   kPromoAnalyzer(const kPromoAnalyzer&) = delete;
@@ -58,9 +60,15 @@ class kPromoAnalyzer {
   // kPromoAnalyzer.cpp: eligibility, combination, limits, trimming.
   using Rule = tPromoDecisionSink::tRule;
   bool IsEligible();
-  // Traces the refusal and tells the document's decision sink, when it has one.
-  void NotApplied(Rule aRule, const std::string& aDetail, const std::string& aSuffix);
+  // The decision line "Not applied because promotion <code>" + the pieces of aSuffix; the document's
+  // decision sink, when it has one, hears the rule and its detail.
+  template <class... T>
+  void NotApplied(Rule aRule, const std::string& aDetail, const T&... aSuffix) {
+    TraceDecision("Not applied because promotion ", DefinitionCode(), aSuffix...);
+    Stopped(aRule, aDetail);
+  }
   void Stopped(Rule aRule, const std::string& aDetail);
+  const std::string& DefinitionCode() const;
   void CombineCount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
                     const CountByProduct& aCountByProduct);
   bool ReachedPeriodUsageLimit();
@@ -75,12 +83,20 @@ class kPromoAnalyzer {
   bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
   Currency AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
-  void TraceProductLine(const kPromoDocumentLine& aLine, const std::string& aValueLabel, Currency aValue);
-  // Takes aToTake from the lines in order (counted consumption; aCountedCase is its trace line) or all
-  // that each line has available (whole consumption). aKind names the line in the trace: "Product" or
-  // "Coupon".
+  void TraceProductLine(const kPromoDocumentLine& aLine, std::string_view aValueLabel, Currency aValue);
+  // The trace line of the case before a consumption: the pieces of aCountedCase for counted
+  // consumption, else the line that says every trigger line is involved.
+  template <class... T>
+  void TraceConsumption(const T&... aCountedCase) const {
+    if (CountedConsumption())
+      Trace(aCountedCase...);
+    else
+      Trace("|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
+  }
+  // Takes aToTake from the lines in order (counted consumption) or all that each line has available
+  // (whole consumption). aKind names the line in the trace: "Product" or "Coupon".
   void ConsumeQuantity(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
-                       const std::string& aCountedCase, const std::string& aKind);
+                       std::string_view aKind);
   void ConsumeAmount(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake, int32_t aCount,
                      Currency aRequired);
 
@@ -89,8 +105,7 @@ class kPromoAnalyzer {
   int32_t CountPaymentType(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
 
   // Shared helpers.
-  void Trace(const std::string& aText) const;
-  void TraceLineUse(const kPromoDocumentLine& aLine, const std::string& aIndent) const;
+  void TraceLineUse(const kPromoDocumentLine& aLine, std::string_view aIndent) const;
   // Adds the line to fTriggerLines unless a line of the same fId is there already.
   void EnterTriggerLine(kPromoDocumentLine& aLine);
   bool IsEnteredTriggerLine(const kPromoDocumentLine& aLine) const;

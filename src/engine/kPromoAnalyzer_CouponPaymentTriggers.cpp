@@ -18,8 +18,6 @@ namespace promoe {
 
 namespace {
 
-std::string Number(int64_t aValue) { return std::to_string(aValue); }
-
 int32_t ClampCount(int64_t aCount) {
   return static_cast<int32_t>(std::min<int64_t>(aCount, std::numeric_limits<int32_t>::max()));
 }
@@ -41,7 +39,7 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
   std::vector<TriggerLine> lKept;
   for (kPromoDocumentLine* lLine : fDocument.fLines) {
     if (!lLine->IsCouponLine()) continue;
-    Trace("|-> Line [" + lLine->fId + "] Coupon [" + lLine->fCode + "] Quantity [" + lLine->fQuantity.ToString() + "]");
+    Trace("|-> Line [", lLine->fId, "] Coupon [", lLine->fCode, "] Quantity [", lLine->fQuantity, "]");
     int32_t lRequired = 0;
     if (!Matches(kPromoEngine::FindCouponType(aTrigger.fCouponTypes, lLine->fCode, lRequired), aTrigger.fSelectRule)) {
       Trace("   |-> NOT IN TRIGGER");
@@ -50,7 +48,7 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
     const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
     CouponsReceived& lCoupons = lReceived[lLine->fCode];
     lCoupons.fQuantity += lAvailable.Trunc();
-    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyInt [" + Number(lCoupons.fQuantity) + "]");
+    Trace("   |-> lRemainingQty [", lAvailable, "] lQtyInt [", lCoupons.fQuantity, "]");
     lCoupons.fLines.push_back({lLine, lAvailable});
     lKept.push_back({lLine, lAvailable});
   }
@@ -62,8 +60,8 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
     int32_t lRequired = 0;
     if (!kPromoEngine::FindCouponType(aTrigger.fCouponTypes, lCouponType, lRequired) || lReceivedQuantity < lRequired)
       continue;
-    Trace("   |-> Coupon Type [" + lCouponType + "] Quantity Received [" + Number(lReceivedQuantity) +
-          "] Quantity Required [" + Number(lRequired) + "]");
+    Trace("   |-> Coupon Type [", lCouponType, "] Quantity Received [", lReceivedQuantity, "] Quantity Required [",
+          lRequired, "]");
     if (!IsRecursive())
       lCount = 1;
     else
@@ -74,11 +72,9 @@ int32_t kPromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t a
     if (!CountedConsumption() && lCount < 1) continue;
     const Currency lToTake =
         Currency::FromFormula(static_cast<long double>(lCount) * static_cast<long double>(lRequired));
-    ConsumeQuantity(lCoupons.fLines, aTriggerNr, lToTake,
-                    "   |-> CASE Recursive OR CleanTriggersNotInvolved =>  lTriggerQuantityUsedToSplit [" +
-                        lToTake.ToString() + "] = (lCount [" + Number(lCount) + "] * lCouponQuantityRequired [" +
-                        Number(lRequired) + "])",
-                    "Coupon");
+    TraceConsumption("   |-> CASE Recursive OR CleanTriggersNotInvolved =>  lTriggerQuantityUsedToSplit [", lToTake,
+                     "] = (lCount [", lCount, "] * lCouponQuantityRequired [", lRequired, "])");
+    ConsumeQuantity(lCoupons.fLines, aTriggerNr, lToTake, "Coupon");
   }
   return lCount;
 }
@@ -90,8 +86,7 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
   };
   InsertionOrderedMap<PaymentsReceived> lReceived;
   for (const auto& lPayment : fDocument.fPayments) {
-    Trace("|-> Payment [" + lPayment->fId + "] Code [" + lPayment->fCode + "] Amount [" + lPayment->fAmount.ToString() +
-          "]");
+    Trace("|-> Payment [", lPayment->fId, "] Code [", lPayment->fCode, "] Amount [", lPayment->fAmount, "]");
     Currency lRequired;
     if (!Matches(kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lPayment->fCode, lRequired), aTrigger.fSelectRule)) {
       Trace("   |-> NOT IN TRIGGER");
@@ -100,7 +95,7 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
     const Currency lAvailable = GetTransactionAmount(*lPayment, fDefinition, fEngine.PromoDefinitionList());
     PaymentsReceived& lPayments = lReceived[lPayment->fCode];
     lPayments.fAmount += lAvailable;
-    Trace("   |-> lRemainingAmount [" + lAvailable.ToString() + "] lPaidAmount [" + lPayments.fAmount.ToString() + "]");
+    Trace("   |-> lRemainingAmount [", lAvailable, "] lPaidAmount [", lPayments.fAmount, "]");
     lPayments.fPayments.push_back({lPayment.get(), lAvailable});
   }
   int32_t lCount = 0;
@@ -109,8 +104,8 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
     const Currency lReceivedAmount = lPayments.fAmount;
     Currency lRequired;
     if (!kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lCode, lRequired) || lRequired > lReceivedAmount) continue;
-    Trace("   |-> Payment Type [" + lCode + "] Amount Received [" + lReceivedAmount.ToString() + "] Amount Required [" +
-          lRequired.ToString() + "]");
+    Trace("   |-> Payment Type [", lCode, "] Amount Received [", lReceivedAmount, "] Amount Required [", lRequired,
+          "]");
     if (!IsRecursive())
       lCount = 1;
     else
@@ -118,8 +113,8 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
     const bool lCounted = CountedConsumption();
     Currency lToTake = Currency::FromFormula(static_cast<long double>(lCount) * lRequired.AsLongDouble());
     if (lCounted)
-      Trace("   |-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [" + lToTake.ToString() +
-            "] = (lCount [" + Number(lCount) + "] * lPaymentAmountRequired [" + lRequired.ToString() + "])");
+      Trace("   |-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [", lToTake,
+            "] = (lCount [", lCount, "] * lPaymentAmountRequired [", lRequired, "])");
     else
       Trace("|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
     for (const TriggerPayment& lKeptPayment : lPayments.fPayments) {
@@ -130,15 +125,15 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
         const Currency lUsed = std::min(lToTake, lKeptPayment.fAvailable);
         if (lUsed > Currency()) {
           AddTransactionAmountUse(lPayment, fDefinition.fCode, lUsed);
-          Trace(lHeader + " lTriggerAmountLineUsed [" + lUsed.ToString() + "]");
+          Trace(lHeader, " lTriggerAmountLineUsed [", lUsed, "]");
         }
         lToTake = std::max(Currency(), lToTake - lUsed);
       } else if (lKeptPayment.fAvailable > Currency()) {
         AddTransactionAmountUse(lPayment, fDefinition.fCode, lKeptPayment.fAvailable);
-        Trace(lHeader + " lRemainingAmount [" + lKeptPayment.fAvailable.ToString() + "]");
+        Trace(lHeader, " lRemainingAmount [", lKeptPayment.fAvailable, "]");
       }
-      Trace("   |-> CumulativeData (Temp) " + PaymentCumulativeDataText(lPayment.fTempCumulativeData));
-      Trace("   |-> CumulativeData " + PaymentCumulativeDataText(lPayment.fCumulativeData));
+      Trace("   |-> CumulativeData (Temp) ", TracePaymentCumulativeData{lPayment.fTempCumulativeData});
+      Trace("   |-> CumulativeData ", TracePaymentCumulativeData{lPayment.fCumulativeData});
     }
   }
   return lCount;

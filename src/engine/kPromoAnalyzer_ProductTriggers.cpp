@@ -16,8 +16,6 @@ namespace promoe {
 
 namespace {
 
-std::string Number(int64_t aValue) { return std::to_string(aValue); }
-
 int32_t ClampCount(int64_t aCount) {
   return static_cast<int32_t>(std::min<int64_t>(aCount, std::numeric_limits<int32_t>::max()));
 }
@@ -47,7 +45,7 @@ int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int3
     }
     const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
     lQty += lAvailable;
-    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQty [" + lQty.ToString() + "]");
+    Trace("   |-> lRemainingQty [", lAvailable, "] lQty [", lQty, "]");
     if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
   }
   const Currency lRequired = aTrigger.fProductsQuantity;
@@ -56,11 +54,9 @@ int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int3
     for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
     fResult->fTriggerProductQty = lRequired;
     const Currency lToTake = Times(lCount, lRequired);
-    ConsumeQuantity(lKept, aTriggerNr, lToTake,
-                    "|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerQuantityUsedToSplit [" +
-                        lToTake.ToString() + "] = (lCount [" + Number(lCount) + "] * lTrigger.ProductsQuantity [" +
-                        lRequired.ToString() + "])",
-                    "Product");
+    TraceConsumption("|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerQuantityUsedToSplit [", lToTake,
+                     "] = (lCount [", lCount, "] * lTrigger.ProductsQuantity [", lRequired, "])");
+    ConsumeQuantity(lKept, aTriggerNr, lToTake, "Product");
   }
   return lCount;
 }
@@ -81,21 +77,20 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
     const Currency lAvailable = AvailableQuantity(aTrigger, *lLine);
     ProductQuantity& lProduct = lProducts[lLine->fCode];
     lProduct.fSum += lAvailable;
-    Trace("   |-> lRemainingQty [" + lAvailable.ToString() + "] lQtyByProduct[" + lLine->fCode + "] = [" +
-          lProduct.fSum.ToString() + "]");
+    Trace("   |-> lRemainingQty [", lAvailable, "] lQtyByProduct[", lLine->fCode, "] = [", lProduct.fSum, "]");
     if (lAvailable > Currency()) lProduct.fLines.push_back({lLine, lAvailable});
   }
   const Currency lRequired = aTrigger.fProductsQuantity;
   int32_t lCount = 0;
   Trace("|-> Cycle lQtyByProduct");
   for (const auto& [lCode, lProduct] : lProducts) {
-    Trace("   |-> Product [" + lCode + "]");
+    Trace("   |-> Product [", lCode, "]");
     const int32_t lProductCount = TriggerCount(IsRecursive(), lProduct.fSum, lRequired, ClampCount(lProduct.fSum.Trunc()));
-    Trace("     |-> lCountByProduct [" + lCode + "] = " + Number(lProductCount));
+    Trace("     |-> lCountByProduct [", lCode, "] = ", lProductCount);
     if (lProductCount <= 0) continue;
     aCountByProduct[lCode] += lProductCount;
     lCount = ClampCount(static_cast<int64_t>(lCount) + lProductCount);
-    Trace("     |-> Update lCount [" + Number(lCount) + "]");
+    Trace("     |-> Update lCount [", lCount, "]");
     fResult->fTriggerProductQty = lRequired;
     // Only lines that no earlier trigger has entered serve this product.
     std::vector<TriggerLine> lProductLines;
@@ -105,11 +100,9 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
       lProductLines.push_back(lKeptLine);
     }
     const Currency lToTake = Times(lProductCount, lRequired);
-    ConsumeQuantity(lProductLines, aTriggerNr, lToTake,
-                    "     |-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerQuantityUsedToSplit [" +
-                        lToTake.ToString() + "] = (lProductCount [" + Number(lProductCount) +
-                        "] * lTrigger.ProductsQuantity [" + lRequired.ToString() + "])",
-                    "Product");
+    TraceConsumption("     |-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerQuantityUsedToSplit [", lToTake,
+                     "] = (lProductCount [", lProductCount, "] * lTrigger.ProductsQuantity [", lRequired, "])");
+    ConsumeQuantity(lProductLines, aTriggerNr, lToTake, "Product");
   }
   return lCount;
 }
@@ -125,7 +118,7 @@ int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_
     }
     const Currency lAvailable = AvailableAmount(aTrigger, *lLine);
     lAmount += lAvailable;
-    Trace("   |-> lRemainingAmount [" + lAvailable.ToString() + "] lAmount [" + lAmount.ToString() + "]");
+    Trace("   |-> lRemainingAmount [", lAvailable, "] lAmount [", lAmount, "]");
     if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
   }
   const Currency lRequired = aTrigger.fProductsAmount;
@@ -164,63 +157,58 @@ Currency kPromoAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kP
   return aLine.fNetAmount;
 }
 
-void kPromoAnalyzer::TraceProductLine(const kPromoDocumentLine& aLine, const std::string& aValueLabel, Currency aValue) {
-  Trace("|-> Line [" + aLine.fId + "] Product [" + aLine.fCode + "] " + aValueLabel + " [" + aValue.ToString() + "]");
+void kPromoAnalyzer::TraceProductLine(const kPromoDocumentLine& aLine, std::string_view aValueLabel, Currency aValue) {
+  Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "] ", aValueLabel, " [", aValue, "]");
   TraceLineUse(aLine, "   ");
 }
 
 void kPromoAnalyzer::ConsumeQuantity(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
-                                     const std::string& aCountedCase, const std::string& aKind) {
+                                     std::string_view aKind) {
   const bool lCounted = CountedConsumption();
-  Trace(lCounted ? aCountedCase
-                 : "|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
   for (const TriggerLine& lTriggerLine : aLines) {
     if (lCounted && aToTake <= Currency()) break;
     kPromoDocumentLine& lLine = *lTriggerLine.fLine;
-    Trace("|-> Line [" + lLine.fId + "] " + aKind + " [" + lLine.fCode + "]");
-    Trace("   |-> lRemainingQty [" + lTriggerLine.fAvailable.ToString() + "]");
+    Trace("|-> Line [", lLine.fId, "] ", aKind, " [", lLine.fCode, "]");
+    Trace("   |-> lRemainingQty [", lTriggerLine.fAvailable, "]");
     if (lCounted) {
       const Currency lUsed = std::min(aToTake, lTriggerLine.fAvailable);
       if (lUsed > Currency()) {
         AddLineQuantityUse(lLine, fDefinition.fCode, aTriggerNr, lUsed);
-        Trace("   |-> AddLineQuantityUse => lTriggerQuantityLineUsed [" + lUsed.ToString() + "]");
+        Trace("   |-> AddLineQuantityUse => lTriggerQuantityLineUsed [", lUsed, "]");
       }
       aToTake = std::max(Currency(), aToTake - lUsed);
     } else if (lTriggerLine.fAvailable > Currency()) {
       AddLineQuantityUse(lLine, fDefinition.fCode, aTriggerNr, lTriggerLine.fAvailable);
-      Trace("   |-> AddLineQuantityUse => lRemainingQty [" + lTriggerLine.fAvailable.ToString() + "]");
+      Trace("   |-> AddLineQuantityUse => lRemainingQty [", lTriggerLine.fAvailable, "]");
     }
-    Trace("   |-> CumulativeData (Temp) " + CumulativeDataText(lLine.fTempCumulativeData));
-    Trace("   |-> CumulativeData " + CumulativeDataText(lLine.fCumulativeData));
+    Trace("   |-> CumulativeData (Temp) ", TraceCumulativeData{lLine.fTempCumulativeData});
+    Trace("   |-> CumulativeData ", TraceCumulativeData{lLine.fCumulativeData});
   }
 }
 
 void kPromoAnalyzer::ConsumeAmount(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
                                    int32_t aCount, Currency aRequired) {
   const bool lCounted = CountedConsumption();
-  if (lCounted)
-    Trace("|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [" + aToTake.ToString() +
-          "] := (lCount [" + Number(aCount) + "] * lTrigger.ProductsAmount [" + aRequired.ToString() + "])");
-  else
-    Trace("|-> CASE NOT Recursive AND NOT CleanTriggersNotInvolved => All the trigger lines are involved");
+  TraceConsumption("|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [", aToTake,
+                   "] := (lCount [", aCount, "] * lTrigger.ProductsAmount [", aRequired, "])");
   for (const TriggerLine& lTriggerLine : aLines) {
     if (lCounted && aToTake <= Currency()) break;
     kPromoDocumentLine& lLine = *lTriggerLine.fLine;
-    Trace("|-> Line [" + lLine.fId + "] Product [" + lLine.fCode + "]");
-    Trace("   |-> lRemainingNetAmount [" + lTriggerLine.fAvailable.ToString() + "]");
+    Trace("|-> Line [", lLine.fId, "] Product [", lLine.fCode, "]");
+    Trace("   |-> lRemainingNetAmount [", lTriggerLine.fAvailable, "]");
     if (lCounted) {
       const Currency lUsed = std::min(aToTake, lTriggerLine.fAvailable);
       if (lUsed > Currency()) {
         AddLineAmountUse(lLine, fDefinition.fCode, aTriggerNr, lUsed);
-        Trace("   |-> AddLineAmountUse => lTriggerAmountLineUsed [" + lUsed.ToString() + "]");
+        Trace("   |-> AddLineAmountUse => lTriggerAmountLineUsed [", lUsed, "]");
       }
       aToTake = std::max(Currency(), aToTake - lUsed);
     } else if (lTriggerLine.fAvailable > Currency()) {
       AddLineAmountUse(lLine, fDefinition.fCode, aTriggerNr, lTriggerLine.fAvailable);
-      Trace("   |-> AddLineAmountUse => lRemainingNetAmount [" + lTriggerLine.fAvailable.ToString() + "]");
+      Trace("   |-> AddLineAmountUse => lRemainingNetAmount [", lTriggerLine.fAvailable, "]");
     }
-    Trace("   |-> CumulativeData (Temp) " + CumulativeDataText(lLine.fTempCumulativeData));
-    Trace("   |-> CumulativeData " + CumulativeDataText(lLine.fCumulativeData));
+    Trace("   |-> CumulativeData (Temp) ", TraceCumulativeData{lLine.fTempCumulativeData});
+    Trace("   |-> CumulativeData ", TraceCumulativeData{lLine.fCumulativeData});
   }
 }
 

@@ -16,9 +16,9 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
+const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
-std::string TypeName(const kPromoDefinition& aDefinition) { return UpperCase(EnumName(aDefinition.fPromoType)); }
+UpperText TypeName(const kPromoDefinition& aDefinition) { return UpperText{EnumName(aDefinition.fPromoType)}; }
 
 // A host choice (any source but the engine's) naming the definition.
 bool NamesDefinition(const kPromoDocumentChoice& aChoice, const std::string& aCode) {
@@ -28,7 +28,7 @@ bool NamesDefinition(const kPromoDocumentChoice& aChoice, const std::string& aCo
 }  // namespace
 
 kPromoApplier::kPromoApplier(const kPromoEngine& aEngine, kPromoDocument& aDocument)
-    : fEngine(aEngine), fDocument(aDocument) {}
+    : tDocumentTrace(aEngine, aDocument.fId), fEngine(aEngine), fDocument(aDocument) {}
 
 void kPromoApplier::Run(const kPromoSolverItem& aSolverItem) {
   for (const auto& lSubItem : aSolverItem.fSubItemList)
@@ -37,8 +37,7 @@ void kPromoApplier::Run(const kPromoSolverItem& aSolverItem) {
 
 bool kPromoApplier::ApplyPriorityGroup(const kPromoSolverSubItem& aSubItem) {
   const kPromoSolverSub2ItemList& lCandidates = aSubItem.fSub2ItemList;
-  Trace("Promos with priority [" + std::to_string(aSubItem.fPriority) + "] => Number of promos [" +
-        std::to_string(lCandidates.size()) + "]");
+  TraceDecision("Promos with priority [", aSubItem.fPriority, "] => Number of promos [", lCandidates.size(), "]");
   for (const auto& lItem : lCandidates) TraceCandidate(*lItem, aSubItem.fPriority);
   const bool lForced =
       lCandidates.size() > 1 && std::any_of(lCandidates.begin(), lCandidates.end(),
@@ -61,26 +60,25 @@ bool kPromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool
     const kPromoSolverSub2Item& lItem = *lCandidate;
     const kPromoDefinition& lDefinition = *lItem.fDefinition;
     const std::string& lCode = lDefinition.fCode;
-    Trace("CASE 1 => STEP 1 : Analyzing Promo " + lCode + " [P" + std::to_string(aSubItem.fPriority) + "] Recurvise [" +
-          TypeName(lDefinition) + "] Cumulative [" + Flag(lDefinition.fCumulateWithOtherPromos) +
-          "] Strictly Not Cumulative [" + Flag(lDefinition.fStrictlyNotCumulative) + "] CouponTypeUsedToLimitPromo [" +
-          lDefinition.fCouponTypeUsedToLimitPromo + "] Usage Limit Rule [" + lDefinition.fUsageLimitRule_Code +
-          "] ForcePromoChoice [" + Flag(lDefinition.fForcePromoChoice) + "]");
-    std::string lApplied;
-    for (const std::string& lAppliedCode : fDocument.fPromoAppliedToThisDocument)
-      lApplied += (lApplied.empty() ? "" : ",") + lAppliedCode;
-    Trace("Promo applied to this document [" + lApplied + "]");
-    Trace("Promo Definition Applied [" + ToString(fDocument.fPromoDefinitionApplied) + "]");
+    TraceDecision("CASE 1 => STEP 1 : Analyzing Promo ", lCode, " [P", aSubItem.fPriority, "] Recurvise [",
+                  TypeName(lDefinition), "] Cumulative [", Flag(lDefinition.fCumulateWithOtherPromos),
+                  "] Strictly Not Cumulative [", Flag(lDefinition.fStrictlyNotCumulative),
+                  "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "] Usage Limit Rule [",
+                  lDefinition.fUsageLimitRule_Code, "] ForcePromoChoice [", Flag(lDefinition.fForcePromoChoice), "]");
+    if (fEngine.TracesSteps()) {
+      Trace("Promo applied to this document [", CommaList{fDocument.fPromoAppliedToThisDocument}, "]");
+      Trace("Promo Definition Applied [", ToString(fDocument.fPromoDefinitionApplied), "]");
+    }
     TraceDocumentChoices();
 
     const std::unique_ptr<kAnalyzePromoResult> lAnalysis = fEngine.AnalyzePromo(fDocument, lItem);
     bool lStop = false;
     if (!lAnalysis->fPromoTriggerable) {
-      Trace("Not applied because promotion " + lCode + " does not satisfy triggers");
+      TraceDecision("Not applied because promotion ", lCode, " does not satisfy triggers");
     } else {
-      Trace("CASE 1 => STEP 2 :Promo " + lCode + " satisfy triggers");
+      Trace("CASE 1 => STEP 2 :Promo ", lCode, " satisfy triggers");
       const bool lChosen = lDefinition.fForcePromoChoice && IsChosenByHostCase1(lItem);
-      Trace("lPromoChoosed [" + Flag(lChosen) + "]");
+      Trace("lPromoChoosed [", Flag(lChosen), "]");
       if (!lDefinition.fForcePromoChoice || lChosen) {
         Trace(
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = false OR the promo is choosed => "
@@ -91,16 +89,16 @@ bool kPromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = true AND the promo is not "
             "choosed => Try to conclude the promo");
         const auto lResult = fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, true, false);
-        Trace("Promo [" + lCode + "] Conclude Result : BenefitsApplied [" + Flag(lResult->fBenefitsApplied) +
-              "] BenefitWithDiscount [" + Flag(lResult->fBenefitWithDiscount) + "] DiscountAmount [" +
-              lResult->fDiscountAmount.ToString() + "]");
+        Trace("Promo [", lCode, "] Conclude Result : BenefitsApplied [", Flag(lResult->fBenefitsApplied),
+              "] BenefitWithDiscount [", Flag(lResult->fBenefitWithDiscount), "] DiscountAmount [",
+              lResult->fDiscountAmount, "]");
         if (lResult->fBenefitsApplied) {
-          Trace("Promo [" + lCode + "] Benefits applicable => Create the response with promo lists to choose");
+          Trace("Promo [", lCode, "] Benefits applicable => Create the response with promo lists to choose");
           AddPromoToChoose(fDocument, *lResult);
-          Trace("BREAK the cycle on promos");
+          TraceDecision("BREAK the cycle on promos");
           lStop = true;
         } else {
-          Trace("Promo [" + lCode + "] Benefits NOT applicable => skip it");
+          Trace("Promo [", lCode, "] Benefits NOT applicable => skip it");
         }
       }
     }
@@ -125,8 +123,8 @@ bool kPromoApplier::IsChosenByHostCase1(const kPromoSolverSub2Item& aItem) {
 
 bool kPromoApplier::IsChosenByHost(const std::string& aCode, const std::string& aIndent) {
   for (const auto& lChoice : fDocument.fPromoChoices) {
-    Trace(aIndent + "|-> Promo Choice [" + lChoice->fPromoDefinition + "] Source [" + lChoice->fSource +
-          "] vs Promo [" + aCode + "]");
+    Trace(aIndent, "|-> Promo Choice [", lChoice->fPromoDefinition, "] Source [", lChoice->fSource, "] vs Promo [",
+          aCode, "]");
     if (NamesDefinition(*lChoice, aCode)) return true;
   }
   return false;
@@ -140,15 +138,15 @@ bool kPromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
     std::unique_ptr<kAnalyzePromoResult> lAnalysis = fEngine.AnalyzePromo(fDocument, *lItem);
     const std::string& lCode = lItem->fDefinition->fCode;
     lAnalysis->InitBackupTempCumulativeData();
-    Trace("Promo [" + lCode + "] Backup Temp CumulativeData in Analyze Result");
+    Trace("Promo [", lCode, "] Backup Temp CumulativeData in Analyze Result");
     lAnalysis->ClearTempCumulativeData();
     if (!lAnalysis->fPromoTriggerable) continue;
-    Trace("Promo [" + lCode + "] satisfy triggers => ADDED to Promo Triggerable list");
+    Trace("Promo [", lCode, "] satisfy triggers => ADDED to Promo Triggerable list");
     lTriggerable.push_back(std::move(lAnalysis));
   }
-  Trace("Number of promo (same priority) triggerable = [" + std::to_string(lTriggerable.size()) + "]");
+  Trace("Number of promo (same priority) triggerable = [", lTriggerable.size(), "]");
   if (lTriggerable.empty()) {
-    Trace("CASE 3.3: NO PROMO TRIGGERABLE => GO TO THE NEXT PRIORITY");
+    TraceDecision("CASE 3.3: NO PROMO TRIGGERABLE => GO TO THE NEXT PRIORITY");
     return true;
   }
   const auto Conclude = [&](kAnalyzePromoResult& aAnalysis, bool aAvoidAddItemToChoose) {
@@ -158,14 +156,14 @@ bool kPromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
   };
   if (lTriggerable.size() == 1) {
     const std::string& lCode = lTriggerable.front()->fPromoSub2Item->fDefinition->fCode;
-    Trace("CASE 3.1: ONLY ONE PROMO TRIGGERABLE => [" + lCode + "] => Conclude");
+    TraceDecision("CASE 3.1: ONLY ONE PROMO TRIGGERABLE => [", lCode, "] => Conclude");
     Conclude(*lTriggerable.front(), false);
-    Trace("CASE 3.1: ONLY ONE PROMO TRIGGERABLE => [" + lCode + "] => GO TO NEXT PRIORITY (OR GROUP)");
+    TraceDecision("CASE 3.1: ONLY ONE PROMO TRIGGERABLE => [", lCode, "] => GO TO NEXT PRIORITY (OR GROUP)");
     return true;
   }
 
-  Trace("CASE 3.2: MORE PROMO TRIGGERABLE");
-  Trace("CASE 3.2 => STEP 1: CYCLE PROMO AND SIMULATE THE CONCLUSION");
+  TraceDecision("CASE 3.2: MORE PROMO TRIGGERABLE");
+  TraceDecision("CASE 3.2 => STEP 1: CYCLE PROMO AND SIMULATE THE CONCLUSION");
   std::vector<std::unique_ptr<kConcludePromoResult>> lResults;
   for (const auto& lAnalysis : lTriggerable) {
     const std::string& lCode = lAnalysis->fPromoSub2Item->fDefinition->fCode;
@@ -173,54 +171,54 @@ bool kPromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
     std::unique_ptr<kConcludePromoResult> lResult =
         fEngine.ConcludePromo(fDocument, *lAnalysis->fPromoSub2Item, *lAnalysis, true, false);
     if (lResult->fBenefitsApplied) {
-      Trace("Promo [" + lCode + "] Benefits applicable => Add to the Promo Cloncluded Results");
+      Trace("Promo [", lCode, "] Benefits applicable => Add to the Promo Cloncluded Results");
       lResults.push_back(std::move(lResult));
     } else if (lResult->fItemsToChoose) {
-      Trace("Promo [" + lCode +
+      Trace("Promo [", lCode,
             "] Benefits NOT applicable but there are Items to Choose => Add to the Promo Cloncluded "
             "Results");
       lResults.push_back(std::move(lResult));
     } else {
-      Trace("Promo [" + lCode + "] Benefits NOT applicable => skip it");
+      Trace("Promo [", lCode, "] Benefits NOT applicable => skip it");
     }
     lAnalysis->ClearTempCumulativeData();
   }
-  Trace("Number of promo (same priority) triggerable with benefits suitable (Promo Cloncluded Results) = [" +
-        std::to_string(lResults.size()) + "]");
+  Trace("Number of promo (same priority) triggerable with benefits suitable (Promo Cloncluded Results) = [",
+        lResults.size(), "]");
   if (aForced)
-    Trace("CASE 3.2 => STEP 2: Avoid depure promo no more convenient because at least one promo has ForcePromoChoice");
+    TraceDecision(
+        "CASE 3.2 => STEP 2: Avoid depure promo no more convenient because at least one promo has ForcePromoChoice");
   else if (lResults.size() > 1)
     KeepBestDiscount(lResults);
-  Trace("Number of promo (same priority) triggerable with benefits suitable after check benfits discount amount  = [" +
-        std::to_string(lResults.size()) + "]");
+  Trace("Number of promo (same priority) triggerable with benefits suitable after check benfits discount amount  = [",
+        lResults.size(), "]");
 
   if (lResults.empty()) {
-    Trace("CASE 3.2.3: NO PROMO APPLICABLE (IN THE TRIGGERABLE PROMOS) => GO TO THE NEXT PRIORITY");
+    TraceDecision("CASE 3.2.3: NO PROMO APPLICABLE (IN THE TRIGGERABLE PROMOS) => GO TO THE NEXT PRIORITY");
     return true;
   }
   if (lResults.size() == 1) {
     kAnalyzePromoResult& lAnalysis = *lResults.front()->fAnalyzePromoResult;
     const std::string& lCode = lAnalysis.fPromoSub2Item->fDefinition->fCode;
-    Trace("CASE 3.2.1: ONLY ONE PROMO WITH BEST DISCOUNT => [" + lCode + "] => Conclude it");
+    TraceDecision("CASE 3.2.1: ONLY ONE PROMO WITH BEST DISCOUNT => [", lCode, "] => Conclude it");
     Conclude(lAnalysis, true);
-    Trace("CASE 3.2.1: ONLY ONE PROMO WITH BEST DISCOUNT => STOP CYCLE => GO TO NEXT PRIORITY");
+    TraceDecision("CASE 3.2.1: ONLY ONE PROMO WITH BEST DISCOUNT => STOP CYCLE => GO TO NEXT PRIORITY");
     return true;
   }
-  Trace(
+  TraceDecision(
       "CASE 3.2.2: MORE BENEFITS AVAILABLE (BOTH WITH SAME CONVENIENCE) => Return the possible promos (with "
       "benefits) to the customer => He has to choose one of these");
-  Trace("STEP 1: Create the response with promo lists to choose");
+  TraceDecision("STEP 1: Create the response with promo lists to choose");
   for (const auto& lResult : lResults) AddPromoToChoose(fDocument, *lResult);
-  Trace("CASE 3.2.2: BREAK the cycle on promos");
+  TraceDecision("CASE 3.2.2: BREAK the cycle on promos");
   return false;
 }
 
 void kPromoApplier::TraceCandidate(const kPromoSolverSub2Item& aItem, int32_t aPriority) {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
-  Trace("       |-> Promo " + lDefinition.fCode + " [P" + std::to_string(aPriority) + "] Recurvise [" +
-        TypeName(lDefinition) + "] Cumulative [" + Flag(lDefinition.fCumulateWithOtherPromos) +
-        "] Strictly Not Cumulative [" + Flag(lDefinition.fStrictlyNotCumulative) + "] ForcePromoChoice [" +
-        Flag(lDefinition.fForcePromoChoice) + "] ");
+  Trace("       |-> Promo ", lDefinition.fCode, " [P", aPriority, "] Recurvise [", TypeName(lDefinition),
+        "] Cumulative [", Flag(lDefinition.fCumulateWithOtherPromos), "] Strictly Not Cumulative [",
+        Flag(lDefinition.fStrictlyNotCumulative), "] ForcePromoChoice [", Flag(lDefinition.fForcePromoChoice), "] ");
 }
 
 void kPromoApplier::TraceDocumentChoices() {
@@ -230,12 +228,8 @@ void kPromoApplier::TraceDocumentChoices() {
   }
   Trace("Promo Choosed from customer");
   for (const auto& lChoice : fDocument.fPromoChoices)
-    Trace("       |-> Promo Choice Id [" + lChoice->fId + "] Source [" + lChoice->fSource + "] Definition [" +
-          lChoice->fPromoDefinition + "] Campaign [" + lChoice->fCampaign + "] Promo [" + lChoice->fSalesPromo + "]");
-}
-
-void kPromoApplier::Trace(const std::string& aText) const {
-  fEngine.Log(tZR_MessageType::let_info, fDocument.fId, aText);
+    Trace("       |-> Promo Choice Id [", lChoice->fId, "] Source [", lChoice->fSource, "] Definition [",
+          lChoice->fPromoDefinition, "] Campaign [", lChoice->fCampaign, "] Promo [", lChoice->fSalesPromo, "]");
 }
 
 }  // namespace promoe

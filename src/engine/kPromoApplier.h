@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "document/kPromoDocumentLines.h"
+#include "engine/tDocumentTrace.h"
 #include "engine/kPromoSolverSub2Item.h"
 
 namespace promoe {
@@ -28,7 +29,7 @@ class kPromoSolverSubItem;
 //   single triggerable candidate, or simulates all of them, keeps those with the largest discount and
 //   concludes the one left or offers the several left to the host as choices.
 // Offering choices ends the walk. Tentative use never survives a candidate.
-class kPromoApplier {
+class kPromoApplier : private tDocumentTrace {
  public:
   kPromoApplier(const kPromoEngine& aEngine, kPromoDocument& aDocument);
   kPromoApplier(const kPromoApplier&) = delete;
@@ -60,7 +61,6 @@ class kPromoApplier {
   bool IsChosenByHostCase1(const kPromoSolverSub2Item& aItem);
   void TraceCandidate(const kPromoSolverSub2Item& aItem, int32_t aPriority);
   void TraceDocumentChoices();
-  void Trace(const std::string& aText) const;
 
   const kPromoEngine& fEngine;
   kPromoDocument& fDocument;

@@ -40,7 +40,7 @@ bool kPromoApplier::ApplySamePriority(const kPromoSolverSubItem& aSubItem, bool 
     const Group& lGroup = lGroups[lNumber - 1];
     std::string lCodes;
     for (const auto& lItem : lGroup) lCodes += Code(*lItem) + ",";
-    Trace("GROUP n." + std::to_string(lNumber) + " => PROMOS [" + lCodes + "]");
+    Trace("GROUP n.", lNumber, " => PROMOS [", lCodes, "]");
     if (!ApplyGroup(lGroup, aForced)) return false;
   }
   return true;
@@ -52,23 +52,23 @@ std::vector<const kPromoSolverSub2Item*> kPromoApplier::AnalyzeTriggerable(const
   int32_t lIndex = 0;
   for (const auto& lItem : aSubItem.fSub2ItemList) {
     const std::string& lCode = Code(*lItem);
-    Trace("Cycle [" + std::to_string(lIndex++) + "] Promo [" + lCode + "]");
+    Trace("Cycle [", lIndex++, "] Promo [", lCode, "]");
     const std::unique_ptr<kAnalyzePromoResult> lAnalysis = fEngine.AnalyzePromo(fDocument, *lItem);
     if (lAnalysis->fPromoTriggerable) {
       fProductTriggerLines.try_emplace(lCode, lAnalysis->fTriggerLines.GetProductTypeLines());
       lTriggerable.push_back(lItem.get());
-      Trace(" -> Add Promo [" + lCode + "]");
+      Trace(" -> Add Promo [", lCode, "]");
     } else {
-      Trace("Promo [" + lCode + "] does not satisfy triggers => ignore it");
+      Trace("Promo [", lCode, "] does not satisfy triggers => ignore it");
     }
     lAnalysis->ClearTempCumulativeData();
-    Trace("Promo [" + lCode + "] Clear Temp CumulativeData");
+    Trace("Promo [", lCode, "] Clear Temp CumulativeData");
   }
-  Trace("Promo Triggerable : Nr [" + std::to_string(lTriggerable.size()) + "]");
+  Trace("Promo Triggerable : Nr [", lTriggerable.size(), "]");
   for (const kPromoSolverSub2Item* lItem : lTriggerable) {
-    Trace("   |-> Promo " + Code(*lItem) + " [P" + std::to_string(aSubItem.fPriority) + "] Recurvise [" +
-          UpperCase(EnumName(lItem->fDefinition->fPromoType)) + "]");
-    Trace("      |-> Trigger Lines " + fProductTriggerLines.at(Code(*lItem)).ToString());
+    Trace("   |-> Promo ", Code(*lItem), " [P", aSubItem.fPriority, "] Recurvise [",
+          UpperText{EnumName(lItem->fDefinition->fPromoType)}, "]");
+    if (fEngine.TracesSteps()) Trace("      |-> Trigger Lines ", fProductTriggerLines.at(Code(*lItem)).ToString());
   }
   if (lTriggerable.empty()) Trace("NO PROMOS TRIGGERABLE");
   return lTriggerable;
@@ -95,21 +95,19 @@ std::vector<std::string> kPromoApplier::CumulativeCodes(const std::vector<const 
       lCompared = true;
       const bool lCumulative = lPromo->IsStrictlyCumulativeWith(fProductTriggerLines.at(lCode), *lOther,
                                                                 fProductTriggerLines.at(Code(*lOther)));
-      Trace("    -> Promo [" + lCode + "] Vs [" + Code(*lOther) + "] => Cumulative [" +
-            (lCumulative ? "true" : "false") + "]");
+      Trace("    -> Promo [", lCode, "] Vs [", Code(*lOther), "] => Cumulative [", (lCumulative ? "true" : "false"),
+            "]");
       if (lCumulative) continue;
-      Trace("    -> Promo [" + lCode +
-            "] => Break => It is not cumulative so not necessary to analyze next group promo");
-      Trace("    -> Promo [" + lCode +
-            "] => Is NOT Cumulative with at least one promos group => Keep in the base group");
+      Trace("    -> Promo [", lCode, "] => Break => It is not cumulative so not necessary to analyze next group promo");
+      Trace("    -> Promo [", lCode, "] => Is NOT Cumulative with at least one promos group => Keep in the base group");
       lCumulativeWithAll = false;
       break;
     }
     if (!lCompared || !lCumulativeWithAll) continue;
-    Trace("    -> Promo [" + lCode + "] => Is Cumulative with all the promos group => Remove and Insert in new group");
+    Trace("    -> Promo [", lCode, "] => Is Cumulative with all the promos group => Remove and Insert in new group");
     lMoved.push_back(lCode);
   }
-  Trace("Promo to remove from main group Nr [" + std::to_string(lMoved.size()) + "]");
+  Trace("Promo to remove from main group Nr [", lMoved.size(), "]");
   return lMoved;
 }
 
@@ -127,7 +125,7 @@ std::vector<kPromoApplier::Group> kPromoApplier::SplitGroups(
     int32_t lIndex = 0;
     for (const kPromoSolverSub2Item* lItem : aTriggerable) {
       const std::string& lCode = Code(*lItem);
-      Trace("Cycle [" + std::to_string(lIndex++) + "] Promo [" + lCode + "]");
+      Trace("Cycle [", lIndex++, "] Promo [", lCode, "]");
       if (Contains(aCumulativeCodes, lCode)) {
         Trace("|-> Promo to Remove from the group (is cumulative) => Add to a new group");
         continue;
@@ -136,10 +134,10 @@ std::vector<kPromoApplier::Group> kPromoApplier::SplitGroups(
       if (lHostChoices) {
         Trace("|-> CASE Promo Choices populated");
         if (!IsChosenByHost(lCode, "    ")) continue;
-        Trace("       |-> Group Base -> Add Promo [" + lCode + "]");
+        Trace("       |-> Group Base -> Add Promo [", lCode, "]");
       } else {
         Trace("|-> CASE Promo Choices NOT populated");
-        Trace("     |-> Group Base -> Add Promo [" + lCode + "]");
+        Trace("     |-> Group Base -> Add Promo [", lCode, "]");
       }
       lBase.push_back(lItem->Duplicate());
     }
@@ -147,7 +145,7 @@ std::vector<kPromoApplier::Group> kPromoApplier::SplitGroups(
       Trace("|-> CASE Promo Choices populated AND No Promo matches found => Add all promos");
       for (const kPromoSolverSub2Item* lItem : aTriggerable) {
         if (Contains(aCumulativeCodes, Code(*lItem))) continue;
-        Trace("   |-> Group Base -> Add Promo [" + Code(*lItem) + "]");
+        Trace("   |-> Group Base -> Add Promo [", Code(*lItem), "]");
         lBase.push_back(lItem->Duplicate());
       }
     }
@@ -156,23 +154,23 @@ std::vector<kPromoApplier::Group> kPromoApplier::SplitGroups(
   Trace("CASE 2 => STEP 2: Create Other group => Promos cumulable");
   for (const kPromoSolverSub2Item* lItem : aTriggerable) {
     if (!Contains(aCumulativeCodes, Code(*lItem))) continue;
-    Trace(" |-> New Group -> Add Promo [" + Code(*lItem) + "]");
+    Trace(" |-> New Group -> Add Promo [", Code(*lItem), "]");
     lGroups.emplace_back().push_back(lItem->Duplicate());
   }
 
-  Trace("** SPLIT RESULT => FROM 1 GROUP OF " + std::to_string(aTriggerable.size()) + " PROMOS [" +
-        Codes(aTriggerable) + "] => TO " + std::to_string(lGroups.size()) + " GROUPS ****");
+  Trace("** SPLIT RESULT => FROM 1 GROUP OF ", aTriggerable.size(), " PROMOS [", Codes(aTriggerable), "] => TO ",
+        lGroups.size(), " GROUPS ****");
   Trace("** GROUPS SPLITTED **");
   for (size_t lNumber = 1; lNumber <= lGroups.size(); ++lNumber) {
-    Trace("    |-> Group [" + std::to_string(lNumber) + "]");
-    for (const auto& lItem : lGroups[lNumber - 1]) Trace("       |-> Promo [" + Code(*lItem) + "]");
+    Trace("    |-> Group [", lNumber, "]");
+    for (const auto& lItem : lGroups[lNumber - 1]) Trace("       |-> Promo [", Code(*lItem), "]");
   }
   Trace("*********************** END SPLIT SAME PRIORITY **************************");
   return lGroups;
 }
 
 void kPromoApplier::KeepBestDiscount(std::vector<std::unique_ptr<kConcludePromoResult>>& aResults) {
-  Trace("CASE 3.2 => STEP 2: Start Depure promo no more convenient");
+  TraceDecision("CASE 3.2 => STEP 2: Start Depure promo no more convenient");
   const auto CodeOf = [](const kConcludePromoResult& aResult) -> const std::string& {
     return Code(*aResult.fAnalyzePromoResult->fPromoSub2Item);
   };
@@ -187,28 +185,26 @@ void kPromoApplier::KeepBestDiscount(std::vector<std::unique_ptr<kConcludePromoR
     }
     if (!lBest) {
       lBest = lResult.get();
-      Trace("Init BestPromoConcludeResult => [" + CodeOf(*lBest) + "] DiscountAmount [" +
-            lBest->fDiscountAmount.ToString() + "]");
+      Trace("Init BestPromoConcludeResult => [", CodeOf(*lBest), "] DiscountAmount [", lBest->fDiscountAmount, "]");
     } else if (lResult->fDiscountAmount > lBest->fDiscountAmount) {
       lBest = lResult.get();
-      Trace("New BestPromoConcludeResult => [" + CodeOf(*lBest) + "] DiscountAmount [" +
-            lBest->fDiscountAmount.ToString() + "]");
+      Trace("New BestPromoConcludeResult => [", CodeOf(*lBest), "] DiscountAmount [", lBest->fDiscountAmount, "]");
     }
   }
   const Currency lBestAmount = lBest ? lBest->fDiscountAmount : Currency();
   if (lAllBenefitsWithDiscount)
-    Trace("         => Best Promo [" + CodeOf(*lBest) + "] DiscountAmount [" + lBestAmount.ToString() + "]");
+    TraceDecision("         => Best Promo [", CodeOf(*lBest), "] DiscountAmount [", lBestAmount, "]");
   const auto IsNotConvenient = [&](const std::unique_ptr<kConcludePromoResult>& aResult) {
     return lAllBenefitsWithDiscount && aResult->fDiscountAmount != lBestAmount;
   };
   const auto lToRemove = std::count_if(aResults.begin(), aResults.end(), IsNotConvenient);
-  Trace("CASE 3.2 => STEP 2: End Depure promo not convenitent => AllBenefitsWithDiscount [" +
-        std::string(lAllBenefitsWithDiscount ? "1" : "0") + "] BestDiscountAmount [" + lBestAmount.ToString() +
-        "] lPromoConcludedResultsToRemove.Count [" + std::to_string(lToRemove) + "]");
+  TraceDecision("CASE 3.2 => STEP 2: End Depure promo not convenitent => AllBenefitsWithDiscount [",
+                lAllBenefitsWithDiscount ? "1" : "0", "] BestDiscountAmount [", lBestAmount,
+                "] lPromoConcludedResultsToRemove.Count [", lToRemove, "]");
   if (lToRemove == 0) return;
-  Trace("CASE 3.2 => STEP 3: Start removing not convenient promo");
+  TraceDecision("CASE 3.2 => STEP 3: Start removing not convenient promo");
   for (const auto& lResult : aResults)
-    if (IsNotConvenient(lResult)) Trace("Remove Promo [" + CodeOf(*lResult) + "] from promo conclude results");
+    if (IsNotConvenient(lResult)) TraceDecision("Remove Promo [", CodeOf(*lResult), "] from promo conclude results");
   std::erase_if(aResults, IsNotConvenient);
 }
 

@@ -30,9 +30,7 @@ kPromoEngine::kPromoEngine(const std::string& aFilesCacheDirectory, const std::s
                                const std::string& aSalesChannel, const std::string& aStoreCluster) {
     ProcessLink(aCampaign, aPromoDefinition, aSalesChannel, aStoreCluster);
   };
-  fDocumentOptions.fLog = [this](const std::string& aDocumentId, const std::string& aText) {
-    Log(tZR_MessageType::let_info, aDocumentId, aText);
-  };
+  SetEngineTrace(tkEngineTrace::et_full);
 }
 
 kPromoEngine::~kPromoEngine() {
@@ -55,6 +53,34 @@ void kPromoEngine::Log(tZR_MessageType aEntryType, const std::string& aDocumentI
     fLogger->Write(aEntryType, lLine);
   else
     Application().Log(aEntryType, lLine);
+}
+
+std::string& kPromoEngine::StartTraceLine(const std::string& aDocumentId) {
+  // One buffer per thread: a line costs no allocation once the buffer has grown to the longest line.
+  thread_local std::string tLine;
+  tLine.clear();
+  tLine += '[';
+  tLine += aDocumentId;
+  tLine += "] ";
+  return tLine;
+}
+
+void kPromoEngine::WriteTraceLine(const std::string& aLine) const {
+  if (fLogger)
+    fLogger->Write(tZR_MessageType::let_info, aLine);
+  else
+    Application().Log(tZR_MessageType::let_info, aLine);
+}
+
+void kPromoEngine::SetEngineTrace(tkEngineTrace aValue) {
+  fEngineTrace = aValue;
+  if (aValue != tkEngineTrace::et_full) {
+    fDocumentOptions.fLog = nullptr;
+    return;
+  }
+  fDocumentOptions.fLog = [this](const std::string& aDocumentId, const std::string& aText) {
+    Trace(aDocumentId, aText);
+  };
 }
 
 void kPromoEngine::AddManagedStore(const std::string& aStore) {

@@ -8,11 +8,13 @@
 
 #include "base/Currency.h"
 #include "base/DateTime.h"
+#include "base/TraceText.h"
 #include "base/tZR_MessageType.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/kClusterCache.h"
 #include "catalogue/kPromoLoader.h"
 #include "document/DocumentOptions.h"
+#include "engine/EngineTrace.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoDefinitionList.h"
@@ -57,8 +59,23 @@ class kPromoEngine {
   // The trace goes to aLogger (not owned; it outlives the engine), or to the application log while
   // none is set. The loader writes to the same writer.
   void SetLogger(tZR_LogWriter* aLogger);
-  // Writes "[" + aDocumentId + "] " + aText: every trace line about a document goes through here.
+  tZR_LogWriter* Logger() const { return fLogger; }
+  // Writes "[" + aDocumentId + "] " + aText: the error lines about a document.
   void Log(tZR_MessageType aEntryType, const std::string& aDocumentId, const std::string& aText) const;
+  // The trace lines about a document, "[" + aDocumentId + "] " + the pieces (see TraceText.h): Trace
+  // for the steps, written only at the full level; TraceDecision for what decides a candidate, its
+  // applied record and its benefits' results, written at full and decisions. The level is tested
+  // before any text is made.
+  template <class... T>
+  void Trace(const std::string& aDocumentId, const T&... aParts) const {
+    if (fEngineTrace == tkEngineTrace::et_full) WriteTrace(aDocumentId, aParts...);
+  }
+  template <class... T>
+  void TraceDecision(const std::string& aDocumentId, const T&... aParts) const {
+    if (fEngineTrace != tkEngineTrace::et_off) WriteTrace(aDocumentId, aParts...);
+  }
+  // Whether Trace writes: for step lines whose pieces cost something to gather.
+  bool TracesSteps() const { return fEngineTrace == tkEngineTrace::et_full; }
 
   // Set-up, before LoadConfig.
 
@@ -70,6 +87,9 @@ class kPromoEngine {
   const DocumentOptions& Options() const { return fDocumentOptions; }
   // This instance's own temporary cache directory.
   const std::string& TempFilesCacheDirectory() const;
+  // The trace level, full until set; the document reader's and writer's dumps are step lines.
+  void SetEngineTrace(tkEngineTrace aValue);
+  tkEngineTrace EngineTrace() const { return fEngineTrace; }
 
   // Loading.
 
@@ -191,6 +211,16 @@ class kPromoEngine {
   DateTime LoadDateTime() const { return fLoadDateTime; }
 
  private:
+  template <class... T>
+  void WriteTrace(const std::string& aDocumentId, const T&... aParts) const {
+    std::string& lLine = StartTraceLine(aDocumentId);
+    AppendTraceParts(lLine, aParts...);
+    WriteTraceLine(lLine);
+  }
+  // This thread's line buffer, holding "[" + aDocumentId + "] ".
+  static std::string& StartTraceLine(const std::string& aDocumentId);
+  void WriteTraceLine(const std::string& aLine) const;
+
   bool IsInCustomerCluster(tkClusterType aClusterType, const kDynamicClusters& aClusters,
                            const std::string& aClusterCode, const std::string& aDocumentId, const std::string& aStore,
                            const std::string& aCustomerCode) const;
@@ -212,6 +242,7 @@ class kPromoEngine {
   kPromoSolverItemList fSolverItemList;
   DocumentOptions fDocumentOptions;
   tZR_LogWriter* fLogger = nullptr;
+  tkEngineTrace fEngineTrace = tkEngineTrace::et_full;
   DateTime fLoadDateTime;
 
   // Written by transactions; guarded by its own lock.

@@ -58,6 +58,8 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
   lResult.fEnableCartLineRowSplit = KeyText(lParameters, "EnableCartLineRowSplit");
   lResult.fCartLineRowSplitMaxLines = KeyText(lParameters, "CartLineRowSplitMaxLines");
   lResult.fLogDirectoryMaxSizeMB = KeyText(lParameters, "LogDirectoryMaxSizeMB");
+  lResult.fEngineTrace = KeyText(lParameters, "EngineTrace");
+  lResult.fEngineTraceValue = ParseEngineTrace(lResult.fEngineTrace);
 
   const std::string lStartReloadDelaySec = KeyText(lParameters, "StartReloadDelaySec");
   if (!lStartReloadDelaySec.empty()) lResult.fStartReloadDelaySec = StrToIntOrThrow(lStartReloadDelaySec);

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/EngineTrace.h"
+
 namespace promoe {
 
 // The Parameters of OPEN. Texts are kept as received: the instance log shows them that way and a
@@ -38,6 +40,7 @@ struct OpenParameters {
   std::string fEnableCartLineRowSplit;
   std::string fCartLineRowSplitMaxLines;
   std::string fLogDirectoryMaxSizeMB;
+  std::string fEngineTrace;
 
   // Converted at reading; a text that is not an integer fails OPEN.
   int32_t fNrPastDaysLoadedValue = 0;
@@ -55,6 +58,8 @@ struct OpenParameters {
   // Most megabytes the log files of each log directory may hold together: 1024 when absent or empty;
   // at least 1.
   int32_t fLogDirectoryMaxSizeMBValue = 1024;
+  // How much of each evaluation the instance log shows: full when absent or empty.
+  tkEngineTrace fEngineTraceValue = tkEngineTrace::et_full;
 };
 
 // Reads the Parameters child of the root element (whatever the root's name) of aXml. A key may
@@ -63,7 +68,7 @@ struct OpenParameters {
 // required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines, LoadConfigTimeoutSec or
 // LogDirectoryMaxSizeMB (when not empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer
 // ("'<text>' is not a valid integer value"), or CartLineRowSplitMaxLines, LoadConfigTimeoutSec or
-// LogDirectoryMaxSizeMB is below 1.
+// LogDirectoryMaxSizeMB is below 1, or EngineTrace is not empty, full, decisions or off.
 OpenParameters ReadOpenParameters(std::string_view aXml);
 
 // A switch: on only for exactly "1".

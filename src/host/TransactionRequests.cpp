@@ -3,6 +3,7 @@
 #include <shared_mutex>
 #include <stdexcept>
 
+#include "base/tZR_LogWriter.h"
 #include "document/CustomerPricesDocument.h"
 #include "document/CustomerPromosDocument.h"
 #include "document/PromoDocumentReader.h"
@@ -32,6 +33,8 @@ tExportAnswer ApplyPromoRequest(const std::string& aInput) {
   std::unique_ptr<kPromoDocument> lDocument;
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
+  // The call's trace reaches the log in large batches; the batch ends before the lock is released.
+  tZR_LogWriter::Batch lTrace(lEngine.Logger());
   lDocument = LoadDocument(lText, false, lEngine.Options());
   lEngine.ApplyPromo(*lDocument);
   return {true, SaveDocument(*lDocument, lEngine.Options())};
@@ -42,6 +45,7 @@ tExportAnswer GetCustomerPromoRequest(const std::string& aInput) {
   std::unique_ptr<kGetCustomerPromoDocument> lDocument;
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
+  tZR_LogWriter::Batch lTrace(lEngine.Logger());
   lDocument = LoadGetCustomerPromosDocument(lText, false);
   lEngine.GetCustomerPromos(*lDocument);
   return {true, SaveGetCustomerPromosDocument(*lDocument)};
@@ -52,6 +56,7 @@ tExportAnswer GetCustomerPricesRequest(const std::string& aInput) {
   std::unique_ptr<kPromoDocument> lDocument;
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
+  tZR_LogWriter::Batch lTrace(lEngine.Logger());
   lDocument = LoadGetCustomerPricesDocument(lText, false);
   lEngine.GetCustomerPrices(*lDocument);
   return {true, SaveGetCustomerPricesDocument(*lDocument)};

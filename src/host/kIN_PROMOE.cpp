@@ -68,6 +68,7 @@ void ApplyOptions(kPromoEngine& aEngine, const OpenParameters& aParameters) {
   aEngine.Options().fEnableCartLinePreOrder = lLoader.EnableCartLinePreOrder();
   aEngine.Options().fEnableCartLineRowSplit = lLoader.EnableCartLineRowSplit();
   aEngine.Options().fCartLineRowSplitMaxLines = aParameters.fCartLineRowSplitMaxLinesValue;
+  aEngine.SetEngineTrace(aParameters.fEngineTraceValue);
 }
 
 // Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written, in one pass

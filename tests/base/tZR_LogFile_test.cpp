@@ -88,5 +88,38 @@ TEST(tZR_LogFile, RotationNeverReplacesAnEarlierRotatedFile) {
   EXPECT_EQ(lLines, 100u);
 }
 
+// The file stays open while lines come and is closed when they stop: a file removed while the
+// writer is idle is begun again by the next lines.
+TEST(tZR_LogFile, FileClosedWhenIdleIsBegunAgainAfterItWasRemoved) {
+  TempDirectory lDirectory;
+  tZR_LogFile lFile("app.log");
+  lFile.SetDirectory(lDirectory.Path());
+  lFile.WriteToFile(Numbered(1, 3));
+  lFile.CloseIdle();
+  std::filesystem::remove(lFile.FileName());
+  lFile.WriteToFile(Numbered(4, 5));
+  EXPECT_EQ(ReadLogLines(lFile.FileName()), Numbered(4, 5));
+  EXPECT_EQ(lFile.Counter(), 5u);
+}
+
+// Lines of several batches, and a line that holds CR LF itself, count as the lines they were written
+// as: the size checks fall on the 20th line across batches.
+TEST(tZR_LogFile, BatchesAreCountedByTheirLines) {
+  TempDirectory lDirectory;
+  tZR_LogFile lFile("app.log");
+  lFile.SetDirectory(lDirectory.Path());
+  lFile.SetMaxLogFileSize(1);
+  std::vector<tZR_LogLines> lBatches(2);
+  for (const std::string& lLine : Numbered(1, 14)) lBatches[0].Add(lLine);
+  lBatches[0].Add("two\r\nrows");
+  for (const std::string& lLine : Numbered(16, 25)) lBatches[1].Add(lLine);
+  lFile.WriteToFile(lBatches);
+  EXPECT_EQ(lFile.Counter(), 25u);
+  const std::vector<std::string> lRotated = RotatedFiles(lDirectory.Path(), "app");
+  ASSERT_EQ(lRotated.size(), 1u);
+  EXPECT_EQ(ReadLogLines(lDirectory / lRotated[0]).size(), 21u);  // 20 lines, one of them two rows
+  EXPECT_EQ(ReadLogLines(lFile.FileName()), Numbered(21, 25));
+}
+
 }  // namespace
 }  // namespace promoe

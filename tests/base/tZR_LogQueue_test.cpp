@@ -7,35 +7,61 @@ namespace {
 
 using namespace std::chrono_literals;
 
+tZR_LogLines Lines(std::initializer_list<std::string_view> aLines) {
+  tZR_LogLines lBatch;
+  for (std::string_view lLine : aLines) lBatch.Add(lLine);
+  return lBatch;
+}
+
+// The queued batches as one text, in order.
+std::string TextOf(const std::vector<tZR_LogLines>& aBatches) {
+  std::string lText;
+  for (const tZR_LogLines& lBatch : aBatches) lText += lBatch.Text();
+  return lText;
+}
+
 TEST(tZR_LogQueue, FullQueueRefusesAtOnce) {
   tZR_LogQueue lQueue(2, 1ms);
-  EXPECT_TRUE(lQueue.TryPush("a"));
-  EXPECT_TRUE(lQueue.TryPush("b"));
-  EXPECT_FALSE(lQueue.TryPush("c"));
-  std::vector<std::string> lLines;
-  EXPECT_EQ(lQueue.PopAll(lLines), tkLogPopResult::lpr_Popped);
-  EXPECT_EQ(lLines, (std::vector<std::string>{"a", "b"}));
-  EXPECT_TRUE(lQueue.TryPush("d"));
+  EXPECT_TRUE(lQueue.TryPush(Lines({"a"})));
+  EXPECT_TRUE(lQueue.TryPush(Lines({"b"})));
+  EXPECT_FALSE(lQueue.TryPush(Lines({"c"})));
+  std::vector<tZR_LogLines> lBatches;
+  EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_Popped);
+  EXPECT_EQ(TextOf(lBatches), "a\r\nb\r\n");
+  EXPECT_TRUE(lQueue.TryPush(Lines({"d"})));
+}
+
+// The bound counts lines, not batches: a batch that would pass it is refused whole, a smaller one
+// still fits.
+TEST(tZR_LogQueue, BatchCountsAsItsLines) {
+  tZR_LogQueue lQueue(4, 1ms);
+  EXPECT_TRUE(lQueue.TryPush(Lines({"a", "b", "c"})));
+  EXPECT_FALSE(lQueue.TryPush(Lines({"d", "e"})));
+  EXPECT_TRUE(lQueue.TryPush(Lines({"f"})));
+  std::vector<tZR_LogLines> lBatches;
+  EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_Popped);
+  EXPECT_EQ(TextOf(lBatches), "a\r\nb\r\nc\r\nf\r\n");
+  EXPECT_TRUE(lQueue.TryPush(Lines({"g", "h", "i", "j"})));
 }
 
 TEST(tZR_LogQueue, EmptyQueueTimesOut) {
   tZR_LogQueue lQueue(2, 1ms);
-  std::vector<std::string> lLines{"stale"};
-  EXPECT_EQ(lQueue.PopAll(lLines), tkLogPopResult::lpr_TimedOut);
-  EXPECT_TRUE(lLines.empty());
+  std::vector<tZR_LogLines> lBatches(1);
+  EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_TimedOut);
+  EXPECT_TRUE(lBatches.empty());
 }
 
 TEST(tZR_LogQueue, ShutDownRefusesPushesButHandsOutWhatIsQueued) {
   tZR_LogQueue lQueue(5, 1ms);
-  ASSERT_TRUE(lQueue.TryPush("a"));
+  ASSERT_TRUE(lQueue.TryPush(Lines({"a"})));
   lQueue.ShutDown();
   lQueue.ShutDown();
   EXPECT_TRUE(lQueue.IsShutDown());
-  EXPECT_FALSE(lQueue.TryPush("b"));
-  std::vector<std::string> lLines;
-  EXPECT_EQ(lQueue.PopAll(lLines), tkLogPopResult::lpr_Popped);
-  EXPECT_EQ(lLines, std::vector<std::string>{"a"});
-  EXPECT_EQ(lQueue.PopAll(lLines), tkLogPopResult::lpr_Abandoned);
+  EXPECT_FALSE(lQueue.TryPush(Lines({"b"})));
+  std::vector<tZR_LogLines> lBatches;
+  EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_Popped);
+  EXPECT_EQ(TextOf(lBatches), "a\r\n");
+  EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_Abandoned);
 }
 
 }  // namespace

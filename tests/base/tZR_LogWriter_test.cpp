@@ -168,7 +168,9 @@ TEST(tZR_LogWriter, WriteAfterDestroyHasBegunDoesNothing) {
   lDestroyer.join();
 }
 
-TEST(tZR_LogWriter, LinesFromSeveralThreadsKeepEachThreadsOrder) {
+// Four threads write 2,000 lines each, each thread inside a batch or line by line: every line arrives,
+// and the lines of each thread keep their order.
+void ExpectEachThreadsOrder(bool aBatched) {
   TempDirectory lDirectory;
   constexpr int kThreads = 4;
   constexpr int kLines = 2000;
@@ -179,6 +181,7 @@ TEST(tZR_LogWriter, LinesFromSeveralThreadsKeepEachThreadsOrder) {
     std::vector<std::thread> lThreads;
     for (int t = 0; t < kThreads; ++t)
       lThreads.emplace_back([&, t] {
+        tZR_LogWriter::Batch lBatch(aBatched ? &lWriter : nullptr);
         for (int i = 0; i < kLines; ++i)
           lWriter.Write(tZR_MessageType::let_info, "T" + std::to_string(t) + " " + std::to_string(i));
       });
@@ -194,6 +197,42 @@ TEST(tZR_LogWriter, LinesFromSeveralThreadsKeepEachThreadsOrder) {
     ASSERT_EQ(lMessage, "T" + std::to_string(t) + " " + std::to_string(lNext[t])) << lLine;
     ++lNext[t];
   }
+}
+
+TEST(tZR_LogWriter, LinesFromSeveralThreadsKeepEachThreadsOrder) { ExpectEachThreadsOrder(false); }
+
+TEST(tZR_LogWriter, BatchedLinesFromSeveralThreadsKeepEachThreadsOrder) { ExpectEachThreadsOrder(true); }
+
+// A batch goes to the queue whenever it holds kBatchBytes, so a long trace reaches the file while
+// its transaction still runs; the rest goes when the batch ends. Until then nothing of it is queued.
+TEST(tZR_LogWriter, BatchIsHandedOnAtItsSizeAndAtItsEnd) {
+  TempDirectory lDirectory;
+  const auto lGate = std::make_shared<LogThreadGate>();
+  const std::string lFiller(100, 'x');
+  const size_t lPerBatch = tZR_LogWriter::kBatchBytes / lFiller.size();
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    lFile = lWriter.FileName();
+    ASSERT_TRUE(lGate->WaitForArrivals(1));
+    {
+      tZR_LogWriter::Batch lBatch(&lWriter);
+      lWriter.Write(tZR_MessageType::let_info, "first");
+      lGate->Allow();
+      ASSERT_TRUE(lGate->WaitForArrivals(2));
+      EXPECT_EQ(lWriter.Counter(), 0u);
+      for (size_t i = 0; i < lPerBatch; ++i) lWriter.Write(tZR_MessageType::let_info, lFiller);
+      lGate->Allow();
+      ASSERT_TRUE(lGate->WaitForArrivals(3));
+      EXPECT_GT(lWriter.Counter(), lPerBatch / 2);
+      lWriter.Write(tZR_MessageType::let_info, "last");
+    }
+    lGate->Open();
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  ASSERT_EQ(lLines.size(), lPerBatch + 2);
+  EXPECT_TRUE(lLines.front().ends_with(" - first"));
+  EXPECT_TRUE(lLines.back().ends_with(" - last"));
 }
 
 }  // namespace

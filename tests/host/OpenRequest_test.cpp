@@ -57,7 +57,8 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
        "LoadConfigTimeoutSec must be at least 1 second: '0'"},
       {"store listed twice", ParametersXml(WithKey(DefaultKeys(), "Store", "S001;S002;S001")),
        "Store 'S001' is listed more than once in Store"},
-      {"CartLineRowSplitMaxLines not an integer", ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "many")),
+      {"CartLineRowSplitMaxLines not an integer",
+       ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "many")),
        "'many' is not a valid integer value"},
       {"CartLineRowSplitMaxLines below 1", ParametersXml(WithKey(DefaultKeys(), "CartLineRowSplitMaxLines", "0")),
        "CartLineRowSplitMaxLines '0' is not a number of lines: at least 1"},
@@ -65,6 +66,8 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
        "'1GB' is not a valid integer value"},
       {"LogDirectoryMaxSizeMB below 1", ParametersXml(WithKey(DefaultKeys(), "LogDirectoryMaxSizeMB", "0")),
        "LogDirectoryMaxSizeMB '0' is not a number of megabytes: at least 1"},
+      {"EngineTrace unknown", ParametersXml(WithKey(DefaultKeys(), "EngineTrace", "Full")),
+       "EngineTrace 'Full' is not one of full, decisions, off"},
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
@@ -182,6 +185,13 @@ TEST_F(OpenTest, ParametersDefaults) {
   EXPECT_EQ(lDefaults.fCartLineRowSplitMaxLinesValue, 10000);
   EXPECT_EQ(lDefaults.fLogDirectoryMaxSizeMBValue, 1024);
   EXPECT_EQ(Instance(DefaultKeys())->Engine().Options().fCartLineRowSplitMaxLines, 10000);
+  EXPECT_EQ(Instance(DefaultKeys())->Engine().EngineTrace(), tkEngineTrace::et_full);
+  for (const auto& [lText, lLevel] :
+       {std::pair{"", tkEngineTrace::et_full}, std::pair{"full", tkEngineTrace::et_full},
+        std::pair{"decisions", tkEngineTrace::et_decisions}, std::pair{"off", tkEngineTrace::et_off}}) {
+    SCOPED_TRACE(lText);
+    EXPECT_EQ(Instance(WithKey(DefaultKeys(), "EngineTrace", lText))->Engine().EngineTrace(), lLevel);
+  }
 
   const test::tParameterKeys lGivenKeys = WithKey(
       WithKey(WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", ""),
