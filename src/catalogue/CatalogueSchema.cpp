@@ -213,4 +213,19 @@ const tRecordSchema& CatalogueRecord(std::string_view aName) {
 
 const std::vector<tEnumerationSchema>& CatalogueEnumerations() { return Enumerations(); }
 
+std::string_view FieldReferenceName(tFieldReference aReference) {
+  switch (aReference) {
+    case tFieldReference::None: return "";
+    case tFieldReference::Campaign: return "campaign";
+    case tFieldReference::Definition: return "definition";
+    case tFieldReference::StoreCluster: return "store cluster";
+    case tFieldReference::ProductCluster: return "product cluster";
+    case tFieldReference::CustomerCluster: return "customer cluster";
+    case tFieldReference::LoyaltyCustomerCluster: return "loyalty customer cluster";
+    case tFieldReference::PriceGroup: return "price group";
+    case tFieldReference::SalesChannel: return "sales channel";
+  }
+  return "";
+}
+
 }  // namespace promoe

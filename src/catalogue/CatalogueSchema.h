@@ -43,6 +43,9 @@ enum class tFieldReference {
   SalesChannel,
 };
 
+// "product cluster", "price group", ...; empty for None.
+std::string_view FieldReferenceName(tFieldReference aReference);
+
 struct tFieldSchema {
   std::string fName;
   tFieldType fType;

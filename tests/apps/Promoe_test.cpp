@@ -252,7 +252,8 @@ TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
   EXPECT_NE(lRun.fErr.find("The instance log (" + (fDirectory.Path() / "work/LogFiles/PromoEngine").string() + ") says:"),
             std::string::npos)
       << lRun.fErr;
-  EXPECT_NE(lRun.fErr.find("  ***** Load Config FAILED"), std::string::npos) << lRun.fErr;
+  EXPECT_NE(lRun.fErr.find("\n  LoadLinks Attempt 1 : "), std::string::npos) << lRun.fErr;
+  EXPECT_NE(lRun.fErr.find("\n  ***** Load Config FAILED"), std::string::npos) << lRun.fErr;
 }
 
 TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {

@@ -2,12 +2,17 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
 #include "catalogue/CatalogueSchema.h"
 #include "catalogue/PromoRecordReader.h"
 #include "catalogue/kPromoDefinition.h"
+#include "catalogue/kPromoLoader.h"
+#include "kPromoLoader_SimSupport.h"
+#include "platform/TempDirectory.h"
 
 namespace promoe {
 namespace {
@@ -48,6 +53,25 @@ TEST(UnknownEnumTextTest, TheFallbackIsKept) {
                                                nullptr, [](const std::string&, const std::string&, std::string_view) {});
   ASSERT_EQ(lDefinition->fBenefitList.size(), 1u);
   EXPECT_EQ(lDefinition->fBenefitList[0].fType, tkPromoBenefitType::Message);
+}
+
+// The loader keeps the default and writes one warning line per unknown text to its log (the instance log).
+TEST(UnknownEnumTextTest, TheLoaderWritesOneWarningLinePerUnknownText) {
+  TempDirectory lRoot;
+  std::filesystem::create_directories(lRoot.Path() / "cache");
+  std::ofstream(lRoot.Path() / "cache/kPromoDefinition-D1.json")
+      << R"([{"code": "D1", "enabled": "Yes", "triggerscondition": "both",
+              "benefits": [{"id": "b1", "type": "discountpercentag"}, {"id": "b2", "type": "coupon"}]}])";
+  kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", false, /*aUseCacheFiles=*/true);
+  LoaderMessages lMessages;
+  lMessages.Attach(lLoader);
+  const auto lDefinition = lLoader.GetPromoDefinition("D1");
+  ASSERT_TRUE(lDefinition);
+  EXPECT_EQ(lDefinition->fBenefitList[0].fType, tkPromoBenefitType::Message);
+  EXPECT_EQ(lMessages.Containing("WARNING"),
+            (std::vector<std::string>{
+                "I WARNING GetPromoDefinition: [D1] unknown text [both] in field [triggerscondition] read as [condition_and]",
+                "I WARNING GetPromoDefinition: [D1] unknown text [discountpercentag] in field [benefits[0].type] read as [Message]"}));
 }
 
 // A record with every enumeration member of the schema, each holding a text no type has, nested lists one

@@ -16,21 +16,6 @@ using nlohmann::json;
 // Members a record carries for the platform or the simulator, which the loader does not read.
 constexpr std::string_view kRecordIdentity[] = {"id", "patentid"};
 
-std::string_view ReferenceName(tFieldReference aReference) {
-  switch (aReference) {
-    case tFieldReference::Campaign: return "campaign";
-    case tFieldReference::Definition: return "definition";
-    case tFieldReference::StoreCluster: return "store cluster";
-    case tFieldReference::ProductCluster: return "product cluster";
-    case tFieldReference::CustomerCluster: return "customer cluster";
-    case tFieldReference::LoyaltyCustomerCluster: return "loyalty customer cluster";
-    case tFieldReference::PriceGroup: return "price group";
-    case tFieldReference::SalesChannel: return "sales channel";
-    case tFieldReference::None: break;
-  }
-  return "record";
-}
-
 std::string Joined(const std::vector<std::string>& aTexts) {
   std::string lText;
   for (const std::string& lItem : aTexts) lText += (lText.empty() ? "" : ", ") + lItem;
@@ -83,7 +68,7 @@ class Checker {
 
   void CheckReference(const std::string& aWhere, const std::string& aField, tFieldReference aReference, const std::string& aCode) {
     if (aCode.empty() || Exists(aReference, aCode)) return;
-    Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(ReferenceName(aReference)) + " of the catalogue");
+    Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(FieldReferenceName(aReference)) + " of the catalogue");
   }
 
   void CheckLink(const tLink& aLink) {

@@ -22,21 +22,6 @@ std::string TypeText(const tFieldSchema& aField) {
   return "";
 }
 
-std::string ReferenceText(tFieldReference aReference) {
-  switch (aReference) {
-    case tFieldReference::None: return "";
-    case tFieldReference::Campaign: return "a campaign";
-    case tFieldReference::Definition: return "a definition";
-    case tFieldReference::StoreCluster: return "a store cluster";
-    case tFieldReference::ProductCluster: return "a product cluster";
-    case tFieldReference::CustomerCluster: return "a customer cluster";
-    case tFieldReference::LoyaltyCustomerCluster: return "a loyalty customer cluster";
-    case tFieldReference::PriceGroup: return "a price group";
-    case tFieldReference::SalesChannel: return "a sales channel";
-  }
-  return "";
-}
-
 }  // namespace
 
 std::string ReferencePage() {
@@ -51,9 +36,11 @@ std::string ReferencePage() {
   for (const tRecordSchema& lRecord : CatalogueRecords()) {
     lPage += "## <a id=\"" + lRecord.fName + "\"></a>" + lRecord.fName + "\n\n" + lRecord.fMeaning + ".\n\n";
     lPage += "| Member | Type | Refers to | Meaning |\n|---|---|---|---|\n";
-    for (const tFieldSchema& lField : lRecord.fFields)
-      lPage += "| `" + lField.fName + "` | " + TypeText(lField) + " | " + ReferenceText(lField.fReference) + " | " +
-               lField.fMeaning + " |\n";
+    for (const tFieldSchema& lField : lRecord.fFields) {
+      const std::string_view lReference = FieldReferenceName(lField.fReference);
+      lPage += "| `" + lField.fName + "` | " + TypeText(lField) + " | " + (lReference.empty() ? "" : "a " + std::string(lReference)) +
+               " | " + lField.fMeaning + " |\n";
+    }
     lPage += "\n";
   }
   lPage += "## Enumerations\n\n"
