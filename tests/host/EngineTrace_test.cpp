@@ -21,13 +21,14 @@ using test::WithKey;
 struct tBasket {
   const char* fFile;
   const char* fDocumentId;
+  bool fWrapped;  // the file holds the request as the host sends it
 };
 
 constexpr tBasket kSampleBaskets[] = {
-    {"grocery.xml", "S001-T0042-000187"},
-    {"apparel_with_coupon.xml", "S002-T0003-004512"},
-    {"return_and_multibuy.xml", "S001-T0007-002231"},
-    {"reevaluated_basket.xml", "S003-T0011-000900"},
+    {"grocery.xml", "S001-T0042-000187", false},
+    {"apparel_with_coupon.xml", "S002-T0003-004512", true},
+    {"return_and_multibuy.xml", "S001-T0007-002231", false},
+    {"reevaluated_basket.xml", "S003-T0011-000900", false},
 };
 
 struct tEvaluation {
@@ -63,16 +64,19 @@ class EngineTraceTest : public test::HostFixture {
     StartSim(test::ExamplesDirectory() / "platform");
   }
 
-  // OPEN with EngineTrace aLevel (the key left out when empty), then APPLYPROMO of the basket.
+  // OPEN with the keys of the sample Parameters and EngineTrace aLevel (the key left out when empty),
+  // then APPLYPROMO of the basket.
   tEvaluation Evaluate(const std::string& aLevel, const tBasket& aBasket) {
     WaitForBackgroundWork();
     gPromoE.reset();
     std::filesystem::remove_all("LogFiles");
-    test::tParameterKeys lKeys = WithKey(SimKeys(), "Store", "S001;S002;S003");
+    test::tParameterKeys lKeys = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "CumulativeLogicOnBenefit", "1");
     if (!aLevel.empty()) lKeys = WithKey(lKeys, "EngineTrace", aLevel);
     const tCallResult lOpen = Call(OPEN, ParametersXml(lKeys));
     EXPECT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
-    const tCallResult lApply = Call(APPLYPROMO, test::SampleBasketInput(aBasket.fFile));
+    const std::string lInput = aBasket.fWrapped ? test::ReadFile(test::ExamplesDirectory() / "baskets" / aBasket.fFile)
+                                                : test::SampleBasketInput(aBasket.fFile);
+    const tCallResult lApply = Call(APPLYPROMO, lInput);
     EXPECT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
     return {lApply.fResult, LinesAbout(ReadInstanceLogs(), aBasket.fDocumentId)};
   }
