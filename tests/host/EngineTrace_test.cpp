@@ -82,6 +82,14 @@ class EngineTraceTest : public test::HostFixture {
   }
 };
 
+// The answer less its delivery time, which a basket without one takes from the clock.
+std::string Timeless(std::string aAnswer) {
+  const size_t lStart = aAnswer.find("<DeliveryDateTime>");
+  const size_t lEnd = aAnswer.find("</DeliveryDateTime>");
+  if (lStart != std::string::npos && lEnd != std::string::npos) aAnswer.erase(lStart, lEnd - lStart);
+  return aAnswer;
+}
+
 // The levels change what the log shows, never the answer.
 TEST_F(EngineTraceTest, AnswersAreTheSameAtEveryLevel) {
   for (const tBasket& lBasket : kSampleBaskets) {
@@ -90,7 +98,7 @@ TEST_F(EngineTraceTest, AnswersAreTheSameAtEveryLevel) {
     ASSERT_TRUE(Mentions(lFull.fTrace, "Start ApplyPromo"));
     for (const char* lLevel : {"decisions", "off"}) {
       SCOPED_TRACE(lLevel);
-      EXPECT_EQ(Evaluate(lLevel, lBasket).fAnswer, lFull.fAnswer);
+      EXPECT_EQ(Timeless(Evaluate(lLevel, lBasket).fAnswer), Timeless(lFull.fAnswer));
     }
   }
 }
