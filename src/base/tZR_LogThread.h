@@ -25,7 +25,9 @@ class tZR_LogFile;
 // writes what is left and ends on its own.
 class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
  public:
-  static constexpr size_t kQueueDepth = 20000;
+  // Lines, about 40 MB of full trace: several transactions' traces, so that a log thread that the
+  // scheduler holds back for a moment drops nothing; a disk that cannot keep up still fills it.
+  static constexpr size_t kQueueDepth = 200000;
   static constexpr std::chrono::milliseconds kPopWait{300};
   // At most one drop report in this many milliseconds.
   static constexpr uint32_t kDropReportInterval = 5000;

@@ -34,6 +34,7 @@ TEST(tZR_LogThread, DroppedLinesAreReportedAtMostEveryFiveSecondsAndOnlyTheirGro
   std::string lFile;
   {
     tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    lWriter.SetMaxLogFileSize(1 << 20);  // KiB: two full queues of lines stay in one file
     lFile = lWriter.FileName();
     ASSERT_TRUE(lGate->WaitForArrivals(1));
 

@@ -21,13 +21,14 @@ using test::WithKey;
 struct tBasket {
   const char* fFile;
   const char* fDocumentId;
+  bool fWrapped;  // the file holds the request as the host sends it
 };
 
 constexpr tBasket kSampleBaskets[] = {
-    {"grocery.xml", "S001-T0042-000187"},
-    {"apparel_with_coupon.xml", "S002-T0003-004512"},
-    {"return_and_multibuy.xml", "S001-T0007-002231"},
-    {"reevaluated_basket.xml", "S003-T0011-000900"},
+    {"grocery.xml", "S001-T0042-000187", false},
+    {"apparel_with_coupon.xml", "S002-T0003-004512", true},
+    {"return_and_multibuy.xml", "S001-T0007-002231", false},
+    {"reevaluated_basket.xml", "S003-T0011-000900", false},
 };
 
 struct tEvaluation {
@@ -63,20 +64,31 @@ class EngineTraceTest : public test::HostFixture {
     StartSim(test::ExamplesDirectory() / "platform");
   }
 
-  // OPEN with EngineTrace aLevel (the key left out when empty), then APPLYPROMO of the basket.
+  // OPEN with the keys of the sample Parameters and EngineTrace aLevel (the key left out when empty),
+  // then APPLYPROMO of the basket.
   tEvaluation Evaluate(const std::string& aLevel, const tBasket& aBasket) {
     WaitForBackgroundWork();
     gPromoE.reset();
     std::filesystem::remove_all("LogFiles");
-    test::tParameterKeys lKeys = WithKey(SimKeys(), "Store", "S001;S002;S003");
+    test::tParameterKeys lKeys = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "CumulativeLogicOnBenefit", "1");
     if (!aLevel.empty()) lKeys = WithKey(lKeys, "EngineTrace", aLevel);
     const tCallResult lOpen = Call(OPEN, ParametersXml(lKeys));
     EXPECT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
-    const tCallResult lApply = Call(APPLYPROMO, test::SampleBasketInput(aBasket.fFile));
+    const std::string lInput = aBasket.fWrapped ? test::ReadFile(test::ExamplesDirectory() / "baskets" / aBasket.fFile)
+                                                : test::SampleBasketInput(aBasket.fFile);
+    const tCallResult lApply = Call(APPLYPROMO, lInput);
     EXPECT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
     return {lApply.fResult, LinesAbout(ReadInstanceLogs(), aBasket.fDocumentId)};
   }
 };
+
+// The answer less its delivery time, which a basket without one takes from the clock.
+std::string Timeless(std::string aAnswer) {
+  const size_t lStart = aAnswer.find("<DeliveryDateTime>");
+  const size_t lEnd = aAnswer.find("</DeliveryDateTime>");
+  if (lStart != std::string::npos && lEnd != std::string::npos) aAnswer.erase(lStart, lEnd - lStart);
+  return aAnswer;
+}
 
 // The levels change what the log shows, never the answer.
 TEST_F(EngineTraceTest, AnswersAreTheSameAtEveryLevel) {
@@ -86,7 +98,7 @@ TEST_F(EngineTraceTest, AnswersAreTheSameAtEveryLevel) {
     ASSERT_TRUE(Mentions(lFull.fTrace, "Start ApplyPromo"));
     for (const char* lLevel : {"decisions", "off"}) {
       SCOPED_TRACE(lLevel);
-      EXPECT_EQ(Evaluate(lLevel, lBasket).fAnswer, lFull.fAnswer);
+      EXPECT_EQ(Timeless(Evaluate(lLevel, lBasket).fAnswer), Timeless(lFull.fAnswer));
     }
   }
 }
