@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 
+#include "base/AppendFile.h"
+
 namespace promoe {
 
 // "yyyy-mm-dd hh:mm:ss:zzz" of the local time now: the stamp that opens every log line.
@@ -59,10 +61,8 @@ class tZR_LogFile {
   void WriteToFile(std::span<const std::string> aLines);
 
  private:
-  class AppendHandle;
-
   // Writes from aNext on, through aHandle; false at the first failure, with aNext past what was written.
-  bool TryWrite(AppendHandle& aHandle, std::span<const std::string> aLines, size_t& aNext);
+  bool TryWrite(AppendFile& aHandle, std::span<const std::string> aLines, size_t& aNext);
   // Whether the file at aPath is above MaxLogFileSize KiB; a file that cannot be read is not.
   bool IsTooBig(const std::string& aPath) const;
   void Rotate(const std::string& aPath);

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# The Windows library under test, after `./run build --windows`: the 32-bit DLL's export table, and
+# under wine64 the 64-bit twin loaded by a C host (by ordinal, BSTR in and out, FreeLibrary at the end)
+# and by promoe.exe, whose APPLYPROMO answers on the sample baskets must equal the Linux library's,
+# both loading the catalogue from the Linux platform-sim. Called by `./run test-windows`.
+set -euo pipefail
+ROOT=$(cd "$(dirname "$0")/.." && pwd)
+WIN64=$ROOT/build/windows-x86_64
+WIN32=$ROOT/build/windows-i686
+LINUX=$ROOT/build/release
+WORK=$ROOT/build/windows-test
+WINE=/usr/lib/wine/wine64
+
+"$ROOT/tests/host/windows/check_exports.sh" i686-w64-mingw32-objdump "$WIN32/src/ZRIN_PROMOE_10.dll"
+"$ROOT/tests/host/windows/check_exports.sh" x86_64-w64-mingw32-objdump "$WIN64/src/ZRIN_PROMOE_10.dll"
+
+rm -rf "$WORK"
+mkdir -p "$WORK/linux" "$WORK/windows"
+# One wineserver for every program: each would otherwise start and stop its own. Its output goes to
+# /dev/null: a wineserver started implicitly keeps the caller's pipe open.
+export WINEPREFIX=$ROOT/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p >/dev/null 2>&1
+trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+"$WINE" wineboot --init >/dev/null 2>&1
+
+cd "$WORK"
+"$LINUX/tools/platform-sim/platform-sim" --data "$ROOT/examples/platform" --token sim-token >sim.out 2>sim.err &
+SIM_PID=$!
+trap 'kill "$SIM_PID" 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
+PORT=
+for _ in $(seq 100); do
+  if read -r line <sim.out && [[ $line =~ ^listening\ on\ 127\.0\.0\.1:([0-9]+)$ ]]; then PORT=${BASH_REMATCH[1]}; break; fi
+  sleep 0.1
+done
+[ -n "$PORT" ] || { echo "platform-sim did not start" >&2; cat sim.err >&2; exit 1; }
+
+for side in linux windows; do
+  sed -e "s|https://platform.invalid|http://127.0.0.1:$PORT|" -e "s|demo-bearer-token|sim-token|" \
+    "$ROOT/examples/params.xml" >"$side/params.xml"
+  cp "$ROOT"/examples/baskets/*.xml "$side/"
+done
+grep -q "127.0.0.1:$PORT" linux/params.xml || { echo "examples/params.xml names no loopback platform" >&2; exit 1; }
+baskets=$(cd linux && ls *.xml | grep -v '^params.xml$')
+
+echo "== C host under wine64"
+cp "$WIN64/src/ZRIN_PROMOE_10.dll" "$WIN64/c_host.exe" windows/
+(cd windows && timeout 120 "$WINE" c_host.exe ZRIN_PROMOE_10.dll params.xml $baskets >c_host.out) ||
+  { echo "the C host failed" >&2; tail -20 windows/c_host.out >&2; exit 1; }
+grep -q '^== unloaded$' windows/c_host.out
+
+echo "== APPLYPROMO answers of the Linux and Windows libraries"
+(cd linux && "$LINUX/apps/promoe/promoe" apply --params params.xml $baskets >answers.xml)
+cp "$WIN64/apps/promoe/promoe.exe" windows/
+(cd windows && rm -rf PEFilesCache* && timeout 120 "$WINE" promoe.exe apply --params params.xml $baskets >answers.xml)
+if ! diff <(tr -d '\r' <linux/answers.xml) <(tr -d '\r' <windows/answers.xml) >answers.diff; then
+  echo "the answers differ:" >&2
+  head -40 answers.diff >&2
+  exit 1
+fi
+echo "same answers on $(echo $baskets | wc -w) baskets"
