@@ -5,7 +5,6 @@
 enable_language(RC)
 set(PROMOE_WINDOWS_DEPS "${PROJECT_SOURCE_DIR}/build/windows-deps" CACHE PATH
     "Sources and headers of the Windows build's dependencies (made by ./run deps)")
-add_compile_options(-static)
 add_link_options(-static)
 # The engine's sources use char16_t text with the system's wide calls; no ANSI names.
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)

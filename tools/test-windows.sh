@@ -42,6 +42,14 @@ done
 grep -q "127.0.0.1:$PORT" linux/params.xml || { echo "examples/params.xml names no loopback platform" >&2; exit 1; }
 baskets=$(cd linux && ls *.xml | grep -v '^params.xml$')
 
+# The suites that need no Linux-only helper. The C runtime of Windows knows no daylight-saving rules in
+# TZ: the two tests that set such rules run on Linux only.
+linux_only_tests=PromoDocumentReader.DatesWithOffsetAreTakenToUtc:PromoDocumentWriter.DatesCarryTheLocalOffsetOfTheirMoment
+for suite in document engine benefits; do
+  echo "== test_$suite under wine64"
+  (cd "$WIN64/tests" && timeout 600 "$WINE" "test_$suite.exe" --gtest_brief=1 "--gtest_filter=-$linux_only_tests")
+done
+
 echo "== C host under wine64"
 cp "$WIN64/src/ZRIN_PROMOE_10.dll" "$WIN64/c_host.exe" windows/
 (cd windows && timeout 120 "$WINE" c_host.exe ZRIN_PROMOE_10.dll params.xml $baskets >c_host.out) ||
