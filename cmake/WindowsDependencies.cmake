@@ -2,7 +2,9 @@
 # them. pugixml is compiled from its Debian source package (fetched by ./run deps into
 # PROMOE_WINDOWS_DEPS), nlohmann/json is used from an include directory that holds only it, and
 # GoogleTest is compiled from /usr/src/googletest. Everything is linked statically.
+# RC for the version resources, C for the host written in C.
 enable_language(RC)
+enable_language(C)
 set(PROMOE_WINDOWS_DEPS "${PROJECT_SOURCE_DIR}/build/windows-deps" CACHE PATH
     "Sources and headers of the Windows build's dependencies (made by ./run deps)")
 add_link_options(-static)
