@@ -2,7 +2,8 @@
 # The Windows library under test, after `./run build --windows`: the 32-bit DLL's export table, and
 # under wine64 the 64-bit twin loaded by a C host (by ordinal, BSTR in and out, FreeLibrary at the end)
 # and by promoe.exe, whose APPLYPROMO answers on the sample baskets must equal the Linux library's,
-# both loading the catalogue from the Linux platform-sim. Called by `./run test-windows`.
+# both loading the catalogue from the Linux platform-sim; and a push notification from the simulator
+# reloads the Windows library inside a running promoe.exe session. Called by `./run test-windows`.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WIN64=$ROOT/build/windows-x86_64
@@ -66,3 +67,37 @@ if ! diff <(tr -d '\r' <linux/answers.xml) <(tr -d '\r' <windows/answers.xml) >a
   exit 1
 fi
 echo "same answers on $(echo $baskets | wc -w) baskets"
+
+echo "== a push notification reloads the Windows library without a RELOAD call"
+ADMIN=http://127.0.0.1:$PORT/_admin
+mkdir -p windows/live
+cp windows/params.xml windows/grocery.xml windows/live/
+cd windows/live
+evaluate() { # the session's answer to one basket, up to its empty line
+  echo grocery.xml >&"${SESSION[1]}"
+  local line
+  while IFS= read -r -t 60 -u "${SESSION[0]}" line && [ "${line%$'\r'}" != "" ]; do echo "$line"; done
+}
+wait_for() { # description, command...: polls for up to 30 s
+  local description=$1; shift
+  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
+  echo "timed out waiting for $description" >&2
+  exit 1
+}
+subscribed() { curl -fsS "$ADMIN/ws" | grep -q '"PromoEngineReload"'; }
+swapped() { grep -rqs "Replaced PE Instance" LogFiles/; }
+cp "$WIN64/apps/promoe/promoe.exe" "$WIN64/src/ZRIN_PROMOE_10.dll" .
+coproc SESSION { "$WINE" promoe.exe session --params params.xml 2>session.err; }
+before=$(evaluate)
+wait_for "the reload subscription" subscribed
+cp -r "$ROOT/examples/platform" "$WORK/platform-changed"
+sed -i -e '/"code": "WEEKEND-FRUIT-15"/,/"percentage": 15/{s/"percentage": 15/"percentage": 30/}' \
+  "$WORK/platform-changed/kPromoDefinition.json"
+curl -fsS -X POST -d "{\"dir\": \"$WORK/platform-changed\"}" "$ADMIN/data" >/dev/null
+curl -fsS -X POST -d '{"service": "PromoEngineReload", "stores": ["S001"], "randomDelay": 0}' "$ADMIN/push" >/dev/null
+wait_for "the reloaded catalogue to be swapped in" swapped
+after=$(evaluate)
+exec {SESSION[1]}>&-
+wait "$SESSION_PID" || true
+[ "$before" != "$after" ] || { echo "the answer did not change after the push" >&2; exit 1; }
+echo "the answer changed after the push reload"
