@@ -8,7 +8,7 @@ target_sources(ZRIN_PROMOE_10 PRIVATE ${windows_dir}/ZRIN_PROMOE_10.def ${window
 file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PromoeVersion.h CONTENT
      "#define PROMOE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR}\n#define PROMOE_VERSION_MINOR ${PROJECT_VERSION_MINOR}\n#define PROMOE_VERSION_TEXT \"${PROJECT_VERSION}\"\n")
 target_include_directories(ZRIN_PROMOE_10 PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
-target_link_libraries(ZRIN_PROMOE_10 PRIVATE oleaut32 crypt32)
+target_link_libraries(ZRIN_PROMOE_10 PRIVATE oleaut32)
 target_link_options(ZRIN_PROMOE_10 PRIVATE -Wl,--enable-stdcall-fixup)
 set_target_properties(ZRIN_PROMOE_10 PROPERTIES PREFIX "" IMPORT_PREFIX "")
 

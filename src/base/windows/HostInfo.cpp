@@ -2,6 +2,8 @@
 
 #include <windows.h>
 #include <shellapi.h>
+// The system's name for the wide form would otherwise rename ours.
+#undef GetComputerName
 
 #include <memory>
 
