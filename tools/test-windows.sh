@@ -52,7 +52,7 @@ for suite in document engine benefits; do
 done
 
 echo "== C host under wine64"
-cp "$WIN64/src/ZRIN_PROMOE_10.dll" "$WIN64/c_host.exe" windows/
+cp "$WIN64/src/ZRIN_PROMOE_10.dll" "$WIN64/src/c_host.exe" windows/
 (cd windows && timeout 120 "$WINE" c_host.exe ZRIN_PROMOE_10.dll params.xml $baskets >c_host.out) ||
   { echo "the C host failed" >&2; tail -20 windows/c_host.out >&2; exit 1; }
 grep -q '^== unloaded$' windows/c_host.out

@@ -13,9 +13,12 @@ expected="3 LOADEDDATA
 9 APPLYPROMO
 10 OPEN"
 dump=$("$objdump" -p "$library")
-# Lines of the name table read "[   i] +base[  ordinal]  hint NAME".
+# Lines of the name table read "[   i] NAME": the ordinal is i plus the table's ordinal base.
+base=$(sed -n 's/^Export Address Table -- Ordinal Base \([0-9]*\)$/\1/p' <<<"$dump")
 actual=$(sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' <<<"$dump" |
-  sed -n 's/^[[:space:]]*\[ *[0-9]*\] +base\[ *\([0-9]*\)\] *[0-9a-f]* \(.*\)$/\1 \2/p' | sort -n)
+  sed -n 's/^[[:space:]]*\[ *\([0-9]*\)\] \(.*\)$/\1 \2/p' | while read -r index name; do
+    echo "$((index + base)) $name"
+  done | sort -n)
 if [ "$actual" != "$expected" ]; then
   echo "exports differ from the host contract:" >&2
   diff <(echo "$expected") <(echo "$actual") >&2 || true
