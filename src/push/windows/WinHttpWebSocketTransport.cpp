@@ -22,66 +22,36 @@ namespace {
 // How long Stop lets the closing handshake take before it leaves the thread behind.
 constexpr std::chrono::seconds kStopBound(2);
 
-// The WebSocket transport on WinHTTP. WinHTTP has no call that sends a ping: the heartbeat is a timer
+// The WebSocket transport on WinHTTP (WinHttpWebSocketTransport below). WinHTTP has no call that sends a ping: the heartbeat is a timer
 // that calls its event while the connection is open, and a lost connection shows as a failed receive,
 // after which the watchdog tries again every interval.
 //
 // Threads: Start creates one thread that connects, receives and calls every event; Stop ends it.
 // Send may be called from any thread, events included.
-class WinHttpWebSocketTransport final : public IWebSocketTransport {
+// One started connection: its thread and its heartbeat hold it, so a thread that Stop leaves behind
+// never touches freed state.
+class WebSocketLink : public std::enable_shared_from_this<WebSocketLink> {
  public:
-  WinHttpWebSocketTransport() = default;
-  ~WinHttpWebSocketTransport() override { Stop(); }
-  WinHttpWebSocketTransport(const WinHttpWebSocketTransport&) = delete;
-  WinHttpWebSocketTransport& operator=(const WinHttpWebSocketTransport&) = delete;
+  WebSocketLink(const WebSocketOptions& aOptions, WebSocketEvents aEvents)
+      : fOptions(aOptions), fEvents(std::move(aEvents)) {}
 
-  void Start(const WebSocketOptions& aOptions, WebSocketEvents aEvents) override {
+  // Closes the socket and wakes the thread; it ends soon after.
+  void RequestStop() {
     std::lock_guard lGuard(fLock);
-    if (fThread.joinable()) return;
-    fOptions = aOptions;
-    fEvents = std::move(aEvents);
-    fStopping = false;
-    auto lEnded = std::make_shared<std::promise<void>>();
-    fEnded = lEnded->get_future();
-    fThread = std::thread([this, lEnded] {
-      Run();
-      lEnded->set_value();
-    });
+    fStopping = true;
+    CloseSocketLocked();
+    fWake.notify_all();
   }
 
-  void Stop() override {
-    std::thread lThread;
-    std::future<void> lEnded;
-    {
-      std::lock_guard lGuard(fLock);
-      if (!fThread.joinable()) return;
-      fStopping = true;
-      CloseSocketLocked();
-      fWake.notify_all();
-      lThread = std::move(fThread);
-      lEnded = std::move(fEnded);
-    }
-    // A thread that has not ended within the bound is left to end by itself: it owns nothing of ours
-    // but the object, which then must outlive it; the bound is reached only when the system hangs.
-    const auto lBound = std::min<std::chrono::milliseconds>(kStopBound, ThreadWaitBound().value_or(kStopBound));
-    if (lEnded.wait_for(lBound) == std::future_status::ready)
-      lThread.join();
-    else
-      lThread.detach();
-  }
+  bool Active() const { return fOpen.load(); }
 
-  bool Active() const override { return fOpen.load(); }
-
-  bool Send(const std::string& aText) override {
+  bool Send(const std::string& aText) {
     std::lock_guard lGuard(fLock);
     if (!fSocket || !fOpen.load()) return false;
     return ::WinHttpWebSocketSend(fSocket, WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE,
                                   const_cast<char*>(aText.data()), static_cast<DWORD>(aText.size())) == NO_ERROR;
   }
 
-  std::string Version() const override { return "WinHTTP WebSocket"; }
-
- private:
   void Run() {
     while (!Stopping()) {
       if (Connect()) {
@@ -166,7 +136,7 @@ class WinHttpWebSocketTransport final : public IWebSocketTransport {
   }
 
   void StartHeartBeat() {
-    fHeartBeat = std::thread([this] {
+    fHeartBeat = std::thread([this, lSelf = shared_from_this()] {
       std::unique_lock lGuard(fLock);
       while (!fStopping && fSocket) {
         if (fWake.wait_for(lGuard, fOptions.fHeartBeatInterval, [this] { return fStopping || !fSocket; })) break;
@@ -206,18 +176,80 @@ class WinHttpWebSocketTransport final : public IWebSocketTransport {
     }
   }
 
+  const WebSocketOptions fOptions;
+  const WebSocketEvents fEvents;
   mutable std::mutex fLock;
   std::condition_variable fWake;  // stopping, or the socket closed
   bool fStopping = false;         // guarded by fLock
   HINTERNET fSocket = nullptr;    // guarded by fLock; the open WebSocket
-  WinHttpHandle fSession;         // the transport's thread only
-  std::thread fThread;            // guarded by fLock
-  std::future<void> fEnded;       // guarded by fLock; ready when fThread has finished its work
-  std::thread fHeartBeat;         // the transport's thread only
+  WinHttpHandle fSession;         // the link's thread only
+  std::thread fHeartBeat;         // the link's thread only
   std::atomic<bool> fOpen{false};
   std::mutex fEventLock;
-  WebSocketOptions fOptions;  // set by Start before the thread begins
-  WebSocketEvents fEvents;    // set by Start before the thread begins
+};
+
+class WinHttpWebSocketTransport final : public IWebSocketTransport {
+ public:
+  WinHttpWebSocketTransport() = default;
+  ~WinHttpWebSocketTransport() override { Stop(); }
+  WinHttpWebSocketTransport(const WinHttpWebSocketTransport&) = delete;
+  WinHttpWebSocketTransport& operator=(const WinHttpWebSocketTransport&) = delete;
+
+  void Start(const WebSocketOptions& aOptions, WebSocketEvents aEvents) override {
+    std::lock_guard lGuard(fLock);
+    if (fLink) return;
+    fLink = std::make_shared<WebSocketLink>(aOptions, std::move(aEvents));
+    auto lEnded = std::make_shared<std::promise<void>>();
+    fEnded = lEnded->get_future();
+    fThread = std::thread([lLink = fLink, lEnded] {
+      lLink->Run();
+      lEnded->set_value();
+    });
+  }
+
+  void Stop() override {
+    std::shared_ptr<WebSocketLink> lLink;
+    std::thread lThread;
+    std::future<void> lEnded;
+    {
+      std::lock_guard lGuard(fLock);
+      if (!fLink) return;
+      lLink = std::move(fLink);
+      lThread = std::move(fThread);
+      lEnded = std::move(fEnded);
+    }
+    lLink->RequestStop();
+    // A thread that has not ended within the bound is left to end by itself, holding its link; while
+    // the library ends, it is never joined (its exit may need the loader lock).
+    const auto lEndBound = ThreadWaitBound();
+    const auto lBound = std::min<std::chrono::milliseconds>(kStopBound, lEndBound.value_or(kStopBound));
+    if (lEnded.wait_for(lBound) == std::future_status::ready && !lEndBound)
+      lThread.join();
+    else
+      lThread.detach();
+  }
+
+  bool Active() const override {
+    std::lock_guard lGuard(fLock);
+    return fLink && fLink->Active();
+  }
+
+  bool Send(const std::string& aText) override {
+    std::shared_ptr<WebSocketLink> lLink;
+    {
+      std::lock_guard lGuard(fLock);
+      lLink = fLink;
+    }
+    return lLink && lLink->Send(aText);
+  }
+
+  std::string Version() const override { return "WinHTTP WebSocket"; }
+
+ private:
+  mutable std::mutex fLock;
+  std::shared_ptr<WebSocketLink> fLink;  // guarded by fLock; null while stopped
+  std::thread fThread;                   // guarded by fLock; runs fLink
+  std::future<void> fEnded;              // guarded by fLock; ready when fThread has finished its work
 };
 
 }  // namespace

@@ -40,6 +40,21 @@ static BSTR ReadText(const wchar_t* aPath) {
   return lText;
 }
 
+/* A bare PromoDocument, as the sample baskets are, wrapped in a request element as the server sends
+   it: APPLYPROMO looks for the document among the children of the root. Other texts as they are. */
+static BSTR AsRequest(BSTR aText) {
+  const wchar_t* lRoot = aText;
+  while ((lRoot = wcschr(lRoot, L'<')) && (lRoot[1] == L'?' || lRoot[1] == L'!')) ++lRoot;
+  if (!lRoot || wcsncmp(lRoot, L"<PromoDocument", 14) != 0) return aText;
+  const size_t lLength = wcslen(lRoot);
+  BSTR lRequest = SysAllocStringLen(NULL, (UINT)(lLength + 19));
+  wcscpy(lRequest, L"<Request>");
+  wcscat(lRequest, lRoot);
+  wcscat(lRequest, L"</Request>");
+  SysFreeString(aText);
+  return lRequest;
+}
+
 /* Calls aExport with aInput, prints the answer in UTF-8 and frees it; the export's return value. */
 static int32_t Call(Export aExport, const char* aName, const wchar_t* aInput) {
   BSTR lResult = (BSTR)1, lErrorText = (BSTR)1; /* must come back cleared or set */
@@ -80,6 +95,7 @@ int wmain(int argc, wchar_t** argv) {
     for (int i = 3; i < argc; ++i) {
       BSTR lBasket = ReadText(argv[i]);
       if (!lBasket) return Fail("cannot read a basket");
+      lBasket = AsRequest(lBasket);
       if (Call(lByOrdinal[9], "APPLYPROMO", lBasket) != 0) return Fail("APPLYPROMO");
       SysFreeString(lBasket);
     }
