@@ -61,7 +61,9 @@ echo "== APPLYPROMO answers of the Linux and Windows libraries"
 (cd linux && "$LINUX/apps/promoe/promoe" apply --params params.xml $baskets >answers.xml)
 cp "$WIN64/apps/promoe/promoe.exe" windows/
 (cd windows && rm -rf PEFilesCache* && timeout 120 "$WINE" promoe.exe apply --params params.xml $baskets >answers.xml)
-if ! diff <(tr -d '\r' <linux/answers.xml) <(tr -d '\r' <windows/answers.xml) >answers.diff; then
+# A basket without a delivery date gets the moment of its evaluation: those stamps are left out.
+comparable() { tr -d '\r' <"$1" | sed "s|<DeliveryDateTime>$(date +%Y-%m-%d)T[^<]*<|<DeliveryDateTime>now<|g"; }
+if ! diff <(comparable linux/answers.xml) <(comparable windows/answers.xml) >answers.diff; then
   echo "the answers differ:" >&2
   head -40 answers.diff >&2
   exit 1
