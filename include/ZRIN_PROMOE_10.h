@@ -17,9 +17,12 @@
    8. A host whose own headers define a macro VERSION (configuration headers often do) may include
       this header all the same: the declaration of the export VERSION is made with that macro saved
       and restored. To call the export by name the host #undefs VERSION first, or calls it through a
-      ZR_ServiceFn pointer (dlsym(library, "VERSION")).
+      ZR_ServiceFn pointer (dlsym(library, "VERSION"), GetProcAddress on Windows).
    9. Hosts that load the library at run time find the exports by name with dlsym (GetProcAddress)
-      and hold them as ZR_ServiceFn, ZR_SysAllocStringLenFn, ZR_SysStringLenFn, ZR_SysFreeStringFn. */
+      and hold them as ZR_ServiceFn, ZR_SysAllocStringLenFn, ZR_SysStringLenFn, ZR_SysFreeStringFn.
+  10. On Windows the eight service functions are __stdcall, exported undecorated at fixed ordinals,
+      and the system strings are BSTRs of OleAut32 (SysAllocStringLen, SysStringLen, SysFreeString);
+      the library exports nothing else, and the ZR_Sys* names below are inline forms of those three. */
 #ifndef ZRIN_PROMOE_10_H
 #define ZRIN_PROMOE_10_H
 
@@ -31,9 +34,14 @@
   (ZRIN_PROMOE_10_VERSION_MAJOR * 10000 + ZRIN_PROMOE_10_VERSION_MINOR * 100 + ZRIN_PROMOE_10_VERSION_PATCH)
 
 #include <stdint.h>
+#if defined(_WIN32)
+#include <windows.h>
+#include <oleauto.h>
+#endif
 
 #if defined(_WIN32)
-#define ZR_EXPORT __declspec(dllexport)
+/* The .def file exports the names: dllexport would add decorated duplicates on 32-bit Windows. */
+#define ZR_EXPORT
 #define ZR_CALL __stdcall
 #else
 #define ZR_EXPORT __attribute__((visibility("default")))
@@ -66,12 +74,20 @@ ZR_EXPORT int32_t ZR_CALL VERSION(const char16_t* Input, char16_t** Result, char
 /* Answers the report of the loaded catalogue; Input must be well-formed XML. */
 ZR_EXPORT int32_t ZR_CALL LOADEDDATA(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
 
+#if defined(_WIN32)
+static inline char16_t* ZR_SysAllocStringLen(const char16_t* s, uint32_t len) {
+  return (char16_t*)SysAllocStringLen((const OLECHAR*)s, len);
+}
+static inline uint32_t ZR_SysStringLen(const char16_t* s) { return SysStringLen((BSTR)s); }
+static inline void ZR_SysFreeString(char16_t* s) { SysFreeString((BSTR)s); }
+#else
 /* len is in UTF-16 code units; s may be NULL (the string is then zero-filled). NULL on failure. */
 ZR_EXPORT char16_t* ZR_CALL ZR_SysAllocStringLen(const char16_t* s, uint32_t len);
 /* Length in UTF-16 code units; 0 for NULL. */
 ZR_EXPORT uint32_t ZR_CALL ZR_SysStringLen(const char16_t* s);
 /* Frees a string of ZR_SysAllocStringLen; NULL is fine. */
 ZR_EXPORT void ZR_CALL ZR_SysFreeString(char16_t* s);
+#endif
 
 /* The exports as function pointer types, for hosts that load the library at run time (rule 9). */
 typedef int32_t(ZR_CALL* ZR_ServiceFn)(const char16_t* Input, char16_t** Result, char16_t** ErrorText);

@@ -5,6 +5,8 @@
 #include <ctime>
 #include <stdexcept>
 
+#include "base/LocalTime.h"
+
 namespace promoe {
 
 namespace {
@@ -128,8 +130,7 @@ DateTime DateTime::Now() {
   const auto lNow = std::chrono::system_clock::now();
   const std::time_t lSeconds = std::chrono::system_clock::to_time_t(lNow);
   const auto lMs = std::chrono::duration_cast<std::chrono::milliseconds>(lNow.time_since_epoch()).count() % 1000;
-  std::tm lLocal{};
-  localtime_r(&lSeconds, &lLocal);
+  const std::tm lLocal = LocalTimeOf(lSeconds);
   return Encode({lLocal.tm_year + 1900, lLocal.tm_mon + 1, lLocal.tm_mday, lLocal.tm_hour, lLocal.tm_min,
                  std::min(lLocal.tm_sec, 59), static_cast<int>(lMs)});
 }
@@ -274,9 +275,8 @@ std::optional<DateTime> ParseIso8601(std::string_view aText) {
   if (!lValue || !lOffsetMinutes) return lValue;
   // The text names a UTC offset: bring it to this process's local time.
   std::tm lUtc = ToTm(p);
-  const std::time_t lEpoch = timegm(&lUtc) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
-  std::tm lLocal{};
-  localtime_r(&lEpoch, &lLocal);
+  const std::time_t lEpoch = UtcSecondsOf(lUtc) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
+  const std::tm lLocal = LocalTimeOf(lEpoch);
   return DateTime::TryEncode({lLocal.tm_year + 1900, lLocal.tm_mon + 1, lLocal.tm_mday, lLocal.tm_hour,
                               lLocal.tm_min, std::min(lLocal.tm_sec, 59), p.fMillisecond});
 }
@@ -287,19 +287,15 @@ std::optional<DateTime> ParseIso8601ReturnUtc(std::string_view aText) {
   if (!ParseIso8601Parts(aText, p, lOffsetMinutes)) return std::nullopt;
   auto lValue = DateTime::TryEncode(p);
   if (!lValue || !lOffsetMinutes || *lOffsetMinutes == 0) return lValue;
-  std::tm lTime = ToTm(p);
-  const std::time_t lEpoch = timegm(&lTime) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
-  gmtime_r(&lEpoch, &lTime);
+  const std::time_t lEpoch = UtcSecondsOf(ToTm(p)) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
+  const std::tm lTime = UtcTimeOf(lEpoch);
   return DateTime::TryEncode({lTime.tm_year + 1900, lTime.tm_mon + 1, lTime.tm_mday, lTime.tm_hour, lTime.tm_min,
                               lTime.tm_sec, p.fMillisecond});
 }
 
 std::string FormatIso8601WithLocalOffset(DateTime aValue) {
   const DateTimeParts p = aValue.Decode();
-  std::tm lLocal = ToTm(p);
-  lLocal.tm_isdst = -1;
-  // mktime settles daylight saving for this moment and fills in its offset from UTC.
-  const long lOffsetSeconds = mktime(&lLocal) == static_cast<std::time_t>(-1) ? 0 : lLocal.tm_gmtoff;
+  const long lOffsetSeconds = LocalOffsetSecondsAt(ToTm(p));
   std::string lText = FormatLocalDateTime(true, aValue);
   if (lOffsetSeconds == 0) return lText + "Z";
   const long lMinutes = (lOffsetSeconds < 0 ? -lOffsetSeconds : lOffsetSeconds) / 60;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <random>
 
+#include "base/SystemRandom.h"
+
 namespace promoe {
 
 namespace {
@@ -13,8 +15,8 @@ namespace {
 // the cryptographic source on every call.
 std::mt19937_64& Generator() {
   thread_local std::mt19937_64 lGenerator = [] {
-    std::random_device lDevice;
-    std::seed_seq lSeed{lDevice(), lDevice(), lDevice(), lDevice(), lDevice(), lDevice(), lDevice(), lDevice()};
+    std::seed_seq lSeed{SystemRandom32(), SystemRandom32(), SystemRandom32(), SystemRandom32(),
+                        SystemRandom32(), SystemRandom32(), SystemRandom32(), SystemRandom32()};
     return std::mt19937_64(lSeed);
   }();
   return lGenerator;

@@ -1,9 +1,7 @@
 #include "base/TextUtils.h"
 
-#include <locale.h>
-#include <wctype.h>
-
 #include <algorithm>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 #include <utility>
@@ -79,25 +77,28 @@ std::pair<char16_t, char16_t> Utf16Units(char32_t aCode) {
   return {static_cast<char16_t>(0xD800 + (aCode >> 10)), static_cast<char16_t>(0xDC00 + (aCode & 0x3FF))};
 }
 
-// The case tables of the C.UTF-8 locale cover all of Unicode; the locale is made once and kept for
-// the life of the process because other threads may still map text while it exits.
-locale_t CaseLocale() {
-  static const locale_t lLocale = [] {
-    const locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-    if (!l) throw std::runtime_error("The C.UTF-8 locale is not available for case mapping");
-    return l;
-  }();
-  return lLocale;
+struct CaseMapping {
+  char32_t fCode;
+  char32_t fMapped;
+};
+#include "base/CaseTables.inc"
+
+// The mapping of aCode in a table sorted by code point; aCode itself when the table has none.
+template <size_t N>
+char32_t MapWith(const CaseMapping (&aTable)[N], char32_t aCode) {
+  const CaseMapping* lFound = std::lower_bound(std::begin(aTable), std::end(aTable), aCode,
+                                               [](const CaseMapping& aEntry, char32_t aKey) { return aEntry.fCode < aKey; });
+  return lFound != std::end(aTable) && lFound->fCode == aCode ? lFound->fMapped : aCode;
 }
 
 char32_t ToUpper(char32_t aCode) {
   if (aCode < 0x80) return aCode >= 'a' && aCode <= 'z' ? aCode - 32 : aCode;
-  return static_cast<char32_t>(towupper_l(static_cast<wint_t>(aCode), CaseLocale()));
+  return MapWith(kUpperCaseMappings, aCode);
 }
 
 char32_t ToLower(char32_t aCode) {
   if (aCode < 0x80) return aCode >= 'A' && aCode <= 'Z' ? aCode + 32 : aCode;
-  return static_cast<char32_t>(towlower_l(static_cast<wint_t>(aCode), CaseLocale()));
+  return MapWith(kLowerCaseMappings, aCode);
 }
 
 template <typename Map>

@@ -1,6 +1,7 @@
 #include "base/tZR_Application.h"
 
 #include "base/HostInfo.h"
+#include "base/PathText.h"
 #include "base/tZR_LogWriter.h"
 
 namespace promoe {
@@ -85,10 +86,10 @@ std::string tZR_Application::GetLogFileName() const { return fLogger->FileName()
 std::string tZR_Application::GetLogDirectory() const { return fLogger->Directory(); }
 
 void tZR_Application::ChangeLogDirectory(const std::string& aNewDir) {
-  if (!aNewDir.empty() && aNewDir.front() == '/')
+  if (IsAbsolutePath(aNewDir))
     fLogger->SetDirectory(aNewDir);
   else
-    fLogger->SetDirectory(fHostDirectory + "LogFiles/" + aNewDir);
+    fLogger->SetDirectory(JoinPath(fHostDirectory + "LogFiles", aNewDir));
 }
 
 void tZR_Application::ChangeLogFilename(const std::string& aNewFileName) { fLogger->SetFileName(aNewFileName); }

@@ -5,26 +5,25 @@
 #include <filesystem>
 #include <thread>
 
+#include "base/AppendFile.h"
 #include "base/DateTime.h"
+#include "base/LocalTime.h"
+#include "base/PathText.h"
+#include "base/Utf8Path.h"
 #include "base/tZR_LogRetention.h"
 
 namespace promoe {
 
 namespace {
 
-std::string NamePart(const std::string& aPath) { return std::filesystem::path(aPath).filename().string(); }
-
-std::string Join(const std::string& aDirectory, const std::string& aName) {
-  if (aDirectory.empty()) return aName;
-  return aDirectory.back() == '/' ? aDirectory + aName : aDirectory + "/" + aName;
-}
+std::string NamePart(const std::string& aPath) { return PathToUtf8(Utf8Path(aPath).filename()); }
 
 }  // namespace
 
 void AppendLogStamp(std::string& aOut) {
   // Lines come in bursts from the same threads: the stamp is formatted once per millisecond and
   // thread, and the date and time of day once per second, which keeps the time-zone lock of
-  // localtime_r out of the caller's path.
+  // the local time conversion out of the caller's path.
   thread_local std::time_t tSecond = -1;
   thread_local int64_t tMillisecond = -1;
   thread_local char tStamp[24] = {};  // "yyyy-mm-dd hh:mm:ss:zzz"
@@ -33,8 +32,7 @@ void AppendLogStamp(std::string& aOut) {
   if (lMillisecond != tMillisecond) {
     const std::time_t lSecond = std::chrono::system_clock::to_time_t(lNow);
     if (lSecond != tSecond) {
-      std::tm lLocal{};
-      localtime_r(&lSecond, &lLocal);
+      const std::tm lLocal = LocalTimeOf(lSecond);
       std::strftime(tStamp, sizeof tStamp, "%Y-%m-%d %H:%M:%S", &lLocal);
       tStamp[19] = ':';
       tSecond = lSecond;
@@ -65,12 +63,12 @@ void tZR_LogFile::SetDirectory(const std::string& aValue) {
   {
     std::lock_guard lGuard(fNameLock);
     fDirectory = aValue;
-    fFileName = Join(aValue, NamePart(fFileName));
+    fFileName = JoinPath(aValue, NamePart(fFileName));
     fHasFileName.store(!fFileName.empty());
   }
   if (!aValue.empty()) {
     std::error_code lError;
-    std::filesystem::create_directories(aValue, lError);
+    std::filesystem::create_directories(Utf8Path(aValue), lError);
   }
 }
 
@@ -81,11 +79,11 @@ std::string tZR_LogFile::FileName() const {
 
 void tZR_LogFile::SetFileName(const std::string& aValue) {
   std::lock_guard lGuard(fNameLock);
-  fFileName = Join(fDirectory, NamePart(aValue));
+  fFileName = JoinPath(fDirectory, NamePart(aValue));
   fHasFileName.store(!fFileName.empty());
 }
 
-int64_t tZR_LogFile::GetLogFileSize() const { return tZR_LogAppendFile::SizeOf(FileName()); }
+int64_t tZR_LogFile::GetLogFileSize() const { return FileSizeOf(FileName()); }
 
 bool tZR_LogFile::CheckSize(const std::string& aPath) {
   if (!fFile.IsOpen() && !fFile.Open(aPath)) return true;  // the write reports the failure
@@ -94,7 +92,7 @@ bool tZR_LogFile::CheckSize(const std::string& aPath) {
   if (!Flush(aPath)) return false;
   // The tracked size is of the file this handle appends to; the file under the name decides, since
   // another writer sharing the name may have rotated it meanwhile.
-  if (tZR_LogAppendFile::SizeOf(aPath) > lLimit) {
+  if (FileSizeOf(aPath) > lLimit) {
     fFile.Close();
     Rotate(aPath);
   }
@@ -103,15 +101,15 @@ bool tZR_LogFile::CheckSize(const std::string& aPath) {
 }
 
 void tZR_LogFile::Rotate(const std::string& aPath) {
-  std::filesystem::path lTarget = aPath;
+  std::filesystem::path lTarget = Utf8Path(aPath);
   lTarget.replace_extension();
-  const std::string lRotated = lTarget.string() + "_" + FormatDateTime("yyyymmddhhnnsszzz", DateTime::Now()) + ".log";
+  const std::string lRotated = PathToUtf8(lTarget) + "_" + FormatDateTime("yyyymmddhhnnsszzz", DateTime::Now()) + ".log";
   // Never replace an earlier rotated file: a rename that finds its target taken is refused.
-  if (tZR_LogAppendFile::RenameNoReplace(aPath, lRotated)) KeepDirectoryWithinBound(aPath);
+  if (RenameNoReplace(aPath, lRotated)) KeepDirectoryWithinBound(aPath);
 }
 
 void tZR_LogFile::KeepDirectoryWithinBound(const std::string& aPath) {
-  KeepLogDirectoryWithin(std::filesystem::path(aPath).parent_path().string(), LogDirectoryMaxSize());
+  KeepLogDirectoryWithin(PathToUtf8(Utf8Path(aPath).parent_path()), LogDirectoryMaxSize());
 }
 
 bool tZR_LogFile::Flush(const std::string& aPath) {

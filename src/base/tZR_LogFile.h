@@ -6,7 +6,7 @@
 #include <span>
 #include <string>
 
-#include "base/tZR_LogAppendFile.h"
+#include "base/AppendFile.h"
 #include "base/tZR_LogLines.h"
 
 namespace promoe {
@@ -86,7 +86,7 @@ class tZR_LogFile {
 
   // Log thread only.
   bool fRetentionChecked = false;
-  tZR_LogAppendFile fFile;
+  AppendFile fFile;
   std::string fGathered;  // lines waiting for their write
   uint64_t fGatheredLines = 0;
 };

@@ -6,6 +6,8 @@
 #include <system_error>
 #include <vector>
 
+#include "base/Utf8Path.h"
+
 namespace promoe {
 
 namespace {
@@ -42,7 +44,7 @@ size_t KeepLogDirectoryWithin(const std::string& aDirectory, int64_t aMaxSize) {
   std::vector<RotatedFile> lRotated;
   uintmax_t lTotal = 0;
   std::error_code lError;
-  std::filesystem::directory_iterator lEntry(aDirectory.empty() ? "." : aDirectory, lError);
+  std::filesystem::directory_iterator lEntry(Utf8Path(aDirectory.empty() ? "." : aDirectory), lError);
   for (; !lError && lEntry != std::filesystem::directory_iterator(); lEntry.increment(lError)) {
     std::string lName = lEntry->path().filename().string();
     std::error_code lFileError;

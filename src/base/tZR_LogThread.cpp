@@ -1,7 +1,9 @@
 #include "base/tZR_LogThread.h"
 
+#include <algorithm>
 #include <vector>
 
+#include "base/ThreadWaits.h"
 #include "base/tZR_LogFile.h"
 
 namespace promoe {
@@ -26,7 +28,7 @@ tZR_LogThread::~tZR_LogThread() {
   if (fThread.get_id() == std::this_thread::get_id())
     fThread.detach();
   else
-    fThread.join();
+    Stop(ThreadWaitBound());
 }
 
 void tZR_LogThread::Start() {
@@ -45,6 +47,13 @@ void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
   fTerminated.store(true);
   fQueue.ShutDown();
   if (!fThread.joinable()) return;
+  // While the library ends, the thread's own exit may need the loader lock that the caller holds: its
+  // work is waited for, within the bound, and the thread is never joined.
+  if (const auto lEndBound = ThreadWaitBound()) {
+    fFinishedSignal.wait_for(std::min(*lEndBound, aMaxWait.value_or(*lEndBound)));
+    fThread.detach();
+    return;
+  }
   if (aMaxWait && fFinishedSignal.wait_for(*aMaxWait) == std::future_status::timeout) {
     fThread.detach();
     return;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/DelimitedText.h"
+#include "base/Int128.h"
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
@@ -37,14 +38,14 @@ Currency LinePoints(const kPromoDocumentLine& aLine) {
 // aAmount / aTotalAmount x aPoints rounded to one decimal, halves to even, computed exactly.
 Currency ShareOfPoints(Currency aAmount, Currency aTotalAmount, Currency aPoints) {
   // In tenths: amount x points x 10 / total over units of 1/10000 gives units^2 / (units x 1000).
-  __int128 lNumerator = static_cast<__int128>(aAmount.Units()) * aPoints.Units();
-  __int128 lDenominator = static_cast<__int128>(aTotalAmount.Units()) * 1000;
+  Int128 lNumerator = Int128(aAmount.Units()) * aPoints.Units();
+  Int128 lDenominator = Int128(aTotalAmount.Units()) * 1000;
   if (lDenominator < 0) {
     lNumerator = -lNumerator;
     lDenominator = -lDenominator;
   }
-  __int128 lTenths = lNumerator / lDenominator;
-  __int128 lRest = lNumerator % lDenominator;
+  Int128 lTenths = lNumerator / lDenominator;
+  Int128 lRest = lNumerator % lDenominator;
   if (lRest < 0) {  // floor, so that the rest lies in [0, denominator)
     lTenths -= 1;
     lRest += lDenominator;

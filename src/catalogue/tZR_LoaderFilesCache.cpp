@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "base/TextUtils.h"
-#include "platform/Utf8Path.h"
+#include "base/Utf8Path.h"
 
 namespace promoe {
 

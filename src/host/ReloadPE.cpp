@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "base/DateTime.h"
+#include "base/SystemRandom.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "host/HostState.h"
@@ -35,7 +36,7 @@ int32_t RandomSeconds(int32_t aLimit) {
     lRandomSeconds = gTiming.fRandomSeconds;
   }
   if (lRandomSeconds) return lRandomSeconds(aLimit);
-  thread_local std::mt19937 lGenerator{std::random_device{}()};
+  thread_local std::mt19937 lGenerator{SystemRandom32()};
   return std::uniform_int_distribution<int32_t>(0, aLimit - 1)(lGenerator);
 }
 

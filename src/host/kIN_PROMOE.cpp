@@ -5,11 +5,13 @@
 #include <system_error>
 
 #include "base/DateTime.h"
+#include "base/PathText.h"
 #include "base/TextUtils.h"
+#include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "host/tLoadDeadlineTransport.h"
-#include "platform/CurlHttpTransport.h"
+#include "platform/SystemHttpTransport.h"
 
 namespace promoe {
 
@@ -18,10 +20,9 @@ namespace {
 constexpr const char* kFilesCacheDirectory = "PEFilesCache";
 constexpr const char* kClusterFileCacheDirectory = "PEFilesCacheStaticInfo";
 constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
-constexpr const char* kInstanceLogDirectory = "LogFiles/PromoEngine";
 
 void LogStartLines(tZR_LogWriter& aLog, const OpenParameters& aParameters, bool aUseCacheFiles) {
-  const std::string lCurrentDirectory = std::filesystem::current_path().string();
+  const std::string lCurrentDirectory = PathToUtf8(std::filesystem::current_path());
   const auto lInfo = [&aLog](const std::string& aLine) { aLog.Write(tZR_MessageType::let_info, aLine); };
   lInfo("***** START ***** [" + FormatLocalDateTime(true, DateTime::Now()) + "]");
   lInfo("Server: " + aParameters.fMorbelinHost);
@@ -37,9 +38,9 @@ void LogStartLines(tZR_LogWriter& aLog, const OpenParameters& aParameters, bool 
   lInfo("PromoEngineTestInstance: " + aParameters.fPromoEngineTestInstance);
   lInfo("EnableLoyaltyCustomerCrmService: " + aParameters.fEnableLoyaltyCustomerCrmService);
   lInfo("EnableMorbelinClientLog: " + aParameters.fEnableMorbelinClientLog);
-  lInfo("PEFilesCache: " + lCurrentDirectory + "/" + kFilesCacheDirectory);
-  lInfo("PEFilesCacheStaticInfo: " + lCurrentDirectory + "/" + kClusterFileCacheDirectory);
-  lInfo("PEFilesCacheTemp: " + lCurrentDirectory + "/" + kTempFilesCacheDirectory);
+  lInfo("PEFilesCache: " + JoinPath(lCurrentDirectory, kFilesCacheDirectory));
+  lInfo("PEFilesCacheStaticInfo: " + JoinPath(lCurrentDirectory, kClusterFileCacheDirectory));
+  lInfo("PEFilesCacheTemp: " + JoinPath(lCurrentDirectory, kTempFilesCacheDirectory));
   lInfo(std::string("UseCacheFiles: ") + (aUseCacheFiles ? "1" : "0"));
   lInfo("SmartProcessCustomView: " + aParameters.fSmartProcessCustomView);
   lInfo("EnableCartLinePreOrder: " + aParameters.fEnableCartLinePreOrder);
@@ -91,7 +92,7 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
     std::filesystem::create_directories(lDirectory);
 
   // Anchored now, so the log stays in one place should the host change its current directory later.
-  const std::string lLogDirectory = (std::filesystem::current_path() / kInstanceLogDirectory).string();
+  const std::string lLogDirectory = JoinPath(PathToUtf8(std::filesystem::current_path()), JoinPath("LogFiles", "PromoEngine"));
   fLogger = std::make_unique<tZR_LogWriter>("kIN_PROMOE", lLogDirectory, 0, true);
   fLogger->SetShowInstanceGuid(true);
   LogStartLines(*fLogger, aParameters, aUseCacheFiles);
@@ -99,7 +100,7 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
   const std::string lTempDirectory = std::string(kTempFilesCacheDirectory) + "/PE_Instance_" + fLogger->GuidText();
   std::filesystem::create_directories(lTempDirectory);
   fLoadConfigTimeoutSec = aParameters.fLoadConfigTimeoutSec;
-  auto lTransport = std::make_unique<tLoadDeadlineTransport>(std::make_unique<CurlHttpTransport>());
+  auto lTransport = std::make_unique<tLoadDeadlineTransport>(NewSystemHttpTransport());
   fTransport = lTransport.get();
   fEngine = std::make_unique<kPromoEngine>(kFilesCacheDirectory, lTempDirectory, kClusterFileCacheDirectory,
                                            IsSwitchOn(aParameters.fEnableMorbelinClientLog), aUseCacheFiles,

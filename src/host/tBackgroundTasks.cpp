@@ -1,10 +1,11 @@
 #include "host/tBackgroundTasks.h"
 
-#include <openssl/crypto.h>
-
+#include <algorithm>
 #include <exception>
 #include <utility>
 
+#include "base/Md5.h"
+#include "base/ThreadWaits.h"
 #include "base/tZR_Application.h"
 
 namespace promoe {
@@ -87,6 +88,10 @@ void tBackgroundTasks::Stop() {
     fStopping = true;
     fChanged.notify_all();
   }
+  if (const auto lEndBound = ThreadWaitBound()) {
+    LeaveBehind(*lEndBound);
+    return;
+  }
   for (;;) {
     std::vector<std::shared_ptr<Task>> lTasks;
     {
@@ -106,6 +111,30 @@ void tBackgroundTasks::Stop() {
   while (!lKept.empty()) lKept.pop_back();
 }
 
+void tBackgroundTasks::LeaveBehind(std::chrono::milliseconds aBound) {
+  std::vector<std::shared_ptr<Task>> lTasks;
+  std::vector<std::pair<std::string, std::shared_ptr<void>>> lKept;
+  {
+    std::unique_lock lGuard(fLock);
+    fChanged.wait_for(lGuard, aBound, [this] {
+      return std::all_of(fTasks.begin(), fTasks.end(), [](const auto& aTask) { return aTask->fDone; });
+    });
+    lTasks.swap(fTasks);
+    lKept.swap(fKept);
+  }
+  // A task still running may use the kept objects and the registry: both stay, and the threads are
+  // never joined, since their exit may need the loader lock that the caller holds.
+  for (const auto& lTask : lTasks)
+    if (lTask->fThread.joinable()) lTask->fThread.detach();
+  const bool lAllDone =
+      std::all_of(lTasks.begin(), lTasks.end(), [](const auto& aTask) { return aTask->fDone; });
+  if (lAllDone && aBound.count() > 0) {
+    while (!lKept.empty()) lKept.pop_back();
+    return;
+  }
+  new std::vector<std::pair<std::string, std::shared_ptr<void>>>(std::move(lKept));
+}
+
 std::vector<std::thread> tBackgroundTasks::TakeEnded() {
   std::vector<std::thread> lEnded;
   std::erase_if(fTasks, [&lEnded](const std::shared_ptr<Task>& aTask) {
@@ -122,11 +151,11 @@ void tBackgroundTasks::Join(std::vector<std::thread>& aThreads) {
 }
 
 tBackgroundTasks& BackgroundTasks() {
-  // Made after the application object and after OpenSSL registers its exit handler, so destroyed
-  // before both: the tasks it joins still log, and the reload manager it drops signs its
-  // deregistration with OpenSSL's digests.
+  // Made after the application object and after the digest is readied, so destroyed before both:
+  // the tasks it joins still log, and the reload manager it drops signs its deregistration with the
+  // digest.
   Application();
-  OPENSSL_init_crypto(OPENSSL_INIT_ADD_ALL_DIGESTS, nullptr);
+  PrepareMd5();
   static tBackgroundTasks lTasks;
   return lTasks;
 }

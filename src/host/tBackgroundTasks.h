@@ -57,6 +57,10 @@ class tBackgroundTasks {
     std::thread fThread;
     bool fDone = false;
   };
+  // Stop while the library ends: waits up to aBound for the tasks to end and joins none. The kept
+  // objects are freed when every task has ended and the process goes on; otherwise they are left
+  // in place for the tasks, or for the process's end.
+  void LeaveBehind(std::chrono::milliseconds aBound);
   // Takes the tasks that have ended out of the list; the caller joins them without the lock.
   std::vector<std::thread> TakeEnded();
   static void Join(std::vector<std::thread>& aThreads);

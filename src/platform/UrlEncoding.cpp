@@ -1,20 +1,25 @@
 #include "platform/UrlEncoding.h"
 
-#include <curl/curl.h>
-
-#include <climits>
-#include <memory>
-#include <new>
-
 namespace promoe {
 
 std::string UrlEncodeComponent(std::string_view aText) {
-  if (aText.empty()) return {};
-  if (aText.size() > static_cast<size_t>(INT_MAX)) throw std::length_error("text too long to encode");
-  std::unique_ptr<char, decltype(&curl_free)> lEncoded(
-      curl_easy_escape(nullptr, aText.data(), static_cast<int>(aText.size())), &curl_free);
-  if (!lEncoded) throw std::bad_alloc();
-  return lEncoded.get();
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string lResult;
+  lResult.reserve(aText.size());
+  for (const char lChar : aText) {
+    const auto lByte = static_cast<unsigned char>(lChar);
+    const bool lUnreserved = (lByte >= 'A' && lByte <= 'Z') || (lByte >= 'a' && lByte <= 'z') ||
+                             (lByte >= '0' && lByte <= '9') || lByte == '-' || lByte == '.' || lByte == '_' ||
+                             lByte == '~';
+    if (lUnreserved) {
+      lResult += lChar;
+    } else {
+      lResult += '%';
+      lResult += kHex[lByte >> 4];
+      lResult += kHex[lByte & 0x0F];
+    }
+  }
+  return lResult;
 }
 
 std::string UrlEncodePath(std::string_view aPath) {

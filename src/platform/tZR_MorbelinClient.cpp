@@ -17,11 +17,11 @@
 #include "base/tZR_Application.h"
 #include "base/tZR_LogWriter.h"
 #include "base/tZR_MessageType.h"
-#include "platform/CurlHttpTransport.h"
+#include "platform/SystemHttpTransport.h"
 #include "platform/QuoteViewText.h"
 #include "platform/TokenMask.h"
 #include "platform/UrlEncoding.h"
-#include "platform/Utf8Path.h"
+#include "base/Utf8Path.h"
 #include "platform/ViewToTable.h"
 
 namespace promoe {
@@ -96,7 +96,7 @@ std::atomic<int64_t> gDefaultTotalTimeoutMs{60000};
 }  // namespace
 
 tZR_MorbelinClient::tZR_MorbelinClient(std::unique_ptr<IHttpTransport> aTransport)
-    : fTransport(aTransport ? std::move(aTransport) : std::make_unique<CurlHttpTransport>()),
+    : fTransport(aTransport ? std::move(aTransport) : NewSystemHttpTransport()),
       fDiagnosticRoot(GetHostDirectory()),
       fTotalTimeout(DefaultTotalTimeout()) {}
 

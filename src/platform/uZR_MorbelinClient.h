@@ -2,7 +2,7 @@
 
 // The platform client: REST resources, command endpoint, views and their tables, behind an HTTP
 // transport that the owner may replace.
-#include "platform/CurlHttpTransport.h"
+#include "platform/SystemHttpTransport.h"
 #include "platform/IHttpTransport.h"
 #include "platform/QuoteViewText.h"
 #include "platform/TokenMask.h"

@@ -5,6 +5,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "base/PathText.h"
 #include "base/TextUtils.h"
 #include "base/tZR_LogWriter.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
@@ -60,7 +61,7 @@ kWSSManager::kWSSManager(const std::string& aServer, const std::string& aBearer,
                          kWssClientSettings aSettings)
     : fBearer(aBearer),
       fReloadPE(std::move(aReloadPE)),
-      fLogger(std::make_unique<tZR_LogWriter>("kWSSManager", kLogDirectory, 0, true)) {
+      fLogger(std::make_unique<tZR_LogWriter>("kWSSManager", JoinPath("LogFiles", "PromoEngine"), 0, true)) {
   fLogger->SetShowInstanceGuid(true);
   Log("***** START WSSMANAGER *****");
   Log("WSSUrl:" + aWSSUrl);

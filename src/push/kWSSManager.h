@@ -33,7 +33,6 @@ class kWSSManager {
 
   static constexpr const char* kReloadService = "PromoEngineReload";
   static constexpr const char* kTestReloadService = "PromoEngineTestReload";
-  static constexpr const char* kLogDirectory = "LogFiles/PromoEngine";
 
   // aServer, aBearer, aEnvironment: the platform and its token; aWSSUrl, aWSSTLS: the address
   // parameters ("1" for TLS); aStore: the served store codes separated by ";" (read up to the first

@@ -6,8 +6,8 @@
 
 #include "base/DateTime.h"
 #include "base/tZR_LogWriter.h"
-#include "platform/Utf8Path.h"
-#include "push/BeastWebSocketTransport.h"
+#include "base/Utf8Path.h"
+#include "push/SystemWebSocketTransport.h"
 #include "push/WssMessages.h"
 
 namespace promoe {
@@ -30,7 +30,7 @@ std::unique_ptr<tZR_LogWriter> OpenTrafficLog(const std::string& aLogFileName) {
 
 kWssClient::kWssClient(kWssClientSettings aSettings, std::unique_ptr<IWebSocketTransport> aTransport)
     : fSettings(std::move(aSettings)),
-      fWSC(aTransport ? std::move(aTransport) : std::make_unique<BeastWebSocketTransport>()) {}
+      fWSC(aTransport ? std::move(aTransport) : NewSystemWebSocketTransport()) {}
 
 kWssClient::~kWssClient() { fWSC->Stop(); }
 

@@ -1,31 +1,14 @@
 #include "push/kWssSubscriberInfo.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <stdexcept>
 
+#include "base/Md5.h"
 #include "base/TextUtils.h"
 
 namespace promoe {
 
 namespace {
-
-std::string Md5Hex(const std::string& aText) {
-  unsigned char lDigest[EVP_MAX_MD_SIZE];
-  unsigned int lLength = 0;
-  if (EVP_Digest(aText.data(), aText.size(), lDigest, &lLength, EVP_md5(), nullptr) != 1) {
-    throw std::runtime_error("MD5 digest failed");
-  }
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string lText;
-  lText.reserve(2 * lLength);
-  for (unsigned int i = 0; i < lLength; ++i) {
-    lText += kHex[lDigest[i] >> 4];
-    lText += kHex[lDigest[i] & 0x0F];
-  }
-  return lText;
-}
 
 std::string AttributeDigest(const kWssServiceAttribute& aAttribute) {
   std::string lText = aAttribute.fName + "|";

@@ -56,20 +56,28 @@ class ScopedTimeZone {
  public:
   explicit ScopedTimeZone(const char* aZone) {
     if (const char* lOld = std::getenv("TZ")) fOld = lOld;
-    setenv("TZ", aZone, 1);
-    tzset();
+    Set(aZone);
   }
-  ~ScopedTimeZone() {
-    if (fOld)
-      setenv("TZ", fOld->c_str(), 1);
-    else
-      unsetenv("TZ");
-    tzset();
-  }
+  ~ScopedTimeZone() { Set(fOld ? fOld->c_str() : nullptr); }
   ScopedTimeZone(const ScopedTimeZone&) = delete;
   ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
 
  private:
+  // The C runtime of Windows reads TZ too, but knows no daylight-saving rules in it: the tests that
+  // give rules run on Linux only (tools/test-windows.sh leaves them out).
+  static void Set(const char* aZone) {
+#ifdef _WIN32
+    _putenv_s("TZ", aZone ? aZone : "");
+    _tzset();
+#else
+    if (aZone)
+      setenv("TZ", aZone, 1);
+    else
+      unsetenv("TZ");
+    tzset();
+#endif
+  }
+
   std::optional<std::string> fOld;
 };
 

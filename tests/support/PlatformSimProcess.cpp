@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <thread>
 
-#include "platform/CurlHttpTransport.h"
+#include "platform/SystemHttpTransport.h"
 
 namespace promoe::test {
 
@@ -14,13 +14,13 @@ tPlatformSim::tPlatformSim(const std::filesystem::path& aDataDirectory, const st
 }
 
 std::string tPlatformSim::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {
-  CurlHttpTransport lTransport;
+  const auto lTransport = NewSystemHttpTransport();
   HttpRequest lRequest;
   lRequest.fMethod = aMethod;
   lRequest.fUrl = Url() + aPath;
   lRequest.fBody = aBody;
   lRequest.fHeaders = {{"Content-Type", "application/json"}};
-  const HttpResponse lAnswer = lTransport.Send(lRequest);
+  const HttpResponse lAnswer = lTransport->Send(lRequest);
   if (lAnswer.fStatus != 200)
     throw std::runtime_error("admin " + aPath + " failed: " + std::to_string(lAnswer.fStatus) + " " +
                              lAnswer.fErrorText + lAnswer.fBody);

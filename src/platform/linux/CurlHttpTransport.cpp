@@ -1,10 +1,13 @@
-#include "platform/CurlHttpTransport.h"
+#include "platform/linux/CurlHttpTransport.h"
+
+#include "platform/SystemHttpTransport.h"
 
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
 
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string_view>
 
@@ -134,5 +137,7 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
   if (lResponse.fStatusText.empty()) lResponse.fStatusText = "HTTP " + std::to_string(lStatus);
   return lResponse;
 }
+
+std::unique_ptr<IHttpTransport> NewSystemHttpTransport() { return std::make_unique<CurlHttpTransport>(); }
 
 }  // namespace promoe

@@ -1,4 +1,6 @@
-#include "push/BeastWebSocketTransport.h"
+#include "push/linux/BeastWebSocketTransport.h"
+
+#include "push/SystemWebSocketTransport.h"
 
 #include <openssl/ssl.h>
 
@@ -366,5 +368,9 @@ bool BeastWebSocketTransport::Send(const std::string& aText) {
 }
 
 std::string BeastWebSocketTransport::Version() const { return BOOST_BEAST_VERSION_STRING; }
+
+std::unique_ptr<IWebSocketTransport> NewSystemWebSocketTransport() {
+  return std::make_unique<BeastWebSocketTransport>();
+}
 
 }  // namespace promoe

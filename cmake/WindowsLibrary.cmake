@@ -1,0 +1,20 @@
+# The Windows form of ZRIN_PROMOE_10.dll: the eight exports undecorated at their ordinals from one
+# .def file on both architectures (the stdcall fix-up maps OPEN to _OPEN@12 on 32-bit), the version
+# information and history as resources, and the C and C++ runtimes linked in, so that the library
+# needs only the system's own DLLs.
+set(windows_dir ${PROJECT_SOURCE_DIR}/src/host/windows)
+target_sources(ZRIN_PROMOE_10 PRIVATE ${windows_dir}/ZRIN_PROMOE_10.def ${windows_dir}/ZRIN_PROMOE_10.rc)
+# The project's version for the resource script, as a header: quotes do not survive windres's -D.
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PromoeVersion.h CONTENT
+     "#define PROMOE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR}\n#define PROMOE_VERSION_MINOR ${PROJECT_VERSION_MINOR}\n#define PROMOE_VERSION_TEXT \"${PROJECT_VERSION}\"\n")
+target_include_directories(ZRIN_PROMOE_10 PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
+target_link_libraries(ZRIN_PROMOE_10 PRIVATE oleaut32)
+target_link_options(ZRIN_PROMOE_10 PRIVATE -Wl,--enable-stdcall-fixup)
+set_target_properties(ZRIN_PROMOE_10 PROPERTIES PREFIX "" IMPORT_PREFIX "")
+
+# A host written in C as the point-of-sale server is one: it loads the DLL by path and calls it by
+# ordinal (./run test-windows runs it under wine64).
+add_executable(c_host ${PROJECT_SOURCE_DIR}/tests/host/windows/CHost.c)
+target_link_libraries(c_host PRIVATE oleaut32)
+target_link_options(c_host PRIVATE -municode)
+add_dependencies(c_host ZRIN_PROMOE_10)
