@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -29,8 +30,10 @@ int main(int argc, char** argv) {
   }
   try {
     // The dataset is served as it stands; what the library would read otherwise than written is told first.
-    for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(lOptions.fDataDirectory))
-      std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
+    // A dataset without links (the tests' small ones) is served all the same, unchecked.
+    if (std::filesystem::exists(std::filesystem::path(lOptions.fDataDirectory) / "kPromoLink.json"))
+      for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(lOptions.fDataDirectory))
+        std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
     PlatformSimulator lSimulator(Dataset::Load(lOptions.fDataDirectory), lOptions.fDataDirectory, lOptions.fToken);
     for (const Fault& lFault : lOptions.fFaults) lSimulator.Faults().Set(lFault);
 
