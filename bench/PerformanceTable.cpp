@@ -186,9 +186,10 @@ class tTable {
       lEngine.push_back(2 * lOne / lTwo);
       lControl.push_back(2 * fWorkers.Run(1, Repeat(lFloors, lFloor)) / fWorkers.Run(2, Repeat(lFloors, lFloor)));
       lCallsMade += 3 * lCalls;
-      lCatalogue.RemoveRotatedLogs();
     }
+    // The drop reports may stand in rotated files: they go only once counted.
     const int64_t lDropped = Dropped(lCatalogue) - lDroppedBefore;
+    lCatalogue.RemoveRotatedLogs();
     Row("Two threads vs one, EngineTrace " + aLevel + " (pugixml control)",
         Format("%.2fx", Median(lEngine)) + Format(" (%.2fx)", Median(lControl)) +
             Format(", %.1f lines dropped/call", static_cast<double>(lDropped) / static_cast<double>(lCallsMade)),
