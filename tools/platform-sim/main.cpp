@@ -1,5 +1,4 @@
 #include <cstdio>
-#include <filesystem>
 #include <iostream>
 #include <thread>
 #include <vector>
@@ -13,6 +12,21 @@
 #include "Listener.h"
 #include "Options.h"
 #include "PlatformSimulator.h"
+
+namespace {
+
+// The dataset is served as it stands; what the library would read otherwise than written is told first.
+// A dataset without a catalogue (no kPromoLink.json), as tests of other classes use, is served all the same.
+void WarnOfCatalogueFindings(const std::string& aDirectory) {
+  try {
+    for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(aDirectory))
+      std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
+  } catch (const std::exception& e) {
+    std::cerr << "platform-sim: catalogue not checked: " << e.what() << "\n";
+  }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   using namespace promoe::sim;
@@ -29,11 +43,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   try {
-    // The dataset is served as it stands; what the library would read otherwise than written is told first.
-    // A dataset without links (the tests' small ones) is served all the same, unchecked.
-    if (std::filesystem::exists(std::filesystem::path(lOptions.fDataDirectory) / "kPromoLink.json"))
-      for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(lOptions.fDataDirectory))
-        std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
+    WarnOfCatalogueFindings(lOptions.fDataDirectory);
     PlatformSimulator lSimulator(Dataset::Load(lOptions.fDataDirectory), lOptions.fDataDirectory, lOptions.fToken);
     for (const Fault& lFault : lOptions.fFaults) lSimulator.Faults().Set(lFault);
 
