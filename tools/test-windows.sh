@@ -11,6 +11,7 @@ WIN32=$ROOT/build/windows-i686
 LINUX=$ROOT/build/release
 WORK=$ROOT/build/windows-test
 WINE=/usr/lib/wine/wine64
+WINESERVER=/usr/lib/wine/wineserver
 
 "$ROOT/tests/host/windows/check_exports.sh" i686-w64-mingw32-objdump "$WIN32/src/ZRIN_PROMOE_10.dll"
 "$ROOT/tests/host/windows/check_exports.sh" x86_64-w64-mingw32-objdump "$WIN64/src/ZRIN_PROMOE_10.dll"
@@ -20,14 +21,14 @@ mkdir -p "$WORK/linux" "$WORK/windows"
 # One wineserver for every program: each would otherwise start and stop its own. Its output goes to
 # /dev/null: a wineserver started implicitly keeps the caller's pipe open.
 export WINEPREFIX=$ROOT/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p >/dev/null 2>&1
-trap 'wineserver -k >/dev/null 2>&1 || true' EXIT
+"$WINESERVER" -p >/dev/null 2>&1
+trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 "$WINE" wineboot --init >/dev/null 2>&1
 
 cd "$WORK"
 "$LINUX/tools/platform-sim/platform-sim" --data "$ROOT/examples/platform" --token sim-token >sim.out 2>sim.err &
 SIM_PID=$!
-trap 'kill "$SIM_PID" 2>/dev/null || true; wineserver -k >/dev/null 2>&1 || true' EXIT
+trap 'kill "$SIM_PID" 2>/dev/null || true; "$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 PORT=
 for _ in $(seq 100); do
   if read -r line <sim.out && [[ $line =~ ^listening\ on\ 127\.0\.0\.1:([0-9]+)$ ]]; then PORT=${BASH_REMATCH[1]}; break; fi
@@ -44,8 +45,10 @@ grep -q "127.0.0.1:$PORT" linux/params.xml || { echo "examples/params.xml names 
 baskets=$(cd linux && ls *.xml | grep -v '^params.xml$')
 
 # The suites that need no Linux-only helper. The C runtime of Windows knows no daylight-saving rules in
-# TZ: the two tests that set such rules run on Linux only.
+# TZ: the two tests that set such rules run on Linux only. The many-triggers test bounds its time in
+# seconds, a figure of the native build that emulation on a shared machine does not keep.
 linux_only_tests=PromoDocumentReader.DatesWithOffsetAreTakenToUtc:PromoDocumentWriter.DatesCarryTheLocalOffsetOfTheirMoment
+linux_only_tests+=:ApplyPromoManyTriggers.CostAndTraceGrowLinearlyWithTheTriggers
 for suite in document engine benefits; do
   echo "== test_$suite under wine64"
   (cd "$WIN64/tests" && timeout 600 "$WINE" "test_$suite.exe" --gtest_brief=1 "--gtest_filter=-$linux_only_tests")
