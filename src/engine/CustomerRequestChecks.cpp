@@ -9,16 +9,11 @@
 #include "document/kGetCustomerPromoDocument.h"
 #include "document/kPromoDocument.h"
 #include "engine/EligibilityRules.h"
+#include "engine/UsageLimitTrace.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSub2Item.h"
 
 namespace promoe {
-
-namespace {
-
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
-
-}  // namespace
 
 template <class TDocument>
 bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDocument, const kPromoSolverSub2Item& aItem) {
@@ -90,14 +85,7 @@ tZR_PromoUsageLimit CheckCustomerUsageLimitRule(const kPromoEngine& aEngine, con
         "] store [", aDocument.fStore, "] loyaltycustomer [", aDocument.fLoyaltyCustomer.fCode, "] customer [",
         aDocument.fCustomer.fCode, "] deliverydatetime [] coupontype [", lCouponType, "] couponbarcode [",
         aCouponBarCode, "] => lError [", lError, "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimit [", Flag(lLimit.fApplyLimit), "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [", Flag(lLimit.fApplyLimitNr), "] RemaininingNr [",
-        lLimit.fRemainingNr, "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [", Flag(lLimit.fApplyLimitDiscountAmount),
-        "] RemainingDiscountAmount [", lLimit.fRemainingDiscountAmount, "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitAmountBeforeDiscount [",
-        Flag(lLimit.fApplyLimitAmountBeforeDiscount), "] RemainingAmountBeforeDiscount [",
-        lLimit.fRemainingAmountBeforeDiscount, "]");
+  TraceUsageLimitAnswer(aEngine, aDocument.fId, lLimit);
   if (!lLimit.fApplyLimit) return lLimit;
   if (lLimit.fApplyLimitNr && lLimit.fRemainingNr == 0) {
     Trace("|-> lPromoCount := 0 [due to remaining nr = 0]");

@@ -12,6 +12,7 @@
 #include "engine/EligibilityRules.h"
 #include "engine/LineUseTracking.h"
 #include "engine/UseTrackingText.h"
+#include "engine/UsageLimitTrace.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSub2Item.h"
 #include "engine/tPromoDecisionSink.h"
@@ -212,14 +213,7 @@ void kPromoAnalyzer::CheckUsageLimitRule() {
         "] store [", fDocument.fStore, "] loyaltycustomer [", fDocument.fLoyaltyCustomer.fCode, "] customer [",
         fDocument.fCustomer.fCode, "] deliverydatetime [] coupontype [", lCouponType, "] couponbarcode [", lBarCode,
         "] => lError [", lError, "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimit [", Flag(lLimit.fApplyLimit), "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [", Flag(lLimit.fApplyLimitNr), "] RemaininingNr [",
-        lLimit.fRemainingNr, "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [", Flag(lLimit.fApplyLimitDiscountAmount),
-        "] RemainingDiscountAmount [", lLimit.fRemainingDiscountAmount, "]");
-  Trace("|-> GetPromoDefinitionUsageByRule Result ApplyLimitAmountBeforeDiscount [",
-        Flag(lLimit.fApplyLimitAmountBeforeDiscount), "] RemainingAmountBeforeDiscount [",
-        lLimit.fRemainingAmountBeforeDiscount, "]");
+  TraceUsageLimitAnswer(fEngine, fDocument.fId, lLimit);
   if (!lLimit.fApplyLimit) return;
   if (lLimit.fApplyLimitNr && lLimit.fRemainingNr == 0) {
     fPromoTriggerable = false;
