@@ -124,14 +124,7 @@ cd "$LIVE"
 ADMIN=http://127.0.0.1:$PORT/_admin
 BASKET=$ROOT/examples/baskets/grocery.xml
 
-wait_for() { # description, command...: polls for up to 20 s
-  local description=$1; shift
-  for _ in $(seq 200); do "$@" && return 0; sleep 0.1; done
-  echo "demo: timed out waiting for $description" >&2
-  exit 1
-}
-subscribed() { curl -fsS "$ADMIN/ws" | grep -q '"PromoEngineReload"'; }
-swapped() { grep -rqs "Replaced PE Instance" LogFiles/; }
+source "$ROOT/tools/push-wait.sh"
 evaluate() { # prints the session's answer for one basket
   echo "$1" >&"${SESSION[1]}"
   local line
@@ -141,7 +134,7 @@ evaluate() { # prints the session's answer for one basket
 coproc SESSION { "$PROMOE" session --params "$DEMO/params.xml" --summary 2>session.err; }
 evaluate "$BASKET"
 echo
-wait_for "the reload subscription on the platform's notification service" subscribed
+wait_for 20 "the reload subscription on the platform's notification service" subscribed
 echo "The library subscribed to PromoEngineReload on ws://127.0.0.1:$PORT/demo/ws (address from GetSystemInfo)."
 
 cp -r "$ROOT/examples/platform" "$DEMO/platform-changed"
@@ -150,7 +143,7 @@ sed -i -e '/"code": "WEEKEND-FRUIT-15"/,/"percentage": 15/{s/Weekend fruit -15%/
 curl -fsS -X POST -d "{\"dir\": \"$DEMO/platform-changed\"}" "$ADMIN/data" >/dev/null
 echo "The platform now gives 30% off weekend fruit instead of 15%, and pushes a reload for store S001."
 curl -fsS -X POST -d '{"service": "PromoEngineReload", "stores": ["S001"], "randomDelay": 0}' "$ADMIN/push" >/dev/null
-wait_for "the reloaded catalogue to be swapped in" swapped
+wait_for 20 "the reloaded catalogue to be swapped in" swapped
 echo "Reloaded in the background and swapped in; no RELOAD call. The same basket again:"
 echo
 evaluate "$BASKET"

@@ -83,24 +83,17 @@ evaluate() { # the session's answer to one basket, up to its empty line
   local line
   while IFS= read -r -t 60 -u "${SESSION[0]}" line && [ "${line%$'\r'}" != "" ]; do echo "$line"; done
 }
-wait_for() { # description, command...: polls for up to 30 s
-  local description=$1; shift
-  for _ in $(seq 300); do "$@" && return 0; sleep 0.1; done
-  echo "timed out waiting for $description" >&2
-  exit 1
-}
-subscribed() { curl -fsS "$ADMIN/ws" | grep -q '"PromoEngineReload"'; }
-swapped() { grep -rqs "Replaced PE Instance" LogFiles/; }
+source "$ROOT/tools/push-wait.sh"
 cp "$WIN64/apps/promoe/promoe.exe" "$WIN64/src/ZRIN_PROMOE_10.dll" .
 coproc SESSION { "$WINE" promoe.exe session --params params.xml 2>session.err; }
 before=$(evaluate)
-wait_for "the reload subscription" subscribed
+wait_for 30 "the reload subscription" subscribed
 cp -r "$ROOT/examples/platform" "$WORK/platform-changed"
 sed -i -e '/"code": "WEEKEND-FRUIT-15"/,/"percentage": 15/{s/"percentage": 15/"percentage": 30/}' \
   "$WORK/platform-changed/kPromoDefinition.json"
 curl -fsS -X POST -d "{\"dir\": \"$WORK/platform-changed\"}" "$ADMIN/data" >/dev/null
 curl -fsS -X POST -d '{"service": "PromoEngineReload", "stores": ["S001"], "randomDelay": 0}' "$ADMIN/push" >/dev/null
-wait_for "the reloaded catalogue to be swapped in" swapped
+wait_for 30 "the reloaded catalogue to be swapped in" swapped
 after=$(evaluate)
 exec {SESSION[1]}>&-
 wait "$SESSION_PID" || true
