@@ -73,7 +73,8 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
   }
   const bool lTriggersMet = fPromoTriggerable;
   if (fPromoTriggerable && !fDefinition.fUsageLimitRule_Code.empty()) CheckUsageLimitRule();
-  if (!fPromoTriggerable)
+  // Most candidates stop here: the detail is made only when someone listens.
+  if (!fPromoTriggerable && fDocument.fDecisionSink)
     Stopped(lTriggersMet ? Rule::UsageLimitRule : Rule::Triggers, lTriggersMet ? "" : std::to_string(lUnmetTrigger));
   fResult->fPromoTriggerable = fPromoTriggerable;
   Trace("Promotion ", fDefinition.fCode,
