@@ -35,6 +35,9 @@ std::vector<std::string> StoreList(const XmlFile& aFile, const pugi::xml_node& a
 
 void CheckValue(const XmlFile& aFile, const tParametersKey& aKey, const pugi::xml_node& aNode) {
   const std::string lText = aNode.text().get();
+  if (aKey.fForm == tKeyForm::TraceLevel && !lText.empty() && lText != "full" && lText != "decisions" && lText != "off")
+    throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
+                             "' is not one of full, decisions, off" + Explained(aKey));
   const bool lInteger = aKey.fForm == tKeyForm::Integer || aKey.fForm == tKeyForm::PositiveInteger;
   if (!lInteger || (lText.empty() && !aKey.fRequired)) return;
   if (!IsInteger(lText))

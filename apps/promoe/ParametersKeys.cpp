@@ -38,6 +38,8 @@ constexpr tParametersKey kKeys[] = {
     {"EnableCartLineRowSplit", false, Switch, "0", "split basket lines into units before evaluation"},
     {"CartLineRowSplitMaxLines", false, PositiveInteger, "10000", "most lines the row split may make of one basket"},
     {"LogDirectoryMaxSizeMB", false, PositiveInteger, "1024", "most megabytes the log files of one directory may hold"},
+    {"EngineTrace", false, TraceLevel, "full",
+     "how much of each evaluation the instance log traces: full, decisions (why each promotion applied or not) or off"},
 };
 
 }  // namespace

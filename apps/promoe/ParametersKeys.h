@@ -13,6 +13,7 @@ enum class tKeyForm {
   Integer,          // a whole number when not empty
   PositiveInteger,  // a whole number of at least 1 when not empty
   StoreList,        // store codes separated by ";", read up to the first empty item
+  TraceLevel,       // full, decisions or off when not empty
 };
 
 struct tParametersKey {
