@@ -21,7 +21,8 @@ mkdir -p "$WORK/linux" "$WORK/windows"
 # One wineserver for every program: each would otherwise start and stop its own. Its output goes to
 # /dev/null: a wineserver started implicitly keeps the caller's pipe open.
 export WINEPREFIX=$ROOT/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-"$WINESERVER" -p >/dev/null 2>&1
+mkdir -p "$WINEPREFIX"  # the wineserver starts in the prefix, which wineboot makes only later
+"$WINESERVER" -p >/dev/null 2>&1 || { echo "wineserver did not start" >&2; exit 1; }
 trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 "$WINE" wineboot --init >/dev/null 2>&1
 
@@ -58,7 +59,7 @@ echo "== C host under wine64"
 cp "$WIN64/src/ZRIN_PROMOE_10.dll" "$WIN64/src/c_host.exe" windows/
 (cd windows && timeout 120 "$WINE" c_host.exe ZRIN_PROMOE_10.dll params.xml $baskets >c_host.out) ||
   { echo "the C host failed" >&2; tail -20 windows/c_host.out >&2; exit 1; }
-grep -q '^== unloaded$' windows/c_host.out
+tr -d '\r' <windows/c_host.out | grep -q '^== unloaded$' || { echo "the C host did not unload the library" >&2; exit 1; }
 
 echo "== APPLYPROMO answers of the Linux and Windows libraries"
 (cd linux && "$LINUX/apps/promoe/promoe" apply --params params.xml $baskets >answers.xml)

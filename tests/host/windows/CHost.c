@@ -1,6 +1,7 @@
 /* A host as the point-of-sale server is one: it loads the DLL by its path, finds the exports by
    ordinal, passes BSTR inputs from SysAllocString, frees every answer with SysFreeString and unloads
-   the library. Prints each answer; exits non-zero at the first broken promise.
+   the library, which stays mapped (it pins itself). Prints each answer; exits non-zero at the first
+   broken promise.
 
      c_host DLL [PARAMETERS.xml BASKET.xml...] */
 #include <windows.h>
@@ -103,6 +104,10 @@ int wmain(int argc, wchar_t** argv) {
   if (Call(lByOrdinal[7], "CLOSE", lEmpty) != 0) return Fail("CLOSE");
   SysFreeString(lEmpty);
   if (!FreeLibrary(lLibrary)) return Fail("FreeLibrary");
+  /* The library pins itself: its threads may still be ending, so its code must stay mapped. */
+  HMODULE lStillThere = NULL;
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, argv[1], &lStillThere) || lStillThere != lLibrary)
+    return Fail("the library was unmapped by FreeLibrary");
   printf("== unloaded\n");
   return 0;
 }
