@@ -22,6 +22,7 @@ mkdir -p "$WORK/linux" "$WORK/windows"
 # /dev/null: a wineserver started implicitly keeps the caller's pipe open.
 export WINEPREFIX=$ROOT/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 mkdir -p "$WINEPREFIX"  # the wineserver starts in the prefix, which wineboot makes only later
+"$WINESERVER" -k >/dev/null 2>&1 || true  # one left by an interrupted run would refuse to make room
 "$WINESERVER" -p >/dev/null 2>&1 || { echo "wineserver did not start" >&2; exit 1; }
 trap '"$WINESERVER" -k >/dev/null 2>&1 || true' EXIT
 "$WINE" wineboot --init >/dev/null 2>&1
