@@ -181,21 +181,23 @@ std::string UpperCase(std::string_view aText) { return MapCase(aText, ToUpper); 
 std::string LowerCase(std::string_view aText) { return MapCase(aText, ToLower); }
 
 bool SameText(std::string_view aLeft, std::string_view aRight) {
-  // Two ASCII texts: only a-z have an upper-case form of their own. A text with any other byte is
+  // One pass over both texts while they are ASCII, where only a-z have an upper-case form of their own
+  // and a byte is a code point, so a difference there decides. From the first other byte on, the rest is
   // compared through the full mapping, since some non-ASCII letters upper-case to ASCII ones.
-  const auto IsAscii = [](std::string_view aText) {
-    return std::all_of(aText.begin(), aText.end(), [](char aByte) { return static_cast<unsigned char>(aByte) < 0x80; });
-  };
-  if (IsAscii(aLeft) && IsAscii(aRight)) {
-    return aLeft.size() == aRight.size() &&
-           std::equal(aLeft.begin(), aLeft.end(), aRight.begin(), [](char aLeftByte, char aRightByte) {
-             const auto Upper = [](char aByte) {
-               return aByte >= 'a' && aByte <= 'z' ? static_cast<char>(aByte - 32) : aByte;
-             };
-             return Upper(aLeftByte) == Upper(aRightByte);
-           });
+  const auto Upper = [](unsigned char aByte) { return aByte >= 'a' && aByte <= 'z' ? aByte - 32 : aByte; };
+  const size_t lCommon = std::min(aLeft.size(), aRight.size());
+  size_t i = 0;
+  for (; i < lCommon; ++i) {
+    const auto l = static_cast<unsigned char>(aLeft[i]);
+    const auto r = static_cast<unsigned char>(aRight[i]);
+    if (l >= 0x80 || r >= 0x80) break;
+    if (Upper(l) != Upper(r)) return false;
   }
-  size_t i = 0, j = 0;
+  if (i == lCommon) {
+    // The longer text goes on with at least one code point more, whatever its bytes.
+    return aLeft.size() == aRight.size();
+  }
+  size_t j = i;
   while (i < aLeft.size() && j < aRight.size()) {
     if (ToUpper(DecodeNext(aLeft, i)) != ToUpper(DecodeNext(aRight, j))) return false;
   }

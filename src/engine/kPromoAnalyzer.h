@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "base/Currency.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/tDocumentTrace.h"
+#include "engine/tEvaluationLines.h"
 #include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
@@ -79,7 +81,8 @@ class kPromoAnalyzer : private tDocumentTrace {
   int32_t CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
   int32_t CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr, CountByProduct& aCountByProduct);
   int32_t CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
-  std::vector<kPromoDocumentLine*> CandidateProductLines() const;
+  // The sale lines the definition may look at, through the document's index when it has one.
+  const std::vector<kPromoDocumentLine*>& CandidateProductLines();
   bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
   Currency AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
@@ -118,6 +121,7 @@ class kPromoAnalyzer : private tDocumentTrace {
   const kPromoSolverSub2Item& fItem;
   const kPromoDefinition& fDefinition;
   std::unique_ptr<kAnalyzePromoResult> fResult;
+  std::optional<tEvaluationLines> fOwnLines;  // the index of an analysis outside an evaluation
   std::unordered_set<std::string> fTriggerLineIds;  // fId of every line in fResult->fTriggerLines
   bool fPromoTriggerable = false;
 };

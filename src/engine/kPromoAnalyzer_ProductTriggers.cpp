@@ -5,7 +5,6 @@
 #include "document/kPromoDocument.h"
 #include "engine/InsertionOrderedMap.h"
 #include "engine/LineUseTracking.h"
-#include "engine/PromoEnabledLines.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoAnalyzer.h"
 #include "engine/kPromoEngine.h"
@@ -130,18 +129,14 @@ int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_
   return lCount;
 }
 
-std::vector<kPromoDocumentLine*> kPromoAnalyzer::CandidateProductLines() const {
-  bool lPromoOnSelectedLines = false;
-  const kPromoDocumentLines lEnabled = GetPromoEnabledLines(fDocument.fLines, fDefinition.fCode,
-                                                            fDefinition.fExcludePromoItems, lPromoOnSelectedLines);
-  std::vector<kPromoDocumentLine*> lCandidates;
-  for (kPromoDocumentLine* lLine : lEnabled)
-    if (lLine->IsSaleLine()) lCandidates.push_back(lLine);
-  return lCandidates;
+const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() {
+  tEvaluationLines* lLines = fDocument.fEvaluationLines;
+  if (!lLines) lLines = fOwnLines ? &*fOwnLines : &fOwnLines.emplace(fEngine, fDocument.fLines);
+  return lLines->EnabledSaleLines(fDefinition);
 }
 
 bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
-  const bool lInCluster = fEngine.IsProductInCluster(aLine.fCode, aTrigger.fProductCluster_Code);
+  const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductCluster_Code);
   return lInCluster == (aTrigger.fSelectRule == tkPromoSelectRule::Included);
 }
 

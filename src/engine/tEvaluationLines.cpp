@@ -1,0 +1,64 @@
+#include "engine/tEvaluationLines.h"
+
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/PromoEnabledLines.h"
+#include "engine/kPromoEngine.h"
+
+namespace promoe {
+
+tEvaluationLines::tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines)
+    : fEngine(aEngine), fLines(aLines) {
+  fPositions.reserve(aLines.Count());
+  uint32_t lPosition = 0;
+  for (const kPromoDocumentLine* lLine : aLines) {
+    fPositions.emplace(lLine, lPosition++);
+    if (!lLine->fPromoDefinitionCodes.empty()) fSomeLineListsPromotions = true;
+  }
+}
+
+const std::vector<kPromoDocumentLine*>& tEvaluationLines::EnabledSaleLines(const kPromoDefinition& aDefinition) {
+  if (fSomeLineListsPromotions) {
+    CollectSaleLines(aDefinition, fSelectedSaleLines);
+    return fSelectedSaleLines;
+  }
+  std::optional<std::vector<kPromoDocumentLine*>>& lCommon = fCommonSaleLines[aDefinition.fExcludePromoItems ? 1 : 0];
+  if (!lCommon) CollectSaleLines(aDefinition, lCommon.emplace());
+  return *lCommon;
+}
+
+void tEvaluationLines::CollectSaleLines(const kPromoDefinition& aDefinition,
+                                        std::vector<kPromoDocumentLine*>& aOut) const {
+  bool lPromoOnSelectedLines = false;
+  const kPromoDocumentLines lEnabled =
+      GetPromoEnabledLines(fLines, aDefinition.fCode, aDefinition.fExcludePromoItems, lPromoOnSelectedLines);
+  aOut.clear();
+  for (kPromoDocumentLine* lLine : lEnabled)
+    if (lLine->IsSaleLine()) aOut.push_back(lLine);
+}
+
+bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
+  const auto lPosition = fPositions.find(&aLine);
+  if (lPosition == fPositions.end()) return fEngine.IsProductInCluster(aLine.fCode, aClusterCode);
+  std::vector<tMembership>& lAnswers = fMembership[aClusterCode];
+  if (lAnswers.empty()) lAnswers.resize(fPositions.size(), tMembership::Unknown);
+  tMembership& lAnswer = lAnswers[lPosition->second];
+  if (lAnswer == tMembership::Unknown)
+    lAnswer = fEngine.IsProductInCluster(aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
+  return lAnswer == tMembership::In;
+}
+
+tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluationLines& aLines)
+    : fDocument(aDocument), fPrevious(aDocument.fEvaluationLines) {
+  aDocument.fEvaluationLines = &aLines;
+}
+
+tEvaluationLinesScope::~tEvaluationLinesScope() { fDocument.fEvaluationLines = fPrevious; }
+
+bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                            const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
+  if (aDocument.fEvaluationLines) return aDocument.fEvaluationLines->IsInProductCluster(aLine, aClusterCode);
+  return aEngine.IsProductInCluster(aLine.fCode, aClusterCode);
+}
+
+}  // namespace promoe
