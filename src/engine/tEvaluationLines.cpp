@@ -40,9 +40,13 @@ void tEvaluationLines::CollectSaleLines(const kPromoDefinition& aDefinition,
 bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
   const auto lPosition = fPositions.find(&aLine);
   if (lPosition == fPositions.end()) return fEngine.IsProductInCluster(aLine.fCode, aClusterCode);
-  std::vector<tMembership>& lAnswers = fMembership[aClusterCode];
-  if (lAnswers.empty()) lAnswers.resize(fPositions.size(), tMembership::Unknown);
-  tMembership& lAnswer = lAnswers[lPosition->second];
+  // A trigger or benefit asks about one line after another: its cluster's answers are kept at hand.
+  if (&aClusterCode != fLastClusterCode) {
+    fLastAnswers = &fMembership[aClusterCode];
+    if (fLastAnswers->empty()) fLastAnswers->resize(fPositions.size(), tMembership::Unknown);
+    fLastClusterCode = &aClusterCode;
+  }
+  tMembership& lAnswer = (*fLastAnswers)[lPosition->second];
   if (lAnswer == tMembership::Unknown)
     lAnswer = fEngine.IsProductInCluster(aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
   return lAnswer == tMembership::In;

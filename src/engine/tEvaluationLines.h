@@ -47,6 +47,8 @@ class tEvaluationLines {
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
   // Per cluster code (the catalogue's strings, which outlive the evaluation), one answer per position.
   std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
+  const std::string* fLastClusterCode = nullptr;  // the code last asked about and its answers
+  std::vector<tMembership>* fLastAnswers = nullptr;
 };
 
 // Makes aLines the document's index (kPromoDocument::fEvaluationLines) for the life of the scope.
