@@ -83,6 +83,8 @@ class kPromoAnalyzer : private tDocumentTrace {
   int32_t CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
   // The sale lines the definition may look at, through the document's index when it has one.
   const std::vector<kPromoDocumentLine*>& CandidateProductLines();
+  // The emptied list of the lines a trigger keeps, one buffer for all the triggers of the analysis.
+  std::vector<TriggerLine>& KeptLines();
   bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
   Currency AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
@@ -122,7 +124,9 @@ class kPromoAnalyzer : private tDocumentTrace {
   const kPromoDefinition& fDefinition;
   std::unique_ptr<kAnalyzePromoResult> fResult;
   std::optional<tEvaluationLines> fOwnLines;  // the index of an analysis outside an evaluation
-  std::unordered_set<std::string> fTriggerLineIds;  // fId of every line in fResult->fTriggerLines
+  std::vector<TriggerLine> fKeptLines;
+  // fId of every line in fResult->fTriggerLines; the lines outlive the analysis.
+  std::unordered_set<std::string_view> fTriggerLineIds;
   bool fPromoTriggerable = false;
 };
 

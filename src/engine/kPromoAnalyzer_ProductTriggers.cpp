@@ -35,7 +35,7 @@ Currency Times(int32_t aCount, Currency aRequirement) {
 
 int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
   Currency lQty;
-  std::vector<TriggerLine> lKept;
+  std::vector<TriggerLine>& lKept = KeptLines();
   for (kPromoDocumentLine* lLine : CandidateProductLines()) {
     TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
     if (!MatchesProduct(aTrigger, *lLine)) {
@@ -108,7 +108,7 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
 
 int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
   Currency lAmount;
-  std::vector<TriggerLine> lKept;
+  std::vector<TriggerLine>& lKept = KeptLines();
   for (kPromoDocumentLine* lLine : CandidateProductLines()) {
     TraceProductLine(*lLine, "lNetAmount", lLine->fNetAmount);
     if (!MatchesProduct(aTrigger, *lLine)) {
@@ -133,6 +133,11 @@ const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() 
   tEvaluationLines* lLines = fDocument.fEvaluationLines;
   if (!lLines) lLines = fOwnLines ? &*fOwnLines : &fOwnLines.emplace(fEngine, fDocument.fLines);
   return lLines->EnabledSaleLines(fDefinition);
+}
+
+std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() {
+  fKeptLines.clear();
+  return fKeptLines;
 }
 
 bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
