@@ -81,7 +81,9 @@ class kPromoAnalyzer : private tDocumentTrace {
   int32_t CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
   int32_t CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr, CountByProduct& aCountByProduct);
   int32_t CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
-  // The sale lines the definition may look at, through the document's index when it has one.
+  // The document's index of its lines when it has one, else one of this analysis.
+  tEvaluationLines& Lines();
+  // The sale lines the definition may look at.
   const std::vector<kPromoDocumentLine*>& CandidateProductLines();
   // The emptied list of the lines a trigger keeps, one buffer for all the triggers of the analysis.
   std::vector<TriggerLine>& KeptLines();

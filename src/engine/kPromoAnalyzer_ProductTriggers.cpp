@@ -129,10 +129,13 @@ int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_
   return lCount;
 }
 
+tEvaluationLines& kPromoAnalyzer::Lines() {
+  if (fDocument.fEvaluationLines) return *fDocument.fEvaluationLines;
+  return fOwnLines ? *fOwnLines : fOwnLines.emplace(fEngine, fDocument.fLines);
+}
+
 const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() {
-  tEvaluationLines* lLines = fDocument.fEvaluationLines;
-  if (!lLines) lLines = fOwnLines ? &*fOwnLines : &fOwnLines.emplace(fEngine, fDocument.fLines);
-  return lLines->EnabledSaleLines(fDefinition);
+  return Lines().EnabledSaleLines(fDefinition);
 }
 
 std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() {
@@ -146,13 +149,13 @@ bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoD
 }
 
 Currency kPromoAnalyzer::AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) {
-  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineQuantity(aLine, fDefinition, fEngine.PromoDefinitionList());
+  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineQuantity(aLine, fDefinition, Lines());
   Trace("   |-> IgnoreInCumulativeLogic ");
   return aLine.fQuantity;
 }
 
 Currency kPromoAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) {
-  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineNetAmount(aLine, fDefinition, fEngine.PromoDefinitionList());
+  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineNetAmount(aLine, fDefinition, Lines());
   Trace("   |-> IgnoreInCumulativeLogic ");
   return aLine.fNetAmount;
 }

@@ -52,6 +52,13 @@ bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const
   return lAnswer == tMembership::In;
 }
 
+const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
+  if (const auto lKnown = fDefinitions.find(aCode); lKnown != fDefinitions.end()) return lKnown->second;
+  const kPromoDefinition* lDefinition = fEngine.PromoDefinitionList().Find(aCode);
+  if (lDefinition) fDefinitions.emplace(lDefinition->fCode, lDefinition);
+  return lDefinition;
+}
+
 tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluationLines& aLines)
     : fDocument(aDocument), fPrevious(aDocument.fEvaluationLines) {
   aDocument.fEvaluationLines = &aLines;

@@ -32,6 +32,9 @@ class tEvaluationLines {
   // kPromoEngine::IsProductInCluster for the line's code, asked of the engine once per line and cluster.
   // aClusterCode is a catalogue string: the answers are kept under it until the index is freed.
   bool IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode);
+  // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
+  // list once per code and then through a hash: every use entry of every line asks for one.
+  const kPromoDefinition* Find(std::string_view aCode);
 
  private:
   enum class tMembership : uint8_t { Unknown, Out, In };
@@ -47,6 +50,8 @@ class tEvaluationLines {
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
   // Per cluster code (the catalogue's strings, which outlive the evaluation), one answer per position.
   std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
+  // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
+  std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
   const std::string* fLastClusterCode = nullptr;  // the code last asked about and its answers
   std::vector<tMembership>* fLastAnswers = nullptr;
 };

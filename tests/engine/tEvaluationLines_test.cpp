@@ -72,5 +72,16 @@ TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
   }
 }
 
+// Asked with codes from use entries that are freed during the evaluation: the index must not keep them.
+TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
+  const kPromoDefinition& lA = Definition("A");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  for (int lRound = 0; lRound < 2; ++lRound) {
+    EXPECT_EQ(lLines.Find(std::string("A")), &lA);
+    EXPECT_EQ(lLines.Find(std::string("a")), nullptr);
+    EXPECT_EQ(lLines.Find(std::string("MISSING")), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace promoe::test
