@@ -17,9 +17,10 @@ class kPromoDocumentLines;
 class kPromoEngine;
 
 // What every candidate of one evaluation asks of the document's lines, worked out once per line instead
-// of once per candidate and trigger: which lines a definition may look at and whether a line's product
-// is in a product cluster. Valid while the lines keep their codes, types, assigned promotions and
-// attributes, which an evaluation never changes. Used by one thread.
+// of once per candidate and trigger: which lines a definition may look at, whether a line's product is
+// in a product cluster, and the definition of the code of a use entry. Valid while the lines keep their
+// codes, types, assigned promotions and attributes and the catalogue stays, as during an evaluation.
+// Used by one thread.
 class tEvaluationLines {
  public:
   tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines);
