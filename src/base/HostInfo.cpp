@@ -21,7 +21,7 @@ std::string GetHostName() { return PathToUtf8(Utf8Path(GetHostExecutablePath()).
 std::string GetSwitchValue(const std::vector<std::string>& aArguments, std::string_view aName, bool aWhole) {
   // Simple case mapping keeps the UTF-16 length, so the name's length in code units marks where a
   // separator must follow in the argument.
-  const size_t lNameUnits = Utf8ToUtf16(aName).size();
+  const size_t lNameUnits = Utf16Length(aName);
   for (const std::string& lArgument : aArguments) {
     if (SameText(lArgument, aName)) return aWhole ? lArgument : std::string();
     const std::string lPrefix = LeftUtf16(lArgument, lNameUnits);

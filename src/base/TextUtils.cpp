@@ -1,6 +1,8 @@
 #include "base/TextUtils.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <stdexcept>
@@ -77,6 +79,29 @@ std::pair<char16_t, char16_t> Utf16Units(char32_t aCode) {
   return {static_cast<char16_t>(0xD800 + (aCode >> 10)), static_cast<char16_t>(0xDC00 + (aCode & 0x3FF))};
 }
 
+// Walks aText as UTF-16: aAsciiRun(bytes, size) for each run of ASCII, aCodePoint(first, second) with the
+// code units of each other code point (second 0 for one unit). XML answers are nearly all ASCII: a run
+// is found eight bytes at a time and handed on whole, for a copy loop the compiler vectorises.
+template <class AsciiRun, class CodePoint>
+void WalkAsUtf16(std::string_view aText, AsciiRun aAsciiRun, CodePoint aCodePoint) {
+  const auto lBytes = reinterpret_cast<const unsigned char*>(aText.data());
+  const size_t lSize = aText.size();
+  size_t i = 0;
+  while (i < lSize) {
+    size_t lRunEnd = i;
+    for (uint64_t lWord; lRunEnd + sizeof lWord <= lSize; lRunEnd += sizeof lWord) {
+      std::memcpy(&lWord, lBytes + lRunEnd, sizeof lWord);
+      if (lWord & 0x8080808080808080u) break;
+    }
+    while (lRunEnd < lSize && lBytes[lRunEnd] < 0x80) ++lRunEnd;
+    if (lRunEnd > i) aAsciiRun(lBytes + i, lRunEnd - i);
+    i = lRunEnd;
+    if (i == lSize) break;
+    const auto [lFirst, lSecond] = Utf16Units(DecodeNext(aText, i));
+    aCodePoint(lFirst, lSecond);
+  }
+}
+
 struct CaseMapping {
   char32_t fCode;
   char32_t fMapped;
@@ -138,23 +163,31 @@ std::string SanitizeFileName(std::string_view aText) {
   return lResult;
 }
 
+size_t Utf16Length(std::string_view aText) {
+  size_t lLength = 0;
+  WalkAsUtf16(
+      aText, [&](const unsigned char*, size_t aSize) { lLength += aSize; },
+      [&](char16_t, char16_t aSecond) { lLength += aSecond ? 2 : 1; });
+  return lLength;
+}
+
+char16_t* Utf8ToUtf16(std::string_view aText, char16_t* aOut) {
+  WalkAsUtf16(
+      aText,
+      [&](const unsigned char* aRun, size_t aSize) {
+        for (size_t k = 0; k < aSize; ++k) aOut[k] = aRun[k];
+        aOut += aSize;
+      },
+      [&](char16_t aFirst, char16_t aSecond) {
+        *aOut++ = aFirst;
+        if (aSecond) *aOut++ = aSecond;
+      });
+  return aOut;
+}
+
 std::u16string Utf8ToUtf16(std::string_view aText) {
-  std::u16string lResult;
-  lResult.reserve(aText.size());
-  for (size_t i = 0; i < aText.size();) {
-    // XML answers are nearly all ASCII: a run of it is widened without decoding.
-    const size_t lRunStart = i;
-    while (i < aText.size() && static_cast<unsigned char>(aText[i]) < 0x80) ++i;
-    if (i > lRunStart) {
-      const size_t lAt = lResult.size();
-      lResult.resize(lAt + (i - lRunStart));
-      std::copy(aText.begin() + lRunStart, aText.begin() + i, lResult.begin() + lAt);
-      continue;
-    }
-    const auto [lFirst, lSecond] = Utf16Units(DecodeNext(aText, i));
-    lResult += lFirst;
-    if (lSecond) lResult += lSecond;
-  }
+  std::u16string lResult(Utf16Length(aText), u'\0');
+  Utf8ToUtf16(aText, lResult.data());
   return lResult;
 }
 
@@ -181,21 +214,23 @@ std::string UpperCase(std::string_view aText) { return MapCase(aText, ToUpper); 
 std::string LowerCase(std::string_view aText) { return MapCase(aText, ToLower); }
 
 bool SameText(std::string_view aLeft, std::string_view aRight) {
-  // Two ASCII texts: only a-z have an upper-case form of their own. A text with any other byte is
+  // One pass over both texts while they are ASCII, where only a-z have an upper-case form of their own
+  // and a byte is a code point, so a difference there decides. From the first other byte on, the rest is
   // compared through the full mapping, since some non-ASCII letters upper-case to ASCII ones.
-  const auto IsAscii = [](std::string_view aText) {
-    return std::all_of(aText.begin(), aText.end(), [](char aByte) { return static_cast<unsigned char>(aByte) < 0x80; });
-  };
-  if (IsAscii(aLeft) && IsAscii(aRight)) {
-    return aLeft.size() == aRight.size() &&
-           std::equal(aLeft.begin(), aLeft.end(), aRight.begin(), [](char aLeftByte, char aRightByte) {
-             const auto Upper = [](char aByte) {
-               return aByte >= 'a' && aByte <= 'z' ? static_cast<char>(aByte - 32) : aByte;
-             };
-             return Upper(aLeftByte) == Upper(aRightByte);
-           });
+  const auto Upper = [](unsigned char aByte) { return aByte >= 'a' && aByte <= 'z' ? aByte - 32 : aByte; };
+  const size_t lCommon = std::min(aLeft.size(), aRight.size());
+  size_t i = 0;
+  for (; i < lCommon; ++i) {
+    const auto l = static_cast<unsigned char>(aLeft[i]);
+    const auto r = static_cast<unsigned char>(aRight[i]);
+    if (l >= 0x80 || r >= 0x80) break;
+    if (Upper(l) != Upper(r)) return false;
   }
-  size_t i = 0, j = 0;
+  if (i == lCommon) {
+    // The longer text goes on with at least one code point more, whatever its bytes.
+    return aLeft.size() == aRight.size();
+  }
+  size_t j = i;
   while (i < aLeft.size() && j < aRight.size()) {
     if (ToUpper(DecodeNext(aLeft, i)) != ToUpper(DecodeNext(aRight, j))) return false;
   }

@@ -43,7 +43,7 @@ void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
 
 std::unique_ptr<kPromoDocumentLine> ReadProduct(pugi::xml_node aEntry, bool aLoadPE) {
   auto lLine = std::make_unique<kPromoDocumentLine>();
-  lLine->fType = "product";
+  lLine->SetType("product");
   lLine->fQuantity = Currency::FromInt(1);
   lLine->fId = U::GetNodeValueAsString(aEntry, "Id");
   lLine->fCode = U::GetNodeValueAsString(aEntry, "Code");

@@ -25,7 +25,7 @@ std::unique_ptr<kPromoDocumentLine> CloneDocumentLine(const kPromoDocumentLine& 
   lClone->fPEId = aSource.fPEId;
   lClone->fId = aSource.fId;
   lClone->fRefId = aSource.fRefId;
-  lClone->fType = aSource.fType;
+  lClone->SetType(aSource.Type());
   lClone->fCode = aSource.fCode;
   lClone->fQuantity = aSource.fQuantity;
   lClone->fQuantityToInvolve = aSource.fQuantityToInvolve;
@@ -50,7 +50,7 @@ kPromoDocumentLines GetMergedLinesByRefId(const kPromoDocumentLines& aLines) {
       auto lNew = std::make_unique<kPromoDocumentLine>();
       lNew->fId = lKey;
       lNew->fRefId = lKey;
-      lNew->fType = lLine->fType;
+      lNew->SetType(lLine->Type());
       lNew->fCode = lLine->fCode;
       lNew->fUnitBasePrice = lLine->fUnitBasePrice;
       lNew->fUnitSpecialPrice = lLine->fUnitSpecialPrice;

@@ -80,7 +80,7 @@ void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
 std::unique_ptr<kPromoDocumentLine> ReadLineEntry(pugi::xml_node aEntry, bool aLoadPE) {
   auto lLine = std::make_unique<kPromoDocumentLine>();
   lLine->fId = U::GetNodeValueAsString(aEntry, "Id");
-  lLine->fType = U::GetNodeValueAsString(aEntry, "Type");
+  lLine->SetType(U::GetNodeValueAsString(aEntry, "Type"));
   lLine->fCode = U::GetNodeValueAsString(aEntry, "Code");
   lLine->fQuantity = U::GetNodeValueAsCurrency(aEntry, "Quantity");
   lLine->fUnitBasePrice = U::GetNodeValueAsCurrency(aEntry, "UnitBasePrice");

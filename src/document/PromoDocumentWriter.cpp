@@ -114,7 +114,7 @@ class DocumentXmlWriter {
     for (const kPromoDocumentLine* lLine : lLines) {
       pugi::xml_node lNode = U::AddNode(lLinesNode, "Line");
       U::AddStringNode(lNode, "Id", lLine->fId);
-      U::AddStringNode(lNode, "Type", lLine->fType);
+      U::AddStringNode(lNode, "Type", lLine->Type());
       U::AddStringNode(lNode, "Code", lLine->fCode);
       U::AddAttrsNode(lNode, lLine->fAttributes);
       U::AddCurrencyNode(lNode, "Quantity", lLine->fQuantity);

@@ -19,6 +19,7 @@
 
 namespace promoe {
 
+class tEvaluationLines;
 class tPromoDecisionSink;
 
 // One sales transaction during one call: read from the input, changed by the engine, written back and
@@ -56,6 +57,8 @@ class kPromoDocument {
   kPromoDocumentPromosBenefitInvolved fPromoDefinitionBenefitsInvolved;
   // Not owned; null unless the caller wants to hear why candidates were not applied (promoe explain).
   tPromoDecisionSink* fDecisionSink = nullptr;
+  // Not owned; the engine's index of the lines while it evaluates the document, null otherwise.
+  tEvaluationLines* fEvaluationLines = nullptr;
 };
 
 }  // namespace promoe

@@ -1,5 +1,7 @@
 #include "document/kPromoDocumentLine.h"
 
+#include <utility>
+
 #include "base/Guid.h"
 #include "base/TextUtils.h"
 
@@ -7,9 +9,10 @@ namespace promoe {
 
 kPromoDocumentLine::kPromoDocumentLine() : fPEId(NewGuidText()) {}
 
-bool kPromoDocumentLine::IsSaleLine() const { return SameText(fType, "product"); }
-
-bool kPromoDocumentLine::IsCouponLine() const { return SameText(fType, "coupon"); }
+void kPromoDocumentLine::SetType(std::string aType) {
+  fType = std::move(aType);
+  fKind = SameText(fType, "product") ? tKind::Sale : SameText(fType, "coupon") ? tKind::Coupon : tKind::Other;
+}
 
 void kPromoDocumentLine::CalcNetAmount() {
   const Currency lPrice = fUnitSpecialPrice.IsZero() ? fUnitBasePrice : fUnitSpecialPrice;

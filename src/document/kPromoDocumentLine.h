@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -18,9 +19,12 @@ class kPromoDocumentLine {
   kPromoDocumentLine(const kPromoDocumentLine&) = delete;
   kPromoDocumentLine& operator=(const kPromoDocumentLine&) = delete;
 
-  // Sale lines take part in triggers and benefits; the type compares without regard to case.
-  bool IsSaleLine() const;
-  bool IsCouponLine() const;
+  // The type as the host sent it. Sale lines take part in triggers and benefits; the type compares
+  // without regard to case, once, when it is set, since every candidate asks again.
+  const std::string& Type() const { return fType; }
+  void SetType(std::string aType);
+  bool IsSaleLine() const { return fKind == tKind::Sale; }
+  bool IsCouponLine() const { return fKind == tKind::Coupon; }
 
   // fNetAmount := quantity x price - the discounts held, as one formula rounded once; the price is the
   // special price when it is not 0, else the base price.
@@ -34,7 +38,6 @@ class kPromoDocumentLine {
   std::string fPEId;  // engine-internal: a new GUID "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" per line object
   std::string fId;    // input identifier; after a row split the input identifier, "|" and the piece number
   std::string fRefId;  // input line this object comes from; set only when row split is on
-  std::string fType;
   std::string fCode;  // product code; for coupon lines the coupon type code
   NameValueList fAttributes;  // a coupon line's bar code stands under "barcode"
   Currency fQuantity;
@@ -49,6 +52,12 @@ class kPromoDocumentLine {
   Currency fQuantityToInvolve;  // working quantity of the cheapest-product grouping
   kPromoBenefitLineCumulativeData fBenefitCumulativeData;
   kPromoLineLoyaltyPointsData fLoyaltyPoints;
+
+ private:
+  enum class tKind : uint8_t { Other, Sale, Coupon };
+
+  std::string fType;
+  tKind fKind = tKind::Other;
 };
 
 }  // namespace promoe

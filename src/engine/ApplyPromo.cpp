@@ -5,6 +5,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/kPromoApplier.h"
 #include "engine/kPromoEngine.h"
+#include "engine/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -19,6 +20,8 @@ int32_t kPromoEngine::ApplyPromo(kPromoDocument& aDocument) const {
     fLoader->LogElapsed("[" + aDocument.fId + "] ApplyPromo Completed");
     return lElapsed;
   }
+  tEvaluationLines lLines(*this, aDocument.fLines);
+  const tEvaluationLinesScope lLinesScope(aDocument, lLines);
   // A failure ends the walk but not the call: what was concluded before it stays in the document.
   try {
     kPromoApplier(*this, aDocument).Run(*lSolverItem->second);

@@ -13,6 +13,7 @@
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSub2Item.h"
+#include "engine/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -66,7 +67,7 @@ class BenefitLineChooser {
     Trace("aPromoBenefit.Target [Transaction] aAlwaysTriggerLines [0] Remove not product lines");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     for (kPromoDocumentLine* lLine : aCandidateLines) {
-      Trace("   | -> Document Line [", lLine->fId, "] Type [", lLine->fType, "] ", LineWithTempUse{*lLine});
+      Trace("   | -> Document Line [", lLine->fId, "] Type [", lLine->Type(), "] ", LineWithTempUse{*lLine});
       if (!lLine->IsSaleLine()) {
         Trace("   | -> IGNORED (line type <> product)");
         continue;
@@ -85,7 +86,7 @@ class BenefitLineChooser {
         "]");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     for (kPromoDocumentLine* lLine : aTriggerLines) {
-      Trace("   | -> Trigger Line [", lLine->fId, "] Type [", lLine->fType, "] ", LineWithTempUse{*lLine});
+      Trace("   | -> Trigger Line [", lLine->fId, "] Type [", lLine->Type(), "] ", LineWithTempUse{*lLine});
       if (!lLine->IsSaleLine()) {
         Trace("   | -> IGNORED (line type <> product)");
         continue;
@@ -143,7 +144,7 @@ class BenefitLineChooser {
 
  private:
   bool MatchesTargetCluster(const kPromoDocumentLine& aLine) const {
-    const bool lInCluster = fEngine.IsProductInCluster(aLine.fCode, fBenefit.fTargetProductCluster_Code);
+    const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, fBenefit.fTargetProductCluster_Code);
     return lInCluster == (fBenefit.fSelectRule == tkPromoSelectRule::Included);
   }
 

@@ -6,9 +6,13 @@ namespace promoe {
 
 bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
                       const kPromoDefinitionList& aPromoDefinitionList) {
-  const kPromoDefinition* lUsedBy = aPromoDefinitionList.Find(aUsedByCode);
-  if (!lUsedBy) return false;
-  const bool lExcepts = aPromoDefinition.CumulateExceptionsContains(lUsedBy->fCode, lUsedBy->fGroup_Code);
+  return IsConflictingUse(aPromoDefinition, aUsedByCode, aPromoDefinitionList.Find(aUsedByCode));
+}
+
+bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
+                      const kPromoDefinition* aUsedBy) {
+  if (!aUsedBy) return false;
+  const bool lExcepts = aPromoDefinition.CumulateExceptionsContains(aUsedBy->fCode, aUsedBy->fGroup_Code);
   if (aPromoDefinition.fCumulateWithOtherPromos) return lExcepts;
   return aUsedByCode != aPromoDefinition.fCode && !lExcepts;
 }

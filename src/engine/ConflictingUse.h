@@ -14,5 +14,9 @@ class kPromoDefinitionList;
 // - a non-cumulative D conflicts with every other V it does not except, never with itself.
 bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
                       const kPromoDefinitionList& aPromoDefinitionList);
+// The same with V already looked up: aUsedBy is the definition of aUsedByCode, null when the catalogue
+// does not hold it.
+bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
+                      const kPromoDefinition* aUsedBy);
 
 }  // namespace promoe

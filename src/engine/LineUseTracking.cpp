@@ -5,6 +5,7 @@
 #include "document/kPromoDocumentLine.h"
 #include "engine/ConflictingUse.h"
 #include "engine/kPromoDefinitionList.h"
+#include "engine/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -23,15 +24,19 @@ void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Curren
   lFound->second.TriggerNrs.AddAll(aTriggerNrs);
 }
 
-// The line's value less the conflicting use; Member picks Quantity or Value.
+// The line's value less the conflicting use; Member picks Quantity or Value. aDefinitions (the catalogue's
+// list or an evaluation's index) finds the definition of a use entry's code.
+template <class Definitions>
 Currency AvailableToDefinition(const kPromoDocumentLine& aLine, Currency aStart, Currency TCumulativeData::*aMember,
-                               const kPromoDefinition& aPromoDefinition,
-                               const kPromoDefinitionList& aPromoDefinitionList) {
+                               const kPromoDefinition& aPromoDefinition, Definitions& aDefinitions) {
+  const auto IsConflicting = [&](const std::string& aCode) {
+    return IsConflictingUse(aPromoDefinition, aCode, aDefinitions.Find(aCode));
+  };
   Currency lResult = aStart;
   for (const auto& [lCode, lUse] : aLine.fTempCumulativeData)
-    if (IsConflictingUse(aPromoDefinition, lCode, aPromoDefinitionList)) lResult -= lUse.*aMember;
+    if (IsConflicting(lCode)) lResult -= lUse.*aMember;
   for (const auto& [lCode, lUse] : aLine.fCumulativeData) {
-    if (!IsConflictingUse(aPromoDefinition, lCode, aPromoDefinitionList)) continue;
+    if (!IsConflicting(lCode)) continue;
     if (aPromoDefinition.fStrictlyNotCumulative)
       lResult = Currency();
     else
@@ -133,6 +138,16 @@ Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinitio
                           const kPromoDefinitionList& aPromoDefinitionList) {
   return AvailableToDefinition(aLine, aLine.fNetAmount, &TCumulativeData::Value, aPromoDefinition,
                                aPromoDefinitionList);
+}
+
+Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
+                         tEvaluationLines& aEvaluationLines) {
+  return AvailableToDefinition(aLine, aLine.fQuantity, &TCumulativeData::Quantity, aPromoDefinition, aEvaluationLines);
+}
+
+Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
+                          tEvaluationLines& aEvaluationLines) {
+  return AvailableToDefinition(aLine, aLine.fNetAmount, &TCumulativeData::Value, aPromoDefinition, aEvaluationLines);
 }
 
 Currency GetLineTriggerQty(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition) {

@@ -11,6 +11,7 @@ namespace promoe {
 class kPromoDefinition;
 class kPromoDefinitionList;
 class kPromoDocumentLine;
+class tEvaluationLines;
 
 // What each promotion takes from a line. Analysis records tentative use (fTempCumulativeData) under
 // the candidate's definition code and the number of the trigger that took it; conclusion confirms it
@@ -45,6 +46,11 @@ Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition
                          const kPromoDefinitionList& aPromoDefinitionList);
 Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
                           const kPromoDefinitionList& aPromoDefinitionList);
+// The same during an evaluation, the definitions of the use entries found through its index.
+Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
+                         tEvaluationLines& aEvaluationLines);
+Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
+                          tEvaluationLines& aEvaluationLines);
 
 // The promotion's own use of the line: its tentative entry when there is one, else its confirmed
 // entry, else 0.

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -11,6 +12,7 @@
 #include "base/Currency.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/tDocumentTrace.h"
+#include "engine/tEvaluationLines.h"
 #include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
@@ -79,7 +81,12 @@ class kPromoAnalyzer : private tDocumentTrace {
   int32_t CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
   int32_t CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr, CountByProduct& aCountByProduct);
   int32_t CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr);
-  std::vector<kPromoDocumentLine*> CandidateProductLines() const;
+  // The document's index of its lines when it has one, else one of this analysis.
+  tEvaluationLines& Lines();
+  // The sale lines the definition may look at.
+  const std::vector<kPromoDocumentLine*>& CandidateProductLines();
+  // The emptied list of the lines a trigger keeps, one buffer for all the triggers of the analysis.
+  std::vector<TriggerLine>& KeptLines();
   bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
   Currency AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
@@ -118,7 +125,10 @@ class kPromoAnalyzer : private tDocumentTrace {
   const kPromoSolverSub2Item& fItem;
   const kPromoDefinition& fDefinition;
   std::unique_ptr<kAnalyzePromoResult> fResult;
-  std::unordered_set<std::string> fTriggerLineIds;  // fId of every line in fResult->fTriggerLines
+  std::optional<tEvaluationLines> fOwnLines;  // the index of an analysis outside an evaluation
+  std::vector<TriggerLine> fKeptLines;
+  // fId of every line in fResult->fTriggerLines; the lines outlive the analysis.
+  std::unordered_set<std::string_view> fTriggerLineIds;
   bool fPromoTriggerable = false;
 };
 

@@ -5,7 +5,6 @@
 #include "document/kPromoDocument.h"
 #include "engine/InsertionOrderedMap.h"
 #include "engine/LineUseTracking.h"
-#include "engine/PromoEnabledLines.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoAnalyzer.h"
 #include "engine/kPromoEngine.h"
@@ -36,7 +35,7 @@ Currency Times(int32_t aCount, Currency aRequirement) {
 
 int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
   Currency lQty;
-  std::vector<TriggerLine> lKept;
+  std::vector<TriggerLine>& lKept = KeptLines();
   for (kPromoDocumentLine* lLine : CandidateProductLines()) {
     TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
     if (!MatchesProduct(aTrigger, *lLine)) {
@@ -109,7 +108,7 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
 
 int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
   Currency lAmount;
-  std::vector<TriggerLine> lKept;
+  std::vector<TriggerLine>& lKept = KeptLines();
   for (kPromoDocumentLine* lLine : CandidateProductLines()) {
     TraceProductLine(*lLine, "lNetAmount", lLine->fNetAmount);
     if (!MatchesProduct(aTrigger, *lLine)) {
@@ -130,29 +129,33 @@ int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_
   return lCount;
 }
 
-std::vector<kPromoDocumentLine*> kPromoAnalyzer::CandidateProductLines() const {
-  bool lPromoOnSelectedLines = false;
-  const kPromoDocumentLines lEnabled = GetPromoEnabledLines(fDocument.fLines, fDefinition.fCode,
-                                                            fDefinition.fExcludePromoItems, lPromoOnSelectedLines);
-  std::vector<kPromoDocumentLine*> lCandidates;
-  for (kPromoDocumentLine* lLine : lEnabled)
-    if (lLine->IsSaleLine()) lCandidates.push_back(lLine);
-  return lCandidates;
+tEvaluationLines& kPromoAnalyzer::Lines() {
+  if (fDocument.fEvaluationLines) return *fDocument.fEvaluationLines;
+  return fOwnLines ? *fOwnLines : fOwnLines.emplace(fEngine, fDocument.fLines);
+}
+
+const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() {
+  return Lines().EnabledSaleLines(fDefinition);
+}
+
+std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() {
+  fKeptLines.clear();
+  return fKeptLines;
 }
 
 bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
-  const bool lInCluster = fEngine.IsProductInCluster(aLine.fCode, aTrigger.fProductCluster_Code);
+  const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductCluster_Code);
   return lInCluster == (aTrigger.fSelectRule == tkPromoSelectRule::Included);
 }
 
 Currency kPromoAnalyzer::AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) {
-  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineQuantity(aLine, fDefinition, fEngine.PromoDefinitionList());
+  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineQuantity(aLine, fDefinition, Lines());
   Trace("   |-> IgnoreInCumulativeLogic ");
   return aLine.fQuantity;
 }
 
 Currency kPromoAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) {
-  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineNetAmount(aLine, fDefinition, fEngine.PromoDefinitionList());
+  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineNetAmount(aLine, fDefinition, Lines());
   Trace("   |-> IgnoreInCumulativeLogic ");
   return aLine.fNetAmount;
 }

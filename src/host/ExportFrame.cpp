@@ -21,10 +21,12 @@ std::u16string_view InputText(const char16_t* aInput) {
 // An empty text leaves the out-parameter NULL, as the host expects.
 void Store(char16_t** aTarget, const std::string& aText) {
   if (!aTarget || aText.empty()) return;
-  const std::u16string lText = Utf8ToUtf16(aText);
-  if (lText.size() >= std::numeric_limits<uint32_t>::max() / sizeof(char16_t))
+  // Converted straight into the system string, without a UTF-16 copy of a large answer in between.
+  const size_t lLength = Utf16Length(aText);
+  if (lLength >= std::numeric_limits<uint32_t>::max() / sizeof(char16_t))
     throw std::length_error("Answer too long for a system string");
-  *aTarget = ZR_SysAllocStringLen(lText.data(), static_cast<uint32_t>(lText.size()));
+  *aTarget = ZR_SysAllocStringLen(nullptr, static_cast<uint32_t>(lLength));
+  if (*aTarget) Utf8ToUtf16(aText, *aTarget);
 }
 
 }  // namespace

@@ -39,6 +39,9 @@ TEST(TextUtils, Utf16RoundTripAndReplacement) {
       {"ascii", "abc", u"abc"},
       {"two and three bytes", "\xC3\xA9\xE2\x82\xAC", u"\u00E9\u20AC"},
       {"four bytes", "\xF0\x9F\x98\x80", u"\U0001F600"},
+      // Longer than the eight bytes widened at a time, with sequences across their edges.
+      {"words of ascii", "<Answer>caf\xC3\xA9 \xF0\x9F\x98\x80 and the rest</Answer>",
+       u"<Answer>caf\u00E9 \U0001F600 and the rest</Answer>"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -57,6 +60,7 @@ TEST(TextUtils, Utf16RoundTripAndReplacement) {
       {"encoded surrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
       {"above U+10FFFF", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
       {"cut at the end", "\xF0\x9F\x98", u"\uFFFD"},
+      {"cut after words of ascii", "<Answer>12345678\xE2\x82", u"<Answer>12345678\uFFFD"},
   };
   for (const Bad& c : kBad) {
     SCOPED_TRACE(c.name);
@@ -94,6 +98,8 @@ TEST(TextUtils, SameText) {
   const Case kCases[] = {
       {"Product", "PRODUCT", true}, {"café", "CAFÉ", true}, {"ΟΔΟΣ", "οδος", true}, {"οδος", "οδοσ", true},
       {"αβγ", "ΑΒΔ", false},        {"abc", "abcd", false}, {"", "", true},         {"é", "e", false},
+      // An ASCII start, then a letter that upper-cases to ASCII: the rest goes through the full mapping.
+      {"pıd", "PID", true},         {"Cafe", "CAFÉ", false}, {"ab", "abé", false},   {"product", "coupon", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.left) + " / " + c.right);

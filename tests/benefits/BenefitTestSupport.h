@@ -65,7 +65,7 @@ class BenefitScenario {
                            const char* aUnitPrice, const char* aSpecialPrice = "0") {
     auto lLine = std::make_unique<kPromoDocumentLine>();
     lLine->fId = aId;
-    lLine->fType = "product";
+    lLine->SetType("product");
     lLine->fCode = aCode;
     lLine->fQuantity = Cur(aQuantity);
     lLine->fUnitBasePrice = Cur(aUnitPrice);

@@ -62,7 +62,7 @@ TEST(LoyaltyPoints, SpreadsThePointsOverTheLinesByAmount) {
       ++lId[0];
     }
     if (*lCase.pointsBefore) s.fDocument.fLines[0].fAttributes.Set("Points", lCase.pointsBefore);
-    s.Line("C", "X", "1", "50").fType = "comment";  // not a sale line: no points
+    s.Line("C", "X", "1", "50").SetType("comment");  // not a sale line: no points
     LoyaltyBenefit(s, tkPromoBenefitType::LoyaltyPoints);
     s.fBenefit.fLoyaltyPoints = Cur(lCase.points);
     s.fBenefit.fLoyaltyPointsAmountStep = Cur(lCase.step);

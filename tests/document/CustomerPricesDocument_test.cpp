@@ -57,7 +57,7 @@ TEST_F(CustomerPricesDocument, NetAmountIsRecomputedFromPriceAndKeptDiscounts) {
     const kPromoDocumentLine& lLine = lDocument->fLines[0];
     EXPECT_EQ(lLine.fNetAmount, *Currency::Parse(lCase.fNetAmount));
     EXPECT_EQ(lLine.fDiscounts.size(), lCase.fDiscounts);
-    EXPECT_EQ(lLine.fType, "product");
+    EXPECT_EQ(lLine.Type(), "product");
     EXPECT_EQ(lLine.fQuantity, Currency::FromInt(1));
     EXPECT_EQ(lLine.fRefId, "");
   }

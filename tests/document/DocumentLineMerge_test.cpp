@@ -70,7 +70,7 @@ TEST(DocumentLineMerge, SplitUnitsMergeBackIntoTheirInputLine) {
     auto lLine = std::make_unique<kPromoDocumentLine>();
     lLine->fId = lId;
     lLine->fRefId = std::string(lId).starts_with("A1|") ? "A1" : "";
-    lLine->fType = "product";
+    lLine->SetType("product");
     lLine->fCode = lLine->fRefId.empty() ? "PB" : "PA";
     lLine->fQuantity = Currency::FromInt(1);
     lLine->fUnitBasePrice = Currency::FromInt(4);

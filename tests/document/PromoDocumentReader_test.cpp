@@ -393,7 +393,7 @@ TEST(PromoDocumentReader, LinesKeepEveryInputField) {
       "</Discounts></Line>";
   const auto lDocument = Load(PromoDocumentXml(lLine));
   const kPromoDocumentLine& l = lDocument->fLines[0];
-  EXPECT_EQ(l.fType, "Coupon");
+  EXPECT_EQ(l.Type(), "Coupon");
   EXPECT_TRUE(l.IsCouponLine());
   EXPECT_EQ(l.fSource, "SCAN");
   EXPECT_EQ(l.fAttributes.Values("barcode"), "123&4");

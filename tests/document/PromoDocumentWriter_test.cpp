@@ -31,7 +31,7 @@ kPromoDocumentLine& AddLine(kPromoDocument& aDocument, const std::string& aId, c
   auto lLine = std::make_unique<kPromoDocumentLine>();
   lLine->fId = aId;
   lLine->fRefId = aRefId;
-  lLine->fType = "product";
+  lLine->SetType("product");
   lLine->fCode = "P-" + (aRefId.empty() ? aId : aRefId);
   lLine->fQuantity = *Currency::Parse(aQuantity);
   lLine->fUnitBasePrice = *Currency::Parse("3");

@@ -26,7 +26,7 @@ class kPromoDocumentLinesTest : public ::testing::Test {
     for (const LineSpec& s : aSpecs) {
       auto lLine = std::make_unique<kPromoDocumentLine>();
       lLine->fId = s.id;
-      lLine->fType = s.type;
+      lLine->SetType(s.type);
       lLine->fCode = s.code;
       lLine->fQuantity = *Currency::Parse(s.quantity);
       lLine->fNetAmount = *Currency::Parse(s.netAmount);

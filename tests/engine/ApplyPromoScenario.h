@@ -65,7 +65,7 @@ class ApplyPromoScenario {
                            const char* aNetAmount) {
     auto lLine = std::make_unique<kPromoDocumentLine>();
     lLine->fId = aId;
-    lLine->fType = "product";
+    lLine->SetType("product");
     lLine->fCode = aCode;
     lLine->fQuantity = *Currency::Parse(aQuantity);
     lLine->fUnitBasePrice =

@@ -77,7 +77,7 @@ class CustomerScenario {
   kPromoDocumentLine& Product(const std::string& aId, const std::string& aCode, const char* aPrice = "20") {
     auto lLine = std::make_unique<kPromoDocumentLine>();
     lLine->fId = aId;
-    lLine->fType = "product";
+    lLine->SetType("product");
     lLine->fCode = aCode;
     lLine->fQuantity = Currency::FromInt(1);
     lLine->fUnitBasePrice = *Currency::Parse(aPrice);

@@ -89,7 +89,7 @@ class EngineFixture : public ::testing::Test {
                            const char* aNetAmount = "10") {
     auto lLine = std::make_unique<kPromoDocumentLine>();
     lLine->fId = aId;
-    lLine->fType = "product";
+    lLine->SetType("product");
     lLine->fCode = aCode;
     lLine->fQuantity = Cur(aQuantity);
     lLine->fNetAmount = Cur(aNetAmount);
@@ -97,7 +97,7 @@ class EngineFixture : public ::testing::Test {
   }
   kPromoDocumentLine& CouponLine(const std::string& aId, const std::string& aCouponType, const char* aQuantity) {
     kPromoDocumentLine& lLine = Line(aId, aCouponType, aQuantity, "0");
-    lLine.fType = "coupon";
+    lLine.SetType("coupon");
     return lLine;
   }
 

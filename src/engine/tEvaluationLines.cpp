@@ -1,0 +1,75 @@
+#include "engine/tEvaluationLines.h"
+
+#include "catalogue/kPromoDefinition.h"
+#include "document/kPromoDocument.h"
+#include "engine/PromoEnabledLines.h"
+#include "engine/kPromoEngine.h"
+
+namespace promoe {
+
+tEvaluationLines::tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines)
+    : fEngine(aEngine), fLines(aLines) {
+  fPositions.reserve(aLines.Count());
+  uint32_t lPosition = 0;
+  for (const kPromoDocumentLine* lLine : aLines) {
+    fPositions.emplace(lLine, lPosition++);
+    if (!lLine->fPromoDefinitionCodes.empty()) fSomeLineListsPromotions = true;
+  }
+}
+
+const std::vector<kPromoDocumentLine*>& tEvaluationLines::EnabledSaleLines(const kPromoDefinition& aDefinition) {
+  if (fSomeLineListsPromotions) {
+    CollectSaleLines(aDefinition, fSelectedSaleLines);
+    return fSelectedSaleLines;
+  }
+  std::optional<std::vector<kPromoDocumentLine*>>& lCommon = fCommonSaleLines[aDefinition.fExcludePromoItems ? 1 : 0];
+  if (!lCommon) CollectSaleLines(aDefinition, lCommon.emplace());
+  return *lCommon;
+}
+
+void tEvaluationLines::CollectSaleLines(const kPromoDefinition& aDefinition,
+                                        std::vector<kPromoDocumentLine*>& aOut) const {
+  bool lPromoOnSelectedLines = false;
+  const kPromoDocumentLines lEnabled =
+      GetPromoEnabledLines(fLines, aDefinition.fCode, aDefinition.fExcludePromoItems, lPromoOnSelectedLines);
+  aOut.clear();
+  for (kPromoDocumentLine* lLine : lEnabled)
+    if (lLine->IsSaleLine()) aOut.push_back(lLine);
+}
+
+bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
+  const auto lPosition = fPositions.find(&aLine);
+  if (lPosition == fPositions.end()) return fEngine.IsProductInCluster(aLine.fCode, aClusterCode);
+  // A trigger or benefit asks about one line after another: its cluster's answers are kept at hand.
+  if (&aClusterCode != fLastClusterCode) {
+    fLastAnswers = &fMembership[aClusterCode];
+    if (fLastAnswers->empty()) fLastAnswers->resize(fPositions.size(), tMembership::Unknown);
+    fLastClusterCode = &aClusterCode;
+  }
+  tMembership& lAnswer = (*fLastAnswers)[lPosition->second];
+  if (lAnswer == tMembership::Unknown)
+    lAnswer = fEngine.IsProductInCluster(aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
+  return lAnswer == tMembership::In;
+}
+
+const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
+  if (const auto lKnown = fDefinitions.find(aCode); lKnown != fDefinitions.end()) return lKnown->second;
+  const kPromoDefinition* lDefinition = fEngine.PromoDefinitionList().Find(aCode);
+  if (lDefinition) fDefinitions.emplace(lDefinition->fCode, lDefinition);
+  return lDefinition;
+}
+
+tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluationLines& aLines)
+    : fDocument(aDocument), fPrevious(aDocument.fEvaluationLines) {
+  aDocument.fEvaluationLines = &aLines;
+}
+
+tEvaluationLinesScope::~tEvaluationLinesScope() { fDocument.fEvaluationLines = fPrevious; }
+
+bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                            const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
+  if (aDocument.fEvaluationLines) return aDocument.fEvaluationLines->IsInProductCluster(aLine, aClusterCode);
+  return aEngine.IsProductInCluster(aLine.fCode, aClusterCode);
+}
+
+}  // namespace promoe

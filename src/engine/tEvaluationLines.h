@@ -1,0 +1,78 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace promoe {
+
+class kPromoDefinition;
+class kPromoDocument;
+class kPromoDocumentLine;
+class kPromoDocumentLines;
+class kPromoEngine;
+
+// What every candidate of one evaluation asks of the document's lines, worked out once per line instead
+// of once per candidate and trigger: which lines a definition may look at, whether a line's product is
+// in a product cluster, and the definition of the code of a use entry. Valid while the lines keep their
+// codes, types, assigned promotions and attributes and the catalogue stays, as during an evaluation.
+// Used by one thread.
+class tEvaluationLines {
+ public:
+  tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines);
+  tEvaluationLines(const tEvaluationLines&) = delete;
+  tEvaluationLines& operator=(const tEvaluationLines&) = delete;
+
+  // The sale lines among GetPromoEnabledLines for the definition, in document order. The answer stays
+  // valid until the next call.
+  const std::vector<kPromoDocumentLine*>& EnabledSaleLines(const kPromoDefinition& aDefinition);
+  // kPromoEngine::IsProductInCluster for the line's code, asked of the engine once per line and cluster.
+  // aClusterCode is a catalogue string: the answers are kept under it until the index is freed.
+  bool IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode);
+  // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
+  // list once per code and then through a hash: every use entry of every line asks for one.
+  const kPromoDefinition* Find(std::string_view aCode);
+
+ private:
+  enum class tMembership : uint8_t { Unknown, Out, In };
+
+  void CollectSaleLines(const kPromoDefinition& aDefinition, std::vector<kPromoDocumentLine*>& aOut) const;
+
+  const kPromoEngine& fEngine;
+  const kPromoDocumentLines& fLines;
+  bool fSomeLineListsPromotions = false;  // when none does, every definition sees the same lines
+  // Per fExcludePromoItems, the enabled sale lines of a definition no line lists.
+  std::array<std::optional<std::vector<kPromoDocumentLine*>>, 2> fCommonSaleLines;
+  std::vector<kPromoDocumentLine*> fSelectedSaleLines;  // reused for definitions on selected lines
+  std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
+  // Per cluster code (the catalogue's strings, which outlive the evaluation), one answer per position.
+  std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
+  // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
+  std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
+  const std::string* fLastClusterCode = nullptr;  // the code last asked about and its answers
+  std::vector<tMembership>* fLastAnswers = nullptr;
+};
+
+// Makes aLines the document's index (kPromoDocument::fEvaluationLines) for the life of the scope.
+class tEvaluationLinesScope {
+ public:
+  tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluationLines& aLines);
+  ~tEvaluationLinesScope();
+  tEvaluationLinesScope(const tEvaluationLinesScope&) = delete;
+  tEvaluationLinesScope& operator=(const tEvaluationLinesScope&) = delete;
+
+ private:
+  kPromoDocument& fDocument;
+  tEvaluationLines* fPrevious;
+};
+
+// The product-cluster test of a line during an evaluation: through the document's index when it has
+// one, else asked of the engine.
+bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                            const kPromoDocumentLine& aLine, const std::string& aClusterCode);
+
+}  // namespace promoe

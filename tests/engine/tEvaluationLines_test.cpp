@@ -1,0 +1,87 @@
+#include "engine/tEvaluationLines.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "EngineTestSupport.h"
+
+namespace promoe::test {
+namespace {
+
+class EvaluationLinesTest : public EngineFixture {
+ protected:
+  std::string Ids(const std::vector<kPromoDocumentLine*>& aLines) {
+    std::string lIds;
+    for (const kPromoDocumentLine* lLine : aLines) lIds += (lIds.empty() ? "" : " ") + lLine->fId;
+    return lIds;
+  }
+};
+
+// The lists are kept per evaluation: a definition asking after another must get its own lines.
+TEST_F(EvaluationLinesTest, EnabledSaleLinesPerDefinition) {
+  struct Case {
+    const char* name;
+    const char* listedOnL2;  // a promotion the host assigns to line L2, or none
+    bool l3InPromotion;      // L3 carries ItemInPromotion "TRUE"
+    const char* expectedA;   // definition A, promotion items allowed
+    const char* expectedB;   // definition B, promotion items excluded
+  };
+  const Case kCases[] = {
+      {"no assignment", "", false, "L1 L2 L3", "L1 L2 L3"},
+      {"promotion item left out for B only", "", true, "L1 L2 L3", "L1 L2"},
+      {"A on its selected line", "A", false, "L2", "L1 L3"},
+      {"B on its selected line", "B", true, "L1 L3", "L2"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    fDocument.fLines.Clear();
+    Line("L1", "P1", "1");
+    Line("L2", "P2", "1").fPromoDefinitionCodes = c.listedOnL2[0] ? std::vector<std::string>{c.listedOnL2}
+                                                                  : std::vector<std::string>{};
+    Line("L3", "P3", "1").fAttributes.Set("ItemInPromotion", c.l3InPromotion ? "TRUE" : "false");
+    CouponLine("L4", "CPN", "1");
+    kPromoDefinition& lA = Definition("A");
+    kPromoDefinition& lB = Definition("B");
+    lB.fExcludePromoItems = true;
+    tEvaluationLines lLines(fEngine, fDocument.fLines);
+    for (int lRound = 0; lRound < 2; ++lRound) {
+      EXPECT_EQ(Ids(lLines.EnabledSaleLines(lA)), c.expectedA);
+      EXPECT_EQ(Ids(lLines.EnabledSaleLines(lB)), c.expectedB);
+    }
+  }
+}
+
+TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
+  ProductCluster("X", {"P1", "P2"});
+  ProductCluster("Y", {"P3"});
+  kPromoDocumentLine& lLine1 = Line("L1", "p1", "1");
+  kPromoDocumentLine& lLine3 = Line("L3", "P3", "1");
+  kPromoDocumentLine lOutside;  // not a line of the document
+  lOutside.fCode = "P2";
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  const std::string lX = "X", lY = "Y", lMissing = "Z";
+  for (int lRound = 0; lRound < 2; ++lRound) {
+    EXPECT_TRUE(lLines.IsInProductCluster(lLine1, lX));
+    EXPECT_FALSE(lLines.IsInProductCluster(lLine1, lY));
+    EXPECT_FALSE(lLines.IsInProductCluster(lLine3, lX));
+    EXPECT_TRUE(lLines.IsInProductCluster(lLine3, lY));
+    EXPECT_FALSE(lLines.IsInProductCluster(lLine3, lMissing));
+    EXPECT_TRUE(lLines.IsInProductCluster(lOutside, lX));
+  }
+}
+
+// Asked with codes from use entries that are freed during the evaluation: the index must not keep them.
+TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
+  const kPromoDefinition& lA = Definition("A");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  for (int lRound = 0; lRound < 2; ++lRound) {
+    EXPECT_EQ(lLines.Find(std::string("A")), &lA);
+    EXPECT_EQ(lLines.Find(std::string("a")), nullptr);
+    EXPECT_EQ(lLines.Find(std::string("MISSING")), nullptr);
+  }
+}
+
+}  // namespace
+}  // namespace promoe::test
