@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
+constexpr size_t kReadChunk = 16 * 1024;
 
 // Held exclusively while a final directory is swapped, shared while a file is read from one.
 std::shared_mutex& SwapMutex() {
@@ -106,25 +107,26 @@ std::string DecodeText(std::string&& aBytes) {
   throw std::runtime_error("Cannot read file " + PathToUtf8(aPath) + aReason);
 }
 
-// The whole file in one read: a load reads tens of thousands of these files.
+// The file in reads of kReadChunk bytes straight into the text, without the stream's own buffer: a
+// load reads tens of thousands of small files, most in one read.
 bool ReadFile(const fs::path& aPath, std::string& aMessage) {
   aMessage.clear();
   std::error_code lError;
   const fs::file_status lStatus = fs::status(aPath, lError);
   if (lStatus.type() == fs::file_type::not_found) return false;
-  if (lError || lStatus.type() != fs::file_type::regular) {
-    ThrowCannotRead(aPath, ": not a readable file");
-  }
+  if (lError || lStatus.type() != fs::file_type::regular) ThrowCannotRead(aPath, ": not a readable file");
   std::ifstream lFile;
   lFile.rdbuf()->pubsetbuf(nullptr, 0);
-  lFile.open(aPath, std::ios::binary | std::ios::ate);
-  const std::streamoff lSize = lFile.is_open() ? static_cast<std::streamoff>(lFile.tellg()) : -1;
-  if (lSize < 0) ThrowCannotRead(aPath);
-  std::string lBytes(static_cast<size_t>(lSize), '\0');
-  lFile.seekg(0);
-  lFile.read(lBytes.data(), lSize);
+  lFile.open(aPath, std::ios::binary);
+  if (!lFile.is_open()) ThrowCannotRead(aPath);
+  std::string lBytes;
+  while (lFile) {
+    const size_t lAt = lBytes.size();
+    lBytes.resize(lAt + kReadChunk);
+    lFile.read(lBytes.data() + lAt, static_cast<std::streamsize>(kReadChunk));
+    lBytes.resize(lAt + static_cast<size_t>(lFile.gcount()));
+  }
   if (lFile.bad()) ThrowCannotRead(aPath);
-  lBytes.resize(static_cast<size_t>(lFile.gcount()));
   aMessage = DecodeText(std::move(lBytes));
   return true;
 }
