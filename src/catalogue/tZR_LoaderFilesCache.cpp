@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
-constexpr size_t kReadChunk = 16 * 1024;
+constexpr size_t kReadChunk = 8 * 1024;
 
 // Held exclusively while a final directory is swapped, shared while a file is read from one.
 std::shared_mutex& SwapMutex() {
@@ -107,8 +107,8 @@ std::string DecodeText(std::string&& aBytes) {
   throw std::runtime_error("Cannot read file " + PathToUtf8(aPath) + aReason);
 }
 
-// The file in reads of kReadChunk bytes straight into the text, without the stream's own buffer: a
-// load reads tens of thousands of small files, most in one read.
+// The file in reads of kReadChunk bytes, without the stream's own buffer and its allocation: a load
+// reads tens of thousands of small files, most in one read.
 bool ReadFile(const fs::path& aPath, std::string& aMessage) {
   aMessage.clear();
   std::error_code lError;
@@ -120,12 +120,11 @@ bool ReadFile(const fs::path& aPath, std::string& aMessage) {
   lFile.open(aPath, std::ios::binary);
   if (!lFile.is_open()) ThrowCannotRead(aPath);
   std::string lBytes;
-  while (lFile) {
-    const size_t lAt = lBytes.size();
-    lBytes.resize(lAt + kReadChunk);
-    lFile.read(lBytes.data() + lAt, static_cast<std::streamsize>(kReadChunk));
-    lBytes.resize(lAt + static_cast<size_t>(lFile.gcount()));
-  }
+  char lChunk[kReadChunk];
+  do {
+    lFile.read(lChunk, static_cast<std::streamsize>(kReadChunk));
+    lBytes.append(lChunk, static_cast<size_t>(lFile.gcount()));
+  } while (lFile);
   if (lFile.bad()) ThrowCannotRead(aPath);
   aMessage = DecodeText(std::move(lBytes));
   return true;
