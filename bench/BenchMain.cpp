@@ -1,5 +1,6 @@
 // promoe_bench without arguments prints the table of the performance targets; "profile LEVEL N"
-// makes N evaluations for an instruction profiler (see RunProfileCalls); with any other argument it
+// makes N evaluations for an instruction profiler (see RunProfileCalls); "open SMALL LARGE ROUNDS"
+// alternates OPEN from cache files of two catalogue sizes (see RunOpenRatio); with any other argument it
 // is the Google Benchmark runner of every BM_ benchmark, the arguments passed on
 // (--benchmark_filter=..., or "all" for every benchmark with the defaults).
 #include <benchmark/benchmark.h>
@@ -7,12 +8,15 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "OpenRatio.h"
 #include "PerformanceTable.h"
 
 int main(int aArgc, char** aArgv) {
   if (aArgc == 1) return promoe::bench::PrintPerformanceTable();
   if (aArgc == 4 && std::strcmp(aArgv[1], "profile") == 0)
     return promoe::bench::RunProfileCalls(aArgv[2], std::atoi(aArgv[3]));
+  if (aArgc == 5 && std::strcmp(aArgv[1], "open") == 0)
+    return promoe::bench::RunOpenRatio(std::atoi(aArgv[2]), std::atoi(aArgv[3]), std::atoi(aArgv[4]));
   if (aArgc == 2 && std::strcmp(aArgv[1], "all") == 0) aArgc = 1;
   benchmark::Initialize(&aArgc, aArgv);
   if (benchmark::ReportUnrecognizedArguments(aArgc, aArgv)) return 1;

@@ -16,6 +16,7 @@
 #include "BenchCatalogue.h"
 #include "HostExports.h"
 #include "LogBackpressure.h"
+#include "Median.h"
 #include "ProcessMemory.h"
 #include "PugixmlFloor.h"
 #include "SyntheticBasket.h"
@@ -35,12 +36,6 @@ constexpr int kCandidates = 200;
 constexpr int kDropCalls = 300;
 // A round of the engine or of the floor lasts about this long.
 constexpr double kRoundSeconds = 0.25;
-
-double Median(std::vector<double> aValues) {
-  std::sort(aValues.begin(), aValues.end());
-  const size_t lMiddle = aValues.size() / 2;
-  return aValues.size() % 2 == 1 ? aValues[lMiddle] : (aValues[lMiddle - 1] + aValues[lMiddle]) / 2;
-}
 
 double Seconds(Clock::duration aDuration) { return std::chrono::duration<double>(aDuration).count(); }
 

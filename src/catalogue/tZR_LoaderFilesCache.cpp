@@ -4,7 +4,6 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <mutex>
 #include <shared_mutex>
 #include <stdexcept>
@@ -20,6 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
+constexpr size_t kReadChunk = 8 * 1024;
 
 // Held exclusively while a final directory is swapped, shared while a file is read from one.
 std::shared_mutex& SwapMutex() {
@@ -87,27 +87,46 @@ std::string Utf16Bytes(std::string_view aBytes, bool aBigEndian) {
   return Utf16ToUtf8(lText);
 }
 
-// UTF-8 unless a byte-order mark names UTF-16; the mark is not part of the text. Bytes that are not
-// UTF-8 read as U+FFFD.
-std::string DecodeText(std::string_view aBytes) {
-  if (aBytes.starts_with("\xEF\xBB\xBF")) aBytes.remove_prefix(3);
-  else if (aBytes.starts_with("\xFF\xFE")) return Utf16Bytes(aBytes.substr(2), false);
-  else if (aBytes.starts_with("\xFE\xFF")) return Utf16Bytes(aBytes.substr(2), true);
-  return Utf16ToUtf8(Utf8ToUtf16(aBytes));
+bool IsAscii(std::string_view aBytes) {
+  return std::all_of(aBytes.begin(), aBytes.end(), [](char aByte) { return static_cast<unsigned char>(aByte) < 0x80; });
 }
 
+// UTF-8 unless a byte-order mark names UTF-16; the mark is not part of the text. Bytes that are not
+// UTF-8 read as U+FFFD. The cache files the loader writes are nearly all ASCII, which is kept as read.
+std::string DecodeText(std::string&& aBytes) {
+  std::string_view lText = aBytes;
+  if (lText.starts_with("\xEF\xBB\xBF")) lText.remove_prefix(3);
+  else if (lText.starts_with("\xFF\xFE")) return Utf16Bytes(lText.substr(2), false);
+  else if (lText.starts_with("\xFE\xFF")) return Utf16Bytes(lText.substr(2), true);
+  if (!IsAscii(lText)) return Utf16ToUtf8(Utf8ToUtf16(lText));
+  aBytes.erase(0, aBytes.size() - lText.size());
+  return std::move(aBytes);
+}
+
+[[noreturn]] void ThrowCannotRead(const fs::path& aPath, const std::string& aReason = {}) {
+  throw std::runtime_error("Cannot read file " + PathToUtf8(aPath) + aReason);
+}
+
+// The file in reads of kReadChunk bytes, without the stream's own buffer and its allocation: a load
+// reads tens of thousands of small files, most in one read.
 bool ReadFile(const fs::path& aPath, std::string& aMessage) {
   aMessage.clear();
   std::error_code lError;
   const fs::file_status lStatus = fs::status(aPath, lError);
   if (lStatus.type() == fs::file_type::not_found) return false;
-  if (lError || lStatus.type() != fs::file_type::regular) {
-    throw std::runtime_error("Cannot read file " + PathToUtf8(aPath) + ": not a readable file");
-  }
-  std::ifstream lFile(aPath, std::ios::binary);
-  std::string lBytes((std::istreambuf_iterator<char>(lFile)), std::istreambuf_iterator<char>());
-  if (!lFile.is_open() || lFile.bad()) throw std::runtime_error("Cannot read file " + PathToUtf8(aPath));
-  aMessage = DecodeText(lBytes);
+  if (lError || lStatus.type() != fs::file_type::regular) ThrowCannotRead(aPath, ": not a readable file");
+  std::ifstream lFile;
+  lFile.rdbuf()->pubsetbuf(nullptr, 0);
+  lFile.open(aPath, std::ios::binary);
+  if (!lFile.is_open()) ThrowCannotRead(aPath);
+  std::string lBytes;
+  char lChunk[kReadChunk];
+  do {
+    lFile.read(lChunk, static_cast<std::streamsize>(kReadChunk));
+    lBytes.append(lChunk, static_cast<size_t>(lFile.gcount()));
+  } while (lFile);
+  if (lFile.bad()) ThrowCannotRead(aPath);
+  aMessage = DecodeText(std::move(lBytes));
   return true;
 }
 

@@ -41,6 +41,8 @@ std::string SolverItemText(const kPromoSolverItem& aItem) {
 }  // namespace
 
 bool kPromoEngine::LoadConfig() {
+  // A load writes several lines per link; they reach the log thread together rather than one by one.
+  const tZR_LogWriter::Batch lLoadLines(fLoader->Logger());
   if (tZR_LogWriter* lLoaderLog = fLoader->Logger())
     lLoaderLog->Write(tZR_MessageType::let_info, "BEGIN LoadConfig");
   else

@@ -230,6 +230,8 @@ TEST_F(LoaderFilesCacheTest, ReadDecodesByByteOrderMark) {
   const Case kCases[] = {
       {"UTF-8 without mark", "Zürich {\"a\":1}", "Zürich {\"a\":1}"},
       {"UTF-8 mark", "\xEF\xBB\xBFZürich", "Zürich"},
+      {"UTF-8 mark before ASCII", "\xEF\xBB\xBF{\"a\":1}", "{\"a\":1}"},
+      {"ASCII longer than one read", std::string(20000, 'x') + "y", std::string(20000, 'x') + "y"},
       {"UTF-16 little endian mark", std::string("\xFF\xFEZ\0\xFC\0r\0", 8), "Zür"},
       {"UTF-16 big endian mark", std::string("\xFE\xFF\0Z\0\xFC\0r", 8), "Zür"},
       {"UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "😀"},
