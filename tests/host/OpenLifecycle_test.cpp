@@ -9,6 +9,8 @@
 #include <thread>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
 #include "host/HostState.h"
@@ -78,9 +80,21 @@ TEST_F(OpenLifecycleTest, RepeatedOpenAndCloseEndWhatTheEarlierOpensStarted) {
     ASSERT_EQ(Open().fReturnCode, 0) << lIndex;
     ASSERT_EQ(Call(CLOSE, nullptr).fReturnCode, 0);
   }
+  // A manager that a later request replaces may show as the one subscribed connection for a moment:
+  // the last manager is the one whose connection stays.
+  const auto lOneLastingSubscription = [this] {
+    const auto lSubscribed = [this] {
+      const nlohmann::json lConnections = fSim->WebSocketState()["connections"];
+      return lConnections.size() == 1 && lConnections[0]["services"].size() == 1 ? lConnections[0]["id"] : nlohmann::json();
+    };
+    const nlohmann::json lFirst = lSubscribed();
+    if (lFirst.is_null()) return false;
+    std::this_thread::sleep_for(500ms);
+    return lSubscribed() == lFirst;
+  };
   const bool lSettled = WaitUntil([&] {
     return ThreadCount() <= lThreads + 2 && DescriptorCount() <= lDescriptors + 4 &&
-           std::filesystem::is_empty("PEFilesCacheTemp") && SubscribedConnections(*fSim) == std::vector<size_t>{1};
+           std::filesystem::is_empty("PEFilesCacheTemp") && lOneLastingSubscription();
   });
   EXPECT_TRUE(lSettled);
   EXPECT_LE(ThreadCount(), lThreads + 2);
