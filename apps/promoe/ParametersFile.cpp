@@ -7,6 +7,7 @@
 #include "ParametersKeys.h"
 #include "XmlFile.h"
 #include "base/TextUtils.h"
+#include "engine/EngineTrace.h"
 
 namespace promoe {
 
@@ -35,9 +36,13 @@ std::vector<std::string> StoreList(const XmlFile& aFile, const pugi::xml_node& a
 
 void CheckValue(const XmlFile& aFile, const tParametersKey& aKey, const pugi::xml_node& aNode) {
   const std::string lText = aNode.text().get();
-  if (aKey.fForm == tKeyForm::TraceLevel && !lText.empty() && lText != "full" && lText != "decisions" && lText != "off")
-    throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
-                             "' is not one of full, decisions, off" + Explained(aKey));
+  if (aKey.fForm == tKeyForm::TraceLevel) {
+    try {
+      ParseEngineTrace(lText);  // the library's own reading, so the two never disagree
+    } catch (const std::exception& e) {
+      throw std::runtime_error(aFile.Where(aNode) + ": " + e.what() + Explained(aKey));
+    }
+  }
   const bool lInteger = aKey.fForm == tKeyForm::Integer || aKey.fForm == tKeyForm::PositiveInteger;
   if (!lInteger || (lText.empty() && !aKey.fRequired)) return;
   if (!IsInteger(lText))

@@ -84,20 +84,6 @@ void kPromoLoader::ProcessInfoMessage(const std::string& aText) {
   if (OnInfoMessage) OnInfoMessage(tZR_MessageType::let_info, aText);
 }
 
-namespace {
-
-// Characters as the platform's UTF-16 texts count them.
-size_t Utf16Length(const std::string& aText) {
-  size_t lLength = 0;
-  for (const char c : aText) {
-    const auto lByte = static_cast<unsigned char>(c);
-    if ((lByte & 0xC0) != 0x80) lLength += lByte >= 0xF0 ? 2 : 1;
-  }
-  return lLength;
-}
-
-}  // namespace
-
 kPromoLoader::TimerScope::TimerScope(kPromoLoader& aLoader) : fLoader(aLoader) { Application().StartTimer(); }
 
 kPromoLoader::TimerScope::~TimerScope() {
@@ -112,7 +98,7 @@ void kPromoLoader::TimerScope::Close(const std::string& aText) {
 std::string kPromoLoader::Payload(FetchPayload aPayload, const std::string& aText) {
   switch (aPayload) {
     case FetchPayload::Length:
-      return "Length [" + std::to_string(Utf16Length(aText)) + "]";
+      return "Length [" + std::to_string(Utf16Length(aText)) + "]";  // in UTF-16 units, as the platform counts
     case FetchPayload::Text:
       return aText;
     case FetchPayload::None:

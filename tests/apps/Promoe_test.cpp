@@ -95,7 +95,7 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<LoadConfigTimeoutSec>600<"), "<LoadConfigTimeoutSec>0<"),
        "LoadConfigTimeoutSec: '0' must be at least 1"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<EngineTrace>full<"), "<EngineTrace>verbose<"),
-       "EngineTrace: 'verbose' is not one of full, decisions, off"},
+       ": EngineTrace 'verbose' is not one of full, decisions, off"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("S001;S002;S003"), "S001;S002;S001"),
        "Store: 'S001' is listed twice"},
       {"<Driver>\n  <Parameters>\n    <Store>S001</Parameters>\n</Driver>\n", "params.xml:3:"},
