@@ -75,12 +75,16 @@ std::string Currency::ToString() const {
 }
 
 void Currency::AppendTo(std::string& aOut) const {
+  char lText[kMaxTextLength];
+  aOut.append(lText, WriteTo(lText));
+}
+
+char* Currency::WriteTo(char* aOut) const {
   // Work on the unsigned magnitude so that the most negative value prints too.
   const uint64_t lMagnitude = fUnits < 0 ? 0 - static_cast<uint64_t>(fUnits) : static_cast<uint64_t>(fUnits);
-  char lText[32];
-  char* lEnd = lText;
+  char* lEnd = aOut;
   if (fUnits < 0) *lEnd++ = '-';
-  lEnd = std::to_chars(lEnd, lText + sizeof lText, lMagnitude / kScale).ptr;
+  lEnd = std::to_chars(lEnd, aOut + kMaxTextLength, lMagnitude / kScale).ptr;
   uint64_t lFraction = lMagnitude % kScale;
   if (lFraction != 0) {
     *lEnd++ = '.';
@@ -89,7 +93,7 @@ void Currency::AppendTo(std::string& aOut) const {
       lFraction %= lUnit;
     }
   }
-  aOut.append(lText, lEnd);
+  return lEnd;
 }
 
 Currency Currency::operator+(Currency aOther) const {

@@ -36,6 +36,10 @@ class Currency {
   std::string ToString() const;
   // The same text appended to aOut.
   void AppendTo(std::string& aOut) const;
+  // The longest text: a sign, 15 whole digits, a point and four decimals.
+  static constexpr size_t kMaxTextLength = 21;
+  // The same text written at aOut, which has room for kMaxTextLength characters; answers its end.
+  char* WriteTo(char* aOut) const;
 
   Currency operator+(Currency aOther) const;
   Currency operator-(Currency aOther) const;

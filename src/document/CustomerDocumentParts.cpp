@@ -67,23 +67,23 @@ int32_t GetNodeValueAsLenientInteger(pugi::xml_node aParent, const char* aName) 
   return lError == std::errc() && lStop == lEnd ? lValue : 0;
 }
 
-void WriteCustomer(pugi::xml_node aHeader, const char* aName, const kPromoCustomer& aCustomer) {
-  pugi::xml_node lNode = U::AddNode(aHeader, aName);
-  U::AddStringNode(lNode, "Code", aCustomer.fCode);
+void WriteCustomer(XmlElement aHeader, const char* aName, const kPromoCustomer& aCustomer) {
+  XmlElement lNode = aHeader.Add(aName);
+  lNode.AddText("Code", aCustomer.fCode);
   U::AddAttrsNode(lNode, aCustomer.fAttributes);
 }
 
-void WriteUsageItemsToIgnore(pugi::xml_node aHeader, const std::vector<std::string>& aUsageItemsToIgnore) {
-  pugi::xml_node lUsageItems = U::AddNode(aHeader, "UsageItemsToIgnore");
-  for (const std::string& lId : aUsageItemsToIgnore) U::AddStringNode(U::AddNode(lUsageItems, "UsageItemToIgnore"), "Id", lId);
+void WriteUsageItemsToIgnore(XmlElement aHeader, const std::vector<std::string>& aUsageItemsToIgnore) {
+  XmlElement lUsageItems = aHeader.Add("UsageItemsToIgnore");
+  for (const std::string& lId : aUsageItemsToIgnore) lUsageItems.Add("UsageItemToIgnore").AddText("Id", lId);
 }
 
-void WritePromosToIgnore(pugi::xml_node aHeader, const kPromoToIgnoreList& aPromosToIgnore) {
-  pugi::xml_node lPromosToIgnore = U::AddNode(aHeader, "PromosToIgnore");
+void WritePromosToIgnore(XmlElement aHeader, const kPromoToIgnoreList& aPromosToIgnore) {
+  XmlElement lPromosToIgnore = aHeader.Add("PromosToIgnore");
   for (const auto& lIgnore : aPromosToIgnore) {
-    pugi::xml_node lEntry = U::AddNode(lPromosToIgnore, "PromoToIgnore");
-    U::AddStringNode(lEntry, "PromoDefinition", lIgnore->fPromoDefinition);
-    U::AddStringNode(lEntry, "Promotion", lIgnore->fPromotion);
+    XmlElement lEntry = lPromosToIgnore.Add("PromoToIgnore");
+    lEntry.AddText("PromoDefinition", lIgnore->fPromoDefinition);
+    lEntry.AddText("Promotion", lIgnore->fPromotion);
   }
 }
 

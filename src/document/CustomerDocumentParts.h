@@ -31,11 +31,11 @@ void ReadPromosToIgnore(pugi::xml_node aHeader, kPromoToIgnoreList& aPromosToIgn
 // fills these counts itself, so a count it cannot write must not fail the request.
 int32_t GetNodeValueAsLenientInteger(pugi::xml_node aParent, const char* aName);
 
-void WriteCustomer(pugi::xml_node aHeader, const char* aName, const kPromoCustomer& aCustomer);
+void WriteCustomer(XmlElement aHeader, const char* aName, const kPromoCustomer& aCustomer);
 // One `UsageItemToIgnore` with child `Id` per entry.
-void WriteUsageItemsToIgnore(pugi::xml_node aHeader, const std::vector<std::string>& aUsageItemsToIgnore);
+void WriteUsageItemsToIgnore(XmlElement aHeader, const std::vector<std::string>& aUsageItemsToIgnore);
 // One `PromoToIgnore` with `PromoDefinition` and `Promotion` per entry.
-void WritePromosToIgnore(pugi::xml_node aHeader, const kPromoToIgnoreList& aPromosToIgnore);
+void WritePromosToIgnore(XmlElement aHeader, const kPromoToIgnoreList& aPromosToIgnore);
 
 // The header fields both customer documents carry, read from and written to the `Header` element;
 // each document adds its own (coupon, discounts) around them.
@@ -55,11 +55,11 @@ void ReadCustomerHeader(pugi::xml_node aHeader, TDocument& aDocument) {
 }
 
 template <typename TDocument>
-void WriteCustomerHeader(pugi::xml_node aHeader, const TDocument& aDocument) {
-  kPromoUtil::AddStringNode(aHeader, "Id", aDocument.fId);
-  kPromoUtil::AddStringNode(aHeader, "Store", aDocument.fStore);
-  kPromoUtil::AddStringNode(aHeader, "Channel", aDocument.fChannel);
-  kPromoUtil::AddStringNode(aHeader, "Language", aDocument.fLanguage);
+void WriteCustomerHeader(XmlElement aHeader, const TDocument& aDocument) {
+  aHeader.AddText("Id", aDocument.fId);
+  aHeader.AddText("Store", aDocument.fStore);
+  aHeader.AddText("Channel", aDocument.fChannel);
+  aHeader.AddText("Language", aDocument.fLanguage);
   kPromoUtil::AddDateTimeNode(aHeader, "DateTime", aDocument.fDateTime);
   kPromoUtil::AddDateTimeNode(aHeader, "DeliveryDateTime", aDocument.fDeliveryDateTime);
   WriteCustomer(aHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);

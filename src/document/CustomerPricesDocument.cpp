@@ -55,40 +55,40 @@ std::unique_ptr<kPromoDocumentLine> ReadProduct(pugi::xml_node aEntry, bool aLoa
   return lLine;
 }
 
-void WriteHeader(pugi::xml_node aRoot, const kPromoDocument& aDocument) {
-  WriteCustomerHeader(U::AddNode(aRoot, "Header"), aDocument);
+void WriteHeader(XmlElement aRoot, const kPromoDocument& aDocument) {
+  WriteCustomerHeader(aRoot.Add("Header"), aDocument);
 }
 
-void WriteDiscount(pugi::xml_node aDiscounts, const kPromoDocumentDiscount& aDiscount) {
-  pugi::xml_node lNode = U::AddNode(aDiscounts, "Discount");
-  U::AddStringNode(lNode, "Id", aDiscount.fId);
-  U::AddStringNode(lNode, "Campaign", aDiscount.fCampaign);
-  U::AddStringNode(lNode, "Promo", aDiscount.fSalesPromo);
-  U::AddStringNode(lNode, "PromoDefinition", aDiscount.fPromoDefinition);
-  U::AddStringNode(lNode, "ReasonCode", aDiscount.fReasonCode);
-  U::AddStringNode(lNode, "Description", aDiscount.fDescription);
-  U::AddCurrencyNode(lNode, "Amount", aDiscount.fAmount);
-  U::AddCurrencyNode(lNode, "AmountBeforeDiscount", aDiscount.fAmountBeforeDiscount);
-  U::AddCurrencyNode(lNode, "Percentage", aDiscount.fPercentage);
-  U::AddStringNode(lNode, "Source", aDiscount.fSource);
-  U::AddStringNode(lNode, "BasedOn", aDiscount.fBasedOn);
-  U::AddStringNode(lNode, "BasedOnSpecificPriceList", aDiscount.fBasedOnSpecificPriceList);
-  U::AddCurrencyNode(lNode, "BasedOnSpecificPrice", aDiscount.fBasedOnSpecificPrice);
-  U::AddStringNode(lNode, "UsageLimitRule", aDiscount.fUsageLimitRule);
-  U::AddStringNode(lNode, "UsageLimitRuleCouponType", aDiscount.fUsageLimitRuleCouponType);
+void WriteDiscount(XmlElement aDiscounts, const kPromoDocumentDiscount& aDiscount) {
+  XmlElement lNode = aDiscounts.Add("Discount");
+  lNode.AddText("Id", aDiscount.fId);
+  lNode.AddText("Campaign", aDiscount.fCampaign);
+  lNode.AddText("Promo", aDiscount.fSalesPromo);
+  lNode.AddText("PromoDefinition", aDiscount.fPromoDefinition);
+  lNode.AddText("ReasonCode", aDiscount.fReasonCode);
+  lNode.AddText("Description", aDiscount.fDescription);
+  lNode.AddCurrency("Amount", aDiscount.fAmount);
+  lNode.AddCurrency("AmountBeforeDiscount", aDiscount.fAmountBeforeDiscount);
+  lNode.AddCurrency("Percentage", aDiscount.fPercentage);
+  lNode.AddText("Source", aDiscount.fSource);
+  lNode.AddText("BasedOn", aDiscount.fBasedOn);
+  lNode.AddText("BasedOnSpecificPriceList", aDiscount.fBasedOnSpecificPriceList);
+  lNode.AddCurrency("BasedOnSpecificPrice", aDiscount.fBasedOnSpecificPrice);
+  lNode.AddText("UsageLimitRule", aDiscount.fUsageLimitRule);
+  lNode.AddText("UsageLimitRuleCouponType", aDiscount.fUsageLimitRuleCouponType);
   // Spelled "Barcode" as in the PromoDocument's discounts: the host reads it so.
-  U::AddStringNode(lNode, "UsageLimitRuleCouponBarcode", aDiscount.fUsageLimitRuleCouponBarCode);
+  lNode.AddText("UsageLimitRuleCouponBarcode", aDiscount.fUsageLimitRuleCouponBarCode);
 }
 
-void WriteProduct(pugi::xml_node aProducts, const kPromoDocumentLine& aLine) {
-  pugi::xml_node lNode = U::AddNode(aProducts, "Product");
-  U::AddStringNode(lNode, "Id", aLine.fId);
-  U::AddStringNode(lNode, "Code", aLine.fCode);
+void WriteProduct(XmlElement aProducts, const kPromoDocumentLine& aLine) {
+  XmlElement lNode = aProducts.Add("Product");
+  lNode.AddText("Id", aLine.fId);
+  lNode.AddText("Code", aLine.fCode);
   U::AddAttrsNode(lNode, aLine.fAttributes);
-  U::AddCurrencyNode(lNode, "UnitBasePrice", aLine.fUnitBasePrice);
-  U::AddCurrencyNode(lNode, "UnitSpecialPrice", aLine.fUnitSpecialPrice);
-  U::AddCurrencyNode(lNode, "NetAmount", aLine.fNetAmount);
-  pugi::xml_node lDiscounts = U::AddNode(lNode, "Discounts");
+  lNode.AddCurrency("UnitBasePrice", aLine.fUnitBasePrice);
+  lNode.AddCurrency("UnitSpecialPrice", aLine.fUnitSpecialPrice);
+  lNode.AddCurrency("NetAmount", aLine.fNetAmount);
+  XmlElement lDiscounts = lNode.Add("Discounts");
   for (const auto& lDiscount : aLine.fDiscounts) WriteDiscount(lDiscounts, *lDiscount);
 }
 
@@ -106,12 +106,12 @@ std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(const std::string&
 }
 
 std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument) {
-  pugi::xml_document lXml;
-  pugi::xml_node lRoot = lXml.append_child(kRootName);
+  XmlTextWriter lXml;
+  const XmlElement lRoot = lXml.Document().Add(kRootName);
   WriteHeader(lRoot, aDocument);
-  pugi::xml_node lProducts = U::AddNode(lRoot, "Products");
+  XmlElement lProducts = lRoot.Add("Products");
   for (const kPromoDocumentLine* lLine : aDocument.fLines) WriteProduct(lProducts, *lLine);
-  return U::Serialize(lXml);
+  return lXml.Finish();
 }
 
 }  // namespace promoe

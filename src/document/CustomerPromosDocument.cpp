@@ -42,31 +42,31 @@ std::unique_ptr<kGetCustomerPromoDocumentLine> ReadLine(pugi::xml_node aEntry) {
   return lLine;
 }
 
-void WriteHeader(pugi::xml_node aRoot, const kGetCustomerPromoDocument& aDocument) {
-  pugi::xml_node lHeader = U::AddNode(aRoot, "Header");
+void WriteHeader(XmlElement aRoot, const kGetCustomerPromoDocument& aDocument) {
+  XmlElement lHeader = aRoot.Add("Header");
   WriteCustomerHeader(lHeader, aDocument);
-  U::AddStringNode(lHeader, "Coupon", aDocument.fCouponTypeCode);
-  U::AddStringNode(lHeader, "CouponBarCode", aDocument.fCouponBarcode);
+  lHeader.AddText("Coupon", aDocument.fCouponTypeCode);
+  lHeader.AddText("CouponBarCode", aDocument.fCouponBarcode);
 }
 
-void WriteLine(pugi::xml_node aLines, const kGetCustomerPromoDocumentLine& aLine) {
-  pugi::xml_node lNode = U::AddNode(aLines, "Line");
-  U::AddStringNode(lNode, "Id", aLine.fId);
-  U::AddStringNode(lNode, "Campaign", aLine.fCampaign);
-  U::AddStringNode(lNode, "CampaignDescription", aLine.fCampaignDescription);
-  U::AddStringNode(lNode, "Promo", aLine.fSalesPromo);
-  U::AddStringNode(lNode, "PromoDefinition", aLine.fPromoDefinition);
-  U::AddStringNode(lNode, "PromoDefinitionDescription", aLine.fPromoDefinitionDescription);
-  U::AddStringNode(lNode, "ReceiptDescription", aLine.fReceiptDescription);
-  U::AddStringNode(lNode, "Count", std::to_string(aLine.fCount));
-  U::AddStringNode(lNode, "UsageLimitRule", aLine.fUsageLimitRule);
-  U::AddStringNode(lNode, "ApplyLimit", BooleanText(aLine.fApplyLimit));
-  U::AddStringNode(lNode, "ApplyLimitNr", BooleanText(aLine.fApplyLimitNr));
-  U::AddStringNode(lNode, "RemainingNr", std::to_string(aLine.fRemainingNr));
-  U::AddStringNode(lNode, "ApplyLimitDiscountAmount", BooleanText(aLine.fApplyLimitDiscountAmount));
-  U::AddCurrencyNode(lNode, "RemainingDiscountAmount", aLine.fRemainingDiscountAmount);
-  U::AddStringNode(lNode, "ApplyLimitAmountBeforeDiscount", BooleanText(aLine.fApplyLimitAmountBeforeDiscount));
-  U::AddCurrencyNode(lNode, "RemainingAmountBeforeDiscount", aLine.fRemainingAmountBeforeDiscount);
+void WriteLine(XmlElement aLines, const kGetCustomerPromoDocumentLine& aLine) {
+  XmlElement lNode = aLines.Add("Line");
+  lNode.AddText("Id", aLine.fId);
+  lNode.AddText("Campaign", aLine.fCampaign);
+  lNode.AddText("CampaignDescription", aLine.fCampaignDescription);
+  lNode.AddText("Promo", aLine.fSalesPromo);
+  lNode.AddText("PromoDefinition", aLine.fPromoDefinition);
+  lNode.AddText("PromoDefinitionDescription", aLine.fPromoDefinitionDescription);
+  lNode.AddText("ReceiptDescription", aLine.fReceiptDescription);
+  lNode.AddText("Count", std::to_string(aLine.fCount));
+  lNode.AddText("UsageLimitRule", aLine.fUsageLimitRule);
+  lNode.AddText("ApplyLimit", BooleanText(aLine.fApplyLimit));
+  lNode.AddText("ApplyLimitNr", BooleanText(aLine.fApplyLimitNr));
+  lNode.AddText("RemainingNr", std::to_string(aLine.fRemainingNr));
+  lNode.AddText("ApplyLimitDiscountAmount", BooleanText(aLine.fApplyLimitDiscountAmount));
+  lNode.AddCurrency("RemainingDiscountAmount", aLine.fRemainingDiscountAmount);
+  lNode.AddText("ApplyLimitAmountBeforeDiscount", BooleanText(aLine.fApplyLimitAmountBeforeDiscount));
+  lNode.AddCurrency("RemainingAmountBeforeDiscount", aLine.fRemainingAmountBeforeDiscount);
 }
 
 }  // namespace
@@ -82,12 +82,12 @@ std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(const s
 }
 
 std::string SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument) {
-  pugi::xml_document lXml;
-  pugi::xml_node lRoot = lXml.append_child(kRootName);
+  XmlTextWriter lXml;
+  const XmlElement lRoot = lXml.Document().Add(kRootName);
   WriteHeader(lRoot, aDocument);
-  pugi::xml_node lLines = U::AddNode(lRoot, "Lines");
+  XmlElement lLines = lRoot.Add("Lines");
   for (const auto& lLine : aDocument.fLines) WriteLine(lLines, *lLine);
-  return U::Serialize(lXml);
+  return lXml.Finish();
 }
 
 }  // namespace promoe

@@ -1,6 +1,5 @@
 #include "document/PromoDocumentWriter.h"
 
-#include <pugixml.hpp>
 #include <unordered_map>
 #include <vector>
 
@@ -20,8 +19,11 @@ class DocumentXmlWriter {
       : fDocument(aDocument), fOptions(aOptions) {}
 
   std::string Write(bool aMergeLines) {
-    pugi::xml_document lXml;
-    pugi::xml_node lRoot = lXml.append_child("PromoDocument");
+    // A selling thread's answers are of much the same length from one call to the next: room for the last
+    // one spares growing the text step by step.
+    thread_local size_t tLastLength = 0;
+    XmlTextWriter lXml(tLastLength + tLastLength / 4);
+    const XmlElement lRoot = lXml.Document().Add("PromoDocument");
     WriteHeader(lRoot);
     WriteLines(lRoot, aMergeLines);
     WritePayments(lRoot);
@@ -31,7 +33,9 @@ class DocumentXmlWriter {
     WriteTriggersInvolved(lRoot, aMergeLines);
     WritePromosApplied(lRoot);
     WriteBenefitsInvolved(lRoot, aMergeLines);
-    return U::Serialize(lXml);
+    std::string lText = lXml.Finish();
+    tLastLength = lText.size();
+    return lText;
   }
 
  private:
@@ -44,154 +48,163 @@ class DocumentXmlWriter {
     fOptions.fLog(fDocument.fId, lText);
   }
 
-  void WriteHeader(pugi::xml_node aRoot) const {
-    pugi::xml_node lHeader = U::AddNode(aRoot, "Header");
-    U::AddStringNode(lHeader, "Id", fDocument.fId);
-    U::AddStringNode(lHeader, "Store", fDocument.fStore);
-    U::AddStringNode(lHeader, "Channel", fDocument.fChannel);
-    U::AddStringNode(lHeader, "Language", fDocument.fLanguage);
+  void WriteHeader(XmlElement aRoot) const {
+    XmlElement lHeader = aRoot.Add("Header");
+    lHeader.AddText("Id", fDocument.fId);
+    lHeader.AddText("Store", fDocument.fStore);
+    lHeader.AddText("Channel", fDocument.fChannel);
+    lHeader.AddText("Language", fDocument.fLanguage);
     U::AddDateTimeNode(lHeader, "DateTime", fDocument.fDateTime);
     U::AddDateTimeNode(lHeader, "DeliveryDateTime", fDocument.fDeliveryDateTime);
     WriteCustomer(lHeader, "LoyaltyCustomer", fDocument.fLoyaltyCustomer);
     WriteCustomer(lHeader, "Customer", fDocument.fCustomer);
     WriteDiscounts(lHeader, fDocument.fDiscounts);
-    pugi::xml_node lUsageItems = U::AddNode(lHeader, "UsageItemsToIgnore");
+    XmlElement lUsageItems = lHeader.Add("UsageItemsToIgnore");
     for (const std::string& lId : fDocument.fUsageItemsToIgnore)
-      U::AddStringNode(U::AddNode(lUsageItems, "UsageItemToIgnore"), "Id", lId);
-    pugi::xml_node lPromosToIgnore = U::AddNode(lHeader, "PromosToIgnore");
+      lUsageItems.Add("UsageItemToIgnore").AddText("Id", lId);
+    XmlElement lPromosToIgnore = lHeader.Add("PromosToIgnore");
     for (const auto& lIgnore : fDocument.fPromosToIgnore) {
-      pugi::xml_node lEntry = U::AddNode(lPromosToIgnore, "PromoToIgnore");
-      U::AddStringNode(lEntry, "PromoDefinition", lIgnore->fPromoDefinition);
-      U::AddStringNode(lEntry, "Promotion", lIgnore->fPromotion);
+      XmlElement lEntry = lPromosToIgnore.Add("PromoToIgnore");
+      lEntry.AddText("PromoDefinition", lIgnore->fPromoDefinition);
+      lEntry.AddText("Promotion", lIgnore->fPromotion);
     }
   }
 
-  static void WriteCustomer(pugi::xml_node aHeader, const char* aName, const kPromoCustomer& aCustomer) {
-    pugi::xml_node lNode = U::AddNode(aHeader, aName);
-    U::AddStringNode(lNode, "Code", aCustomer.fCode);
+  static void WriteCustomer(XmlElement aHeader, const char* aName, const kPromoCustomer& aCustomer) {
+    XmlElement lNode = aHeader.Add(aName);
+    lNode.AddText("Code", aCustomer.fCode);
     U::AddAttrsNode(lNode, aCustomer.fAttributes);
   }
 
-  static void WriteDiscounts(pugi::xml_node aParent, const kPromoDocumentDiscountList& aDiscounts) {
-    pugi::xml_node lDiscounts = U::AddNode(aParent, "Discounts");
+  static void WriteDiscounts(XmlElement aParent, const kPromoDocumentDiscountList& aDiscounts) {
+    XmlElement lDiscounts = aParent.Add("Discounts");
     for (const auto& lDiscount : aDiscounts) {
-      pugi::xml_node lNode = U::AddNode(lDiscounts, "Discount");
-      U::AddStringNode(lNode, "Id", lDiscount->fId);
-      U::AddStringNode(lNode, "RefLineId", lDiscount->fRefLineId);
-      U::AddStringNode(lNode, "Campaign", lDiscount->fCampaign);
-      U::AddStringNode(lNode, "Promo", lDiscount->fSalesPromo);
-      U::AddStringNode(lNode, "PromoDefinition", lDiscount->fPromoDefinition);
-      U::AddStringNode(lNode, "ReasonCode", lDiscount->fReasonCode);
-      U::AddStringNode(lNode, "Description", lDiscount->fDescription);
-      U::AddCurrencyNode(lNode, "Amount", lDiscount->fAmount);
-      U::AddCurrencyNode(lNode, "AmountBeforeDiscount", lDiscount->fAmountBeforeDiscount);
-      U::AddCurrencyNode(lNode, "Percentage", lDiscount->fPercentage);
-      U::AddStringNode(lNode, "Source", lDiscount->fSource);
-      U::AddStringNode(lNode, "BasedOn", lDiscount->fBasedOn);
-      U::AddStringNode(lNode, "BasedOnSpecificPriceList", lDiscount->fBasedOnSpecificPriceList);
-      U::AddCurrencyNode(lNode, "BasedOnSpecificPrice", lDiscount->fBasedOnSpecificPrice);
-      U::AddStringNode(lNode, "UsageLimitRule", lDiscount->fUsageLimitRule);
-      U::AddStringNode(lNode, "UsageLimitRuleCouponType", lDiscount->fUsageLimitRuleCouponType);
+      XmlElement lNode = lDiscounts.Add("Discount");
+      lNode.AddText("Id", lDiscount->fId);
+      lNode.AddText("RefLineId", lDiscount->fRefLineId);
+      lNode.AddText("Campaign", lDiscount->fCampaign);
+      lNode.AddText("Promo", lDiscount->fSalesPromo);
+      lNode.AddText("PromoDefinition", lDiscount->fPromoDefinition);
+      lNode.AddText("ReasonCode", lDiscount->fReasonCode);
+      lNode.AddText("Description", lDiscount->fDescription);
+      lNode.AddCurrency("Amount", lDiscount->fAmount);
+      lNode.AddCurrency("AmountBeforeDiscount", lDiscount->fAmountBeforeDiscount);
+      lNode.AddCurrency("Percentage", lDiscount->fPercentage);
+      lNode.AddText("Source", lDiscount->fSource);
+      lNode.AddText("BasedOn", lDiscount->fBasedOn);
+      lNode.AddText("BasedOnSpecificPriceList", lDiscount->fBasedOnSpecificPriceList);
+      lNode.AddCurrency("BasedOnSpecificPrice", lDiscount->fBasedOnSpecificPrice);
+      lNode.AddText("UsageLimitRule", lDiscount->fUsageLimitRule);
+      lNode.AddText("UsageLimitRuleCouponType", lDiscount->fUsageLimitRuleCouponType);
       // "Barcode" with a lower-case c here, unlike the element of the applied promotions: the host reads it so.
-      U::AddStringNode(lNode, "UsageLimitRuleCouponBarcode", lDiscount->fUsageLimitRuleCouponBarCode);
+      lNode.AddText("UsageLimitRuleCouponBarcode", lDiscount->fUsageLimitRuleCouponBarCode);
     }
   }
 
-  void WriteLines(pugi::xml_node aRoot, bool aMergeLines) const {
-    kPromoDocumentLines lLines;
+  void WriteLines(XmlElement aRoot, bool aMergeLines) const {
+    // Every merge is traced before the first line is written. Only a line whose discounts merge is
+    // copied; the others are written as they stand.
+    kPromoDocumentLines lMerged;
+    std::vector<const kPromoDocumentLine*> lLines;
     if (aMergeLines) {
-      lLines = GetMergedLinesByRefId(fDocument.fLines);
+      lMerged = GetMergedLinesByRefId(fDocument.fLines);
+      lLines.assign(lMerged.begin(), lMerged.end());
     } else {
+      lLines.reserve(fDocument.fLines.Count());
       for (const kPromoDocumentLine* lLine : fDocument.fLines) {
-        kPromoDocumentLine& lClone = lLines.Add(CloneDocumentLine(*lLine));
-        if (lClone.fDiscounts.size() < 2) continue;
+        if (lLine->fDiscounts.size() < 2) {
+          lLines.push_back(lLine);
+          continue;
+        }
+        kPromoDocumentLine& lClone = lMerged.Add(CloneDocumentLine(*lLine));
         if (Tracing()) Trace("LINE DISCOUNTS BEFORE MERGE \r\n", lClone.LogLineDiscounts());
         MergeLineDiscountsByPromoDefinition(lClone);
         if (Tracing()) Trace("LINE DISCOUNTS AFTER MERGE \r\n", lClone.LogLineDiscounts());
+        lLines.push_back(&lClone);
       }
     }
-    pugi::xml_node lLinesNode = U::AddNode(aRoot, "Lines");
+    XmlElement lLinesNode = aRoot.Add("Lines");
     for (const kPromoDocumentLine* lLine : lLines) {
-      pugi::xml_node lNode = U::AddNode(lLinesNode, "Line");
-      U::AddStringNode(lNode, "Id", lLine->fId);
-      U::AddStringNode(lNode, "Type", lLine->Type());
-      U::AddStringNode(lNode, "Code", lLine->fCode);
+      XmlElement lNode = lLinesNode.Add("Line");
+      lNode.AddText("Id", lLine->fId);
+      lNode.AddText("Type", lLine->Type());
+      lNode.AddText("Code", lLine->fCode);
       U::AddAttrsNode(lNode, lLine->fAttributes);
-      U::AddCurrencyNode(lNode, "Quantity", lLine->fQuantity);
-      U::AddCurrencyNode(lNode, "UnitBasePrice", lLine->fUnitBasePrice);
-      U::AddCurrencyNode(lNode, "UnitSpecialPrice", lLine->fUnitSpecialPrice);
-      U::AddCurrencyNode(lNode, "NetAmount", lLine->fNetAmount);
-      U::AddStringNode(lNode, "Source", lLine->fSource);
-      pugi::xml_node lCodes = U::AddNode(lNode, "PromoDefinitionCodes");
-      for (const std::string& lCode : lLine->fPromoDefinitionCodes) U::AddStringNode(lCodes, "PromoDefinitionCode", lCode);
+      lNode.AddCurrency("Quantity", lLine->fQuantity);
+      lNode.AddCurrency("UnitBasePrice", lLine->fUnitBasePrice);
+      lNode.AddCurrency("UnitSpecialPrice", lLine->fUnitSpecialPrice);
+      lNode.AddCurrency("NetAmount", lLine->fNetAmount);
+      lNode.AddText("Source", lLine->fSource);
+      XmlElement lCodes = lNode.Add("PromoDefinitionCodes");
+      for (const std::string& lCode : lLine->fPromoDefinitionCodes) lCodes.AddText("PromoDefinitionCode", lCode);
       Trace("lLine.LoyaltyPoints.Count ", lLine->fLoyaltyPoints.size());
-      pugi::xml_node lPoints = U::AddNode(lNode, "LoyaltyPoints");
+      XmlElement lPoints = lNode.Add("LoyaltyPoints");
       for (const auto& [lProgram, lAmount] : lLine->fLoyaltyPoints) {
-        pugi::xml_node lEntry = U::AddNode(lPoints, "Program");
-        U::AddStringNode(lEntry, "Code", lProgram);
-        U::AddCurrencyNode(lEntry, "Points", lAmount);
+        XmlElement lEntry = lPoints.Add("Program");
+        lEntry.AddText("Code", lProgram);
+        lEntry.AddCurrency("Points", lAmount);
       }
       WriteDiscounts(lNode, lLine->fDiscounts);
     }
   }
 
-  void WritePayments(pugi::xml_node aRoot) const {
-    pugi::xml_node lPayments = U::AddNode(aRoot, "Payments");
+  void WritePayments(XmlElement aRoot) const {
+    XmlElement lPayments = aRoot.Add("Payments");
     for (const auto& lPayment : fDocument.fPayments) {
-      pugi::xml_node lNode = U::AddNode(lPayments, "Payment");
-      U::AddStringNode(lNode, "Id", lPayment->fId);
-      U::AddStringNode(lNode, "Code", lPayment->fCode);
-      U::AddCurrencyNode(lNode, "Amount", lPayment->fAmount);
+      XmlElement lNode = lPayments.Add("Payment");
+      lNode.AddText("Id", lPayment->fId);
+      lNode.AddText("Code", lPayment->fCode);
+      lNode.AddCurrency("Amount", lPayment->fAmount);
       U::AddAttrsNode(lNode, lPayment->fAttributes);
     }
   }
 
-  static void WriteBenefits(pugi::xml_node aParent, const kPromoDocumentBenefits& aBenefits) {
-    pugi::xml_node lBenefits = U::AddNode(aParent, "Benefits");
+  static void WriteBenefits(XmlElement aParent, const kPromoDocumentBenefits& aBenefits) {
+    XmlElement lBenefits = aParent.Add("Benefits");
     for (const auto& lBenefit : aBenefits) {
-      pugi::xml_node lNode = U::AddNode(lBenefits, "Benefit");
-      U::AddStringNode(lNode, "Id", lBenefit->fId);
-      U::AddStringNode(lNode, "Type", lBenefit->fType);
-      U::AddStringNode(lNode, "Campaign", lBenefit->fCampaign);
-      U::AddStringNode(lNode, "Promo", lBenefit->fSalesPromo);
-      U::AddStringNode(lNode, "PromoDefinition", lBenefit->fPromoDefinition);
-      U::AddStringNode(lNode, "Source", lBenefit->fSource);
+      XmlElement lNode = lBenefits.Add("Benefit");
+      lNode.AddText("Id", lBenefit->fId);
+      lNode.AddText("Type", lBenefit->fType);
+      lNode.AddText("Campaign", lBenefit->fCampaign);
+      lNode.AddText("Promo", lBenefit->fSalesPromo);
+      lNode.AddText("PromoDefinition", lBenefit->fPromoDefinition);
+      lNode.AddText("Source", lBenefit->fSource);
       U::AddAttrsNode(lNode, lBenefit->fAttributes);
     }
   }
 
-  void WritePromoChoices(pugi::xml_node aRoot) const {
-    pugi::xml_node lChoices = U::AddNode(aRoot, "PromoChoices");
+  void WritePromoChoices(XmlElement aRoot) const {
+    XmlElement lChoices = aRoot.Add("PromoChoices");
     for (const auto& lChoice : fDocument.fPromoChoices) {
-      pugi::xml_node lNode = U::AddNode(lChoices, "PromoChoice");
-      U::AddStringNode(lNode, "Id", lChoice->fId);
-      U::AddStringNode(lNode, "Source", lChoice->fSource);
-      U::AddStringNode(lNode, "Campaign", lChoice->fCampaign);
-      U::AddStringNode(lNode, "Promo", lChoice->fSalesPromo);
-      U::AddStringNode(lNode, "PromoDefinition", lChoice->fPromoDefinition);
-      U::AddCurrencyNode(lNode, "TotalDiscountAmount", lChoice->fTotalDiscountAmount);
+      XmlElement lNode = lChoices.Add("PromoChoice");
+      lNode.AddText("Id", lChoice->fId);
+      lNode.AddText("Source", lChoice->fSource);
+      lNode.AddText("Campaign", lChoice->fCampaign);
+      lNode.AddText("Promo", lChoice->fSalesPromo);
+      lNode.AddText("PromoDefinition", lChoice->fPromoDefinition);
+      lNode.AddCurrency("TotalDiscountAmount", lChoice->fTotalDiscountAmount);
       WriteDiscounts(lNode, lChoice->fDiscounts);
       WriteBenefits(lNode, lChoice->fBenefits);
     }
   }
 
-  void WriteItemChoices(pugi::xml_node aRoot) const {
-    pugi::xml_node lChoices = U::AddNode(aRoot, "ItemChoices");
+  void WriteItemChoices(XmlElement aRoot) const {
+    XmlElement lChoices = aRoot.Add("ItemChoices");
     for (const auto& lChoice : fDocument.fItemChoices) {
-      pugi::xml_node lNode = U::AddNode(lChoices, "ItemsToChoose");
-      U::AddStringNode(lNode, "Id", lChoice->fId);
-      U::AddStringNode(lNode, "Campaign", lChoice->fCampaign);
-      U::AddStringNode(lNode, "Promo", lChoice->fSalesPromo);
-      U::AddStringNode(lNode, "PromoDefinition", lChoice->fPromoDefinition);
-      U::AddStringNode(lNode, "Type", lChoice->fType);
-      U::AddStringNode(lNode, "ReasonCode", lChoice->fReasonCode);
-      U::AddStringNode(lNode, "Description", lChoice->fDescription);
-      U::AddCurrencyNode(lNode, "NrItems", lChoice->fNrItems);
-      U::AddCurrencyNode(lNode, "Price", lChoice->fPrice);
-      U::AddCurrencyNode(lNode, "Amount", lChoice->fAmount);
-      U::AddCurrencyNode(lNode, "Percentage", lChoice->fPercentage);
-      pugi::xml_node lItems = U::AddNode(lNode, "Items");
-      for (const std::string& lCode : lChoice->fItems) U::AddStringNode(lItems, "Code", lCode);
+      XmlElement lNode = lChoices.Add("ItemsToChoose");
+      lNode.AddText("Id", lChoice->fId);
+      lNode.AddText("Campaign", lChoice->fCampaign);
+      lNode.AddText("Promo", lChoice->fSalesPromo);
+      lNode.AddText("PromoDefinition", lChoice->fPromoDefinition);
+      lNode.AddText("Type", lChoice->fType);
+      lNode.AddText("ReasonCode", lChoice->fReasonCode);
+      lNode.AddText("Description", lChoice->fDescription);
+      lNode.AddCurrency("NrItems", lChoice->fNrItems);
+      lNode.AddCurrency("Price", lChoice->fPrice);
+      lNode.AddCurrency("Amount", lChoice->fAmount);
+      lNode.AddCurrency("Percentage", lChoice->fPercentage);
+      XmlElement lItems = lNode.Add("Items");
+      for (const std::string& lCode : lChoice->fItems) lItems.AddText("Code", lCode);
     }
   }
 
@@ -229,17 +242,17 @@ class DocumentXmlWriter {
     return lSums;
   }
 
-  void WriteTriggersInvolved(pugi::xml_node aRoot, bool aMergeLines) {
-    pugi::xml_node lInvolved = U::AddNode(aRoot, "TriggersInvolved");
+  void WriteTriggersInvolved(XmlElement aRoot, bool aMergeLines) {
+    XmlElement lInvolved = aRoot.Add("TriggersInvolved");
     for (const auto& lPromo : fDocument.fPromoDefinitionTriggersInvolved) {
-      pugi::xml_node lNode = U::AddNode(lInvolved, "Promotion");
-      U::AddStringNode(lNode, "PromoDefinition", lPromo->fPromoDefinition);
-      pugi::xml_node lTriggers = U::AddNode(lNode, "Triggers");
+      XmlElement lNode = lInvolved.Add("Promotion");
+      lNode.AddText("PromoDefinition", lPromo->fPromoDefinition);
+      XmlElement lTriggers = lNode.Add("Triggers");
       const auto lWrite = [&](const std::string& aLineId, Currency aQuantity, Currency aValue) {
-        pugi::xml_node lTrigger = U::AddNode(lTriggers, "Trigger");
-        U::AddStringNode(lTrigger, "LineId", aLineId);
-        U::AddCurrencyNode(lTrigger, "Quantity", aQuantity);
-        U::AddCurrencyNode(lTrigger, "Value", aValue);
+        XmlElement lTrigger = lTriggers.Add("Trigger");
+        lTrigger.AddText("LineId", aLineId);
+        lTrigger.AddCurrency("Quantity", aQuantity);
+        lTrigger.AddCurrency("Value", aValue);
       };
       if (!aMergeLines) {
         for (const auto& lTrigger : lPromo->fTriggers) lWrite(lTrigger->fLineId, lTrigger->fQuantity, lTrigger->fValue);
@@ -252,33 +265,33 @@ class DocumentXmlWriter {
     }
   }
 
-  void WritePromosApplied(pugi::xml_node aRoot) const {
-    pugi::xml_node lApplied = U::AddNode(aRoot, "PromosApplied");
+  void WritePromosApplied(XmlElement aRoot) const {
+    XmlElement lApplied = aRoot.Add("PromosApplied");
     for (const auto& lPromo : fDocument.fPromoDefinitionApplied) {
-      pugi::xml_node lNode = U::AddNode(lApplied, "Promotion");
-      U::AddStringNode(lNode, "Source", lPromo->fSource);
-      U::AddStringNode(lNode, "PromoDefinition", lPromo->fPromoDefinition);
-      U::AddStringNode(lNode, "Order", std::to_string(lPromo->fOrder));
-      U::AddCurrencyNode(lNode, "DiscountAmount", lPromo->fDiscountAmount);
-      U::AddCurrencyNode(lNode, "AmountBeforeDiscount", lPromo->fAmountBeforeDiscount);
-      U::AddStringNode(lNode, "UsageLimitRule", lPromo->fUsageLimitRule);
-      U::AddStringNode(lNode, "UsageLimitRuleCouponType", lPromo->fUsageLimitRuleCouponType);
-      U::AddStringNode(lNode, "UsageLimitRuleCouponBarCode", lPromo->fUsageLimitRuleCouponBarCode);
-      U::AddCurrencyNode(lNode, "RemainingDiscountAmount", lPromo->fRemainingDiscountAmount);
-      U::AddCurrencyNode(lNode, "RemainingAmountBeforeDiscount", lPromo->fRemainingAmountBeforeDiscount);
+      XmlElement lNode = lApplied.Add("Promotion");
+      lNode.AddText("Source", lPromo->fSource);
+      lNode.AddText("PromoDefinition", lPromo->fPromoDefinition);
+      lNode.AddText("Order", std::to_string(lPromo->fOrder));
+      lNode.AddCurrency("DiscountAmount", lPromo->fDiscountAmount);
+      lNode.AddCurrency("AmountBeforeDiscount", lPromo->fAmountBeforeDiscount);
+      lNode.AddText("UsageLimitRule", lPromo->fUsageLimitRule);
+      lNode.AddText("UsageLimitRuleCouponType", lPromo->fUsageLimitRuleCouponType);
+      lNode.AddText("UsageLimitRuleCouponBarCode", lPromo->fUsageLimitRuleCouponBarCode);
+      lNode.AddCurrency("RemainingDiscountAmount", lPromo->fRemainingDiscountAmount);
+      lNode.AddCurrency("RemainingAmountBeforeDiscount", lPromo->fRemainingAmountBeforeDiscount);
     }
   }
 
-  void WriteBenefitsInvolved(pugi::xml_node aRoot, bool aMergeLines) {
-    pugi::xml_node lInvolved = U::AddNode(aRoot, "BenefitsInvolved");
+  void WriteBenefitsInvolved(XmlElement aRoot, bool aMergeLines) {
+    XmlElement lInvolved = aRoot.Add("BenefitsInvolved");
     for (const auto& lPromo : fDocument.fPromoDefinitionBenefitsInvolved) {
-      pugi::xml_node lNode = U::AddNode(lInvolved, "Promotion");
-      U::AddStringNode(lNode, "PromoDefinition", lPromo->fPromoDefinition);
-      pugi::xml_node lLines = U::AddNode(lNode, "Lines");
+      XmlElement lNode = lInvolved.Add("Promotion");
+      lNode.AddText("PromoDefinition", lPromo->fPromoDefinition);
+      XmlElement lLines = lNode.Add("Lines");
       const auto lWrite = [&](const std::string& aLineId, Currency aQuantity) {
-        pugi::xml_node lLine = U::AddNode(lLines, "Line");
-        U::AddStringNode(lLine, "LineId", aLineId);
-        U::AddCurrencyNode(lLine, "Quantity", aQuantity);
+        XmlElement lLine = lLines.Add("Line");
+        lLine.AddText("LineId", aLineId);
+        lLine.AddCurrency("Quantity", aQuantity);
       };
       if (!aMergeLines) {
         for (const auto& lLine : lPromo->fLines) lWrite(lLine->fLineId, lLine->fQuantity);

@@ -1,6 +1,5 @@
 #include "document/kPromoUtil.h"
 
-#include <sstream>
 #include <stdexcept>
 
 #include "base/TextUtils.h"
@@ -90,34 +89,17 @@ void kPromoUtil::ReadAttrs(pugi::xml_node aParent, NameValueList& aAttributes) {
     aAttributes.Add(GetAttributeValueAsString(lAttr, "Name") + "=" + GetAttributeValueAsString(lAttr, "Value"));
 }
 
-pugi::xml_node kPromoUtil::AddNode(pugi::xml_node aParent, const char* aName) { return aParent.append_child(aName); }
-
-void kPromoUtil::AddStringNode(pugi::xml_node aParent, const char* aName, std::string_view aText) {
-  pugi::xml_node lNode = aParent.append_child(aName);
-  if (!aText.empty()) lNode.append_child(pugi::node_pcdata).set_value(std::string(aText).c_str());
+void kPromoUtil::AddDateTimeNode(XmlTextWriter::Element aParent, const char* aName, DateTime aValue) {
+  aParent.AddText(aName, FormatIso8601WithLocalOffset(aValue));
 }
 
-void kPromoUtil::AddCurrencyNode(pugi::xml_node aParent, const char* aName, Currency aValue) {
-  AddStringNode(aParent, aName, aValue.ToString());
-}
-
-void kPromoUtil::AddDateTimeNode(pugi::xml_node aParent, const char* aName, DateTime aValue) {
-  AddStringNode(aParent, aName, FormatIso8601WithLocalOffset(aValue));
-}
-
-void kPromoUtil::AddAttrsNode(pugi::xml_node aParent, const NameValueList& aAttributes) {
-  pugi::xml_node lAttrs = aParent.append_child("Attrs");
+void kPromoUtil::AddAttrsNode(XmlTextWriter::Element aParent, const NameValueList& aAttributes) {
+  const XmlTextWriter::Element lAttrs = aParent.Add("Attrs");
   for (size_t i = 0; i < aAttributes.Count(); ++i) {
-    pugi::xml_node lAttr = lAttrs.append_child("Attr");
-    lAttr.append_attribute("Name").set_value(aAttributes.Names(i).c_str());
-    lAttr.append_attribute("Value").set_value(aAttributes.ValueFromIndex(i).c_str());
+    const XmlTextWriter::Element lAttr = lAttrs.Add("Attr");
+    lAttr.SetAttribute("Name", aAttributes.Names(i));
+    lAttr.SetAttribute("Value", aAttributes.ValueFromIndex(i));
   }
-}
-
-std::string kPromoUtil::Serialize(const pugi::xml_document& aDocument) {
-  std::ostringstream lText;
-  aDocument.save(lText, "", pugi::format_raw | pugi::format_no_declaration, pugi::encoding_utf8);
-  return lText.str();
 }
 
 }  // namespace promoe

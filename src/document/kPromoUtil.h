@@ -7,6 +7,7 @@
 #include "base/Currency.h"
 #include "base/DateTime.h"
 #include "base/NameValueList.h"
+#include "document/XmlTextWriter.h"
 
 namespace promoe {
 
@@ -45,19 +46,11 @@ class kPromoUtil {
   // "Name=Value" from its two attributes; children of other names are skipped.
   static void ReadAttrs(pugi::xml_node aParent, NameValueList& aAttributes);
 
-  // Writers. Every element is written even when its value is empty; an empty element has no text node,
-  // so it serializes in the short form <Name/>.
-  static pugi::xml_node AddNode(pugi::xml_node aParent, const char* aName);
-  static void AddStringNode(pugi::xml_node aParent, const char* aName, std::string_view aText);
-  // Shortest decimal form with ".": 1.5, 10, -0.25.
-  static void AddCurrencyNode(pugi::xml_node aParent, const char* aName, Currency aValue);
+  // Writers of the same forms. Every element is written even when its value is empty.
   // "2026-12-12T18:15:00.000Z", or the local offset instead of "Z" when it is not 0.
-  static void AddDateTimeNode(pugi::xml_node aParent, const char* aName, DateTime aValue);
+  static void AddDateTimeNode(XmlTextWriter::Element aParent, const char* aName, DateTime aValue);
   // `Attrs` with one `Attr` per entry: attribute Name (text before the first "=") and Value (text after it).
-  static void AddAttrsNode(pugi::xml_node aParent, const NameValueList& aAttributes);
-
-  // The element tree as text: no declaration, no indentation.
-  static std::string Serialize(const pugi::xml_document& aDocument);
+  static void AddAttrsNode(XmlTextWriter::Element aParent, const NameValueList& aAttributes);
 };
 
 }  // namespace promoe

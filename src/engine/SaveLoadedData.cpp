@@ -1,4 +1,3 @@
-#include <pugixml.hpp>
 #include <string>
 #include <vector>
 
@@ -24,47 +23,47 @@ constexpr size_t kMaxProductsListed = 21;
 
 const char* BooleanText(bool aValue) { return aValue ? "true" : "false"; }
 
-void AddBoolean(pugi::xml_node aParent, const char* aName, bool aValue) {
-  U::AddStringNode(aParent, aName, BooleanText(aValue));
+void AddBoolean(XmlElement aParent, const char* aName, bool aValue) {
+  aParent.AddText(aName, BooleanText(aValue));
 }
 
-void AddInteger(pugi::xml_node aParent, const char* aName, int64_t aValue) {
-  U::AddStringNode(aParent, aName, std::to_string(aValue));
+void AddInteger(XmlElement aParent, const char* aName, int64_t aValue) {
+  aParent.AddText(aName, std::to_string(aValue));
 }
 
 // A time of day, written only when it is set.
-void AddOptionalTime(pugi::xml_node aParent, const char* aName, DateTime aValue) {
+void AddOptionalTime(XmlElement aParent, const char* aName, DateTime aValue) {
   if (aValue.Value() > 0)
     U::AddDateTimeNode(aParent, aName, aValue);
   else
-    U::AddNode(aParent, aName);
+    aParent.Add(aName);
 }
 
-void AddDateRanges(pugi::xml_node aParent, const char* aName, const kDateRangeList& aRanges) {
-  pugi::xml_node lRanges = U::AddNode(aParent, aName);
+void AddDateRanges(XmlElement aParent, const char* aName, const kDateRangeList& aRanges) {
+  XmlElement lRanges = aParent.Add(aName);
   for (const kDateRange& lRange : aRanges) {
-    pugi::xml_node lNode = U::AddNode(lRanges, "DateRange");
+    XmlElement lNode = lRanges.Add("DateRange");
     U::AddDateTimeNode(lNode, "StartDate", lRange.fStart);
     U::AddDateTimeNode(lNode, "EndDate", lRange.fEnd);
   }
 }
 
-void AddWeekDays(pugi::xml_node aParent, const char* aName, const kPromoCampaignWeekDayList& aWeekDays) {
-  pugi::xml_node lDays = U::AddNode(aParent, aName);
+void AddWeekDays(XmlElement aParent, const char* aName, const kPromoCampaignWeekDayList& aWeekDays) {
+  XmlElement lDays = aParent.Add(aName);
   for (const kPromoCampaignWeekDay& lWeekDay : aWeekDays) {
-    pugi::xml_node lNode = U::AddNode(lDays, "Day");
+    XmlElement lNode = lDays.Add("Day");
     AddInteger(lNode, "DayOfTheWeek", lWeekDay.fDayOfWeek);
     U::AddDateTimeNode(lNode, "StartTime", lWeekDay.fStartTime);
     U::AddDateTimeNode(lNode, "EndTime", lWeekDay.fEndTime);
   }
 }
 
-void AddExceptions(pugi::xml_node aParent, const char* aName, const std::vector<kPromoCumulateException>& aExceptions) {
-  pugi::xml_node lExceptions = U::AddNode(aParent, aName);
+void AddExceptions(XmlElement aParent, const char* aName, const std::vector<kPromoCumulateException>& aExceptions) {
+  XmlElement lExceptions = aParent.Add(aName);
   for (const kPromoCumulateException& lException : aExceptions) {
-    pugi::xml_node lNode = U::AddNode(lExceptions, "Exception");
-    U::AddStringNode(lNode, "Promo_Code", lException.fPromo_Code);
-    U::AddStringNode(lNode, "PromoGroup_Code", lException.fPromoGroup_Code);
+    XmlElement lNode = lExceptions.Add("Exception");
+    lNode.AddText("Promo_Code", lException.fPromo_Code);
+    lNode.AddText("PromoGroup_Code", lException.fPromoGroup_Code);
   }
 }
 
@@ -103,56 +102,56 @@ class LoadedDataWriter {
   explicit LoadedDataWriter(const kPromoEngine& aEngine) : fEngine(aEngine) {}
 
   std::string Write() const {
-    pugi::xml_document lXml;
-    pugi::xml_node lRoot = lXml.append_child("LoadedDataDocument");
+    XmlTextWriter lXml;
+    const XmlElement lRoot = lXml.Document().Add("LoadedDataDocument");
     WriteHeader(lRoot);
     WriteLinks(lRoot);
     WriteCampaigns(lRoot);
     WriteDefinitions(lRoot);
-    return U::Serialize(lXml);
+    return lXml.Finish();
   }
 
  private:
-  void WriteHeader(pugi::xml_node aRoot) const {
+  void WriteHeader(XmlElement aRoot) const {
     const kPromoLoader& lLoader = fEngine.Loader();
-    pugi::xml_node lHeader = U::AddNode(aRoot, "Header");
-    U::AddStringNode(lHeader, "MorbelinHost", lLoader.Server());
+    XmlElement lHeader = aRoot.Add("Header");
+    lHeader.AddText("MorbelinHost", lLoader.Server());
     // The report travels to hosts and support tools: the bearer token is shown masked, never in clear.
-    U::AddStringNode(lHeader, "MorbelinToken", MaskToken(lLoader.Token()));
-    U::AddStringNode(lHeader, "MorbelinEnvironment", lLoader.Environment());
+    lHeader.AddText("MorbelinToken", MaskToken(lLoader.Token()));
+    lHeader.AddText("MorbelinEnvironment", lLoader.Environment());
     U::AddDateTimeNode(lHeader, "LoadDateTime", fEngine.LoadDateTime());
     AddBoolean(lHeader, "LoadOldCampaigns", lLoader.LoadOldCampaigns());
     AddBoolean(lHeader, "CumulativeLogicOnBenefit", lLoader.CumulativeLogicOnBenefit());
     AddBoolean(lHeader, "EnablePromoChoices", lLoader.EnablePromoChoices());
     AddInteger(lHeader, "NrPastDaysLoaded", lLoader.NrPastDaysLoaded());
     AddInteger(lHeader, "NrRetry", lLoader.NrRetry());
-    pugi::xml_node lStores = U::AddNode(lHeader, "ManagedStores");
+    XmlElement lStores = lHeader.Add("ManagedStores");
     for (const auto& [lStore, lPriceGroup] : fEngine.ManagedStores()) {
-      pugi::xml_node lNode = U::AddNode(lStores, "Store");
-      U::AddStringNode(lNode, "Code", UpperCase(lStore));
-      U::AddStringNode(lNode, "OfficialPriceGroup", lPriceGroup);
+      XmlElement lNode = lStores.Add("Store");
+      lNode.AddText("Code", UpperCase(lStore));
+      lNode.AddText("OfficialPriceGroup", lPriceGroup);
     }
   }
 
-  void WriteLinks(pugi::xml_node aRoot) const {
-    pugi::xml_node lLinks = U::AddNode(aRoot, "LinkList");
+  void WriteLinks(XmlElement aRoot) const {
+    XmlElement lLinks = aRoot.Add("LinkList");
     for (const kPromoLink& lLink : fEngine.LinkList()) {
-      pugi::xml_node lNode = U::AddNode(lLinks, "Link");
-      U::AddStringNode(lNode, "Campaign", lLink.fCampaign ? lLink.fCampaign->fCode : std::string());
-      U::AddStringNode(lNode, "Definition", lLink.fDefinition ? lLink.fDefinition->fCode : std::string());
-      U::AddStringNode(lNode, "Channel", lLink.fChannel);
-      pugi::xml_node lStores = U::AddNode(lNode, "Stores");
+      XmlElement lNode = lLinks.Add("Link");
+      lNode.AddText("Campaign", lLink.fCampaign ? lLink.fCampaign->fCode : std::string());
+      lNode.AddText("Definition", lLink.fDefinition ? lLink.fDefinition->fCode : std::string());
+      lNode.AddText("Channel", lLink.fChannel);
+      XmlElement lStores = lNode.Add("Stores");
       if (lLink.fStores)
-        for (const std::string& lStore : *lLink.fStores) U::AddStringNode(lStores, "Code", UpperCase(lStore));
+        for (const std::string& lStore : *lLink.fStores) lStores.AddText("Code", UpperCase(lStore));
     }
   }
 
-  void WriteCampaigns(pugi::xml_node aRoot) const {
-    pugi::xml_node lCampaigns = U::AddNode(aRoot, "CampaignList");
+  void WriteCampaigns(XmlElement aRoot) const {
+    XmlElement lCampaigns = aRoot.Add("CampaignList");
     for (const auto& [lCode, lCampaign] : fEngine.CampaignList()) {
-      pugi::xml_node lNode = U::AddNode(lCampaigns, "Campaign");
-      U::AddStringNode(lNode, "Code", lCampaign->fCode);
-      U::AddStringNode(lNode, "Description", lCampaign->fDescription);
+      XmlElement lNode = lCampaigns.Add("Campaign");
+      lNode.AddText("Code", lCampaign->fCode);
+      lNode.AddText("Description", lCampaign->fDescription);
       AddDateRanges(lNode, "ValidityDateRanges", lCampaign->fValidityDateRanges);
       AddOptionalTime(lNode, "ValidityStartTime", lCampaign->fStartTime);
       AddOptionalTime(lNode, "ValidityEndTime", lCampaign->fEndTime);
@@ -164,16 +163,16 @@ class LoadedDataWriter {
     }
   }
 
-  void WriteDefinitions(pugi::xml_node aRoot) const {
-    pugi::xml_node lDefinitions = U::AddNode(aRoot, "PromoDefinitionList");
+  void WriteDefinitions(XmlElement aRoot) const {
+    XmlElement lDefinitions = aRoot.Add("PromoDefinitionList");
     for (const auto& [lCode, lDefinition] : fEngine.PromoDefinitionList()) WriteDefinition(lDefinitions, *lDefinition);
   }
 
-  void WriteDefinition(pugi::xml_node aParent, const kPromoDefinition& aDefinition) const {
-    pugi::xml_node lNode = U::AddNode(aParent, "PromoDefinition");
-    U::AddStringNode(lNode, "Code", aDefinition.fCode);
-    U::AddStringNode(lNode, "Description", aDefinition.fDescription);
-    U::AddStringNode(lNode, "PromoType", aDefinition.fPromoType == tkPromoType::recursive ? "Recursive" : "Not Recursive");
+  void WriteDefinition(XmlElement aParent, const kPromoDefinition& aDefinition) const {
+    XmlElement lNode = aParent.Add("PromoDefinition");
+    lNode.AddText("Code", aDefinition.fCode);
+    lNode.AddText("Description", aDefinition.fDescription);
+    lNode.AddText("PromoType", aDefinition.fPromoType == tkPromoType::recursive ? "Recursive" : "Not Recursive");
     AddInteger(lNode, "Priority", aDefinition.fPriority);
     AddBoolean(lNode, "Enabled", aDefinition.fEnabled);
     AddBoolean(lNode, "CumulateWithOtherPromos", aDefinition.fCumulateWithOtherPromos);
@@ -181,68 +180,68 @@ class LoadedDataWriter {
     AddBoolean(lNode, "AvailableToSuspendedCustomers", aDefinition.fAvailableToSuspendedCustomers);
     AddBoolean(lNode, "ExcludePromoItems", aDefinition.fExcludePromoItems);
     AddExceptions(lNode, "CumulateExceptions", aDefinition.fCumulateExceptions);
-    U::AddStringNode(lNode, "TriggerComponentsCondition",
+    lNode.AddText("TriggerComponentsCondition",
                      aDefinition.fTriggerComponentsCondition == tkPromoTriggerCondition::condition_or ? "OR" : "AND");
-    U::AddStringNode(lNode, "RecursiveCountOperator", CountOperatorName(aDefinition.fRecursiveCountOperator));
+    lNode.AddText("RecursiveCountOperator", CountOperatorName(aDefinition.fRecursiveCountOperator));
     AddInteger(lNode, "PeriodUsageLimit", aDefinition.fPeriodUsageLimit);
-    U::AddStringNode(lNode, "PeriodDateStartFormula", aDefinition.fPeriodDateStartFormula);
-    U::AddStringNode(lNode, "PeriodDateEndFormula", aDefinition.fPeriodDateEndFormula);
-    U::AddStringNode(lNode, "PeriodUsageLimitTarget", EnumName(aDefinition.fPeriodUsageLimitTarget));
+    lNode.AddText("PeriodDateStartFormula", aDefinition.fPeriodDateStartFormula);
+    lNode.AddText("PeriodDateEndFormula", aDefinition.fPeriodDateEndFormula);
+    lNode.AddText("PeriodUsageLimitTarget", EnumName(aDefinition.fPeriodUsageLimitTarget));
     AddExceptions(lNode, "PeriodUsageLimitPromoDefinitions", aDefinition.fPeriodUsageLimitPromoDefinitions);
-    pugi::xml_node lStores = U::AddNode(lNode, "PeriodUsageLimitStores");
+    XmlElement lStores = lNode.Add("PeriodUsageLimitStores");
     for (const std::string& lStore : aDefinition.fPeriodUsageLimitStores)
-      U::AddStringNode(lStores, "Code", UpperCase(WithoutQuotes(lStore)));
+      lStores.AddText("Code", UpperCase(WithoutQuotes(lStore)));
     WriteCluster(lNode, "Customers_Cluster", aDefinition.fCustomers_Cluster_Code, fEngine.CustomerClusters());
     WriteCluster(lNode, "LoyaltyCustomers_Cluster", aDefinition.fLoyaltyCustomers_Cluster_Code,
                  fEngine.LoyaltyCustomerClusters());
-    pugi::xml_node lTriggers = U::AddNode(lNode, "TriggerList");
+    XmlElement lTriggers = lNode.Add("TriggerList");
     for (const kPromoTrigger& lTrigger : aDefinition.fTriggerList) WriteTrigger(lTriggers, lTrigger);
-    pugi::xml_node lBenefits = U::AddNode(lNode, "BenefitList");
+    XmlElement lBenefits = lNode.Add("BenefitList");
     for (const kPromoBenefit& lBenefit : aDefinition.fBenefitList) WriteBenefit(lBenefits, lBenefit);
   }
 
-  static void WriteCluster(pugi::xml_node aParent, const char* aName, const std::string& aCode,
+  static void WriteCluster(XmlElement aParent, const char* aName, const std::string& aCode,
                            const kDynamicClusters& aClusters) {
-    pugi::xml_node lNode = U::AddNode(aParent, aName);
+    XmlElement lNode = aParent.Add(aName);
     if (aCode.empty()) return;
     const auto lCluster = aClusters.find(aCode);
     if (lCluster == aClusters.end()) return;
     // The key is the cluster's code also for a cluster read from its cache file, which does not store it.
-    U::AddStringNode(lNode, "Cluster_Code", lCluster->first);
-    U::AddStringNode(lNode, "FilterType", lCluster->second->fFilterType == tkClusterFilterType::cft_filter ? "FILTER" : "LIST");
-    U::AddStringNode(lNode, "Filter", lCluster->second->fFilter);
+    lNode.AddText("Cluster_Code", lCluster->first);
+    lNode.AddText("FilterType", lCluster->second->fFilterType == tkClusterFilterType::cft_filter ? "FILTER" : "LIST");
+    lNode.AddText("Filter", lCluster->second->fFilter);
   }
 
-  void WriteTrigger(pugi::xml_node aParent, const kPromoTrigger& aTrigger) const {
-    pugi::xml_node lNode = U::AddNode(aParent, "Trigger");
-    U::AddStringNode(lNode, "Type", EnumName(aTrigger.fType));
-    U::AddStringNode(lNode, "SelectRule", EnumName(aTrigger.fSelectRule));
-    U::AddCurrencyNode(lNode, "ProductsQuantity", aTrigger.fProductsQuantity);
-    U::AddCurrencyNode(lNode, "ProductsAmount", aTrigger.fProductsAmount);
+  void WriteTrigger(XmlElement aParent, const kPromoTrigger& aTrigger) const {
+    XmlElement lNode = aParent.Add("Trigger");
+    lNode.AddText("Type", EnumName(aTrigger.fType));
+    lNode.AddText("SelectRule", EnumName(aTrigger.fSelectRule));
+    lNode.AddCurrency("ProductsQuantity", aTrigger.fProductsQuantity);
+    lNode.AddCurrency("ProductsAmount", aTrigger.fProductsAmount);
     WriteProducts(lNode, aTrigger.fProductCluster_Code);
     AddBoolean(lNode, "QuantityOnSameProduct", aTrigger.fQuantityOnSameProduct);
     AddBoolean(lNode, "IgnoreInRecursiveCount", aTrigger.fIgnoreInRecursiveCount);
     AddBoolean(lNode, "IgnoreInCumulativeLogic", aTrigger.fIgnoreInCumulativeLogic);
   }
 
-  void WriteBenefit(pugi::xml_node aParent, const kPromoBenefit& aBenefit) const {
-    pugi::xml_node lNode = U::AddNode(aParent, "Benefit");
-    U::AddStringNode(lNode, "Type", EnumName(aBenefit.fType));
-    U::AddStringNode(lNode, "Target", BenefitTargetName(aBenefit.fTarget));
-    U::AddStringNode(lNode, "SelectRule", EnumName(aBenefit.fSelectRule));
+  void WriteBenefit(XmlElement aParent, const kPromoBenefit& aBenefit) const {
+    XmlElement lNode = aParent.Add("Benefit");
+    lNode.AddText("Type", EnumName(aBenefit.fType));
+    lNode.AddText("Target", BenefitTargetName(aBenefit.fTarget));
+    lNode.AddText("SelectRule", EnumName(aBenefit.fSelectRule));
     WriteProducts(lNode, aBenefit.fTargetProductCluster_Code);
-    U::AddCurrencyNode(lNode, "Percentage", aBenefit.fPercentage);
-    U::AddCurrencyNode(lNode, "Amount", aBenefit.fAmount);
-    U::AddCurrencyNode(lNode, "NrItems", aBenefit.fNrItems);
-    U::AddStringNode(lNode, "PriceGroup_Code", aBenefit.fPriceGroup_Code);
+    lNode.AddCurrency("Percentage", aBenefit.fPercentage);
+    lNode.AddCurrency("Amount", aBenefit.fAmount);
+    lNode.AddCurrency("NrItems", aBenefit.fNrItems);
+    lNode.AddText("PriceGroup_Code", aBenefit.fPriceGroup_Code);
   }
 
-  void WriteProducts(pugi::xml_node aParent, const std::string& aClusterCode) const {
-    pugi::xml_node lProducts = U::AddNode(aParent, "Products");
+  void WriteProducts(XmlElement aParent, const std::string& aClusterCode) const {
+    XmlElement lProducts = aParent.Add("Products");
     const auto lCluster = fEngine.ProductClusters().find(aClusterCode);
     if (lCluster == fEngine.ProductClusters().end()) return;
     const std::vector<std::string>& lCodes = lCluster->second;
-    for (size_t i = 0; i < lCodes.size() && i < kMaxProductsListed; ++i) U::AddStringNode(lProducts, "Code", lCodes[i]);
+    for (size_t i = 0; i < lCodes.size() && i < kMaxProductsListed; ++i) lProducts.AddText("Code", lCodes[i]);
   }
 
   const kPromoEngine& fEngine;

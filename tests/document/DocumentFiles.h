@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "document/kPromoUtil.h"
+#include "support/PugixmlText.h"
 #include "support/SourceDirectory.h"
 
 namespace promoe::test {
@@ -25,7 +25,7 @@ inline std::string ReadDataFile(const std::string& aName) {
 inline std::string CompactXml(const std::string& aText) {
   pugi::xml_document lXml;
   if (!lXml.load_string(aText.c_str())) throw std::runtime_error("expected text is not XML");
-  return kPromoUtil::Serialize(lXml);
+  return PugixmlText(lXml);
 }
 
 }  // namespace promoe::test

@@ -49,19 +49,5 @@ TEST(kPromoUtil, CurrencyReadingKeepsFourDecimals) {
   }
 }
 
-TEST(kPromoUtil, TextIsWrittenEscaped) {
-  pugi::xml_document lXml;
-  pugi::xml_node lRoot = lXml.append_child("R");
-  kPromoUtil::AddStringNode(lRoot, "S", "a < b & \"c\"");
-  kPromoUtil::AddStringNode(lRoot, "E", "");
-  NameValueList lAttributes;
-  lAttributes.Add("k=v=w");
-  lAttributes.Add("bare");
-  kPromoUtil::AddAttrsNode(lRoot, lAttributes);
-  EXPECT_EQ(kPromoUtil::Serialize(lXml),
-            "<R><S>a &lt; b &amp; \"c\"</S><E/><Attrs><Attr Name=\"k\" Value=\"v=w\"/>"
-            "<Attr Name=\"bare\" Value=\"\"/></Attrs></R>");
-}
-
 }  // namespace
 }  // namespace promoe

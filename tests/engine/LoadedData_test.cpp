@@ -4,8 +4,8 @@
 
 #include "catalogue/kDynamicCluster.h"
 #include "document/DocumentTestSupport.h"
-#include "document/kPromoUtil.h"
 #include "engine/EngineTestSupport.h"
+#include "support/PugixmlText.h"
 
 namespace promoe {
 namespace {
@@ -23,13 +23,13 @@ std::string Element(const std::string& aXml, const char* aName) {
   if (!lFound) return std::string("(no ") + aName + ")";
   pugi::xml_document lAlone;
   lAlone.append_copy(lFound.node());
-  return kPromoUtil::Serialize(lAlone);
+  return test::PugixmlText(lAlone);
 }
 
 std::string Compact(const std::string& aText) {
   pugi::xml_document lXml;
   lXml.load_string(aText.c_str());
-  return kPromoUtil::Serialize(lXml);
+  return test::PugixmlText(lXml);
 }
 
 class LoadedData : public test::EngineFixture {

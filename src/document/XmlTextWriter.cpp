@@ -1,0 +1,169 @@
+#include "document/XmlTextWriter.h"
+
+#include <array>
+#include <cstring>
+#include <stdexcept>
+
+namespace promoe {
+
+namespace {
+
+enum : uint8_t { kEscapeInText = 1, kEscapeInAttribute = 2 };
+
+// Tab, line feed and carriage return stay as they are in text; an attribute value would lose them to
+// the reader's normalisation, so there they are written as references. ">" needs escaping only in text.
+constexpr std::array<uint8_t, 256> kEscapeTable = [] {
+  std::array<uint8_t, 256> lTable{};
+  for (int c = 0; c < 32; ++c) lTable[c] = kEscapeInAttribute | kEscapeInText;
+  for (int c : {'\t', '\n', '\r'}) lTable[c] = kEscapeInAttribute;
+  lTable['&'] = kEscapeInText | kEscapeInAttribute;
+  lTable['<'] = kEscapeInText | kEscapeInAttribute;
+  lTable['>'] = kEscapeInText;
+  lTable['"'] = kEscapeInAttribute;
+  return lTable;
+}();
+
+// A NUL ends a value: XML cannot carry it.
+std::string_view UpToNul(std::string_view aValue) { return aValue.substr(0, aValue.find('\0')); }
+
+}  // namespace
+
+XmlTextWriter::XmlTextWriter(size_t aExpectedLength) {
+  fOpen.push_back({0, 0, 0});
+  fText.resize(aExpectedLength);
+}
+
+void XmlTextWriter::Grow(size_t aLength) { fText.resize(std::max(fText.size() * 2, fLength + aLength + 4096)); }
+
+void XmlTextWriter::Put(std::string_view aText) {
+  if (!aText.empty()) std::memcpy(Extend(aText.size()), aText.data(), aText.size());
+}
+
+void XmlTextWriter::PutEscaped(std::string_view aValue, uint8_t aContext) {
+  size_t lRunStart = 0;
+  for (size_t i = 0; i < aValue.size(); ++i) {
+    const auto lChar = static_cast<unsigned char>(aValue[i]);
+    if ((kEscapeTable[lChar] & aContext) == 0) continue;
+    Put(aValue.substr(lRunStart, i - lRunStart));
+    lRunStart = i + 1;
+    switch (lChar) {
+      case '&':
+        Put("&amp;");
+        break;
+      case '<':
+        Put("&lt;");
+        break;
+      case '>':
+        Put("&gt;");
+        break;
+      case '"':
+        Put("&quot;");
+        break;
+      default: {
+        char* lAt = Extend(5);
+        lAt[0] = '&';
+        lAt[1] = '#';
+        lAt[2] = static_cast<char>('0' + lChar / 10);
+        lAt[3] = static_cast<char>('0' + lChar % 10);
+        lAt[4] = ';';
+      }
+    }
+  }
+  Put(aValue.substr(lRunStart));
+}
+
+size_t XmlTextWriter::PutStartTag(const char* aName, size_t aLength) {
+  char* lAt = Extend(aLength + 1);
+  lAt[0] = '<';
+  std::memcpy(lAt + 1, aName, aLength);
+  return fLength - aLength;
+}
+
+void XmlTextWriter::PutEndTag(size_t aNameAt, size_t aLength) {
+  char* lAt = Extend(aLength + 3);  // may move the text: the name is found again through its position
+  lAt[0] = '<';
+  lAt[1] = '/';
+  std::memcpy(lAt + 2, fText.data() + aNameAt, aLength);
+  lAt[aLength + 2] = '>';
+}
+
+XmlTextWriter::Element XmlTextWriter::Element::Add(const char* aName) const {
+  XmlTextWriter& w = *fWriter;
+  w.EnterContent(*this);
+  const size_t lLength = std::strlen(aName);
+  const size_t lNameAt = w.PutStartTag(aName, lLength);
+  w.fStartTagOpen = true;
+  w.fOpen.push_back({lNameAt, lLength, ++w.fLastSerial});
+  return Element(w, w.fOpen.size() - 1, w.fLastSerial);
+}
+
+void XmlTextWriter::Element::AddText(const char* aName, std::string_view aText) const {
+  XmlTextWriter& w = *fWriter;
+  w.EnterContent(*this);
+  const size_t lLength = std::strlen(aName);
+  const size_t lNameAt = w.PutStartTag(aName, lLength);
+  const std::string_view lText = UpToNul(aText);
+  if (lText.empty()) {
+    w.Put("/>");
+    return;
+  }
+  w.Put('>');
+  w.PutEscaped(lText, kEscapeInText);
+  w.PutEndTag(lNameAt, lLength);
+}
+
+void XmlTextWriter::Element::AddCurrency(const char* aName, Currency aValue) const {
+  XmlTextWriter& w = *fWriter;
+  w.EnterContent(*this);
+  const size_t lLength = std::strlen(aName);
+  const size_t lNameAt = w.PutStartTag(aName, lLength);
+  w.Put('>');
+  char* lAt = w.Extend(Currency::kMaxTextLength);
+  w.fLength -= Currency::kMaxTextLength - static_cast<size_t>(aValue.WriteTo(lAt) - lAt);
+  w.PutEndTag(lNameAt, lLength);
+}
+
+void XmlTextWriter::Element::SetAttribute(const char* aName, std::string_view aValue) const {
+  XmlTextWriter& w = *fWriter;
+  if (fDepth == 0 || fDepth + 1 != w.fOpen.size() || w.fOpen[fDepth].fSerial != fSerial || !w.fStartTagOpen)
+    throw std::logic_error(std::string("XML attribute ") + aName + " written after the content of its element");
+  w.Put(' ');
+  w.Put(aName);
+  w.Put("=\"");
+  w.PutEscaped(UpToNul(aValue), kEscapeInAttribute);
+  w.Put('"');
+}
+
+void XmlTextWriter::EnterContent(const Element& aParent) {
+  if (aParent.fDepth >= fOpen.size() || fOpen[aParent.fDepth].fSerial != aParent.fSerial)
+    throw std::logic_error("XML element written into an element already closed");
+  CloseDeeperThan(aParent.fDepth);
+  if (fStartTagOpen) {
+    Put('>');
+    fStartTagOpen = false;
+  }
+}
+
+void XmlTextWriter::CloseDeeperThan(size_t aDepth) {
+  while (fOpen.size() > aDepth + 1) {
+    const OpenElement lClosing = fOpen.back();
+    fOpen.pop_back();
+    if (fStartTagOpen) {
+      Put("/>");
+      fStartTagOpen = false;
+      continue;
+    }
+    PutEndTag(lClosing.fNameAt, lClosing.fNameLength);
+  }
+}
+
+std::string XmlTextWriter::Finish() {
+  CloseDeeperThan(0);
+  fText.resize(fLength);
+  fLength = 0;
+  std::string lText = std::move(fText);
+  fText.clear();
+  return lText;
+}
+
+}  // namespace promoe
