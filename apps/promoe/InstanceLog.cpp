@@ -49,10 +49,11 @@ std::string Message(const std::string& aLine) {
 
 std::vector<std::string> LastOpenFailureReasons() {
   std::vector<std::string> lLines;
+  // The library's log thread writes the load's lines after OPEN has answered, and creates the file with
+  // the first of them: wait for the verdict, whether the file is there yet or not.
   for (int lAttempt = 0; lAttempt < 20; ++lAttempt) {
     const std::filesystem::path lLog = NewestInstanceLog();
-    if (lLog.empty()) return {};
-    lLines = LinesSinceLastStart(lLog);
+    lLines = lLog.empty() ? std::vector<std::string>() : LinesSinceLastStart(lLog);
     bool lComplete = false;
     for (const std::string& lLine : lLines) lComplete |= lLine.find(kVerdict) != std::string::npos;
     if (lComplete) break;
