@@ -30,8 +30,9 @@ std::unique_ptr<kIN_PROMOE> LoadExplainingEngine(const std::string& aParameters)
 
 tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBasket) {
   const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
+  pugi::xml_document lXml;
   const std::unique_ptr<kPromoDocument> lDocument =
-      LoadDocument(ExtractDocumentElement(lInput, "PromoDocument"), false, aEngine.Options());
+      LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), false, aEngine.Options());
   tDecisionRecord lRecord;
   lDocument->fDecisionSink = &lRecord;
   aEngine.ApplyPromo(*lDocument);

@@ -27,9 +27,12 @@ pugi::xml_node ParseCustomerDocumentRoot(pugi::xml_document& aXml, const std::st
   if (!lParsed)
     throw std::runtime_error(std::string(aRootName) + " is not well-formed XML: " + lParsed.description() +
                              " at offset " + std::to_string(lParsed.offset));
-  const pugi::xml_node lRoot = aXml.document_element();
-  if (std::string_view(lRoot.name()) != aRootName) throw std::runtime_error(std::string("Root Node must be ") + aRootName);
-  return lRoot;
+  return aXml.document_element();
+}
+
+void RequireDocumentName(pugi::xml_node aElement, const char* aRootName) {
+  if (std::string_view(aElement.name()) != aRootName)
+    throw std::runtime_error(std::string("Root Node must be ") + aRootName);
 }
 
 DateTime ReadHeaderDateTime(pugi::xml_node aHeader, const char* aName) {

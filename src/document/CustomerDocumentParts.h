@@ -15,9 +15,11 @@ namespace promoe {
 // Parts that the customer-promotions and customer-prices documents share, read and written in the forms
 // of the PromoDocument (see kPromoUtil).
 
-// Parses aText into aXml and answers its root element. Throws std::runtime_error when the text is not XML,
-// and "Root Node must be " + aRootName when the root has another name.
+// Parses aText into aXml and answers its root element. Throws std::runtime_error when the text is not XML
+// (aRootName names the document in the message).
 pugi::xml_node ParseCustomerDocumentRoot(pugi::xml_document& aXml, const std::string& aText, const char* aRootName);
+// Throws std::runtime_error "Root Node must be " + aRootName when the element has another name.
+void RequireDocumentName(pugi::xml_node aElement, const char* aRootName);
 
 // A header date that is missing reads as now.
 DateTime ReadHeaderDateTime(pugi::xml_node aHeader, const char* aName);

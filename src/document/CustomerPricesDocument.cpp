@@ -96,10 +96,14 @@ void WriteProduct(XmlElement aProducts, const kPromoDocumentLine& aLine) {
 
 std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(const std::string& aDocument, bool aLoadPE) {
   pugi::xml_document lXml;
-  const pugi::xml_node lRoot = ParseCustomerDocumentRoot(lXml, aDocument, kRootName);
+  return LoadGetCustomerPricesDocument(ParseCustomerDocumentRoot(lXml, aDocument, kRootName), aLoadPE);
+}
+
+std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(pugi::xml_node aRoot, bool aLoadPE) {
+  RequireDocumentName(aRoot, kRootName);
   auto lDocument = std::make_unique<kPromoDocument>();
-  ReadHeader(lRoot, aLoadPE, *lDocument);
-  U::ForEachEntry(U::GetRequiredNode(lRoot, "Products"),
+  ReadHeader(aRoot, aLoadPE, *lDocument);
+  U::ForEachEntry(U::GetRequiredNode(aRoot, "Products"),
                   [&](pugi::xml_node aEntry) { lDocument->fLines.Add(ReadProduct(aEntry, aLoadPE)); });
   for (kPromoDocumentLine* lLine : lDocument->fLines) lLine->CalcNetAmount();
   return lDocument;

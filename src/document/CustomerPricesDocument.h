@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "document/kPromoDocument.h"
@@ -18,6 +19,8 @@ namespace promoe {
 // GetCustomerPricesDocument"), on a missing `Header`, `LoyaltyCustomer`, `Customer` or `Products`, and on a
 // value that does not convert ("Error in processing node UnitBasePrice as currency.\r\n...").
 std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(const std::string& aDocument, bool aLoadPE);
+// The same from the element of a document already parsed; its name is checked as the root's is.
+std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(pugi::xml_node aElement, bool aLoadPE);
 
 // Writes the answer: the header without document discounts or coupon elements, then one `Product` per line
 // with all its discounts as they stand (nothing merged). No declaration, no indentation.

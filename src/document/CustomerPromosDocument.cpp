@@ -71,12 +71,16 @@ void WriteLine(XmlElement aLines, const kGetCustomerPromoDocumentLine& aLine) {
 
 }  // namespace
 
-std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(const std::string& aDocument, bool) {
+std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(const std::string& aDocument, bool aLoadPE) {
   pugi::xml_document lXml;
-  const pugi::xml_node lRoot = ParseCustomerDocumentRoot(lXml, aDocument, kRootName);
+  return LoadGetCustomerPromosDocument(ParseCustomerDocumentRoot(lXml, aDocument, kRootName), aLoadPE);
+}
+
+std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(pugi::xml_node aRoot, bool) {
+  RequireDocumentName(aRoot, kRootName);
   auto lDocument = std::make_unique<kGetCustomerPromoDocument>();
-  ReadHeader(lRoot, *lDocument);
-  U::ForEachEntry(U::GetRequiredNode(lRoot, "Lines"),
+  ReadHeader(aRoot, *lDocument);
+  U::ForEachEntry(U::GetRequiredNode(aRoot, "Lines"),
                   [&](pugi::xml_node aEntry) { lDocument->fLines.push_back(ReadLine(aEntry)); });
   return lDocument;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "document/kGetCustomerPromoDocument.h"
@@ -16,6 +17,8 @@ namespace promoe {
 // GetCustomerPromoDocument"), on a missing `Header`, `LoyaltyCustomer`, `Customer` or `Lines`, and on a
 // value that does not convert ("Error in processing node ApplyLimit as boolean.\r\n...").
 std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(const std::string& aDocument, bool aLoadPE);
+// The same from the element of a document already parsed; its name is checked as the root's is.
+std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(pugi::xml_node aElement, bool aLoadPE);
 
 // Writes the answer: the header with the coupon elements, then one `Line` per promotion available, every
 // element written even when empty. No declaration, no indentation.

@@ -236,6 +236,31 @@ std::string DumpLines(const kPromoDocumentLines& aLines) {
   return lText;
 }
 
+// aText: the element's text as the caller gave it, or null when it has only the element.
+std::unique_ptr<kPromoDocument> ReadDocument(pugi::xml_node aRoot, bool aLoadPE, const DocumentOptions& aOptions,
+                                             const std::string* aText) {
+  if (std::string_view(aRoot.name()) != "PromoDocument") throw std::runtime_error("Root Node must be PromoDocument");
+
+  auto lDocument = std::make_unique<kPromoDocument>();
+  ReadHeader(aRoot, aLoadPE, *lDocument);
+  std::vector<ReadLine> lLines;
+  ReadLines(aRoot, aLoadPE, aOptions, lLines);
+  RequireUniqueLineIds(lLines);
+  if (aOptions.fEnableCartLinePreOrder) SortLines(lLines);
+  for (ReadLine& lLine : lLines) lDocument->fLines.Add(std::move(lLine.fLine));
+  ReadPayments(aRoot, *lDocument);
+  ReadBenefits(aRoot, aLoadPE, *lDocument);
+  ReadPromoChoices(aRoot, *lDocument);
+  ReadPromosApplied(aRoot, *lDocument);
+  for (kPromoDocumentLine* lLine : lDocument->fLines) lLine->CalcNetAmount();
+
+  if (aOptions.fEnableCartLineRowSplit && aOptions.fLog) {
+    aOptions.fLog(lDocument->fId, "PromoDocument INPUT XML\r\n" + (aText ? *aText : U::ElementText(aRoot)));
+    aOptions.fLog(lDocument->fId, "PromoDocument AFTER LOAD SPLIT\r\n" + DumpLines(lDocument->fLines));
+  }
+  return lDocument;
+}
+
 }  // namespace
 
 std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool aLoadPE,
@@ -246,27 +271,11 @@ std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool 
   if (!lParsed)
     throw std::runtime_error(std::string("PromoDocument is not well-formed XML: ") + lParsed.description() +
                              " at offset " + std::to_string(lParsed.offset));
-  const pugi::xml_node lRoot = lXml.document_element();
-  if (std::string_view(lRoot.name()) != "PromoDocument") throw std::runtime_error("Root Node must be PromoDocument");
+  return ReadDocument(lXml.document_element(), aLoadPE, aOptions, &aDocument);
+}
 
-  auto lDocument = std::make_unique<kPromoDocument>();
-  ReadHeader(lRoot, aLoadPE, *lDocument);
-  std::vector<ReadLine> lLines;
-  ReadLines(lRoot, aLoadPE, aOptions, lLines);
-  RequireUniqueLineIds(lLines);
-  if (aOptions.fEnableCartLinePreOrder) SortLines(lLines);
-  for (ReadLine& lLine : lLines) lDocument->fLines.Add(std::move(lLine.fLine));
-  ReadPayments(lRoot, *lDocument);
-  ReadBenefits(lRoot, aLoadPE, *lDocument);
-  ReadPromoChoices(lRoot, *lDocument);
-  ReadPromosApplied(lRoot, *lDocument);
-  for (kPromoDocumentLine* lLine : lDocument->fLines) lLine->CalcNetAmount();
-
-  if (aOptions.fEnableCartLineRowSplit && aOptions.fLog) {
-    aOptions.fLog(lDocument->fId, "PromoDocument INPUT XML\r\n" + aDocument);
-    aOptions.fLog(lDocument->fId, "PromoDocument AFTER LOAD SPLIT\r\n" + DumpLines(lDocument->fLines));
-  }
-  return lDocument;
+std::unique_ptr<kPromoDocument> LoadDocument(pugi::xml_node aElement, bool aLoadPE, const DocumentOptions& aOptions) {
+  return ReadDocument(aElement, aLoadPE, aOptions, nullptr);
 }
 
 }  // namespace promoe

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <pugixml.hpp>
 #include <string>
 
 #include "document/DocumentOptions.h"
@@ -23,5 +24,8 @@ namespace promoe {
 // survives a failure.
 std::unique_ptr<kPromoDocument> LoadDocument(const std::string& aDocument, bool aLoadPE,
                                              const DocumentOptions& aOptions);
+// The same from the `PromoDocument` element of a document already parsed (a request's input is parsed
+// once): the element's own name is checked as the root's is above.
+std::unique_ptr<kPromoDocument> LoadDocument(pugi::xml_node aElement, bool aLoadPE, const DocumentOptions& aOptions);
 
 }  // namespace promoe

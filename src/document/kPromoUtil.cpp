@@ -1,5 +1,6 @@
 #include "document/kPromoUtil.h"
 
+#include <sstream>
 #include <stdexcept>
 
 #include "base/TextUtils.h"
@@ -87,6 +88,12 @@ pugi::xml_node kPromoUtil::GetRequiredNode(pugi::xml_node aParent, const char* a
 void kPromoUtil::ReadAttrs(pugi::xml_node aParent, NameValueList& aAttributes) {
   for (pugi::xml_node lAttr : aParent.child("Attrs").children("Attr"))
     aAttributes.Add(GetAttributeValueAsString(lAttr, "Name") + "=" + GetAttributeValueAsString(lAttr, "Value"));
+}
+
+std::string kPromoUtil::ElementText(pugi::xml_node aElement) {
+  std::ostringstream lText;
+  aElement.print(lText, "", pugi::format_raw, pugi::encoding_utf8);
+  return lText.str();
 }
 
 void kPromoUtil::AddDateTimeNode(XmlTextWriter::Element aParent, const char* aName, DateTime aValue) {

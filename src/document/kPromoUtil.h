@@ -45,6 +45,8 @@ class kPromoUtil {
   // Appends the entries of the child `Attrs` of aParent, when there is one: each `Attr` child gives
   // "Name=Value" from its two attributes; children of other names are skipped.
   static void ReadAttrs(pugi::xml_node aParent, NameValueList& aAttributes);
+  // The element as text, for the trace: no declaration, no indentation.
+  static std::string ElementText(pugi::xml_node aElement);
 
   // Writers of the same forms. Every element is written even when its value is empty.
   // "2026-12-12T18:15:00.000Z", or the local offset instead of "Z" when it is not 0.

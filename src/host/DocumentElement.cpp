@@ -1,8 +1,5 @@
 #include "host/DocumentElement.h"
 
-#include <pugixml.hpp>
-
-#include <sstream>
 #include <stdexcept>
 
 namespace promoe {
@@ -19,16 +16,13 @@ void Parse(pugi::xml_document& aXml, std::string_view aInput) {
 
 }  // namespace
 
-std::string ExtractDocumentElement(std::string_view aInput, const char* aName) {
-  pugi::xml_document lXml;
-  Parse(lXml, aInput);
-  const pugi::xml_node lRoot = lXml.document_element();
+pugi::xml_node FindDocumentElement(pugi::xml_document& aXml, std::string_view aInput, const char* aName) {
+  Parse(aXml, aInput);
+  const pugi::xml_node lRoot = aXml.document_element();
   const pugi::xml_node lElement = lRoot.child(aName);
   if (!lElement)
     throw std::runtime_error(std::string("Element ") + aName + " not found under the root element " + lRoot.name());
-  std::ostringstream lText;
-  lElement.print(lText, "", pugi::format_raw, pugi::encoding_utf8);
-  return lText.str();
+  return lElement;
 }
 
 void CheckWellFormed(std::string_view aInput) {

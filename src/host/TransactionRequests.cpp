@@ -28,36 +28,39 @@ kIN_PROMOE& OpenedInstance() {
 }  // namespace
 
 tExportAnswer ApplyPromoRequest(const std::string& aInput) {
-  const std::string lText = ExtractDocumentElement(aInput, "PromoDocument");
+  pugi::xml_document lXml;
+  const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "PromoDocument");
   // Declared before the lock so that the lock is released first and the document freed after.
   std::unique_ptr<kPromoDocument> lDocument;
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
   // The call's trace reaches the log in large batches; the batch ends before the lock is released.
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
-  lDocument = LoadDocument(lText, false, lEngine.Options());
+  lDocument = LoadDocument(lElement, false, lEngine.Options());
   lEngine.ApplyPromo(*lDocument);
   return {true, SaveDocument(*lDocument, lEngine.Options())};
 }
 
 tExportAnswer GetCustomerPromoRequest(const std::string& aInput) {
-  const std::string lText = ExtractDocumentElement(aInput, "GetCustomerPromoDocument");
+  pugi::xml_document lXml;
+  const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "GetCustomerPromoDocument");
   std::unique_ptr<kGetCustomerPromoDocument> lDocument;
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
-  lDocument = LoadGetCustomerPromosDocument(lText, false);
+  lDocument = LoadGetCustomerPromosDocument(lElement, false);
   lEngine.GetCustomerPromos(*lDocument);
   return {true, SaveGetCustomerPromosDocument(*lDocument)};
 }
 
 tExportAnswer GetCustomerPricesRequest(const std::string& aInput) {
-  const std::string lText = ExtractDocumentElement(aInput, "GetCustomerPricesDocument");
+  pugi::xml_document lXml;
+  const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "GetCustomerPricesDocument");
   std::unique_ptr<kPromoDocument> lDocument;
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
-  lDocument = LoadGetCustomerPricesDocument(lText, false);
+  lDocument = LoadGetCustomerPricesDocument(lElement, false);
   lEngine.GetCustomerPrices(*lDocument);
   return {true, SaveGetCustomerPricesDocument(*lDocument)};
 }
