@@ -195,6 +195,16 @@ std::string Utf16ToUtf8(std::u16string_view aText) {
   std::string lResult;
   lResult.reserve(aText.size());
   for (size_t i = 0; i < aText.size(); ++i) {
+    // A request is nearly all ASCII: a run of it is copied unit for byte in one go.
+    size_t lRunEnd = i;
+    while (lRunEnd < aText.size() && aText[lRunEnd] < 0x80) ++lRunEnd;
+    if (lRunEnd > i) {
+      const size_t lAt = lResult.size();
+      lResult.resize(lAt + (lRunEnd - i));
+      for (size_t k = i; k < lRunEnd; ++k) lResult[lAt + (k - i)] = static_cast<char>(aText[k]);
+      i = lRunEnd;
+      if (i == aText.size()) break;
+    }
     const char16_t lUnit = aText[i];
     char32_t lCode = lUnit;
     if (lUnit >= 0xD800 && lUnit <= 0xDBFF && i + 1 < aText.size() && aText[i + 1] >= 0xDC00 &&
