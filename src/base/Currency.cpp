@@ -76,7 +76,7 @@ std::string Currency::ToString() const {
 
 void Currency::AppendTo(std::string& aOut) const {
   char lText[kMaxTextLength];
-  aOut.append(lText, WriteTo(lText));
+  aOut.append(lText, static_cast<size_t>(WriteTo(lText) - lText));
 }
 
 char* Currency::WriteTo(char* aOut) const {
@@ -84,16 +84,22 @@ char* Currency::WriteTo(char* aOut) const {
   const uint64_t lMagnitude = fUnits < 0 ? 0 - static_cast<uint64_t>(fUnits) : static_cast<uint64_t>(fUnits);
   char* lEnd = aOut;
   if (fUnits < 0) *lEnd++ = '-';
-  lEnd = std::to_chars(lEnd, aOut + kMaxTextLength, lMagnitude / kScale).ptr;
-  uint64_t lFraction = lMagnitude % kScale;
-  if (lFraction != 0) {
-    *lEnd++ = '.';
-    for (uint64_t lUnit = kScale / 10; lFraction != 0; lUnit /= 10) {
-      *lEnd++ = static_cast<char>('0' + lFraction / lUnit);
-      lFraction %= lUnit;
-    }
-  }
-  return lEnd;
+  const uint64_t lWhole = lMagnitude / kScale;
+  if (lWhole < 10)
+    *lEnd++ = static_cast<char>('0' + lWhole);
+  else
+    lEnd = std::to_chars(lEnd, aOut + kMaxTextLength, lWhole).ptr;
+  const auto lFraction = static_cast<uint32_t>(lMagnitude % kScale);
+  if (lFraction == 0) return lEnd;
+  // The four decimals by constant divisors, then the trailing zeros dropped (at least one digit stays).
+  *lEnd++ = '.';
+  lEnd[0] = static_cast<char>('0' + lFraction / 1000);
+  lEnd[1] = static_cast<char>('0' + lFraction / 100 % 10);
+  lEnd[2] = static_cast<char>('0' + lFraction / 10 % 10);
+  lEnd[3] = static_cast<char>('0' + lFraction % 10);
+  size_t lDigits = 4;
+  while (lEnd[lDigits - 1] == '0') --lDigits;
+  return lEnd + lDigits;
 }
 
 Currency Currency::operator+(Currency aOther) const {

@@ -38,7 +38,7 @@ void AppendTracePart(std::string& aOut, const T& aPart) {
   } else if constexpr (std::is_integral_v<T>) {
     char lDigits[24];
     const auto lEnd = std::to_chars(lDigits, lDigits + sizeof lDigits, aPart).ptr;
-    aOut.append(lDigits, lEnd);
+    aOut.append(lDigits, static_cast<size_t>(lEnd - lDigits));
   } else if constexpr (std::is_convertible_v<const T&, std::string_view>) {
     aOut += std::string_view(aPart);
   } else {

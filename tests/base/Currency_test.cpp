@@ -55,6 +55,22 @@ TEST(Currency, ParseAndShortestText) {
   }
 }
 
+TEST(Currency, TextOfUnitsDropsTrailingZerosAndKeepsTheSign) {
+  struct Case {
+    int64_t units;
+    const char* text;
+  };
+  const Case kCases[] = {
+      {0, "0"},          {90000, "9"},       {100000, "10"},     {11000, "1.1"},
+      {10, "0.001"},     {-99990, "-9.999"}, {-1, "-0.0001"},    {123456789, "12345.6789"},
+      {INT64_MAX, "922337203685477.5807"},   {INT64_MIN, "-922337203685477.5808"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.units);
+    EXPECT_EQ(Currency::FromUnits(c.units).ToString(), c.text);
+  }
+}
+
 TEST(Currency, OverflowThrowsInsteadOfWrapping) {
   const Currency lMax = Currency::FromUnits(INT64_MAX);
   EXPECT_THROW(lMax + Currency::FromUnits(1), std::overflow_error);
