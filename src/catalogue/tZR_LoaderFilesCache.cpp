@@ -11,6 +11,7 @@
 
 #include "base/TextUtils.h"
 #include "base/Utf8Path.h"
+#include "base/WholeFile.h"
 
 namespace promoe {
 
@@ -19,7 +20,6 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
-constexpr size_t kReadChunk = 8 * 1024;
 
 // Held exclusively while a final directory is swapped, shared while a file is read from one.
 std::shared_mutex& SwapMutex() {
@@ -107,25 +107,20 @@ std::string DecodeText(std::string&& aBytes) {
   throw std::runtime_error("Cannot read file " + PathToUtf8(aPath) + aReason);
 }
 
-// The file in reads of kReadChunk bytes, without the stream's own buffer and its allocation: a load
-// reads tens of thousands of small files, most in one read.
+// A load reads tens of thousands of small files: each is read whole with the fewest system calls.
 bool ReadFile(const fs::path& aPath, std::string& aMessage) {
   aMessage.clear();
-  std::error_code lError;
-  const fs::file_status lStatus = fs::status(aPath, lError);
-  if (lStatus.type() == fs::file_type::not_found) return false;
-  if (lError || lStatus.type() != fs::file_type::regular) ThrowCannotRead(aPath, ": not a readable file");
-  std::ifstream lFile;
-  lFile.rdbuf()->pubsetbuf(nullptr, 0);
-  lFile.open(aPath, std::ios::binary);
-  if (!lFile.is_open()) ThrowCannotRead(aPath);
   std::string lBytes;
-  char lChunk[kReadChunk];
-  do {
-    lFile.read(lChunk, static_cast<std::streamsize>(kReadChunk));
-    lBytes.append(lChunk, static_cast<size_t>(lFile.gcount()));
-  } while (lFile);
-  if (lFile.bad()) ThrowCannotRead(aPath);
+  switch (ReadWholeFile(aPath, lBytes)) {
+    case tWholeFileRead::NotFound:
+      return false;
+    case tWholeFileRead::NotAFile:
+      ThrowCannotRead(aPath, ": not a readable file");
+    case tWholeFileRead::Failed:
+      ThrowCannotRead(aPath);
+    case tWholeFileRead::Read:
+      break;
+  }
   aMessage = DecodeText(std::move(lBytes));
   return true;
 }
