@@ -1,14 +1,14 @@
 #include "document/kPromoDocumentPromoApplied.h"
 
+#include "base/TraceText.h"
+
 namespace promoe {
 
-std::string ToString(const kPromoDocumentPromosApplied& aPromosApplied) {
-  std::string lText;
-  for (const auto& lApplied : aPromosApplied)
-    lText += " PROMO [" + lApplied->fPromoDefinition + "] Source [" + lApplied->fSource + "] Discount Amount [" +
-             lApplied->fDiscountAmount.ToString() + "] Amount Before Discount [" +
-             lApplied->fAmountBeforeDiscount.ToString() + "]; ";
-  return lText;
+void AppendTraceText(std::string& aOut, const TracePromosApplied& aPart) {
+  for (const auto& lApplied : aPart.fList)
+    AppendTraceParts(aOut, " PROMO [", lApplied->fPromoDefinition, "] Source [", lApplied->fSource,
+                     "] Discount Amount [", lApplied->fDiscountAmount, "] Amount Before Discount [",
+                     lApplied->fAmountBeforeDiscount, "]; ");
 }
 
 }  // namespace promoe

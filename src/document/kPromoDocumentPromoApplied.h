@@ -26,7 +26,11 @@ class kPromoDocumentPromoApplied {
 
 using kPromoDocumentPromosApplied = std::vector<std::unique_ptr<kPromoDocumentPromoApplied>>;
 
-// Per entry " PROMO [code] Source [src] Discount Amount [a] Amount Before Discount [b]; ".
-std::string ToString(const kPromoDocumentPromosApplied& aPromosApplied);
+// A piece of a trace line, written straight into the line: per entry " PROMO [code] Source [src] Discount
+// Amount [a] Amount Before Discount [b]; ".
+struct TracePromosApplied {
+  const kPromoDocumentPromosApplied& fList;
+};
+void AppendTraceText(std::string& aOut, const TracePromosApplied& aPart);
 
 }  // namespace promoe

@@ -41,7 +41,7 @@ int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
                       "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "]");
         if (TracesSteps()) {
           Trace("Promo applied to this document [", CommaList{aDocument.fPromoAppliedToThisDocument}, "]");
-          Trace("Promo Definition Applied [", ToString(aDocument.fPromoDefinitionApplied), "]");
+          Trace("Promo Definition Applied [", TracePromosApplied{aDocument.fPromoDefinitionApplied}, "]");
         }
         AnalyzePromoCustomerPrice(aDocument, *lItem, lPromoCouponUsed);
       }

@@ -40,7 +40,7 @@ int32_t kPromoEngine::GetCustomerPromos(kGetCustomerPromoDocument& aDocument) co
         for (const auto& lItem : lSubItem->fSub2ItemList) {
           TraceDecision(aDocument.fId, "Analyzing Promo ", lItem->fDefinition->fCode, " [P", lSubItem->fPriority, "]");
           if (TracesSteps())
-            Trace(aDocument.fId, "Promo applied to this document [", ToString(aDocument.fPromoDefinitionApplied), "]");
+            Trace(aDocument.fId, "Promo applied to this document [", TracePromosApplied{aDocument.fPromoDefinitionApplied}, "]");
           AnalyzeCustomerPromo(aDocument, *lItem);
         }
       }

@@ -67,7 +67,7 @@ bool kPromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool
                   lDefinition.fUsageLimitRule_Code, "] ForcePromoChoice [", Flag(lDefinition.fForcePromoChoice), "]");
     if (fEngine.TracesSteps()) {
       Trace("Promo applied to this document [", CommaList{fDocument.fPromoAppliedToThisDocument}, "]");
-      Trace("Promo Definition Applied [", ToString(fDocument.fPromoDefinitionApplied), "]");
+      Trace("Promo Definition Applied [", TracePromosApplied{fDocument.fPromoDefinitionApplied}, "]");
     }
     TraceDocumentChoices();
 

@@ -158,7 +158,9 @@ TEST_F(kPromoDocumentLinesTest, TextForms) {
   lApplied.push_back(std::make_unique<kPromoDocumentPromoApplied>());
   lApplied[1]->fPromoDefinition = "PD2";
   lApplied[1]->fSource = "POS";
-  EXPECT_EQ(ToString(lApplied),
+  std::string lText;
+  AppendTraceText(lText, TracePromosApplied{lApplied});
+  EXPECT_EQ(lText,
             " PROMO [PD1] Source [PE] Discount Amount [1.5] Amount Before Discount [15];  PROMO [PD2] Source [POS] "
             "Discount Amount [0] Amount Before Discount [0]; ");
 }
