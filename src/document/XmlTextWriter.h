@@ -34,7 +34,7 @@ class XmlTextWriter {
     Element(XmlTextWriter& aWriter, size_t aDepth, uint64_t aSerial)
         : fWriter(&aWriter), fDepth(aDepth), fSerial(aSerial) {}
     XmlTextWriter* fWriter;
-    size_t fDepth;     // the number of elements open around its content
+    size_t fDepth;     // its place in the writer's open elements, 0 for the document
     uint64_t fSerial;  // tells it apart from a later element at the same depth
   };
 
