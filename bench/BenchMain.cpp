@@ -1,6 +1,8 @@
 // promoe_bench without arguments prints the table of the performance targets; "profile LEVEL N"
 // makes N evaluations for an instruction profiler (see RunProfileCalls); "open SMALL LARGE ROUNDS"
-// alternates OPEN from cache files of two catalogue sizes (see RunOpenRatio); with any other argument it
+// alternates OPEN from cache files of two catalogue sizes (see RunOpenRatio); "memory ROUNDS" compares
+// page faults and processor time per call with glibc's allocator as it is and with freed memory kept
+// (see RunMemoryBetweenCalls; "memory-round" is one process of it); with any other argument it
 // is the Google Benchmark runner of every BM_ benchmark, the arguments passed on
 // (--benchmark_filter=..., or "all" for every benchmark with the defaults).
 #include <benchmark/benchmark.h>
@@ -8,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "MemoryBetweenCalls.h"
 #include "OpenRatio.h"
 #include "PerformanceTable.h"
 
@@ -17,6 +20,8 @@ int main(int aArgc, char** aArgv) {
     return promoe::bench::RunProfileCalls(aArgv[2], std::atoi(aArgv[3]));
   if (aArgc == 5 && std::strcmp(aArgv[1], "open") == 0)
     return promoe::bench::RunOpenRatio(std::atoi(aArgv[2]), std::atoi(aArgv[3]), std::atoi(aArgv[4]));
+  if (aArgc == 3 && std::strcmp(aArgv[1], "memory") == 0) return promoe::bench::RunMemoryBetweenCalls(std::atoi(aArgv[2]));
+  if (aArgc == 2 && std::strcmp(aArgv[1], "memory-round") == 0) return promoe::bench::RunMemoryRound();
   if (aArgc == 2 && std::strcmp(aArgv[1], "all") == 0) aArgc = 1;
   benchmark::Initialize(&aArgc, aArgv);
   if (benchmark::ReportUnrecognizedArguments(aArgc, aArgv)) return 1;

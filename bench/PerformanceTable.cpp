@@ -4,11 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <exception>
 #include <functional>
-#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +19,7 @@
 #include "PugixmlFloor.h"
 #include "SyntheticBasket.h"
 #include "SyntheticCatalogue.h"
+#include "Workers.h"
 #include "ZRIN_PROMOE_10.h"
 #include "base/TextUtils.h"
 
@@ -38,63 +37,6 @@ constexpr int kDropCalls = 300;
 constexpr double kRoundSeconds = 0.25;
 
 double Seconds(Clock::duration aDuration) { return std::chrono::duration<double>(aDuration).count(); }
-
-// Long-lived worker threads, as a host's: a job handed to some of them starts on all at once.
-class tWorkers {
- public:
-  explicit tWorkers(int aCount) {
-    for (int lIndex = 0; lIndex < aCount; ++lIndex) fThreads.emplace_back([this, lIndex] { Serve(lIndex); });
-  }
-  ~tWorkers() {
-    {
-      std::lock_guard lGuard(fLock);
-      fStop = true;
-    }
-    fChanged.notify_all();
-    for (std::thread& lThread : fThreads) lThread.join();
-  }
-  tWorkers(const tWorkers&) = delete;
-  tWorkers& operator=(const tWorkers&) = delete;
-
-  // Runs aJob on the first aThreads workers together; answers the seconds until the last ended.
-  double Run(int aThreads, const std::function<void()>& aJob) {
-    std::unique_lock lGuard(fLock);
-    fJob = &aJob;
-    fActive = aThreads;
-    fPending = aThreads;
-    ++fGeneration;
-    const Clock::time_point lStart = Clock::now();
-    fChanged.notify_all();
-    fChanged.wait(lGuard, [this] { return fPending == 0; });
-    return Seconds(Clock::now() - lStart);
-  }
-
- private:
-  void Serve(int aIndex) {
-    uint64_t lSeen = 0;
-    std::unique_lock lGuard(fLock);
-    for (;;) {
-      fChanged.wait(lGuard, [&] { return fStop || fGeneration != lSeen; });
-      if (fStop) return;
-      lSeen = fGeneration;
-      if (aIndex >= fActive) continue;
-      const std::function<void()>& lJob = *fJob;
-      lGuard.unlock();
-      lJob();
-      lGuard.lock();
-      if (--fPending == 0) fChanged.notify_all();
-    }
-  }
-
-  std::mutex fLock;
-  std::condition_variable fChanged;
-  const std::function<void()>* fJob = nullptr;  // guarded by fLock
-  int fActive = 0;                              // guarded by fLock
-  int fPending = 0;                             // guarded by fLock
-  uint64_t fGeneration = 0;                     // guarded by fLock
-  bool fStop = false;                           // guarded by fLock
-  std::vector<std::thread> fThreads;
-};
 
 std::function<void()> Repeat(int aTimes, std::function<void()> aJob) {
   return [aTimes, aJob = std::move(aJob)] {

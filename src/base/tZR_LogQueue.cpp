@@ -31,6 +31,28 @@ tkLogPopResult tZR_LogQueue::PopAll(std::vector<tZR_LogLines>& aBatches) {
   return fShutDown ? tkLogPopResult::lpr_Abandoned : tkLogPopResult::lpr_TimedOut;
 }
 
+void tZR_LogQueue::Recycle(std::vector<tZR_LogLines>& aBatches) {
+  {
+    std::lock_guard lGuard(fLock);
+    for (tZR_LogLines& lBatch : aBatches) {
+      if (fSpares.size() == kSpares) break;
+      const size_t lCapacity = lBatch.Text().capacity();
+      if (lCapacity < kSpareBytes || lCapacity > kSpareMaxBytes) continue;
+      lBatch.Clear();
+      fSpares.push_back(std::move(lBatch));
+    }
+  }
+  aBatches.clear();
+}
+
+tZR_LogLines tZR_LogQueue::TakeSpare() {
+  std::lock_guard lGuard(fLock);
+  if (fSpares.empty()) return tZR_LogLines();
+  tZR_LogLines lSpare = std::move(fSpares.back());
+  fSpares.pop_back();
+  return lSpare;
+}
+
 void tZR_LogQueue::ShutDown() {
   {
     std::lock_guard lGuard(fLock);

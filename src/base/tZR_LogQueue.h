@@ -22,8 +22,18 @@ enum class tkLogPopResult {
 // come in batches and the bound counts lines, so memory stays bounded whatever the batch sizes.
 // A push never waits: a batch that does not fit, or any batch after shut-down, is refused whole at
 // once. After shut-down every batch already queued is still handed out. Thread-safe.
+//
+// Written batches come back (Recycle) and writers take them again (TakeSpare): a batch's memory then
+// stays with the log instead of being freed on the log thread and allocated again, page by page, by
+// the next transaction (glibc gives a worker thread's freed memory back to the system between calls).
 class tZR_LogQueue {
  public:
+  // Spare batches kept at most, and the capacities kept: a batch's, not a single line's, nor that of
+  // a batch one very long line has grown (so the spares hold 4 MB at most).
+  static constexpr size_t kSpares = 16;
+  static constexpr size_t kSpareBytes = 64 * 1024;
+  static constexpr size_t kSpareMaxBytes = 256 * 1024;
+
   tZR_LogQueue(size_t aDepth, std::chrono::milliseconds aPopWait);
   tZR_LogQueue(const tZR_LogQueue&) = delete;
   tZR_LogQueue& operator=(const tZR_LogQueue&) = delete;
@@ -33,6 +43,11 @@ class tZR_LogQueue {
   // Waits up to the pop wait for a batch, then moves every queued batch, in order, into aBatches
   // (which it clears first).
   tkLogPopResult PopAll(std::vector<tZR_LogLines>& aBatches);
+  // Keeps, emptied, the written aBatches whose capacity is from kSpareBytes to kSpareMaxBytes, up to
+  // kSpares in all; clears aBatches.
+  void Recycle(std::vector<tZR_LogLines>& aBatches);
+  // An empty batch: a spare one, with its memory, when there is one.
+  tZR_LogLines TakeSpare();
   // Refuses further pushes and wakes every waiter; harmless a second time.
   void ShutDown();
   bool IsShutDown() const;
@@ -46,6 +61,7 @@ class tZR_LogQueue {
   std::vector<tZR_LogLines> fBatches;  // guarded by fLock
   size_t fLineCount = 0;               // guarded by fLock; the lines of fBatches
   bool fShutDown = false;              // guarded by fLock
+  std::vector<tZR_LogLines> fSpares;   // guarded by fLock; empty batches with memory
 };
 
 }  // namespace promoe

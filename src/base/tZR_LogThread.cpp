@@ -72,6 +72,7 @@ void tZR_LogThread::Execute() {
           fFile->WriteToFile(lBatches);
         } catch (...) {
         }
+        fQueue.Recycle(lBatches);
         ReportDrops();
         break;
       case tkLogPopResult::lpr_TimedOut:

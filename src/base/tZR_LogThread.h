@@ -41,6 +41,8 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   void Start();
   // Queues finished lines without waiting; a full or shut-down queue drops them and counts the drop.
   void Push(tZR_LogLines&& aLines);
+  // An empty batch to fill, with the memory of one already written when there is one.
+  tZR_LogLines TakeSpare() { return fQueue.TakeSpare(); }
   // Lines refused by the queue since construction.
   int64_t DroppedTotal() const { return fDroppedTotal.load(); }
   // Shuts the queue down and asks the thread to end once every queued line is written. Waits for

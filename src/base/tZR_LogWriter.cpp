@@ -50,21 +50,27 @@ thread_local tZR_LogWriter::Batch* tOpenBatch = nullptr;
 }  // namespace
 
 tZR_LogWriter::Batch::Batch(tZR_LogWriter* aWriter) : fWriter(aWriter), fOuter(tOpenBatch) {
-  if (fWriter) fLines.Text().reserve(kBatchBytes + kBatchBytes / 4);
+  if (fWriter) fLines = Fresh();
   tOpenBatch = this;
 }
 
 tZR_LogWriter::Batch::~Batch() {
   tOpenBatch = fOuter;
-  Hand();
+  if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
+  fWriter->fThread->Push(std::move(fLines));
 }
 
 void tZR_LogWriter::Batch::Hand() {
   if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
-  tZR_LogLines lLines;
-  lLines.Text().reserve(kBatchBytes + kBatchBytes / 4);
+  tZR_LogLines lLines = Fresh();
   std::swap(lLines, fLines);
   fWriter->fThread->Push(std::move(lLines));
+}
+
+tZR_LogLines tZR_LogWriter::Batch::Fresh() const {
+  tZR_LogLines lLines = fWriter->fThread->TakeSpare();
+  lLines.Text().reserve(kBatchBytes + kBatchBytes / 4);
+  return lLines;
 }
 
 tZR_LogWriter::Batch* tZR_LogWriter::OpenBatch() {

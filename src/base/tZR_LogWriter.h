@@ -22,7 +22,8 @@ class tZR_LogThread;
 //
 // A thread that writes many lines in a row (a transaction's trace) opens a Batch: its lines then
 // collect in the batch's buffer and reach the queue together, every kBatchBytes and when the batch
-// ends, instead of one queue entry and one allocation per line.
+// ends, instead of one queue entry and one allocation per line. A batch fills the memory of one the
+// log thread has written when there is one (tZR_LogQueue::TakeSpare).
 //
 // Line: "yyyy-mm-dd hh:mm:ss:zzz" [" - " + GUID] + (" - ERROR - " | " - ") + message, ended by CR LF.
 //
@@ -45,7 +46,10 @@ class tZR_LogWriter {
 
    private:
     friend class tZR_LogWriter;
+    // Queues the lines so far and goes on in an empty buffer.
     void Hand();
+    // An empty buffer for the lines to come.
+    tZR_LogLines Fresh() const;
 
     tZR_LogWriter* const fWriter;
     Batch* const fOuter;  // the batch this thread had open before

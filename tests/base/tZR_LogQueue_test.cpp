@@ -64,5 +64,39 @@ TEST(tZR_LogQueue, ShutDownRefusesPushesButHandsOutWhatIsQueued) {
   EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_Abandoned);
 }
 
+// A batch of one line, with aCapacity of memory.
+tZR_LogLines Batch(size_t aCapacity, const std::string& aLine) {
+  tZR_LogLines lBatch;
+  lBatch.Text().reserve(aCapacity);
+  lBatch.Add(aLine);
+  return lBatch;
+}
+
+// Written batches come back empty with their memory: a writer filling one sees none of its old lines.
+// Single lines, batches one long line has grown, and any beyond the stock's bound are let go.
+TEST(tZR_LogQueue, SparesAreWrittenBatchesEmptiedWithTheirMemory) {
+  tZR_LogQueue lQueue(100, 1ms);
+  std::vector<tZR_LogLines> lWritten;
+  lWritten.push_back(Lines({"single"}));
+  lWritten.push_back(Batch(tZR_LogQueue::kSpareMaxBytes + 1, "grown"));
+  for (size_t i = 0; i < tZR_LogQueue::kSpares + 2; ++i)
+    lWritten.push_back(Batch(tZR_LogQueue::kSpareBytes, "batch " + std::to_string(i)));
+  lQueue.Recycle(lWritten);
+  EXPECT_TRUE(lWritten.empty());
+
+  for (size_t i = 0; i < tZR_LogQueue::kSpares; ++i) {
+    SCOPED_TRACE(i);
+    tZR_LogLines lSpare = lQueue.TakeSpare();
+    EXPECT_TRUE(lSpare.Empty());
+    EXPECT_EQ(lSpare.Text(), "");
+    EXPECT_GE(lSpare.Text().capacity(), tZR_LogQueue::kSpareBytes);
+    EXPECT_LE(lSpare.Text().capacity(), tZR_LogQueue::kSpareMaxBytes);
+    lSpare.Add("new");
+    EXPECT_EQ(lSpare.Count(), 1u);
+    EXPECT_EQ(lSpare.Text(), "new\r\n");
+  }
+  EXPECT_LT(lQueue.TakeSpare().Text().capacity(), tZR_LogQueue::kSpareBytes);
+}
+
 }  // namespace
 }  // namespace promoe

@@ -235,5 +235,36 @@ TEST(tZR_LogWriter, BatchIsHandedOnAtItsSizeAndAtItsEnd) {
   EXPECT_TRUE(lLines.back().ends_with(" - last"));
 }
 
+// Once the log thread has written a batch, the batch handed on after it fills that batch's memory
+// again: every line still reaches the file once, in order.
+TEST(tZR_LogWriter, BatchesFillingWrittenBatchesMemoryCarryOnlyTheirOwnLines) {
+  TempDirectory lDirectory;
+  const auto lGate = std::make_shared<LogThreadGate>();
+  const std::string lFiller(100, 'x');
+  const size_t lPerBatch = tZR_LogWriter::kBatchBytes / lFiller.size() + 1;
+  constexpr int kBatches = 4;
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    lFile = lWriter.FileName();
+    ASSERT_TRUE(lGate->WaitForArrivals(1));
+    tZR_LogWriter::Batch lBatch(&lWriter);
+    for (int b = 0; b < kBatches; ++b) {
+      for (size_t i = 0; i < lPerBatch; ++i)
+        lWriter.Write(tZR_MessageType::let_info, std::to_string(b) + " " + std::to_string(i) + " " + lFiller);
+      // The batch just handed on is written and back in the stock before the next one fills up.
+      lGate->Allow();
+      ASSERT_TRUE(lGate->WaitForArrivals(b + 2));
+    }
+    lGate->Open();
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  ASSERT_EQ(lLines.size(), kBatches * lPerBatch);
+  for (size_t n = 0; n < lLines.size(); ++n)
+    ASSERT_TRUE(lLines[n].ends_with(" - " + std::to_string(n / lPerBatch) + " " + std::to_string(n % lPerBatch) + " " +
+                                    lFiller))
+        << n << ": " << lLines[n];
+}
+
 }  // namespace
 }  // namespace promoe

@@ -1,0 +1,49 @@
+#include "Workers.h"
+
+#include <chrono>
+
+namespace promoe::bench {
+
+tWorkers::tWorkers(int aCount) {
+  for (int lIndex = 0; lIndex < aCount; ++lIndex) fThreads.emplace_back([this, lIndex] { Serve(lIndex); });
+}
+
+tWorkers::~tWorkers() {
+  {
+    std::lock_guard lGuard(fLock);
+    fStop = true;
+  }
+  fChanged.notify_all();
+  for (std::thread& lThread : fThreads) lThread.join();
+}
+
+double tWorkers::Run(int aThreads, const std::function<void()>& aJob) {
+  using Clock = std::chrono::steady_clock;
+  std::unique_lock lGuard(fLock);
+  fJob = &aJob;
+  fActive = aThreads;
+  fPending = aThreads;
+  ++fGeneration;
+  const Clock::time_point lStart = Clock::now();
+  fChanged.notify_all();
+  fChanged.wait(lGuard, [this] { return fPending == 0; });
+  return std::chrono::duration<double>(Clock::now() - lStart).count();
+}
+
+void tWorkers::Serve(int aIndex) {
+  uint64_t lSeen = 0;
+  std::unique_lock lGuard(fLock);
+  for (;;) {
+    fChanged.wait(lGuard, [&] { return fStop || fGeneration != lSeen; });
+    if (fStop) return;
+    lSeen = fGeneration;
+    if (aIndex >= fActive) continue;
+    const std::function<void()>& lJob = *fJob;
+    lGuard.unlock();
+    lJob();
+    lGuard.lock();
+    if (--fPending == 0) fChanged.notify_all();
+  }
+}
+
+}  // namespace promoe::bench

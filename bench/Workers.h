@@ -1,0 +1,36 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace promoe::bench {
+
+// Long-lived worker threads, as a host's: a job handed to some of them starts on all at once.
+class tWorkers {
+ public:
+  explicit tWorkers(int aCount);
+  ~tWorkers();
+  tWorkers(const tWorkers&) = delete;
+  tWorkers& operator=(const tWorkers&) = delete;
+
+  // Runs aJob on the first aThreads workers together; answers the seconds until the last ended.
+  double Run(int aThreads, const std::function<void()>& aJob);
+
+ private:
+  void Serve(int aIndex);
+
+  std::mutex fLock;
+  std::condition_variable fChanged;
+  const std::function<void()>* fJob = nullptr;  // guarded by fLock
+  int fActive = 0;                              // guarded by fLock
+  int fPending = 0;                             // guarded by fLock
+  uint64_t fGeneration = 0;                     // guarded by fLock
+  bool fStop = false;                           // guarded by fLock
+  std::vector<std::thread> fThreads;
+};
+
+}  // namespace promoe::bench
