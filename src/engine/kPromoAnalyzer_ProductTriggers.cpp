@@ -129,10 +129,7 @@ int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_
   return lCount;
 }
 
-tEvaluationLines& kPromoAnalyzer::Lines() {
-  if (fDocument.fEvaluationLines) return *fDocument.fEvaluationLines;
-  return fOwnLines ? *fOwnLines : fOwnLines.emplace(fEngine, fDocument.fLines);
-}
+tEvaluationLines& kPromoAnalyzer::Lines() { return EvaluationLinesOf(fEngine, fDocument, fOwnLines); }
 
 const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() {
   return Lines().EnabledSaleLines(fDefinition);
