@@ -91,7 +91,7 @@ bool kPromoAnalyzer::IsEligible() {
   }
   if (fDefinition.fStrictlyNotCumulative) {
     for (const std::string& lCode : lApplied) {
-      if (!IsConflictingUse(fDefinition, lCode, fEngine.PromoDefinitionList())) continue;
+      if (!IsConflictingUse(fDefinition, lCode, Lines().Find(lCode))) continue;
       NotApplied(Rule::NotCumulative, lCode, " is strictly not cumulative with promo ", lCode);
       return false;
     }
