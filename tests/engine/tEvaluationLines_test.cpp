@@ -52,7 +52,8 @@ TEST_F(EvaluationLinesTest, EnabledSaleLinesPerDefinition) {
     tEvaluationLines lLines(fEngine, fDocument.fLines);
     for (int lRound = 0; lRound < 2; ++lRound) {
       using Expected = std::pair<const kPromoDefinition*, const char*>;
-      for (const auto& [lDefinition, lExpected] : {Expected{&lA, c.expectedA}, {&lB, c.expectedB}, {&lC, c.expectedC}}) {
+      for (const auto& [lDefinition, lExpected] :
+           {Expected{&lA, c.expectedA}, {&lB, c.expectedB}, {&lC, c.expectedC}}) {
         SCOPED_TRACE(lDefinition->fCode);
         const tEvaluationLines::tEnabledLines& lEnabled = lLines.EnabledLines(*lDefinition);
         bool lOnSelectedLines = false;
