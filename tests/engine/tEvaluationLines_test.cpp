@@ -110,5 +110,20 @@ TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
   }
 }
 
+// A use entry freed and another made in its place bring a new code at the address of the old one.
+TEST_F(EvaluationLinesTest, FindsTheCodeNowAtAnAddressAskedAboutBefore) {
+  const kPromoDefinition& lA = Definition("A");
+  const kPromoDefinition& lB = Definition("B");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  std::string lCode = "A";
+  EXPECT_EQ(lLines.Find(lCode), &lA);
+  lCode = "B";
+  EXPECT_EQ(lLines.Find(lCode), &lB);
+  lCode = "MISSING";
+  EXPECT_EQ(lLines.Find(lCode), nullptr);
+  lCode = "A";
+  EXPECT_EQ(lLines.Find(lCode), &lA);
+}
+
 }  // namespace
 }  // namespace promoe::test
