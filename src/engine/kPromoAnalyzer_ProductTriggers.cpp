@@ -158,6 +158,7 @@ Currency kPromoAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kP
 }
 
 void kPromoAnalyzer::TraceProductLine(const kPromoDocumentLine& aLine, std::string_view aValueLabel, Currency aValue) {
+  if (!fEngine.TracesSteps()) return;  // asked per line and trigger of every candidate
   Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "] ", aValueLabel, " [", aValue, "]");
   TraceLineUse(aLine, "   ");
 }
