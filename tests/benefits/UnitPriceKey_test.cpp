@@ -24,6 +24,12 @@ TEST(UnitPriceKey, ThreeDecimalsWithoutPointPaddedToElevenCharacters) {
       // From 100 000 000 the key keeps only its last 11 characters.
       {"123456789.5", "1", "23456789500"},
       {"5", "0", "00000000000"},
+      // A return: negative quantity, negative price, the sign among the padding.
+      {"10", "-4", "000000-2500"},
+      {"0.0015", "-1", "000000000-2"},
+      // Amounts whose thousandths overflow 64-bit arithmetic.
+      {"900000000000000", "7", "28571428571"},
+      {"-900000000000000", "0.0007", "14285714286"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(std::string(lCase.netAmount) + " / " + lCase.quantity);
