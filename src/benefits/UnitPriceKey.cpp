@@ -52,4 +52,11 @@ std::string UnitPriceKey(Currency aNetAmount, Currency aQuantity) {
   return LastDigitsPadded(Thousandths(Int128(lNet), Int128(lQuantity)).ToString());
 }
 
+uint64_t UnitPriceRank(std::string_view aKey) {
+  // "-" sorts before the digits: base 11, "-" the smallest figure.
+  uint64_t lRank = 0;
+  for (const char lChar : aKey) lRank = lRank * 11 + (lChar == '-' ? 0 : static_cast<uint64_t>(lChar - '0') + 1);
+  return lRank;
+}
+
 }  // namespace promoe

@@ -45,5 +45,16 @@ TEST(UnitPriceKey, TextOrderIsPriceOrderBelowOneHundredMillion) {
   }
 }
 
+// Sorting by rank must give the order of the keys' texts, the sign among the padding included.
+TEST(UnitPriceKey, RanksFollowTheTextOrderOfTheKeys) {
+  const char* kTextOrder[] = {"-0000000001", "000000-2500", "000000000-2", "00000000000", "00000000001",
+                              "00000000010", "00000002500", "09999999999", "1-000000000", "99999999999"};
+  for (size_t i = 1; i < std::size(kTextOrder); ++i) {
+    SCOPED_TRACE(kTextOrder[i]);
+    ASSERT_LT(std::string_view(kTextOrder[i - 1]), std::string_view(kTextOrder[i]));
+    EXPECT_LT(UnitPriceRank(kTextOrder[i - 1]), UnitPriceRank(kTextOrder[i]));
+  }
+}
+
 }  // namespace
 }  // namespace promoe
