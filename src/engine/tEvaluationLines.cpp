@@ -1,5 +1,7 @@
 #include "engine/tEvaluationLines.h"
 
+#include <stdexcept>
+
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/PromoEnabledLines.h"
@@ -10,11 +12,20 @@ namespace promoe {
 tEvaluationLines::tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines)
     : fEngine(aEngine), fLines(aLines) {
   fPositions.reserve(aLines.Count());
+  fSameIdPositions.reserve(aLines.Count());
+  std::unordered_map<std::string_view, uint32_t> lFirstById;
   uint32_t lPosition = 0;
   for (const kPromoDocumentLine* lLine : aLines) {
+    fSameIdPositions.push_back(lFirstById.try_emplace(lLine->fId, lPosition).first->second);
     fPositions.emplace(lLine, lPosition++);
     fListedCodes.insert(lLine->fPromoDefinitionCodes.begin(), lLine->fPromoDefinitionCodes.end());
   }
+}
+
+uint32_t tEvaluationLines::SameIdPosition(const kPromoDocumentLine& aLine) const {
+  const auto lPosition = fPositions.find(&aLine);
+  if (lPosition == fPositions.end()) throw std::logic_error("tEvaluationLines: not a line of the document");
+  return fSameIdPositions[lPosition->second];
 }
 
 const tEvaluationLines::tEnabledLines& tEvaluationLines::EnabledLines(const kPromoDefinition& aDefinition) {

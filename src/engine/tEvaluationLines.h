@@ -46,6 +46,10 @@ class tEvaluationLines {
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
   // list once per code and then through a hash: every use entry of every line asks for one.
   const kPromoDefinition* Find(std::string_view aCode);
+  // Lines of the same fId count as one line: the position of the first of them, below Count(). Throws
+  // std::logic_error for a line that is not one of the document's.
+  uint32_t SameIdPosition(const kPromoDocumentLine& aLine) const;
+  size_t Count() const { return fSameIdPositions.size(); }
 
  private:
   enum class tMembership : uint8_t { Unknown, Out, In };
@@ -61,6 +65,7 @@ class tEvaluationLines {
   tEnabledLines fSelectedLines;  // reused for definitions on selected lines
   const kPromoDefinition* fSelectedDefinition = nullptr;  // whose lines fSelectedLines holds
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
+  std::vector<uint32_t> fSameIdPositions;  // per position
   // Per cluster code (the catalogue's strings, which outlive the evaluation), one answer per position.
   std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).

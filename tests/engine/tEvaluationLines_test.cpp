@@ -99,6 +99,19 @@ TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
   }
 }
 
+TEST_F(EvaluationLinesTest, LinesOfTheSameIdShareThePositionOfTheFirst) {
+  const kPromoDocumentLine& lA = Line("A", "P1", "1");
+  const kPromoDocumentLine& lB = Line("B", "P1", "1");
+  const kPromoDocumentLine& lA2 = Line("A", "P2", "1");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  EXPECT_EQ(lLines.Count(), 3u);
+  EXPECT_EQ(lLines.SameIdPosition(lA), 0u);
+  EXPECT_EQ(lLines.SameIdPosition(lB), 1u);
+  EXPECT_EQ(lLines.SameIdPosition(lA2), 0u);
+  const kPromoDocumentLine lOutside;
+  EXPECT_THROW(lLines.SameIdPosition(lOutside), std::logic_error);
+}
+
 // Asked with codes from use entries that are freed during the evaluation: the index must not keep them.
 TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
   const kPromoDefinition& lA = Definition("A");
