@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "base/Currency.h"
 
@@ -12,5 +14,9 @@ namespace promoe {
 // as text; text order equals price order for unit prices below 100 000 000. A quantity of 0 has no
 // unit price and is never a candidate; it gives the key of 0.
 std::string UnitPriceKey(Currency aNetAmount, Currency aQuantity);
+
+// A key of UnitPriceKey as a number in the keys' text order, for sorting many of them: keys of 11
+// characters, digits and "-", compare as their ranks do.
+uint64_t UnitPriceRank(std::string_view aKey);
 
 }  // namespace promoe

@@ -117,6 +117,8 @@ class kPromoBenefitManager {
   bool ApplyPriceList();
   bool IsEligibleForFixedPrice(const kPromoDocumentLine& aLine) const;
   void FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency& aItemsToInvolve);
+  // GetLineQuantity for the promotion, through the evaluation's index when there is one.
+  Currency RemainingQuantity(const kPromoDocumentLine& aLine) const;
   void FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency& aItemsToInvolve,
                                kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
   bool FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive);

@@ -6,10 +6,11 @@
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
-#include "document/kPromoDocumentLine.h"
+#include "document/kPromoDocument.h"
 #include "engine/LineUseTracking.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSub2Item.h"
+#include "engine/tEvaluationLines.h"
 
 // A number of units sold at the benefit's price: the discount of a line is its current amount less
 // its amount at that price. A line whose special price is already at or below the price keeps it.
@@ -83,12 +84,18 @@ bool kPromoBenefitManager::FixedUnitPrice() {
   return lWalk.fResult;
 }
 
+Currency kPromoBenefitManager::RemainingQuantity(const kPromoDocumentLine& aLine) const {
+  const kPromoDefinition& lDefinition = *fItem->fDefinition;
+  if (fDocument && fDocument->fEvaluationLines) return GetLineQuantity(aLine, lDefinition, *fDocument->fEvaluationLines);
+  return GetLineQuantity(aLine, lDefinition, fEngine->PromoDefinitionList());
+}
+
 void kPromoBenefitManager::FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine,
                                                    Currency& aItemsToInvolve) {
   const Currency lFixedPrice = fPromoBenefit->fAmount;
   const bool lLimited = fPromoBenefit->fNrItems > Currency();
   // The units other promotions took, that this one may not share, keep their price.
-  const Currency lRemaining = GetLineQuantity(aLine, *fItem->fDefinition, fEngine->PromoDefinitionList());
+  const Currency lRemaining = RemainingQuantity(aLine);
   const Currency lPrice = PriceBasis(aLine);
   const bool lPartlyTaken = aLine.fQuantity > lRemaining;
   Currency lAmountBeforeDiscount;
@@ -126,7 +133,7 @@ void kPromoBenefitManager::FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDoc
                                                    kLinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
   const Currency lFixedPrice = fPromoBenefit->fAmount;
   const bool lLimited = fPromoBenefit->fNrItems > Currency();
-  const Currency lRemaining = GetLineQuantity(aLine, *fItem->fDefinition, fEngine->PromoDefinitionList());
+  const Currency lRemaining = RemainingQuantity(aLine);
   const Currency lQuantityFound = std::min(lRemaining, aLine.fQuantity);
   const Currency lQuantity = lLimited ? std::min(aItemsToInvolve, lQuantityFound) : lQuantityFound;
   const long double lUnitAmount = Ld(aLine.fNetAmount) / Ld(aLine.fQuantity);

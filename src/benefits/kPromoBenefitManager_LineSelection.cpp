@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,11 +25,11 @@ using tGroup = std::vector<std::pair<kPromoDocumentLine*, Currency>>;
 }  // namespace
 
 std::vector<kPromoDocumentLine*> kPromoBenefitManager::PriceOrderedCandidates(const std::string& aProductCode) const {
-  std::vector<std::pair<std::string, kPromoDocumentLine*>> lKeyed;
+  std::vector<std::pair<uint64_t, kPromoDocumentLine*>> lKeyed;
   for (kPromoDocumentLine* lLine : *fBenefitLines) {
     if (lLine->fQuantity.IsZero() || lLine->fNetAmount <= Currency() || !lLine->IsSaleLine()) continue;
     if (!aProductCode.empty() && lLine->fCode != aProductCode) continue;
-    lKeyed.emplace_back(UnitPriceKey(lLine->fNetAmount, lLine->fQuantity), lLine);
+    lKeyed.emplace_back(UnitPriceRank(UnitPriceKey(lLine->fNetAmount, lLine->fQuantity)), lLine);
   }
   // Equal keys keep document order, so the choice among lines of the same price is repeatable.
   std::stable_sort(lKeyed.begin(), lKeyed.end(),

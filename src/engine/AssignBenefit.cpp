@@ -1,4 +1,6 @@
 #include <map>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -51,19 +53,21 @@ class BenefitLineChooser {
 
   // The lines the promotion may give benefits on; with the cumulative logic on benefits, without the
   // lines whose benefits conflict with it.
-  kPromoDocumentLines CandidateLines(bool& aPromoOnSelectedLines) const {
-    kPromoDocumentLines lLines = GetPromoEnabledLines(fDocument.fLines, fDefinition.fCode,
-                                                      fDefinition.fExcludePromoItems, aPromoOnSelectedLines);
-    if (!fEngine.Loader().CumulativeLogicOnBenefit()) return lLines;
+  // The answer stays valid until the next call.
+  std::span<kPromoDocumentLine* const> CandidateLines(bool& aPromoOnSelectedLines) {
+    tEvaluationLines& lIndex = EvaluationLinesOf(fEngine, fDocument, fOwnLines);
+    const tEvaluationLines::tEnabledLines& lEnabled = lIndex.EnabledLines(fDefinition);
+    aPromoOnSelectedLines = lEnabled.fOnSelectedLines;
+    if (!fEngine.Loader().CumulativeLogicOnBenefit()) return lEnabled.fLines;
     Trace("AssignBenefit : Document Lines Befor Cumulative Benefits filter");
-    TraceBenefitUse(lLines);
-    lLines = GetPromoEnabledBenefitLines(lLines, fDefinition, fEngine.PromoDefinitionList());
+    TraceBenefitUse(lEnabled.fLines);
+    fBenefitEnabledLines = GetPromoEnabledBenefitLines(lEnabled.fLines, fDefinition, lIndex);
     Trace("AssignBenefit : Document Lines After Cumulative Benefits filter");
-    TraceBenefitUse(lLines);
-    return lLines;
+    TraceBenefitUse(fBenefitEnabledLines);
+    return fBenefitEnabledLines;
   }
 
-  kPromoDocumentLines TransactionLines(const kPromoDocumentLines& aCandidateLines) const {
+  kPromoDocumentLines TransactionLines(std::span<kPromoDocumentLine* const> aCandidateLines) const {
     Trace("aPromoBenefit.Target [Transaction] aAlwaysTriggerLines [0] Remove not product lines");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     for (kPromoDocumentLine* lLine : aCandidateLines) {
@@ -105,7 +109,7 @@ class BenefitLineChooser {
     return lLines;
   }
 
-  kPromoDocumentLines OtherLines(const kPromoDocumentLines& aCandidateLines) const {
+  kPromoDocumentLines OtherLines(std::span<kPromoDocumentLine* const> aCandidateLines) const {
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     for (kPromoDocumentLine* lLine : aCandidateLines)
       if (lLine->IsSaleLine() && MatchesTargetCluster(*lLine)) lLines.Add(*lLine);
@@ -161,7 +165,7 @@ class BenefitLineChooser {
     }
   }
 
-  void TraceBenefitUse(const kPromoDocumentLines& aLines) const {
+  void TraceBenefitUse(std::span<kPromoDocumentLine* const> aLines) const {
     for (const kPromoDocumentLine* lLine : aLines)
       Trace("|-> Line [", lLine->fId, "] Product [", lLine->fCode, "] NetAmount [", lLine->fNetAmount, "] Quantity [",
             lLine->fQuantity, "] BenefitCumulativeData ", TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
@@ -171,6 +175,8 @@ class BenefitLineChooser {
   const kPromoDocument& fDocument;
   const kPromoDefinition& fDefinition;
   const kPromoBenefit& fBenefit;
+  std::optional<tEvaluationLines> fOwnLines;  // the index of a benefit given outside an evaluation
+  std::vector<kPromoDocumentLine*> fBenefitEnabledLines;
 };
 
 }  // namespace
@@ -183,11 +189,11 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
                                  tZR_PromoUsageLimit* aPromoUsageLimit, bool aAvoidAddItemToChoose) const {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   const std::string& lCode = lDefinition.fCode;
-  const BenefitLineChooser lChooser(*this, aDocument, lDefinition, aPromoBenefit);
+  BenefitLineChooser lChooser(*this, aDocument, lDefinition, aPromoBenefit);
   const auto Trace = [&](const auto&... aParts) { lChooser.Trace(aParts...); };
 
   bool lPromoOnSelectedLines = false;
-  const kPromoDocumentLines lCandidateLines = lChooser.CandidateLines(lPromoOnSelectedLines);
+  const std::span<kPromoDocumentLine* const> lCandidateLines = lChooser.CandidateLines(lPromoOnSelectedLines);
   kPromoDocumentLines lBenefitLines = kPromoDocumentLines::View();
   switch (aPromoBenefit.fTarget) {
     case tkPromoBenefitTarget::Transaction:

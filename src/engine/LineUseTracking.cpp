@@ -14,14 +14,11 @@ namespace {
 // Adds a share of tentative use to the confirmed entry of the same code, or creates it.
 void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Currency aQuantity, Currency aValue,
                      const TTriggerNrs& aTriggerNrs) {
-  const auto lFound = aLine.fCumulativeData.find(aCode);
-  if (lFound == aLine.fCumulativeData.end()) {
-    aLine.fCumulativeData.emplace(aCode, TCumulativeData{aQuantity, aValue, aTriggerNrs});
-    return;
-  }
-  lFound->second.Quantity += aQuantity;
-  lFound->second.Value += aValue;
-  lFound->second.TriggerNrs.AddAll(aTriggerNrs);
+  const auto [lEntry, lAdded] = aLine.fCumulativeData.try_emplace(aCode, aQuantity, aValue, aTriggerNrs);
+  if (lAdded) return;
+  lEntry->second.Quantity += aQuantity;
+  lEntry->second.Value += aValue;
+  lEntry->second.TriggerNrs.AddAll(aTriggerNrs);
 }
 
 // The line's value less the conflicting use; Member picks Quantity or Value. aDefinitions (the catalogue's
@@ -60,24 +57,18 @@ Currency OwnUse(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoD
 
 void AddLineQuantityUse(kPromoDocumentLine& aLine, const std::string& aPromoDefinitionCode, int32_t aTriggerNr,
                         Currency aQuantity) {
-  const auto lFound = aLine.fTempCumulativeData.find(aPromoDefinitionCode);
-  if (lFound == aLine.fTempCumulativeData.end()) {
-    aLine.fTempCumulativeData.emplace(aPromoDefinitionCode, TCumulativeData{aQuantity, Currency(), {aTriggerNr}});
-    return;
-  }
-  lFound->second.Quantity = std::min(aLine.fQuantity, lFound->second.Quantity + aQuantity);
-  lFound->second.TriggerNrs.Add(aTriggerNr);
+  // The entry is made in place: a list of trigger numbers costs two allocations to copy.
+  const auto [lEntry, lAdded] = aLine.fTempCumulativeData.try_emplace(aPromoDefinitionCode);
+  TCumulativeData& lUse = lEntry->second;
+  lUse.Quantity = lAdded ? aQuantity : std::min(aLine.fQuantity, lUse.Quantity + aQuantity);
+  lUse.TriggerNrs.Add(aTriggerNr);
 }
 
 void AddLineAmountUse(kPromoDocumentLine& aLine, const std::string& aPromoDefinitionCode, int32_t aTriggerNr,
                       Currency aAmount) {
-  const auto lFound = aLine.fTempCumulativeData.find(aPromoDefinitionCode);
-  if (lFound == aLine.fTempCumulativeData.end()) {
-    aLine.fTempCumulativeData.emplace(aPromoDefinitionCode, TCumulativeData{Currency(), aAmount, {aTriggerNr}});
-    return;
-  }
-  lFound->second.Value += aAmount;
-  lFound->second.TriggerNrs.Add(aTriggerNr);
+  TCumulativeData& lUse = aLine.fTempCumulativeData[aPromoDefinitionCode];
+  lUse.Value += aAmount;
+  lUse.TriggerNrs.Add(aTriggerNr);
 }
 
 void ConfirmLineUse(kPromoDocumentLine& aLine) {

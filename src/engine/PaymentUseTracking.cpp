@@ -4,19 +4,19 @@
 
 #include "document/kPromoDocumentPayment.h"
 #include "engine/kPromoDefinitionList.h"
+#include "engine/tEvaluationLines.h"
 
 namespace promoe {
 
-void AddTransactionAmountUse(kPromoDocumentPayment& aPayment, const std::string& aPromoDefinitionCode,
-                             Currency aAmount) {
-  aPayment.fCumulativeData[aPromoDefinitionCode] += aAmount;
-}
+namespace {
 
-Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
-                              const kPromoDefinitionList& aPromoDefinitionList) {
+// aDefinitions (the catalogue's list or an evaluation's index) finds the definition of a use entry's code.
+template <class Definitions>
+Currency AvailableToDefinition(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
+                               Definitions& aDefinitions) {
   Currency lResult = aPayment.fAmount;
   for (const auto& [lCode, lUsed] : aPayment.fCumulativeData) {
-    const kPromoDefinition* lUsedBy = aPromoDefinitionList.Find(lCode);
+    const kPromoDefinition* lUsedBy = aDefinitions.Find(lCode);
     if (!lUsedBy) continue;
     const bool lCounts =
         aPromoDefinition.fCumulateWithOtherPromos
@@ -29,6 +29,23 @@ Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kProm
       lResult -= lUsed;
   }
   return std::max(Currency(), lResult);
+}
+
+}  // namespace
+
+void AddTransactionAmountUse(kPromoDocumentPayment& aPayment, const std::string& aPromoDefinitionCode,
+                             Currency aAmount) {
+  aPayment.fCumulativeData[aPromoDefinitionCode] += aAmount;
+}
+
+Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
+                              const kPromoDefinitionList& aPromoDefinitionList) {
+  return AvailableToDefinition(aPayment, aPromoDefinition, aPromoDefinitionList);
+}
+
+Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
+                              tEvaluationLines& aEvaluationLines) {
+  return AvailableToDefinition(aPayment, aPromoDefinition, aEvaluationLines);
 }
 
 }  // namespace promoe

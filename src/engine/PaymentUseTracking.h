@@ -8,6 +8,7 @@ namespace promoe {
 
 class kPromoDefinition;
 class kPromoDefinitionList;
+class tEvaluationLines;
 class kPromoDocumentPayment;
 
 // What each promotion takes from a payment. Payment use is confirmed at once: there is no tentative
@@ -23,5 +24,8 @@ void AddTransactionAmountUse(kPromoDocumentPayment& aPayment, const std::string&
 // counted use leaves nothing when the definition is strictly not cumulative. Never below 0.
 Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
                               const kPromoDefinitionList& aPromoDefinitionList);
+// The same during an evaluation, the definitions of the use entries found through its index.
+Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
+                              tEvaluationLines& aEvaluationLines);
 
 }  // namespace promoe

@@ -5,7 +5,7 @@
 #include "base/TextUtils.h"
 #include "document/kPromoDocumentLines.h"
 #include "engine/ConflictingUse.h"
-#include "engine/kPromoDefinitionList.h"
+#include "engine/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -39,15 +39,16 @@ kPromoDocumentLines GetPromoEnabledLines(const kPromoDocumentLines& aLines, std:
   return lResult;
 }
 
-kPromoDocumentLines GetPromoEnabledBenefitLines(const kPromoDocumentLines& aLines,
-                                                const kPromoDefinition& aPromoDefinition,
-                                                const kPromoDefinitionList& aPromoDefinitionList) {
-  kPromoDocumentLines lResult = kPromoDocumentLines::View();
+std::vector<kPromoDocumentLine*> GetPromoEnabledBenefitLines(std::span<kPromoDocumentLine* const> aLines,
+                                                             const kPromoDefinition& aPromoDefinition,
+                                                             tEvaluationLines& aEvaluationLines) {
+  std::vector<kPromoDocumentLine*> lResult;
   for (kPromoDocumentLine* lLine : aLines) {
-    const bool lConflicts =
-        std::any_of(lLine->fBenefitCumulativeData.begin(), lLine->fBenefitCumulativeData.end(),
-                    [&](const auto& aEntry) { return IsConflictingUse(aPromoDefinition, aEntry.first, aPromoDefinitionList); });
-    if (!lConflicts) lResult.Add(*lLine);
+    const bool lConflicts = std::any_of(
+        lLine->fBenefitCumulativeData.begin(), lLine->fBenefitCumulativeData.end(), [&](const auto& aEntry) {
+          return IsConflictingUse(aPromoDefinition, aEntry.first, aEvaluationLines.Find(aEntry.first));
+        });
+    if (!lConflicts) lResult.push_back(lLine);
   }
   return lResult;
 }

@@ -91,7 +91,7 @@ bool kPromoAnalyzer::IsEligible() {
   }
   if (fDefinition.fStrictlyNotCumulative) {
     for (const std::string& lCode : lApplied) {
-      if (!IsConflictingUse(fDefinition, lCode, fEngine.PromoDefinitionList())) continue;
+      if (!IsConflictingUse(fDefinition, lCode, Lines().Find(lCode))) continue;
       NotApplied(Rule::NotCumulative, lCode, " is strictly not cumulative with promo ", lCode);
       return false;
     }
@@ -270,11 +270,16 @@ void kPromoAnalyzer::TraceLineUse(const kPromoDocumentLine& aLine, std::string_v
 }
 
 void kPromoAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine) {
-  if (fTriggerLineIds.insert(aLine.fId).second) fResult->fTriggerLines.Add(aLine);
+  tEvaluationLines& lLines = Lines();
+  if (fEnteredTriggerLines.empty()) fEnteredTriggerLines.resize(lLines.Count());
+  std::vector<bool>::reference lEntered = fEnteredTriggerLines[lLines.SameIdPosition(aLine)];
+  if (lEntered) return;
+  lEntered = true;
+  fResult->fTriggerLines.Add(aLine);
 }
 
-bool kPromoAnalyzer::IsEnteredTriggerLine(const kPromoDocumentLine& aLine) const {
-  return fTriggerLineIds.contains(aLine.fId);
+bool kPromoAnalyzer::IsEnteredTriggerLine(const kPromoDocumentLine& aLine) {
+  return !fEnteredTriggerLines.empty() && fEnteredTriggerLines[Lines().SameIdPosition(aLine)];
 }
 
 bool kPromoAnalyzer::CountedConsumption() const { return IsRecursive() || fDefinition.fCleanTriggersNotInvolved; }

@@ -6,7 +6,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unordered_set>
 #include <vector>
 
 #include "base/Currency.h"
@@ -115,7 +114,7 @@ class kPromoAnalyzer : private tDocumentTrace {
   void TraceLineUse(const kPromoDocumentLine& aLine, std::string_view aIndent) const;
   // Adds the line to fTriggerLines unless a line of the same fId is there already.
   void EnterTriggerLine(kPromoDocumentLine& aLine);
-  bool IsEnteredTriggerLine(const kPromoDocumentLine& aLine) const;
+  bool IsEnteredTriggerLine(const kPromoDocumentLine& aLine);
   // Whether triggers take exactly count x requirement (recursive or cleaning definitions).
   bool CountedConsumption() const;
   bool IsRecursive() const;
@@ -127,8 +126,8 @@ class kPromoAnalyzer : private tDocumentTrace {
   std::unique_ptr<kAnalyzePromoResult> fResult;
   std::optional<tEvaluationLines> fOwnLines;  // the index of an analysis outside an evaluation
   std::vector<TriggerLine> fKeptLines;
-  // fId of every line in fResult->fTriggerLines; the lines outlive the analysis.
-  std::unordered_set<std::string_view> fTriggerLineIds;
+  // Per SameIdPosition, whether fResult->fTriggerLines holds a line of that fId.
+  std::vector<bool> fEnteredTriggerLines;
   bool fPromoTriggerable = false;
 };
 

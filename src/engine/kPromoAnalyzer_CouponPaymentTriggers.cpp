@@ -92,7 +92,7 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
       Trace("   |-> NOT IN TRIGGER");
       continue;
     }
-    const Currency lAvailable = GetTransactionAmount(*lPayment, fDefinition, fEngine.PromoDefinitionList());
+    const Currency lAvailable = GetTransactionAmount(*lPayment, fDefinition, Lines());
     PaymentsReceived& lPayments = lReceived[lPayment->fCode];
     lPayments.fAmount += lAvailable;
     Trace("   |-> lRemainingAmount [", lAvailable, "] lPaidAmount [", lPayments.fAmount, "]");

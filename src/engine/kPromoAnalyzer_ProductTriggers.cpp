@@ -129,10 +129,7 @@ int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_
   return lCount;
 }
 
-tEvaluationLines& kPromoAnalyzer::Lines() {
-  if (fDocument.fEvaluationLines) return *fDocument.fEvaluationLines;
-  return fOwnLines ? *fOwnLines : fOwnLines.emplace(fEngine, fDocument.fLines);
-}
+tEvaluationLines& kPromoAnalyzer::Lines() { return EvaluationLinesOf(fEngine, fDocument, fOwnLines); }
 
 const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() {
   return Lines().EnabledSaleLines(fDefinition);
@@ -161,6 +158,7 @@ Currency kPromoAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kP
 }
 
 void kPromoAnalyzer::TraceProductLine(const kPromoDocumentLine& aLine, std::string_view aValueLabel, Currency aValue) {
+  if (!fEngine.TracesSteps()) return;  // asked per line and trigger of every candidate
   Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "] ", aValueLabel, " [", aValue, "]");
   TraceLineUse(aLine, "   ");
 }

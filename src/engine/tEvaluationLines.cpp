@@ -1,5 +1,7 @@
 #include "engine/tEvaluationLines.h"
 
+#include <stdexcept>
+
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/PromoEnabledLines.h"
@@ -10,31 +12,42 @@ namespace promoe {
 tEvaluationLines::tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines)
     : fEngine(aEngine), fLines(aLines) {
   fPositions.reserve(aLines.Count());
+  fSameIdPositions.reserve(aLines.Count());
+  std::unordered_map<std::string_view, uint32_t> lFirstById;
   uint32_t lPosition = 0;
   for (const kPromoDocumentLine* lLine : aLines) {
+    fSameIdPositions.push_back(lFirstById.try_emplace(lLine->fId, lPosition).first->second);
     fPositions.emplace(lLine, lPosition++);
-    if (!lLine->fPromoDefinitionCodes.empty()) fSomeLineListsPromotions = true;
+    fListedCodes.insert(lLine->fPromoDefinitionCodes.begin(), lLine->fPromoDefinitionCodes.end());
   }
 }
 
-const std::vector<kPromoDocumentLine*>& tEvaluationLines::EnabledSaleLines(const kPromoDefinition& aDefinition) {
-  if (fSomeLineListsPromotions) {
-    CollectSaleLines(aDefinition, fSelectedSaleLines);
-    return fSelectedSaleLines;
+uint32_t tEvaluationLines::SameIdPosition(const kPromoDocumentLine& aLine) const {
+  const auto lPosition = fPositions.find(&aLine);
+  if (lPosition == fPositions.end()) throw std::logic_error("tEvaluationLines: not a line of the document");
+  return fSameIdPositions[lPosition->second];
+}
+
+const tEvaluationLines::tEnabledLines& tEvaluationLines::EnabledLines(const kPromoDefinition& aDefinition) {
+  if (fListedCodes.contains(aDefinition.fCode)) {
+    if (fSelectedDefinition != &aDefinition) {
+      Collect(aDefinition, fSelectedLines);
+      fSelectedDefinition = &aDefinition;
+    }
+    return fSelectedLines;
   }
-  std::optional<std::vector<kPromoDocumentLine*>>& lCommon = fCommonSaleLines[aDefinition.fExcludePromoItems ? 1 : 0];
-  if (!lCommon) CollectSaleLines(aDefinition, lCommon.emplace());
+  std::optional<tEnabledLines>& lCommon = fCommonLines[aDefinition.fExcludePromoItems ? 1 : 0];
+  if (!lCommon) Collect(aDefinition, lCommon.emplace());
   return *lCommon;
 }
 
-void tEvaluationLines::CollectSaleLines(const kPromoDefinition& aDefinition,
-                                        std::vector<kPromoDocumentLine*>& aOut) const {
-  bool lPromoOnSelectedLines = false;
+void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLines& aOut) const {
   const kPromoDocumentLines lEnabled =
-      GetPromoEnabledLines(fLines, aDefinition.fCode, aDefinition.fExcludePromoItems, lPromoOnSelectedLines);
-  aOut.clear();
+      GetPromoEnabledLines(fLines, aDefinition.fCode, aDefinition.fExcludePromoItems, aOut.fOnSelectedLines);
+  aOut.fLines.assign(lEnabled.begin(), lEnabled.end());
+  aOut.fSaleLines.clear();
   for (kPromoDocumentLine* lLine : lEnabled)
-    if (lLine->IsSaleLine()) aOut.push_back(lLine);
+    if (lLine->IsSaleLine()) aOut.fSaleLines.push_back(lLine);
 }
 
 bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
@@ -65,6 +78,12 @@ tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluat
 }
 
 tEvaluationLinesScope::~tEvaluationLinesScope() { fDocument.fEvaluationLines = fPrevious; }
+
+tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                                    std::optional<tEvaluationLines>& aOwn) {
+  if (aDocument.fEvaluationLines) return *aDocument.fEvaluationLines;
+  return aOwn ? *aOwn : aOwn.emplace(aEngine, aDocument.fLines);
+}
 
 bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
                             const kPromoDocumentLine& aLine, const std::string& aClusterCode) {

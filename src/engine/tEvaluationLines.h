@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace promoe {
@@ -27,28 +28,44 @@ class tEvaluationLines {
   tEvaluationLines(const tEvaluationLines&) = delete;
   tEvaluationLines& operator=(const tEvaluationLines&) = delete;
 
-  // The sale lines among GetPromoEnabledLines for the definition, in document order. The answer stays
-  // valid until the next call.
-  const std::vector<kPromoDocumentLine*>& EnabledSaleLines(const kPromoDefinition& aDefinition);
+  // The lines GetPromoEnabledLines answers for a definition, in document order: all of them and the
+  // sale lines among them, and whether the definition is on selected lines.
+  struct tEnabledLines {
+    std::vector<kPromoDocumentLine*> fLines;
+    std::vector<kPromoDocumentLine*> fSaleLines;
+    bool fOnSelectedLines = false;
+  };
+  // The answer stays valid until the next call.
+  const tEnabledLines& EnabledLines(const kPromoDefinition& aDefinition);
+  const std::vector<kPromoDocumentLine*>& EnabledSaleLines(const kPromoDefinition& aDefinition) {
+    return EnabledLines(aDefinition).fSaleLines;
+  }
   // kPromoEngine::IsProductInCluster for the line's code, asked of the engine once per line and cluster.
   // aClusterCode is a catalogue string: the answers are kept under it until the index is freed.
   bool IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode);
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
   // list once per code and then through a hash: every use entry of every line asks for one.
   const kPromoDefinition* Find(std::string_view aCode);
+  // Lines of the same fId count as one line: the position of the first of them, below Count(). Throws
+  // std::logic_error for a line that is not one of the document's.
+  uint32_t SameIdPosition(const kPromoDocumentLine& aLine) const;
+  size_t Count() const { return fSameIdPositions.size(); }
 
  private:
   enum class tMembership : uint8_t { Unknown, Out, In };
 
-  void CollectSaleLines(const kPromoDefinition& aDefinition, std::vector<kPromoDocumentLine*>& aOut) const;
+  void Collect(const kPromoDefinition& aDefinition, tEnabledLines& aOut) const;
 
   const kPromoEngine& fEngine;
   const kPromoDocumentLines& fLines;
-  bool fSomeLineListsPromotions = false;  // when none does, every definition sees the same lines
-  // Per fExcludePromoItems, the enabled sale lines of a definition no line lists.
-  std::array<std::optional<std::vector<kPromoDocumentLine*>>, 2> fCommonSaleLines;
-  std::vector<kPromoDocumentLine*> fSelectedSaleLines;  // reused for definitions on selected lines
+  // The codes some line lists: the definitions no line lists all see the same lines.
+  std::unordered_set<std::string_view> fListedCodes;
+  // Per fExcludePromoItems, the enabled lines of a definition no line lists.
+  std::array<std::optional<tEnabledLines>, 2> fCommonLines;
+  tEnabledLines fSelectedLines;  // reused for definitions on selected lines
+  const kPromoDefinition* fSelectedDefinition = nullptr;  // whose lines fSelectedLines holds
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
+  std::vector<uint32_t> fSameIdPositions;  // per position
   // Per cluster code (the catalogue's strings, which outlive the evaluation), one answer per position.
   std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
@@ -69,6 +86,10 @@ class tEvaluationLinesScope {
   kPromoDocument& fDocument;
   tEvaluationLines* fPrevious;
 };
+
+// The document's index during an evaluation, else aOwn, made on the document's lines when first needed.
+tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                                    std::optional<tEvaluationLines>& aOwn);
 
 // The product-cluster test of a line during an evaluation: through the document's index when it has
 // one, else asked of the engine.

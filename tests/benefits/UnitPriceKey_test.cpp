@@ -24,6 +24,12 @@ TEST(UnitPriceKey, ThreeDecimalsWithoutPointPaddedToElevenCharacters) {
       // From 100 000 000 the key keeps only its last 11 characters.
       {"123456789.5", "1", "23456789500"},
       {"5", "0", "00000000000"},
+      // A return: negative quantity, negative price, the sign among the padding.
+      {"10", "-4", "000000-2500"},
+      {"0.0015", "-1", "000000000-2"},
+      // Amounts whose thousandths overflow 64-bit arithmetic.
+      {"900000000000000", "7", "28571428571"},
+      {"-900000000000000", "0.0007", "14285714286"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(std::string(lCase.netAmount) + " / " + lCase.quantity);
@@ -36,6 +42,17 @@ TEST(UnitPriceKey, TextOrderIsPriceOrderBelowOneHundredMillion) {
   for (size_t i = 1; i < std::size(kAscending); ++i) {
     SCOPED_TRACE(kAscending[i]);
     EXPECT_LT(UnitPriceKey(C(kAscending[i - 1]), C("1")), UnitPriceKey(C(kAscending[i]), C("1")));
+  }
+}
+
+// Sorting by rank must give the order of the keys' texts, the sign among the padding included.
+TEST(UnitPriceKey, RanksFollowTheTextOrderOfTheKeys) {
+  const char* kTextOrder[] = {"-0000000001", "000000-2500", "000000000-2", "00000000000", "00000000001",
+                              "00000000010", "00000002500", "09999999999", "1-000000000", "99999999999"};
+  for (size_t i = 1; i < std::size(kTextOrder); ++i) {
+    SCOPED_TRACE(kTextOrder[i]);
+    ASSERT_LT(std::string_view(kTextOrder[i - 1]), std::string_view(kTextOrder[i]));
+    EXPECT_LT(UnitPriceRank(kTextOrder[i - 1]), UnitPriceRank(kTextOrder[i]));
   }
 }
 

@@ -268,22 +268,6 @@ TEST(PromoEnabledLines, SelectedLinesExcludeAllOthers) {
   }
 }
 
-TEST(PromoEnabledLines, BenefitLinesSkipConflictingBenefitUse) {
-  Catalogue lCatalogue;
-  kPromoDocumentLines lLines;
-  for (const char* lId : {"FREE", "TAKEN", "OWN"}) {
-    auto lLine = std::make_unique<kPromoDocumentLine>();
-    lLine->fId = lId;
-    lLines.Add(std::move(lLine));
-  }
-  lLines[1].fBenefitCumulativeData["OTHER"] = Cur("1");
-  lLines[2].fBenefitCumulativeData["D"] = Cur("1");
-  std::vector<std::string> lIds;
-  for (const kPromoDocumentLine* lLine : GetPromoEnabledBenefitLines(lLines, lCatalogue.D(), lCatalogue.fList))
-    lIds.push_back(lLine->fId);
-  EXPECT_EQ(lIds, (std::vector<std::string>{"FREE", "OWN"}));
-}
-
 TEST(UseTrackingText, TraceFormsOfTheUseDictionaries) {
   EXPECT_EQ(CumulativeDataText({}), "[EMPTY]");
   EXPECT_EQ(CumulativeDataText({{"P", {Cur("2"), Cur("0.5"), {1, 2}}}}), "[PROMO[P],QUANTITY[2], VALUE[0.5],TRIGGERS[1,2]]");

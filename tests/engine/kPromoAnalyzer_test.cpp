@@ -179,6 +179,19 @@ TEST_F(AnalyzePromoTest, SecondTriggerCountsALineTheFirstAlreadyListed) {
   EXPECT_EQ(fDocument.fLines[0].fTempCumulativeData.at("P"), (TCumulativeData{Cur("3"), Currency(), {1, 2}}));
 }
 
+// The trigger lines hold one line per fId: a second line of the same fId serves the count but is not listed.
+TEST_F(AnalyzePromoTest, TriggerLinesListEachIdOnce) {
+  Line("L1", "P1", "1");
+  Line("L2", "P2", "1");
+  Line("L1", "P2", "1");
+  kPromoDefinition& lDefinition = Definition("P");
+  QuantityTrigger(lDefinition, "3");
+  const auto lResult = Analyze(lDefinition);
+  EXPECT_EQ(lResult->fPromoCount, 1);
+  EXPECT_EQ(Ids(lResult->fTriggerLines), (std::vector<std::string>{"L1", "L2"}));
+  EXPECT_EQ(&lResult->fTriggerLines[0], &fDocument.fLines[0]);
+}
+
 TEST_F(AnalyzePromoTest, ExcludedClusterMatchesEveryOtherProduct) {
   Line("L1", "P1", "1");
   Line("L2", "OTHER", "1");

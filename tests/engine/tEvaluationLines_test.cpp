@@ -2,17 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <span>
 #include <string>
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "engine/PromoEnabledLines.h"
 
 namespace promoe::test {
 namespace {
 
 class EvaluationLinesTest : public EngineFixture {
  protected:
-  std::string Ids(const std::vector<kPromoDocumentLine*>& aLines) {
+  static std::string Ids(std::span<kPromoDocumentLine* const> aLines) {
     std::string lIds;
     for (const kPromoDocumentLine* lLine : aLines) lIds += (lIds.empty() ? "" : " ") + lLine->fId;
     return lIds;
@@ -27,12 +29,13 @@ TEST_F(EvaluationLinesTest, EnabledSaleLinesPerDefinition) {
     bool l3InPromotion;      // L3 carries ItemInPromotion "TRUE"
     const char* expectedA;   // definition A, promotion items allowed
     const char* expectedB;   // definition B, promotion items excluded
+    const char* expectedC;   // definition C, promotion items allowed, asked after B
   };
   const Case kCases[] = {
-      {"no assignment", "", false, "L1 L2 L3", "L1 L2 L3"},
-      {"promotion item left out for B only", "", true, "L1 L2 L3", "L1 L2"},
-      {"A on its selected line", "A", false, "L2", "L1 L3"},
-      {"B on its selected line", "B", true, "L1 L3", "L2"},
+      {"no assignment", "", false, "L1 L2 L3", "L1 L2 L3", "L1 L2 L3"},
+      {"promotion item left out for B only", "", true, "L1 L2 L3", "L1 L2", "L1 L2 L3"},
+      {"A on its selected line", "A", false, "L2", "L1 L3", "L1 L3"},
+      {"B on its selected line", "B", true, "L1 L3", "L2", "L1 L3"},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -45,12 +48,36 @@ TEST_F(EvaluationLinesTest, EnabledSaleLinesPerDefinition) {
     kPromoDefinition& lA = Definition("A");
     kPromoDefinition& lB = Definition("B");
     lB.fExcludePromoItems = true;
+    const kPromoDefinition& lC = Definition("C");
     tEvaluationLines lLines(fEngine, fDocument.fLines);
     for (int lRound = 0; lRound < 2; ++lRound) {
-      EXPECT_EQ(Ids(lLines.EnabledSaleLines(lA)), c.expectedA);
-      EXPECT_EQ(Ids(lLines.EnabledSaleLines(lB)), c.expectedB);
+      using Expected = std::pair<const kPromoDefinition*, const char*>;
+      for (const auto& [lDefinition, lExpected] :
+           {Expected{&lA, c.expectedA}, {&lB, c.expectedB}, {&lC, c.expectedC}}) {
+        SCOPED_TRACE(lDefinition->fCode);
+        const tEvaluationLines::tEnabledLines& lEnabled = lLines.EnabledLines(*lDefinition);
+        bool lOnSelectedLines = false;
+        const kPromoDocumentLines lExpectedLines = GetPromoEnabledLines(
+            fDocument.fLines, lDefinition->fCode, lDefinition->fExcludePromoItems, lOnSelectedLines);
+        EXPECT_EQ(Ids(lEnabled.fLines), Ids(std::vector(lExpectedLines.begin(), lExpectedLines.end())));
+        EXPECT_EQ(lEnabled.fOnSelectedLines, lOnSelectedLines);
+        EXPECT_EQ(Ids(lLines.EnabledSaleLines(*lDefinition)), lExpected);
+      }
     }
   }
+}
+
+// A line given a benefit by a promotion that does not cumulate with D is not one D may give a benefit on.
+TEST_F(EvaluationLinesTest, BenefitLinesSkipConflictingBenefitUse) {
+  const kPromoDefinition& lD = Definition("D");
+  Definition("OTHER").fGroup_Code = "G";
+  Line("FREE", "P1", "1");
+  Line("TAKEN", "P1", "1").fBenefitCumulativeData["OTHER"] = Cur("1");
+  Line("OWN", "P1", "1").fBenefitCumulativeData["D"] = Cur("1");
+  Line("UNKNOWN", "P1", "1").fBenefitCumulativeData["GONE"] = Cur("1");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  const std::vector<kPromoDocumentLine*> lAll(fDocument.fLines.begin(), fDocument.fLines.end());
+  EXPECT_EQ(Ids(GetPromoEnabledBenefitLines(lAll, lD, lLines)), "FREE OWN UNKNOWN");
 }
 
 TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
@@ -72,6 +99,19 @@ TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
   }
 }
 
+TEST_F(EvaluationLinesTest, LinesOfTheSameIdShareThePositionOfTheFirst) {
+  const kPromoDocumentLine& lA = Line("A", "P1", "1");
+  const kPromoDocumentLine& lB = Line("B", "P1", "1");
+  const kPromoDocumentLine& lA2 = Line("A", "P2", "1");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  EXPECT_EQ(lLines.Count(), 3u);
+  EXPECT_EQ(lLines.SameIdPosition(lA), 0u);
+  EXPECT_EQ(lLines.SameIdPosition(lB), 1u);
+  EXPECT_EQ(lLines.SameIdPosition(lA2), 0u);
+  const kPromoDocumentLine lOutside;
+  EXPECT_THROW(lLines.SameIdPosition(lOutside), std::logic_error);
+}
+
 // Asked with codes from use entries that are freed during the evaluation: the index must not keep them.
 TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
   const kPromoDefinition& lA = Definition("A");
@@ -81,6 +121,21 @@ TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
     EXPECT_EQ(lLines.Find(std::string("a")), nullptr);
     EXPECT_EQ(lLines.Find(std::string("MISSING")), nullptr);
   }
+}
+
+// A use entry freed and another made in its place bring a new code at the address of the old one.
+TEST_F(EvaluationLinesTest, FindsTheCodeNowAtAnAddressAskedAboutBefore) {
+  const kPromoDefinition& lA = Definition("A");
+  const kPromoDefinition& lB = Definition("B");
+  tEvaluationLines lLines(fEngine, fDocument.fLines);
+  std::string lCode = "A";
+  EXPECT_EQ(lLines.Find(lCode), &lA);
+  lCode = "B";
+  EXPECT_EQ(lLines.Find(lCode), &lB);
+  lCode = "MISSING";
+  EXPECT_EQ(lLines.Find(lCode), nullptr);
+  lCode = "A";
+  EXPECT_EQ(lLines.Find(lCode), &lA);
 }
 
 }  // namespace
