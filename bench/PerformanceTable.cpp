@@ -94,17 +94,23 @@ class tTable {
     const int lFloors = RepetitionsPerRound(fWorkers, lAnswerFloor);
     std::vector<double> lToAnswer;
     std::vector<double> lToInput;
+    std::vector<double> lProcessorToAnswer;
     for (int lRound = 0; lRound < kRounds; ++lRound) {
       const double lInput = fWorkers.Run(1, Repeat(lFloors, lInputFloor)) / lFloors;
       const double lAnswer = fWorkers.Run(1, Repeat(lFloors, lAnswerFloor)) / lFloors;
+      const double lAnswerProcessor = fWorkers.LastProcessorSeconds() / lFloors;
       const double lEngine = fWorkers.Run(1, Repeat(lCalls, lApply)) / lCalls;
+      const double lEngineProcessor = fWorkers.LastProcessorSeconds() / lCalls;
       lToAnswer.push_back(lEngine / lAnswer);
       lToInput.push_back(lEngine / lInput);
+      lProcessorToAnswer.push_back(lEngineProcessor / lAnswerProcessor);
       lCatalogue.RemoveRotatedLogs();
     }
     const std::string lTarget = aLevel == "full" ? "<= 40x" : aLevel == "off" ? "<= 3x" : "";
-    Row("APPLYPROMO, EngineTrace " + aLevel + ", x pugixml floor of answer / input",
-        Format("%.1fx", Median(lToAnswer)) + Format(" / %.1fx", Median(lToInput)), lTarget);
+    Row("APPLYPROMO, EngineTrace " + aLevel + ", x pugixml floor of answer / input (processor: answer)",
+        Format("%.1fx", Median(lToAnswer)) + Format(" / %.1fx", Median(lToInput)) +
+            Format(" (%.1fx)", Median(lProcessorToAnswer)),
+        lTarget);
   }
 
   void TwoThreadsAgainstOne(const std::string& aLevel) {

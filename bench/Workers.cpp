@@ -2,6 +2,8 @@
 
 #include <chrono>
 
+#include "PugixmlFloor.h"
+
 namespace promoe::bench {
 
 tWorkers::tWorkers(int aCount) {
@@ -23,11 +25,17 @@ double tWorkers::Run(int aThreads, const std::function<void()>& aJob) {
   fJob = &aJob;
   fActive = aThreads;
   fPending = aThreads;
+  fProcessorSeconds = 0;
   ++fGeneration;
   const Clock::time_point lStart = Clock::now();
   fChanged.notify_all();
   fChanged.wait(lGuard, [this] { return fPending == 0; });
   return std::chrono::duration<double>(Clock::now() - lStart).count();
+}
+
+double tWorkers::LastProcessorSeconds() {
+  std::lock_guard lGuard(fLock);
+  return fProcessorSeconds;
 }
 
 void tWorkers::Serve(int aIndex) {
@@ -40,8 +48,11 @@ void tWorkers::Serve(int aIndex) {
     if (aIndex >= fActive) continue;
     const std::function<void()>& lJob = *fJob;
     lGuard.unlock();
+    const double lStart = ThreadCpuSeconds();
     lJob();
+    const double lSpent = ThreadCpuSeconds() - lStart;
     lGuard.lock();
+    fProcessorSeconds += lSpent;
     if (--fPending == 0) fChanged.notify_all();
   }
 }

@@ -19,6 +19,9 @@ class tWorkers {
 
   // Runs aJob on the first aThreads workers together; answers the seconds until the last ended.
   double Run(int aThreads, const std::function<void()>& aJob);
+  // The processor time the workers' threads spent in the last Run's job, summed: on a busy machine it
+  // moves far less than the time on the clock, which includes waiting for a processor.
+  double LastProcessorSeconds();
 
  private:
   void Serve(int aIndex);
@@ -30,6 +33,7 @@ class tWorkers {
   int fPending = 0;                             // guarded by fLock
   uint64_t fGeneration = 0;                     // guarded by fLock
   bool fStop = false;                           // guarded by fLock
+  double fProcessorSeconds = 0;                 // guarded by fLock
   std::vector<std::thread> fThreads;
 };
 
