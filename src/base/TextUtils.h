@@ -22,8 +22,9 @@ std::string GetDelimitedField(std::string_view aText, int aIndex, char aSeparato
 std::string SanitizeFileName(std::string_view aText);
 
 std::u16string Utf8ToUtf16(std::string_view aText);
-// The same written to aOut, which has room for Utf16Length(aText) code units; answers the end.
+// The number of UTF-16 code units Utf8ToUtf16 makes of aText.
 size_t Utf16Length(std::string_view aText);
+// The same written to aOut, which has room for Utf16Length(aText) code units; answers the end.
 char16_t* Utf8ToUtf16(std::string_view aText, char16_t* aOut);
 // A lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view aText);

@@ -314,8 +314,8 @@ class DocumentXmlWriter {
 std::string SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions) {
   DocumentXmlWriter lWriter(aDocument, aOptions);
   if (!aOptions.fEnableCartLineRowSplit) return lWriter.Write(false);
-  const std::string lBeforeMerge = lWriter.Write(false);
-  if (aOptions.fLog) aOptions.fLog(aDocument.fId, "Promo XML BEFORE MERGE\r\n" + lBeforeMerge);
+  // The answer before its split units are merged back is written only for the trace.
+  if (aOptions.fLog) aOptions.fLog(aDocument.fId, "Promo XML BEFORE MERGE\r\n" + lWriter.Write(false));
   return lWriter.Write(true);
 }
 

@@ -23,9 +23,6 @@ constexpr std::array<uint8_t, 256> kEscapeTable = [] {
   return lTable;
 }();
 
-// A NUL ends a value: XML cannot carry it.
-std::string_view UpToNul(std::string_view aValue) { return aValue.substr(0, aValue.find('\0')); }
-
 }  // namespace
 
 XmlTextWriter::XmlTextWriter(size_t aExpectedLength) {
@@ -47,6 +44,8 @@ void XmlTextWriter::PutEscaped(std::string_view aValue, uint8_t aContext) {
     Put(aValue.substr(lRunStart, i - lRunStart));
     lRunStart = i + 1;
     switch (lChar) {
+      case 0:  // a NUL ends the value: XML cannot carry it
+        return;
       case '&':
         Put("&amp;");
         break;
@@ -102,13 +101,12 @@ void XmlTextWriter::Element::AddText(const char* aName, std::string_view aText) 
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
   const size_t lNameAt = w.PutStartTag(aName, lLength);
-  const std::string_view lText = UpToNul(aText);
-  if (lText.empty()) {
+  if (aText.empty() || aText.front() == '\0') {
     w.Put("/>");
     return;
   }
   w.Put('>');
-  w.PutEscaped(lText, kEscapeInText);
+  w.PutEscaped(aText, kEscapeInText);
   w.PutEndTag(lNameAt, lLength);
 }
 
@@ -130,7 +128,7 @@ void XmlTextWriter::Element::SetAttribute(const char* aName, std::string_view aV
   w.Put(' ');
   w.Put(aName);
   w.Put("=\"");
-  w.PutEscaped(UpToNul(aValue), kEscapeInAttribute);
+  w.PutEscaped(aValue, kEscapeInAttribute);
   w.Put('"');
 }
 

@@ -1,13 +1,8 @@
 #include "engine/ConflictingUse.h"
 
-#include "engine/kPromoDefinitionList.h"
+#include "catalogue/kPromoDefinition.h"
 
 namespace promoe {
-
-bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
-                      const kPromoDefinitionList& aPromoDefinitionList) {
-  return IsConflictingUse(aPromoDefinition, aUsedByCode, aPromoDefinitionList.Find(aUsedByCode));
-}
 
 bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
                       const kPromoDefinition* aUsedBy) {
