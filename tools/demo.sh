@@ -103,6 +103,12 @@ echo
 for basket in "${baskets[@]}"; do
   "$PROMOE" apply --params params.xml "$basket" >"answers/$(basename "$basket" .xml).answer.xml"
 done
+# A sample whose campaigns have all ended, or whose data no longer match its baskets, still answers
+# every call: only the answers show that nothing applied.
+if ! grep -lq "<PromosApplied><Promotion>" answers/*.answer.xml; then
+  echo "demo: no promotion applied to any basket; the dataset's campaigns may have ended or no longer match the baskets (see $DEMO/LogFiles/PromoEngine/)" >&2
+  exit 1
+fi
 echo "Answers (evaluated PromoDocuments): $DEMO/answers/"
 echo "Instance and reload-manager logs:   $DEMO/LogFiles/PromoEngine/"
 echo "Parameters of OPEN:                 $DEMO/params.xml"

@@ -31,4 +31,20 @@ bool IsRotatedLogFileName(std::string_view aName);
 // were deleted.
 size_t KeepLogDirectoryWithin(const std::string& aDirectory, int64_t aMaxSize);
 
+// The diagnostic files of the platform clients pile up in a tree of their own, aRoot/yyyy/mm/dd, one file
+// per request and per answer, named yyyymmddhhnnsszzz_<name>.log. Deletes such files, the earliest stamp
+// first, until those of the tree hold no more than aMaxSize bytes, and then the day, month and year
+// folders left empty. Nothing else under aRoot is touched or counted; nothing is raised. Answers how many
+// files were deleted and how many bytes the tree's diagnostic files hold afterwards.
+struct tDiagnosticTreeSize {
+  size_t fDeleted = 0;
+  uintmax_t fRemaining = 0;
+};
+tDiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t aMaxSize);
+
+// Keeps the diagnostic tree aRoot within LogDirectoryMaxSize as files of aBytes are added to it: the tree is
+// walked at its first file of the process, then only once what was added since may have passed the
+// bound, so a tree of many days costs a walk now and then, not one per file. Any thread.
+void DiagnosticFileAdded(const std::string& aRoot, uintmax_t aBytes);
+
 }  // namespace promoe

@@ -1,8 +1,10 @@
 #include "catalogue/kPromoLoader.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "base/TextUtils.h"
+#include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "base/tZR_LogWriter.h"
 #include "catalogue/PromoRecordReader.h"
@@ -22,8 +24,13 @@ constexpr const char* kLinkFile = "kPromoLink.json";
 
 std::string Bit(bool aValue) { return aValue ? "1" : "0"; }
 
-// The client's diagnostic files go under the log writer's directory without its "LogFiles" part.
+// The client's diagnostic files go under the log writer's directory without its "LogFiles" part. The
+// writer holds its directory made absolute; the part under the current directory is the one it was given.
 std::string WithoutLogFiles(std::string aDirectory) {
+  std::error_code lError;
+  const std::filesystem::path lRelative =
+      Utf8Path(aDirectory).lexically_relative(std::filesystem::current_path(lError));
+  if (!lError && !lRelative.empty() && *lRelative.begin() != "..") aDirectory = PathToUtf8(lRelative);
   for (const std::string lPart : {"LogFiles\\", "LogFiles/"}) {
     for (size_t lAt = aDirectory.find(lPart); lAt != std::string::npos; lAt = aDirectory.find(lPart, lAt))
       aDirectory.erase(lAt, lPart.size());
@@ -146,10 +153,10 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   }
   if (!fUseCacheFiles && aPlan.fRecord) fErrorOnLoadFromMorbelin = true;
   ProcessInfoMessage(aPlan.fTrySearchLine);
-  // Every answer cached has content, so an empty file is one that was never completely written.
+  // A record cached always has content, so an empty record file is one that was never completely written.
   const auto lReadCacheFile = [&] {
     std::string lText;
-    if (fFilesCache->Read(aPlan.fFile, lText) && !lText.empty()) {
+    if (fFilesCache->Read(aPlan.fFile, lText) && (aPlan.fEmptyFileIsAnswer || !lText.empty())) {
       ProcessInfoMessage(aPlan.fFoundPrefix + Payload(aPlan.fFoundPayload, lText));
       // The catalogue this load writes keeps what the platform failed to give again.
       if (!fUseCacheFiles) fFilesCache->KeepInTempDirectory(aPlan.fFile, lText);

@@ -208,6 +208,8 @@ class kPromoLoader {
     std::string fFile;
     bool fRecord = true;              // failures set the two error flags
     bool fGuardCacheRead = true;      // a cache-file read error is reported rather than thrown
+    // An empty file is a complete answer (an empty code list) rather than a write that never finished.
+    bool fEmptyFileIsAnswer = false;
     std::string fUseCacheLine;
     std::string fAttemptPrefix;  // + attempt number + " : " + the client's message
     std::string fTrySearchLine;

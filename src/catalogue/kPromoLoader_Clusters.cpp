@@ -23,9 +23,11 @@ const char* MemberClass(tkClusterType aType) {
 
 // A code list's cache file is never empty, so that an empty one shows a write that never finished: a
 // list without codes is written as one empty quoted item, and an empty item is no code.
+// An empty list is the empty file. Files that hold "\"\"" for it, as some earlier versions wrote, read
+// back as the empty list too.
 std::string CodeListText(std::vector<std::string> aCodes) {
   std::erase(aCodes, std::string());
-  return aCodes.empty() ? JoinDelimited({std::string()}) : JoinDelimited(aCodes);
+  return JoinDelimited(aCodes);
 }
 
 std::vector<std::string> CodeListFromText(std::string_view aText) {
@@ -56,6 +58,7 @@ kPromoLoader::FetchPlan kPromoLoader::CodeListPlan(const std::string& aOperation
   lPlan.fExceptionPrefix = "Exception on Load " + aFile + " : ";
   lPlan.fSavedPrefix = aIndentation + P + "] file [" + aFile + "] SAVED => ";
   lPlan.fSavedPayload = FetchPayload::Text;
+  lPlan.fEmptyFileIsAnswer = true;
   return lPlan;
 }
 

@@ -15,6 +15,7 @@
 #include "base/HostInfo.h"
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
+#include "base/tZR_LogRetention.h"
 #include "base/tZR_LogWriter.h"
 #include "base/tZR_MessageType.h"
 #include "platform/SystemHttpTransport.h"
@@ -512,9 +513,9 @@ bool tZR_MorbelinClient::Logout() {
 void tZR_MorbelinClient::WriteLog(const std::string& aName, const std::string& aContent) const {
   if (!fLogEnabled) return;
   const DateTime lNow = DateTime::Now();
-  std::filesystem::path lDirectory = Utf8Path(fDiagnosticRoot) / "logfiles";
-  if (!fLogDirectory.empty()) lDirectory /= Utf8Path(fLogDirectory);
-  lDirectory /= Utf8Path(FormatDateTime("yyyy/mm/dd", lNow));
+  // An absolute log directory appended as it is would replace the whole path.
+  const std::filesystem::path lTree = Utf8Path(fDiagnosticRoot) / "logfiles" / Utf8Path(fLogDirectory).relative_path();
+  const std::filesystem::path lDirectory = lTree / Utf8Path(FormatDateTime("yyyy/mm/dd", lNow));
   std::string lName = SanitizeFileName(RedactToken(aName, fToken));
   const std::string lPrefix = FormatDateTime("yyyymmddhhnnsszzz", lNow) + "_";
   const size_t lFixed = PathToUtf8(lDirectory).size() + 1 + lPrefix.size() + 4;
@@ -527,7 +528,10 @@ void tZR_MorbelinClient::WriteLog(const std::string& aName, const std::string& a
   std::error_code lError;
   std::filesystem::create_directories(lDirectory, lError);
   std::ofstream lFile(lDirectory / Utf8Path(lPrefix + lName + ".log"), std::ios::binary | std::ios::trunc);
-  lFile << RedactToken(aContent, fToken);
+  const std::string lText = RedactToken(aContent, fToken);
+  lFile << lText;
+  lFile.close();
+  DiagnosticFileAdded(PathToUtf8(lTree), lText.size());
 }
 
 void tZR_MorbelinClient::LogInfo(const std::string& aMessage) const {

@@ -101,8 +101,9 @@ class tZR_MorbelinClient {
   void SetApiVersion(int32_t aValue) { fAPIVersion = aValue; }
 
   // Diagnostic files: one file per request and per answer, only while LogEnabled (off by default),
-  // under DiagnosticRoot/logfiles/LogDirectory/yyyy/mm/dd. DiagnosticRoot defaults to the directory of
-  // the host executable.
+  // under DiagnosticRoot/logfiles/LogDirectory/yyyy/mm/dd, LogDirectory taken as relative even when it
+  // is not. DiagnosticRoot defaults to the directory of the host executable. The tree under
+  // DiagnosticRoot/logfiles/LogDirectory is kept within the log directories' bound (LogDirectoryMaxSize).
   bool LogEnabled() const { return fLogEnabled; }
   void SetLogEnabled(bool aValue) { fLogEnabled = aValue; }
   const std::string& LogDirectory() const { return fLogDirectory; }

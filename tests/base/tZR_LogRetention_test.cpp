@@ -62,6 +62,75 @@ TEST(tZR_LogRetention, RotatedFilesGoEarliestStampFirstUntilTheLogFilesFit) {
   }
 }
 
+// The platform clients' diagnostic tree: its files go, earliest stamp first, until the tree fits, then the
+// day, month and year folders they emptied; what is not a diagnostic file of a dated folder stays.
+TEST(tZR_LogRetention, DiagnosticFilesGoEarliestFirstWithTheFoldersTheyEmptied) {
+  struct Case {
+    int64_t fMaxSize;
+    std::vector<std::string> fKept;
+  };
+  const std::vector<std::string> kFiles = {
+      "2026/12/11/20261211235959000_GET data kPromoLink.log",
+      "2026/12/12/20261212000000000_GET data kPromoLink.log",
+      "2026/12/12/20261212000000500_answer.log",
+      "2027/01/02/20270102080000000_GET data kStore.log",
+  };
+  const Case kCases[] = {
+      {400, {kFiles[0], kFiles[1], kFiles[2], kFiles[3]}},
+      {399, {kFiles[1], kFiles[2], kFiles[3]}},
+      {150, {kFiles[3]}},
+      {0, {}},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fMaxSize);
+    TempDirectory lRoot;
+    for (const std::string& lFile : kFiles) {
+      std::filesystem::create_directories(std::filesystem::path(lRoot / lFile).parent_path());
+      WriteFile(lRoot / lFile, 100);
+    }
+    // Not diagnostic files of a dated folder: never counted nor deleted.
+    WriteFile(lRoot / "20261201000000000_loose.log", 5000);
+    WriteFile(lRoot / "2026/12/12/notes.txt", 5000);
+
+    const tDiagnosticTreeSize lSize = KeepDiagnosticTreeWithin(lRoot.Path(), lCase.fMaxSize);
+    EXPECT_EQ(lSize.fDeleted, kFiles.size() - lCase.fKept.size());
+    EXPECT_EQ(lSize.fRemaining, 100u * lCase.fKept.size());
+    for (const std::string& lFile : kFiles) {
+      const bool lKept = std::find(lCase.fKept.begin(), lCase.fKept.end(), lFile) != lCase.fKept.end();
+      EXPECT_EQ(std::filesystem::exists(lRoot / lFile), lKept) << lFile;
+    }
+    EXPECT_TRUE(std::filesystem::exists(lRoot / "20261201000000000_loose.log"));
+    EXPECT_TRUE(std::filesystem::exists(lRoot / "2026/12/12/notes.txt"));
+    EXPECT_EQ(std::filesystem::exists(lRoot / "2026/12/11"), lCase.fMaxSize >= 400);
+    EXPECT_EQ(std::filesystem::exists(lRoot / "2027"), lCase.fMaxSize > 0);
+  }
+}
+
+// Files added to a tree keep it within the process's bound: walked at its first file, then once the
+// bytes added may have passed the bound.
+TEST(tZR_LogRetention, DiagnosticFilesAddedKeepTheirTreeWithinTheBound) {
+  const BoundForTest lBound(250);
+  TempDirectory lRoot;
+  std::filesystem::create_directories(std::filesystem::path(lRoot / "2026/12/12"));
+  const auto lAdd = [&](const std::string& aStamp) {
+    WriteFile(lRoot / ("2026/12/12/" + aStamp + "_answer.log"), 100);
+    DiagnosticFileAdded(lRoot.Path(), 100);
+  };
+  const auto lExists = [&](const std::string& aStamp) {
+    return std::filesystem::exists(lRoot / ("2026/12/12/" + aStamp + "_answer.log"));
+  };
+  WriteFile(lRoot / "2026/12/12/20261212080000000_answer.log", 100);
+  lAdd("20261212090000000");
+  EXPECT_TRUE(lExists("20261212080000000"));  // 200 bytes: within
+  lAdd("20261212100000000");
+  EXPECT_FALSE(lExists("20261212080000000"));  // 300: the earliest goes
+  EXPECT_TRUE(lExists("20261212090000000"));
+  lAdd("20261212110000000");
+  EXPECT_FALSE(lExists("20261212090000000"));
+  EXPECT_TRUE(lExists("20261212100000000"));
+  EXPECT_TRUE(lExists("20261212110000000"));
+}
+
 // A writer that rotates at every 20th line keeps its directory within the bound: what stays is the
 // latest lines, without a gap, and a rotated file an earlier run left goes before the first line.
 TEST(tZR_LogRetention, WriterKeepsItsDirectoryWithinTheBoundAndTheLatestLines) {

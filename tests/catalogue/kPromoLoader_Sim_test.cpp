@@ -270,8 +270,6 @@ TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
        "E GetPromoDefinition: [D1] Member \"benefits\" holds no list", false},
       {"kPromoCampaign-C1.json", "", "E GetCampaign [C1] file [kPromoCampaign-C1.json] NOT FOUND", false},
       {"kPromoCampaign-C1.json", "[]", "E GetCampaign: [C1] A campaign record is one object, not an array", false},
-      {"kStore-ALL.txt", "", "E GetStoreCluster file [kStore-ALL.txt] NOT FOUND", false},
-      {"kProduct-PC1.json", "", "E GetProductCluster file [kProduct-PC1.json] NOT FOUND", false},
       {"kPromoLink.json", "[1,2,3]", "E Exception on Load kPromoLink.json : the file holds no list of links", false},
       {"kPromoLink.json", R"({"data":"x"})", "E Exception on Load kPromoLink.json : the file holds no list of links",
        false},
@@ -306,17 +304,38 @@ TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
   }
 }
 
-// A store cluster that serves none of this server's stores is no damaged file: it reads back empty.
+// A store cluster that serves none of this server's stores is no damaged file: it is cached as the empty
+// file and reads back as the empty list, as does the form "\"\"" that some earlier versions wrote.
 TEST_F(kPromoLoaderSimTest, ACodeListWithoutCodesReadsBackWithoutError) {
   LoaderMessages lMessages;
   EXPECT_TRUE(Loader(false, lMessages)->GetStoreCluster({{"S9", ""}}, "ALL").empty());
-  EXPECT_FALSE(CacheFile("kStore-ALL.txt").empty());
+  ASSERT_TRUE(fs::exists(Cache() / "kStore-ALL.txt"));
+  EXPECT_EQ(CacheFile("kStore-ALL.txt"), "");
   fSim->Stop();
-  LoaderMessages lCachedMessages;
-  auto lCached = Loader(true, lCachedMessages);
-  EXPECT_TRUE(lCached->GetStoreCluster({{"S9", ""}}, "ALL").empty());
-  EXPECT_FALSE(lCached->ErrorOnLoadFromCacheFiles());
-  EXPECT_TRUE(lCachedMessages.Containing("E ").empty());
+  for (const char* lContent : {"", "\"\""}) {
+    SCOPED_TRACE(std::string("[") + lContent + "]");
+    std::ofstream(Cache() / "kStore-ALL.txt", std::ios::binary | std::ios::trunc) << lContent;
+    LoaderMessages lCachedMessages;
+    auto lCached = Loader(true, lCachedMessages);
+    EXPECT_TRUE(lCached->GetStoreCluster({{"S9", ""}}, "ALL").empty());
+    EXPECT_FALSE(lCached->ErrorOnLoadFromCacheFiles());
+    EXPECT_TRUE(lCachedMessages.Containing("E ").empty());
+  }
+}
+
+// Cache directories written by earlier versions hold empty code-list files for clusters without codes:
+// the whole catalogue loads from them.
+TEST_F(kPromoLoaderSimTest, EmptyCodeListFilesLoadAsEmptyClusters) {
+  FillCache();
+  fSim->Stop();
+  for (const char* lFile : {"kStore-ALL.txt", "kProduct-PC1.json"})
+    std::ofstream(Cache() / lFile, std::ios::binary | std::ios::trunc) << "";
+  LoaderMessages lMessages;
+  auto lLoader = Loader(true, lMessages);
+  const LoadResult lLoad = LoadCatalogue(*lLoader);
+  EXPECT_TRUE(lLoad.fResult);
+  EXPECT_FALSE(lLoader->ErrorOnLoadFromCacheFiles());
+  EXPECT_TRUE(lMessages.Containing("E ").empty()) << lMessages.Containing("E ").front();
 }
 
 // A translation the platform fails to give during a load is taken from the cache file, and that file

@@ -4,10 +4,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
+#include "base/HostInfo.h"
 #include "host/HostState.h"
 #include "host/ResultEnvelope.h"
 #include "host/kIN_PROMOE.h"
@@ -164,6 +166,46 @@ TEST_F(OpenStartupTest, DamagedCacheFilesFallBackToThePlatform) {
     EXPECT_TRUE(Contains(lLog, "***** Error on Cache Files => Try to load data from Morbelin ***** \r\n"));
     EXPECT_FALSE(Contains(lLog, "Load Config FAILED"));
   }
+}
+
+// A store cluster that serves none of the stores is cached as the empty file, as earlier versions wrote it
+// too; a till that starts from such a cache with the platform down sells with the rest of the catalogue.
+TEST_F(OpenStartupTest, AnEmptyStoreClusterFileStartsOffline) {
+  const test::tParameterKeys lKeys = WithKey(SampleKeys(), "Store", "S001");
+  ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
+  WaitForBackgroundWork();
+  ASSERT_TRUE(std::filesystem::exists("PEFilesCache/kStore-WEB-STORE.txt"));
+  EXPECT_EQ(std::filesystem::file_size("PEFilesCache/kStore-WEB-STORE.txt"), 0u);
+
+  fSim->Fault("down");
+  const tCallResult lOpen = Call(OPEN, ParametersXml(lKeys));
+  ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
+  EXPECT_TRUE(gPromoE->Engine().Loader().UseCacheFiles());
+  const tCallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
+  ASSERT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
+  EXPECT_TRUE(Contains(lApply.fResult, "<PromoDefinition>FRESH-EACH-050</PromoDefinition><Order>")) << lApply.fResult;
+}
+
+// The loader's request and answer files go under the host executable's directory, as the reports' do,
+// in dated folders: <host directory>/logfiles/PromoEngine/yyyy/mm/dd.
+TEST_F(OpenStartupTest, PlatformClientFilesLandUnderTheHostsLogFiles) {
+  const std::filesystem::path lTree = std::filesystem::path(GetHostDirectory()) / "logfiles" / "PromoEngine";
+  const auto lCampaignAnswers = [&] {
+    std::set<std::filesystem::path> lFiles;
+    std::error_code lError;
+    for (const auto& lEntry : std::filesystem::recursive_directory_iterator(lTree, lError)) {
+      const std::filesystem::path lRelative = lEntry.path().lexically_relative(lTree);
+      if (Contains(lEntry.path().filename().string(), "_data_kPromoCampaign_CMP-GROCERY") &&
+          std::distance(lRelative.begin(), lRelative.end()) == 4)
+        lFiles.insert(lEntry.path());
+    }
+    return lFiles;
+  };
+  const std::set<std::filesystem::path> lBefore = lCampaignAnswers();
+  ASSERT_EQ(Call(OPEN, ParametersXml(WithKey(SampleKeys(), "EnableMorbelinClientLog", "1"))).fReturnCode, 0);
+  WaitForBackgroundWork();
+  EXPECT_GT(lCampaignAnswers().size(), lBefore.size()) << lTree;
+  EXPECT_FALSE(std::filesystem::exists("PromoEngine"));
 }
 
 TEST_F(OpenStartupTest, PlatformDownWithoutCacheAnswersBThenTheRetryGateCloses) {

@@ -94,8 +94,10 @@ TEST_F(ExampleDatasetTest, EveryLinkLeadsToItsCampaignDefinitionTranslationsAndS
     EXPECT_FALSE(ClusterCodes("kStore", lLink["storecluster"]).empty());
   }
   EXPECT_EQ(lCampaigns.count("CMP-SUMMER26"), 0u) << "ended campaigns are not linked";
-  EXPECT_EQ(lCampaigns.count("CMP-NEWYEAR27"), 1u);
+  EXPECT_EQ(lCampaigns.count("CMP-NEWYEAR99"), 1u) << "campaigns to come are linked";
   EXPECT_EQ(Records(LinksView("2026-07-01T12:00:00.000Z")).size(), lLinks.size() + 1);
+  // The running campaigns are open-ended: years later the sample still sells the same promotions.
+  EXPECT_EQ(Records(LinksView("2031-06-01T12:00:00.000Z")).size(), lLinks.size());
   EXPECT_EQ(Get("kPromoCampaign_D", "?filter=" + UrlEncode("field(ParentId.Code) eq('CMP-EVERYDAY')")).size(), 2u);
   EXPECT_EQ(Get("kPromoDefinition_D", "?filter=" + UrlEncode("field(ParentId.Code) eq('WELCOME-10')")).size(), 2u);
 }
@@ -130,6 +132,9 @@ TEST_F(ExampleDatasetTest, DefinitionsUseEveryTriggerAndBenefitTypeWithValidText
       lTriggerTypes.insert(lTrigger["type"].get<std::string>());
       EXPECT_EQ(kTriggerTypes.count(lTrigger["type"]), 1u);
       const std::string lCluster = lTrigger["productcluster_code"];
+      const bool lOnProducts = lTrigger["type"] == "onproductquantity" || lTrigger["type"] == "onproductamount";
+      // A product trigger without a cluster is met by no line: its promotion could never apply.
+      EXPECT_TRUE(!lOnProducts || !lCluster.empty()) << lTrigger["type"];
       if (!lCluster.empty()) {
         EXPECT_FALSE(ClusterCodes("kProduct", lCluster).empty()) << lCluster;
       }
@@ -154,6 +159,7 @@ TEST_F(ExampleDatasetTest, DefinitionsUseEveryTriggerAndBenefitTypeWithValidText
       EXPECT_EQ(Records("view name(vkDynamicCluster) class(" + lClass + ") filter(field(code) eq('" + lCluster + "'))\r\n"
                         "viewcolumn name(id) reference(id)\r\nviewcolumn name(filtertype) reference(filtertype)\r\n"
                         "viewcolumn name(filter) reference(filter)").size(), 1u) << lCluster;
+      EXPECT_FALSE(ClusterCodes(lClass.substr(0, lClass.size() - 2), lCluster).empty()) << lCluster;
     }
   }
   EXPECT_EQ(lTriggerTypes, kTriggerTypes);
