@@ -4,7 +4,8 @@
 # under 32-bit wine and answers VERSION, OPEN against the Linux platform-sim, and APPLYPROMO on a sample
 # basket with the Linux library's answer; a C++ host compiles against the header's BSTR types without a
 # cast and runs; a host built for the MSVC ABI links the MSVC-format import library with lld-link and
-# runs. Every host must end within seconds after it returns. Called by `./run test-windows`.
+# runs, on both architectures. Every host must end within seconds after it returns. Called by
+# `./run test-windows`.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../../.." && pwd)
 PACKAGE_DIR=$ROOT/build/package
@@ -36,14 +37,20 @@ i686-w64-mingw32-gcc-posix -std=c11 -Wall -Wextra -Werror -municode -I"$PKG/incl
   "$ROOT/tests/host/windows/ImportHost.c" "$PKG/lib/ZRIN_PROMOE_10.dll.a" -loleaut32 -o run/import_host.exe
 i686-w64-mingw32-g++-posix -std=c++20 -Wall -Wextra -Werror -static -I"$PKG/include" \
   "$ROOT/tests/host/windows/CppHost.cpp" -L"$PKG/lib" -lZRIN_PROMOE_10 -loleaut32 -o run/cpp_host.exe
-for tool_def in "kernel32.dll ExitProcess@4" "oleaut32.dll SysFreeString@4"; do
-  read -r dll symbol <<<"$tool_def"
-  printf 'LIBRARY %s\nEXPORTS\n  %s\n' "$dll" "$symbol" >"${dll%.dll}.def"
-  "$LLVM/llvm-dlltool" -m i386 -k -d "${dll%.dll}.def" -l "${dll%.dll}.lib"
-done
-"$LLVM/clang" --target=i686-pc-windows-msvc -Wall -Werror -O1 -c "$ROOT/tests/host/windows/MsvcHost.c" -o msvc_host.obj
-"$LLVM/lld-link" /nologo /entry:Start /subsystem:console /nodefaultlib msvc_host.obj "$PKG/lib/ZRIN_PROMOE_10.lib" \
-  kernel32.lib oleaut32.lib /out:run/msvc_host.exe
+# The MSVC-ABI host, linked against the package's ZRIN_PROMOE_10.lib and import libraries of the two
+# system DLLs in the same format, made here from the two functions it calls.
+msvc_host() { # clang target, llvm-dlltool machine, stdcall suffix, package directory, output
+  local target=$1 machine=$2 suffix=$3 package=$4 output=$5 dir
+  dir=$(mktemp -d -p "$WORK")
+  printf 'LIBRARY kernel32.dll\nEXPORTS\n  ExitProcess%s\n' "$suffix" >"$dir/kernel32.def"
+  printf 'LIBRARY oleaut32.dll\nEXPORTS\n  SysFreeString%s\n' "$suffix" >"$dir/oleaut32.def"
+  "$LLVM/llvm-dlltool" -m "$machine" -k -d "$dir/kernel32.def" -l "$dir/kernel32.lib"
+  "$LLVM/llvm-dlltool" -m "$machine" -k -d "$dir/oleaut32.def" -l "$dir/oleaut32.lib"
+  "$LLVM/clang" --target="$target" -Wall -Werror -O1 -c "$ROOT/tests/host/windows/MsvcHost.c" -o "$dir/msvc_host.obj"
+  "$LLVM/lld-link" /nologo /entry:Start /subsystem:console /nodefaultlib "$dir/msvc_host.obj" \
+    "$package/lib/ZRIN_PROMOE_10.lib" "$dir/kernel32.lib" "$dir/oleaut32.lib" "/out:$output"
+}
+msvc_host i686-pc-windows-msvc i386 @4 "$PKG" run/msvc_host.exe
 for host in import_host cpp_host msvc_host; do
   imports=$(i686-w64-mingw32-objdump -p "run/$host.exe")
   grep -q 'DLL Name: ZRIN_PROMOE_10.dll' <<<"$imports" || { echo "$host does not import ZRIN_PROMOE_10.dll" >&2; exit 1; }
@@ -95,3 +102,14 @@ for host in cpp_host msvc_host; do
 done
 tr -d '\r' <run/cpp_host.out | grep -q '^Version 1\.0\.0 - ' || { echo "the C++ host printed no version" >&2; exit 1; }
 echo "both answered VERSION"
+
+echo "== the MSVC-ABI host against the x86_64 package's ZRIN_PROMOE_10.lib under wine64"
+package64=$(ls "$PACKAGE_DIR"/ZRIN_PROMOE_10-*-windows-x86_64.zip)
+cmake -E tar xf "$package64"
+PKG64=$WORK/$(basename "$package64" .zip)
+mkdir -p run64
+cp "$PKG64/bin/ZRIN_PROMOE_10.dll" run64/
+msvc_host x86_64-pc-windows-msvc i386:x86-64 "" "$PKG64" run64/msvc_host.exe
+(cd run64 && timeout "$EXIT_LIMIT" /usr/lib/wine/wine64 msvc_host.exe) ||
+  { echo "the 64-bit MSVC-ABI host failed or did not end within $EXIT_LIMIT s" >&2; exit 1; }
+echo "it answered VERSION"
