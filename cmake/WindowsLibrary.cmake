@@ -4,9 +4,17 @@
 # needs only the system's own DLLs.
 set(windows_dir ${PROJECT_SOURCE_DIR}/src/host/windows)
 target_sources(ZRIN_PROMOE_10 PRIVATE ${windows_dir}/ZRIN_PROMOE_10.def ${windows_dir}/ZRIN_PROMOE_10.rc)
-# The project's version for the resource script, as a header: quotes do not survive windres's -D.
-file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PromoeVersion.h CONTENT
-     "#define PROMOE_VERSION_MAJOR ${PROJECT_VERSION_MAJOR}\n#define PROMOE_VERSION_MINOR ${PROJECT_VERSION_MINOR}\n#define PROMOE_VERSION_TEXT \"${PROJECT_VERSION}\"\n")
+# The version resource says what VERSION answers, from the same history; written as a header because
+# quotes do not survive windres's -D.
+include(${PROJECT_SOURCE_DIR}/cmake/VersionHistory.cmake)
+file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PromoeVersion.h CONTENT [[
+#define PROMOE_VERSION_MAJOR ${promoe_history_version_MAJOR}
+#define PROMOE_VERSION_MINOR ${promoe_history_version_MINOR}
+#define PROMOE_VERSION_PATCH ${promoe_history_version_PATCH}
+#define PROMOE_VERSION_TEXT "${promoe_history_version}"
+#define PROMOE_DESCRIPTION "${promoe_history_description}"
+#define PROMOE_COPYRIGHT "${promoe_history_copyright}"
+]])
 target_include_directories(ZRIN_PROMOE_10 PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(ZRIN_PROMOE_10 PRIVATE oleaut32)
 target_link_options(ZRIN_PROMOE_10 PRIVATE -Wl,--enable-stdcall-fixup)
@@ -18,3 +26,6 @@ add_executable(c_host ${PROJECT_SOURCE_DIR}/tests/host/windows/CHost.c)
 target_link_libraries(c_host PRIVATE oleaut32)
 target_link_options(c_host PRIVATE -municode)
 add_dependencies(c_host ZRIN_PROMOE_10)
+
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsImportLibraries.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/WindowsInstall.cmake)

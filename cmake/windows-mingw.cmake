@@ -11,3 +11,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
 set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+# The binary tools of the same triplet: dlltool writes the import library, objcopy splits the
+# installed DLL from its debug information.
+set(CMAKE_DLLTOOL ${mingw_triplet}-dlltool)
+set(CMAKE_OBJCOPY ${mingw_triplet}-objcopy)

@@ -21,8 +21,12 @@
    9. Hosts that load the library at run time find the exports by name with dlsym (GetProcAddress)
       and hold them as ZR_ServiceFn, ZR_SysAllocStringLenFn, ZR_SysStringLenFn, ZR_SysFreeStringFn.
   10. On Windows the eight service functions are __stdcall, exported undecorated at fixed ordinals,
-      and the system strings are BSTRs of OleAut32 (SysAllocStringLen, SysStringLen, SysFreeString);
-      the library exports nothing else, and the ZR_Sys* names below are inline forms of those three. */
+      and declared with the types of a Windows host: Input is a const OLECHAR* (a BSTR passes as it
+      is), Result and ErrorText are BSTR*. The system strings are BSTRs of OleAut32
+      (SysAllocStringLen, SysStringLen, SysFreeString); the library exports nothing else, and the
+      ZR_Sys* names below are inline forms of those three for code shared with other systems. A host
+      linked with the import library calls the decorated names (_OPEN@12 on 32-bit), which the import
+      library maps to the undecorated exports. */
 #ifndef ZRIN_PROMOE_10_H
 #define ZRIN_PROMOE_10_H
 
@@ -54,6 +58,7 @@ extern "C" {
 #include <uchar.h>
 #endif
 
+#if !defined(_WIN32)
 /* Loads the catalogue described by the Parameters XML. */
 ZR_EXPORT int32_t ZR_CALL OPEN(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
 /* Starts a reload of the catalogue in the background; Input is ignored. */
@@ -73,6 +78,22 @@ ZR_EXPORT int32_t ZR_CALL VERSION(const char16_t* Input, char16_t** Result, char
 #pragma pop_macro("VERSION")
 /* Answers the report of the loaded catalogue; Input must be well-formed XML. */
 ZR_EXPORT int32_t ZR_CALL LOADEDDATA(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+#else
+/* The same eight functions with the types of a Windows host: Input is read, never changed (a BSTR or
+   any NUL-terminated wide text); Result and ErrorText receive BSTRs that the host frees with
+   SysFreeString. */
+ZR_EXPORT int32_t ZR_CALL OPEN(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+ZR_EXPORT int32_t ZR_CALL RELOAD(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+ZR_EXPORT int32_t ZR_CALL APPLYPROMO(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+ZR_EXPORT int32_t ZR_CALL GETCUSTOMERPROMO(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+ZR_EXPORT int32_t ZR_CALL GETCUSTOMERPRICES(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+ZR_EXPORT int32_t ZR_CALL CLOSE(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+#pragma push_macro("VERSION")
+#undef VERSION
+ZR_EXPORT int32_t ZR_CALL VERSION(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+#pragma pop_macro("VERSION")
+ZR_EXPORT int32_t ZR_CALL LOADEDDATA(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+#endif
 
 #if defined(_WIN32)
 static inline char16_t* ZR_SysAllocStringLen(const char16_t* s, uint32_t len) {
@@ -90,7 +111,11 @@ ZR_EXPORT void ZR_CALL ZR_SysFreeString(char16_t* s);
 #endif
 
 /* The exports as function pointer types, for hosts that load the library at run time (rule 9). */
+#if defined(_WIN32)
+typedef int32_t(ZR_CALL* ZR_ServiceFn)(const OLECHAR* Input, BSTR* Result, BSTR* ErrorText);
+#else
 typedef int32_t(ZR_CALL* ZR_ServiceFn)(const char16_t* Input, char16_t** Result, char16_t** ErrorText);
+#endif
 typedef char16_t*(ZR_CALL* ZR_SysAllocStringLenFn)(const char16_t* s, uint32_t len);
 typedef uint32_t(ZR_CALL* ZR_SysStringLenFn)(const char16_t* s);
 typedef void(ZR_CALL* ZR_SysFreeStringFn)(char16_t* s);

@@ -6,11 +6,19 @@ namespace promoe {
 
 namespace {
 
+// The exports' text unit: a BSTR's wchar_t on Windows, char16_t elsewhere; both hold UTF-16.
+#if defined(_WIN32)
+using tSystemChar = OLECHAR;
+#else
+using tSystemChar = char16_t;
+#endif
+
 // Takes over a system string: converts it and frees it.
-std::string TakeSystemString(char16_t* aText) {
+std::string TakeSystemString(tSystemChar* aText) {
   if (!aText) return std::string();
-  const std::string lText = Utf16ToUtf8(std::u16string_view(aText, ZR_SysStringLen(aText)));
-  ZR_SysFreeString(aText);
+  char16_t* lUnits = reinterpret_cast<char16_t*>(aText);
+  const std::string lText = Utf16ToUtf8(std::u16string_view(lUnits, ZR_SysStringLen(lUnits)));
+  ZR_SysFreeString(lUnits);
   return lText;
 }
 
@@ -18,10 +26,10 @@ std::string TakeSystemString(char16_t* aText) {
 
 tHostAnswer CallExport(tExportFunction aFunction, const std::string& aInput) {
   const std::u16string lInput = Utf8ToUtf16(aInput);
-  char16_t* lResult = nullptr;
-  char16_t* lErrorText = nullptr;
+  tSystemChar* lResult = nullptr;
+  tSystemChar* lErrorText = nullptr;
   tHostAnswer lAnswer;
-  lAnswer.fReturnCode = aFunction(lInput.c_str(), &lResult, &lErrorText);
+  lAnswer.fReturnCode = aFunction(reinterpret_cast<const tSystemChar*>(lInput.c_str()), &lResult, &lErrorText);
   lAnswer.fResult = TakeSystemString(lResult);
   lAnswer.fErrorText = TakeSystemString(lErrorText);
   return lAnswer;

@@ -7,7 +7,7 @@
 
 namespace promoe {
 
-using tExportFunction = int32_t(ZR_CALL*)(const char16_t*, char16_t**, char16_t**);
+using tExportFunction = ZR_ServiceFn;
 
 // What an export answered, converted to UTF-8; the system strings are already freed.
 struct tHostAnswer {

@@ -4,37 +4,57 @@
 #include "host/ExportFrame.h"
 #include "host/ExportRequests.h"
 
-using promoe::RunExport;
 using promoe::tkExportKind;
+using promoe::tExportOperation;
 
-extern "C" int32_t ZR_CALL OPEN(const char16_t* Input, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Start, Input, Result, ErrorText, promoe::OpenRequest);
+namespace {
+
+// The header's text types: wchar_t BSTRs on Windows, char16_t elsewhere; both are UTF-16 code units.
+#if defined(_WIN32)
+using tInputText = const OLECHAR*;
+using tOutputText = BSTR*;
+static_assert(sizeof(OLECHAR) == sizeof(char16_t));
+#else
+using tInputText = const char16_t*;
+using tOutputText = char16_t**;
+#endif
+
+int32_t Run(tkExportKind aKind, tInputText aInput, tOutputText aResult, tOutputText aErrorText,
+            tExportOperation aOperation) noexcept {
+  return promoe::RunExport(aKind, reinterpret_cast<const char16_t*>(aInput), reinterpret_cast<char16_t**>(aResult),
+                           reinterpret_cast<char16_t**>(aErrorText), aOperation);
 }
 
-extern "C" int32_t ZR_CALL RELOAD(const char16_t*, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Start, nullptr, Result, ErrorText, promoe::ReloadRequest);
+}  // namespace
+
+extern "C" int32_t ZR_CALL OPEN(tInputText Input, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Start, Input, Result, ErrorText, promoe::OpenRequest);
 }
 
-extern "C" int32_t ZR_CALL APPLYPROMO(const char16_t* Input, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::ApplyPromoRequest);
+extern "C" int32_t ZR_CALL RELOAD(tInputText, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Start, nullptr, Result, ErrorText, promoe::ReloadRequest);
 }
 
-extern "C" int32_t ZR_CALL GETCUSTOMERPROMO(const char16_t* Input, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::GetCustomerPromoRequest);
+extern "C" int32_t ZR_CALL APPLYPROMO(tInputText Input, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::ApplyPromoRequest);
 }
 
-extern "C" int32_t ZR_CALL GETCUSTOMERPRICES(const char16_t* Input, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::GetCustomerPricesRequest);
+extern "C" int32_t ZR_CALL GETCUSTOMERPROMO(tInputText Input, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::GetCustomerPromoRequest);
 }
 
-extern "C" int32_t ZR_CALL LOADEDDATA(const char16_t* Input, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::LoadedDataRequest);
+extern "C" int32_t ZR_CALL GETCUSTOMERPRICES(tInputText Input, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::GetCustomerPricesRequest);
 }
 
-extern "C" int32_t ZR_CALL CLOSE(const char16_t*, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Transaction, nullptr, Result, ErrorText, promoe::CloseRequest);
+extern "C" int32_t ZR_CALL LOADEDDATA(tInputText Input, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Transaction, Input, Result, ErrorText, promoe::LoadedDataRequest);
 }
 
-extern "C" int32_t ZR_CALL VERSION(const char16_t*, char16_t** Result, char16_t** ErrorText) {
-  return RunExport(tkExportKind::ek_Transaction, nullptr, Result, ErrorText, promoe::VersionRequest);
+extern "C" int32_t ZR_CALL CLOSE(tInputText, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Transaction, nullptr, Result, ErrorText, promoe::CloseRequest);
+}
+
+extern "C" int32_t ZR_CALL VERSION(tInputText, tOutputText Result, tOutputText ErrorText) {
+  return Run(tkExportKind::ek_Transaction, nullptr, Result, ErrorText, promoe::VersionRequest);
 }
