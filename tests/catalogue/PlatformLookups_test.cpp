@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -163,6 +165,8 @@ TEST_F(PlatformLookupsFakeTest, UsageWithoutTheCustomerItCountsIsZeroWithoutAski
 }
 
 TEST_F(PlatformLookupsFakeTest, FailuresGiveNeutralAnswers) {
+  // Each look-up meets the platform's failure itself, not the pause that the first one began.
+  fLoader->SetLookupBackOff(std::chrono::milliseconds(0));
   kPromoDefinition lDefinition;
   lDefinition.fCode = "D1";
   EXPECT_EQ(fLoader->GetPromoDefinitionUsage(lDefinition, {}, "S1", "", "", {}, DateTime(), {}), 0);
