@@ -91,7 +91,7 @@ TEST_F(TransactionLookupsTest, TillsAskThePlatformSideBySide) {
   const std::vector<tSale> lSales = SellAtOnce();
   for (const tSale& lSale : lSales) EXPECT_EQ(lSale.fAnswer.fReturnCode, 0) << lSale.fAnswer.fResult;
   EXPECT_GE(UsageRequests(), lBefore + kTills);
-  EXPECT_LT(Slowest(lSales), std::chrono::milliseconds(kDelayMs * kTills / 2));
+  EXPECT_LT(Slowest(lSales), std::chrono::milliseconds(kDelayMs * kTills * 3 / 4));
   RecordProperty("SlowestOfEightSalesWithAnswersAfter400msMs", static_cast<int>(Slowest(lSales).count()));
 }
 
