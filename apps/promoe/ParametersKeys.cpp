@@ -34,7 +34,7 @@ constexpr tParametersKey kKeys[] = {
      "seconds after a failed load during which OPEN does not try the platform again"},
     {"LoadConfigTimeoutSec", false, PositiveInteger, "600", "the whole catalogue load must end within this many seconds"},
     {"LookupTimeoutSec", false, PositiveInteger, "5",
-     "bound on each platform request a sale waits for (prices, usage limits, membership, coupons, raffles) and on each report"},
+     "bound on each platform request of a sale (prices, usage limits, membership, coupons, raffles) and of a report"},
     {"LookupBackOffSec", false, PositiveInteger, "10",
      "after a look-up could not reach the platform, look-ups answer at once as failed calls for this many seconds"},
     {"SmartProcessCustomView", false, OnUnlessZero, "1", "the smart-view flag of every platform view request"},

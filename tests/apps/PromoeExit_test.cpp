@@ -6,6 +6,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CommandRun.h"
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using tKeys = std::vector<std::pair<std::string, std::string>>;
 
 // OPEN from cache files takes a fraction of a second and the end 2 s at most: the rest is the
 // margin of a shared machine. Before, the end waited for the platform: 60 s per request.
@@ -36,11 +38,11 @@ std::string ReadText(const fs::path& aPath) {
 }
 
 // examples/params.xml on the simulator, each key of aKeys set to its value.
-std::string Parameters(const std::string& aHost, const std::vector<std::pair<std::string, std::string>>& aKeys) {
+std::string Parameters(const std::string& aHost, const tKeys& aKeys) {
   std::string lText = ReadText(SourceDirectory() / "examples" / "params.xml");
-  lText = std::regex_replace(lText, std::regex("<MorbelinHost>[^<]*</MorbelinHost>"), "<MorbelinHost>" + aHost + "</MorbelinHost>");
-  lText = std::regex_replace(lText, std::regex("<MorbelinBearer>[^<]*</MorbelinBearer>"), "<MorbelinBearer>sim-token</MorbelinBearer>");
-  for (const auto& [lKey, lValue] : aKeys)
+  tKeys lKeys = {{"MorbelinHost", aHost}, {"MorbelinBearer", "sim-token"}};
+  lKeys.insert(lKeys.end(), aKeys.begin(), aKeys.end());
+  for (const auto& [lKey, lValue] : lKeys)
     lText = std::regex_replace(lText, std::regex("<" + lKey + ">[^<]*</" + lKey + ">"),
                                "<" + lKey + ">" + lValue + "</" + lKey + ">");
   return lText;
@@ -48,9 +50,11 @@ std::string Parameters(const std::string& aHost, const std::vector<std::pair<std
 
 class PromoeExitTest : public ::testing::Test {
  protected:
-  PromoeExitTest() : fSim(SourceDirectory() / "examples" / "platform") { fs::create_directories(fDirectory.Path() / "work"); }
+  PromoeExitTest() : fSim(SourceDirectory() / "examples" / "platform") {
+    fs::create_directories(fDirectory.Path() / "work");
+  }
 
-  void WriteParameters(const std::vector<std::pair<std::string, std::string>>& aKeys) {
+  void WriteParameters(const tKeys& aKeys) {
     std::ofstream(fDirectory.Path() / "params.xml", std::ios::binary) << Parameters(fSim.Url(), aKeys);
   }
 

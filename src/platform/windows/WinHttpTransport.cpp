@@ -70,7 +70,8 @@ class WinHttpTransport final : public IHttpTransport {
 
     // The exchange keeps its handles (the session's lives as long as this transport) until it ends,
     // also when the caller has left it.
-    auto lHandles = std::make_shared<std::pair<WinHttpHandle, WinHttpHandle>>(std::move(lConnection), std::move(lRequest));
+    auto lHandles =
+        std::make_shared<std::pair<WinHttpHandle, WinHttpHandle>>(std::move(lConnection), std::move(lRequest));
     HttpRequest lOwnCopy = aRequest;
     lOwnCopy.fAbort = nullptr;  // its owner may be gone by the time a request left behind ends
     return RunBoundedExchange(
