@@ -81,6 +81,8 @@ cat >params.xml <<EOF
     <StartReloadDelaySec>3600</StartReloadDelaySec>
     <MorbelinDownNoRetryIntervalSec>1800</MorbelinDownNoRetryIntervalSec>
     <LoadConfigTimeoutSec>600</LoadConfigTimeoutSec>
+    <LookupTimeoutSec>5</LookupTimeoutSec>
+    <LookupBackOffSec>10</LookupBackOffSec>
     <SmartProcessCustomView>1</SmartProcessCustomView>
     <EnableCartLinePreOrder>0</EnableCartLinePreOrder>
     <EnableCartLineRowSplit>0</EnableCartLineRowSplit>

@@ -2,8 +2,9 @@
 # The Windows library under test, after `./run build --windows`: the 32-bit DLL's export table, and
 # under wine64 the 64-bit twin loaded by a C host (by ordinal, BSTR in and out, FreeLibrary at the end)
 # and by promoe.exe, whose APPLYPROMO answers on the sample baskets must equal the Linux library's,
-# both loading the catalogue from the Linux platform-sim; and a push notification from the simulator
-# reloads the Windows library inside a running promoe.exe session. Called by `./run test-windows`.
+# both loading the catalogue from the Linux platform-sim; a platform that accepts and never answers
+# holds OPEN no longer than its load deadline; and a push notification from the simulator reloads the
+# Windows library inside a running promoe.exe session. Called by `./run test-windows`.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 WIN64=$ROOT/build/windows-x86_64
@@ -75,8 +76,23 @@ if ! diff <(comparable linux/answers.xml) <(comparable windows/answers.xml) >ans
 fi
 echo "same answers on $(echo $baskets | wc -w) baskets"
 
-echo "== a push notification reloads the Windows library without a RELOAD call"
+echo "== a platform that accepts every request and never answers holds OPEN no longer than its load deadline"
 ADMIN=http://127.0.0.1:$PORT/_admin
+mkdir -p windows/hung
+sed -e "s|<LoadConfigTimeoutSec>[0-9]*<|<LoadConfigTimeoutSec>4<|" windows/params.xml >windows/hung/params.xml
+cp "$WIN64/apps/promoe/promoe.exe" "$WIN64/src/ZRIN_PROMOE_10.dll" windows/hung/
+curl -fsS -X POST -d '{"kind": "delay", "ms": 600000}' "$ADMIN/fault" >/dev/null
+start=$(date +%s%N)
+(cd windows/hung && timeout 120 "$WINE" promoe.exe loaded-data --params params.xml >loaded.out 2>loaded.err) || true
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+curl -fsS -X POST "$ADMIN/reset" >/dev/null
+grep -q "Load Config DEADLINE of LoadConfigTimeoutSec \[4\] sec PASSED" windows/hung/LogFiles/PromoEngine/kIN_PROMOE_*.log ||
+  { echo "the load did not end at its deadline" >&2; exit 1; }
+# The deadline and the end of the process; the rest is the margin of emulation on a shared machine.
+[ "$elapsed_ms" -lt 9000 ] || { echo "OPEN and the end took $elapsed_ms ms with a load deadline of 4 s" >&2; exit 1; }
+echo "OPEN and the end of the process took $elapsed_ms ms with a load deadline of 4 s"
+
+echo "== a push notification reloads the Windows library without a RELOAD call"
 mkdir -p windows/live
 cp windows/params.xml windows/grocery.xml windows/live/
 cd windows/live

@@ -1,5 +1,6 @@
 #include "catalogue/kPromoLoader.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <stdexcept>
 
@@ -13,6 +14,8 @@
 #include "catalogue/kPromoDefinition.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "platform/QuoteViewText.h"
+#include "platform/SharedHttpTransport.h"
+#include "platform/SystemHttpTransport.h"
 #include "platform/tZR_MorbelinClient.h"
 
 namespace promoe {
@@ -44,7 +47,8 @@ kPromoLoader::kPromoLoader(const std::string& aFilesCacheDirectory, const std::s
                            const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog,
                            bool aUseCacheFiles, std::unique_ptr<IHttpTransport> aTransport)
     : fUseCacheFiles(aUseCacheFiles),
-      fClient(std::make_unique<tZR_MorbelinClient>(std::move(aTransport))),
+      fTransport(aTransport ? std::move(aTransport) : NewSystemHttpTransport()),
+      fClient(std::make_unique<tZR_MorbelinClient>(std::make_unique<tSharedHttpTransport>(fTransport))),
       fFilesCache(std::make_unique<tZR_LoaderFilesCache>(aFilesCacheDirectory, aTempFilesCacheDirectory,
                                                          aClusteFileCacheDirectory)) {
   fClient->SetLogEnabled(aEnableMorbelinClientLog);
@@ -68,6 +72,23 @@ void kPromoLoader::SetToken(const std::string& aValue) { fClient->SetToken(aValu
 void kPromoLoader::SetLogger(tZR_LogWriter* aValue) {
   fLogger = aValue;
   if (fLogger != nullptr) fClient->SetLogDirectory(WithoutLogFiles(fLogger->Directory()));
+}
+
+std::unique_ptr<tZR_MorbelinClient> kPromoLoader::LookupClient(std::string& aRefusal) {
+  aRefusal = fLookupBackOff.Refusal();
+  if (!aRefusal.empty()) return nullptr;
+  auto lClient = std::make_unique<tZR_MorbelinClient>(std::make_unique<tLookupTransport>(
+      fTransport, fLookupBackOff, [this](const std::string&) { ProcessError(fLookupBackOff.Refusal()); }));
+  lClient->SetServerURL(fClient->ServerURL());
+  lClient->SetEnvironment(fClient->Environment());
+  lClient->SetToken(fClient->Token());
+  lClient->SetLogEnabled(fClient->LogEnabled());
+  lClient->SetLogDirectory(fClient->LogDirectory());
+  lClient->SetDiagnosticRoot(fClient->DiagnosticRoot());
+  lClient->SetCaFile(fClient->CaFile());
+  lClient->SetConnectTimeout(std::min(fClient->ConnectTimeout(), fLookupTimeout));
+  lClient->SetTotalTimeout(fLookupTimeout);
+  return lClient;
 }
 
 void kPromoLoader::Write(tZR_MessageType aEntryType, const std::string& aText) {

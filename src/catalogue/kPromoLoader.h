@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -16,6 +17,7 @@
 #include "catalogue/tZR_PromoUsageLimit.h"
 #include "catalogue/tZR_RaffleTicket.h"
 #include "platform/IHttpTransport.h"
+#include "platform/tLookupBackOff.h"
 
 namespace promoe {
 
@@ -49,9 +51,9 @@ using tkLoadLinkEvent = std::function<void(const std::string& aCampaign, const s
 // load and constant afterwards. LoadLinks, the record and cluster fetches and the two store
 // look-ups run on the one thread that loads the instance; they alone touch the error flags.
 // IsInDynamicCluster, GetPromoDefinitionUsage, GetPromoDefinitionUsageByRule, GetRaffleTickets and
-// GetPrice run on concurrent transaction threads: each holds the client's guard around its request
-// and the reading of the request's outcome, the price cache has a lock of its own, and LastError is
-// guarded.
+// GetPrice run on concurrent transaction threads, side by side: each makes a client of its own on the
+// shared transport (so one slow answer holds only its own till), bounded by LookupTimeout; the price
+// cache has a lock of its own, and LastError is guarded.
 class kPromoLoader {
  public:
   // The client connects with a 10 s timeout; aTransport replaces libcurl (tests).
@@ -102,6 +104,14 @@ class kPromoLoader {
   void SetEnableCartLinePreOrder(bool aValue) { fEnableCartLinePreOrder = aValue; }
   bool EnableCartLineRowSplit() const { return fEnableCartLineRowSplit; }
   void SetEnableCartLineRowSplit(bool aValue) { fEnableCartLineRowSplit = aValue; }
+  // Bound on each transaction look-up, its connection included: a sale waits no longer for the
+  // platform. 5 s by default.
+  std::chrono::milliseconds LookupTimeout() const { return fLookupTimeout; }
+  void SetLookupTimeout(std::chrono::milliseconds aValue) { fLookupTimeout = aValue; }
+  // After a look-up could not reach the platform, the look-ups of this long answer at once as failed
+  // calls (tLookupBackOff); the log says so once per pause. 10 s by default; 0 never pauses.
+  std::chrono::milliseconds LookupBackOff() const { return fLookupBackOff.Window(); }
+  void SetLookupBackOff(std::chrono::milliseconds aValue) { fLookupBackOff.SetWindow(aValue); }
 
   // Set when a record's cache file is missing, unreadable or unparsable. Cleared by LoadLinks.
   bool ErrorOnLoadFromCacheFiles() const { return fErrorOnLoadFromCacheFiles; }
@@ -276,6 +286,10 @@ class kPromoLoader {
                           DateTime aDeliveryDateTime, const kDateRangeList& aCampaignDeliveryDateRanges,
                           bool& aAskPlatform) const;
   void Write(tZR_MessageType aEntryType, const std::string& aText);
+  // A client of its own for one transaction look-up, on the shared transport and bounded by
+  // LookupTimeout; null inside a back-off pause, with the pause's text in aRefusal, which the caller
+  // answers as a failed call without logging it again.
+  std::unique_ptr<tZR_MorbelinClient> LookupClient(std::string& aRefusal);
 
   // Options: set before the load, constant afterwards.
   bool fInfoMessages = false;
@@ -294,11 +308,14 @@ class kPromoLoader {
   bool fSmartProcessCustomView = false;
   bool fEnableCartLinePreOrder = false;
   bool fEnableCartLineRowSplit = false;
+  std::chrono::milliseconds fLookupTimeout{5000};
   tZR_LogWriter* fLogger = nullptr;
 
-  // Owned services. The client guards itself; callers hold its Guard() around a request and the
-  // reading of its outcome.
+  // Owned services. The transport serves the load's client and every look-up's. The client guards
+  // itself; callers hold its Guard() around a request and the reading of its outcome.
+  std::shared_ptr<IHttpTransport> fTransport;
   std::unique_ptr<tZR_MorbelinClient> fClient;
+  tLookupBackOff fLookupBackOff{std::chrono::seconds(10)};
   std::unique_ptr<tZR_LoaderFilesCache> fFilesCache;
 
   // The loading thread's.

@@ -190,18 +190,17 @@ bool kPromoLoader::IsInDynamicCluster(const kDynamicCluster& aCluster, const std
                              "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(aCluster.fId) +
                              "') and(field(childid.code) eq('" + QuoteViewText(aCode) + "')))" + kCrLf +
                              "viewcolumn name(item) reference(childid.code)";
-    std::string lMessage;
-    {
-      auto lGuard = fClient->Guard();
-      std::unique_ptr<tZR_ViewTable> lRow;
-      if (fClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
-        lResult = lRow->RecordCount() > 0;
-      } else {
-        aMorbelinDown = true;
-        lMessage = fClient->LastResultMessage();
-      }
+    std::string lRefusal;
+    const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
+    std::unique_ptr<tZR_ViewTable> lRow;
+    if (!lClient) {
+      aMorbelinDown = true;
+    } else if (lClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
+      lResult = lRow->RecordCount() > 0;
+    } else {
+      aMorbelinDown = true;
+      ProcessError(lClient->LastResultMessage());
     }
-    if (aMorbelinDown) ProcessError(lMessage);
   } else if (!aCode.empty()) {
     lCall = "IsInCluster";
     bool lAnswered = false;
@@ -212,18 +211,22 @@ bool kPromoLoader::IsInDynamicCluster(const kDynamicCluster& aCluster, const std
         .Add("fieldname", "code")
         .Add("fieldvalue", aCode);
     std::string lMessage = lArguments.Refusal().empty() ? "" : "IsInCluster NOT SENT: " + lArguments.Refusal();
-    if (lMessage.empty()) {
-      auto lGuard = fClient->Guard();
+    std::string lRefusal;
+    const std::unique_ptr<tZR_MorbelinClient> lClient = lMessage.empty() ? LookupClient(lRefusal) : nullptr;
+    if (lClient) {
       std::string lData;
-      lAnswered = fClient->ExecService("IsInCluster", lArguments.Text(), "", lData, "application/json");
+      lAnswered = lClient->ExecService("IsInCluster", lArguments.Text(), "", lData, "application/json");
       if (lAnswered) {
         lResult = lData == "1";
       } else {
-        aMorbelinDown = fClient->LastResultCode() == -1;
-        lMessage = fClient->LastResultMessage();
+        aMorbelinDown = lClient->LastResultCode() == -1;
+        lMessage = lClient->LastResultMessage();
       }
     }
-    if (!lAnswered) ProcessError(lMessage);
+    if (!lRefusal.empty())
+      aMorbelinDown = true;
+    else if (!lAnswered)
+      ProcessError(lMessage);
   }
   lTimer.Close("IsInDynamicCluster ClusterCode[" + aCluster.fCode + "], ClusterId [" + aCluster.fId +
                "], CustomerCode [" + aCode + "], FilterType [" + (lFilterCluster ? "filter" : "list") + "], Filter [" +

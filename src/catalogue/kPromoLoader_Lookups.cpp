@@ -185,15 +185,13 @@ int32_t kPromoLoader::GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefi
         "viewcolumn name(PromoDefinitionGroupCode) reference(PromoDefinitionGroup.Code)" + kCrLf +
         "viewcolumn name(PromoDefinitionCode) reference(PromoDefinition.Code)" + kCrLf +
         "viewcolumn name(DateTime) reference(DateTime)";
-    std::string lMessage;
-    {
-      auto lGuard = fClient->Guard();
-      std::unique_ptr<tZR_ViewTable> lUses;
-      if (fClient->ProcessCustomView(lView, lUses, fSmartProcessCustomView))
-        return static_cast<int32_t>(lUses->RecordCount());
-      lMessage = fClient->LastResultMessage();
-    }
-    ProcessError(lMessage);
+    std::string lRefusal;
+    const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
+    if (!lClient) return 0;
+    std::unique_ptr<tZR_ViewTable> lUses;
+    if (lClient->ProcessCustomView(lView, lUses, fSmartProcessCustomView))
+      return static_cast<int32_t>(lUses->RecordCount());
+    ProcessError(lClient->LastResultMessage());
   } catch (const std::exception& e) {
     ProcessError(e.what());
   }
@@ -223,14 +221,13 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
     return lLimit;
   }
 
+  const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(aError);
+  if (!lClient) return lLimit;
   std::string lData;
-  {
-    auto lGuard = fClient->Guard();
-    if (!fClient->ExecService("PROMOENGINE_GetPromoUsageLimit", lArguments.Text(),
-                              UsageLimitPayload(aUsageItemsToIgnore, aBasketPromos), lData, "application/json")) {
-      aError = fClient->LastResultMessage();
-      return lLimit;
-    }
+  if (!lClient->ExecService("PROMOENGINE_GetPromoUsageLimit", lArguments.Text(),
+                            UsageLimitPayload(aUsageItemsToIgnore, aBasketPromos), lData, "application/json")) {
+    aError = lClient->LastResultMessage();
+    return lLimit;
   }
   if (lData.empty()) return lLimit;
   // An answer that cannot be read is a failed call: the rule applies no limit, as when the platform
@@ -277,13 +274,12 @@ std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& 
     ProcessError(aError);
     return lTickets;
   }
+  const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(aError);
+  if (!lClient) return lTickets;
   std::string lData;
-  {
-    auto lGuard = fClient->Guard();
-    if (!fClient->ExecService("PROMOENGINE_GetRaffleTicket", lArguments.Text(), "", lData, "application/json")) {
-      aError = fClient->LastResultMessage();
-      return lTickets;
-    }
+  if (!lClient->ExecService("PROMOENGINE_GetRaffleTicket", lArguments.Text(), "", lData, "application/json")) {
+    aError = lClient->LastResultMessage();
+    return lTickets;
   }
   tZR_Json lJson;
   lJson.Load(lData);
@@ -311,23 +307,16 @@ Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& 
         "viewcolumn name(code) reference(code) " + kCrLf +
         "viewcolumn name(PriceGroup) reference(*kSalesPriceGroup.Code) key(true) " + kCrLf +
         "viewcolumn name(price) reference(dbo.kfn_GetPriceValue(Id,GetDate(),*kSalesPriceGroup.Id))";
-    std::optional<std::string> lPriceText;
-    std::string lError;
-    {
-      auto lGuard = fClient->Guard();
-      std::unique_ptr<tZR_ViewTable> lRow;
-      if (fClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
-        lRow->First();
-        if (!lRow->Eof()) lPriceText = lRow->AsString("Price");
-      } else {
-        lError = fClient->LastResultMessage();
-      }
-    }
-    if (!lError.empty()) {
-      ProcessError(lError);
+    std::string lRefusal;
+    const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
+    if (!lClient) return lPrice;
+    std::unique_ptr<tZR_ViewTable> lRow;
+    if (!lClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
+      ProcessError(lClient->LastResultMessage());
       return lPrice;
     }
-    if (lPriceText) lPrice = PriceFromText(*lPriceText);
+    lRow->First();
+    if (!lRow->Eof()) lPrice = PriceFromText(lRow->AsString("Price"));
   } catch (const std::exception& e) {
     ProcessError(e.what());
     return Currency::FromInt(-1);

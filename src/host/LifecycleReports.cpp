@@ -1,5 +1,7 @@
 #include "host/LifecycleReports.h"
 
+#include <algorithm>
+#include <chrono>
 #include <mutex>
 #include <utility>
 #include <vector>
@@ -8,6 +10,7 @@
 #include "engine/kPromoEngine.h"
 #include "host/HostState.h"
 #include "host/LifecycleRecords.h"
+#include "host/tBackgroundTasks.h"
 #include "platform/tZR_MorbelinClient.h"
 
 namespace promoe {
@@ -26,6 +29,7 @@ tRecordRequest ServerState(std::string aText) { return {"PerformPatch", "kPromoE
 tRecordRequest Action(std::string aText) { return {"PerformInsert", "kPromoEngineServerActions", std::move(aText)}; }
 
 // One client for the records of one report, sent in order; a failure that throws ends the report.
+// Each request is bounded by the look-up bound, and the end of the process ends it at once.
 void Send(const tPENotifyData& aData, const std::vector<tRecordRequest>& aRequests) noexcept {
   try {
     tZR_MorbelinClient lClient;
@@ -33,7 +37,12 @@ void Send(const tPENotifyData& aData, const std::vector<tRecordRequest>& aReques
     lClient.SetServerURL(aData.fMorbelinServer);
     lClient.SetToken(aData.fBearer);
     lClient.SetEnvironment(aData.fEnvironment);
+    const std::chrono::milliseconds lBound = std::chrono::seconds(std::max(aData.fLookupTimeoutSec, 1));
+    lClient.SetTotalTimeout(lBound);
+    lClient.SetConnectTimeout(std::min(lClient.ConnectTimeout(), lBound));
+    lClient.SetAbort([] { return BackgroundTasks().Stopping(); });
     for (const tRecordRequest& lRequest : aRequests) {
+      if (BackgroundTasks().Stopping()) return;
       std::string lData;
       lClient.ExecService(lRequest.fCommand, std::string("class(") + lRequest.fClass + ")", lRequest.fText, lData,
                           "application/json");
@@ -69,6 +78,7 @@ void FillNotifyDataFromParams(tPENotifyData& aData, const OpenParameters& aParam
   aData.fNrPastDaysLoaded = aParameters.fNrPastDaysLoadedValue;
   aData.fNrRetry = aParameters.fNrRetryValue;
   aData.fPromoLinks.clear();
+  aData.fLookupTimeoutSec = aParameters.fLookupTimeoutSec;
 }
 
 void FillNotifyDataFromEngine(tPENotifyData& aData, const kPromoEngine& aEngine) {
@@ -88,6 +98,8 @@ void FillNotifyDataFromEngine(tPENotifyData& aData, const kPromoEngine& aEngine)
   aData.fPromoEngineTestInstance = lLoader.PromoEngineTestInstance();
   aData.fStore = StoreArrayText(aEngine.ManagedStores());
   aData.fPromoLinks = PromoLinksArrayText(aEngine.LinkList());
+  aData.fLookupTimeoutSec =
+      static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(lLoader.LookupTimeout()).count());
 }
 
 void NotifyStartReceived(const tPENotifyData& aData) noexcept {

@@ -13,7 +13,8 @@ class kPromoEngine;
 // StartReceived and Start (OPEN), ReloadReceived, ReloadStart and Reload (ReloadPE). Each report
 // creates its own platform client (diagnostic files on), sends its records in order on the calling
 // thread and frees the client. The reports are informative: their outcome is never read, a failure
-// is left to the client's diagnostic files, and nothing is thrown to the caller.
+// is left to the client's diagnostic files, and nothing is thrown to the caller. Each request is
+// bounded by the data's fLookupTimeoutSec; once the process ends, a report stops at once.
 
 // The name of this instance on the platform: InstanceName + "-" + computer name, or the computer
 // name alone without InstanceName; then ":" + QEBPort when there is one (PE-TILL01:5000).

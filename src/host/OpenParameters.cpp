@@ -75,6 +75,14 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
     if (lResult.fLoadConfigTimeoutSec < 1)
       throw std::runtime_error("LoadConfigTimeoutSec must be at least 1 second: '" + lLoadConfigTimeoutSec + "'");
   }
+  const auto lSeconds = [&lParameters](const char* aKey, int32_t& aValue) {
+    const std::string lText = KeyText(lParameters, aKey);
+    if (lText.empty()) return;
+    aValue = StrToIntOrThrow(lText);
+    if (aValue < 1) throw std::runtime_error(std::string(aKey) + " must be at least 1 second: '" + lText + "'");
+  };
+  lSeconds("LookupTimeoutSec", lResult.fLookupTimeoutSec);
+  lSeconds("LookupBackOffSec", lResult.fLookupBackOffSec);
   if (!lResult.fLogDirectoryMaxSizeMB.empty()) {
     lResult.fLogDirectoryMaxSizeMBValue = StrToIntOrThrow(lResult.fLogDirectoryMaxSizeMB);
     if (lResult.fLogDirectoryMaxSizeMBValue < 1)

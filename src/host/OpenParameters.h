@@ -55,6 +55,13 @@ struct OpenParameters {
   // LoadConfigTimeoutSec: the whole catalogue load from the platform must end within this many
   // seconds, or it counts as failed. The default when absent or empty; at least 1.
   int32_t fLoadConfigTimeoutSec = kDefaultLoadConfigTimeoutSec;
+  // LookupTimeoutSec: bound on each platform request a sale waits for (prices, usage limits,
+  // membership, coupons, raffle tickets) and on each lifecycle report; 5 when absent or empty; at
+  // least 1.
+  int32_t fLookupTimeoutSec = 5;
+  // LookupBackOffSec: after a look-up could not reach the platform, look-ups answer at once as failed
+  // calls for this many seconds; 10 when absent or empty; at least 1.
+  int32_t fLookupBackOffSec = 10;
   // Most megabytes the log files of each log directory may hold together: 1024 when absent or empty;
   // at least 1.
   int32_t fLogDirectoryMaxSizeMBValue = 1024;
@@ -65,9 +72,10 @@ struct OpenParameters {
 // Reads the Parameters child of the root element (whatever the root's name) of aXml. A key may
 // stand anywhere among the children; the first element of a name counts. An empty required element
 // is accepted as the empty text. Throws when the text is not well-formed, the Parameters child or a
-// required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines, LoadConfigTimeoutSec or
-// LogDirectoryMaxSizeMB (when not empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer
-// ("'<text>' is not a valid integer value"), or CartLineRowSplitMaxLines, LoadConfigTimeoutSec or
+// required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines, LoadConfigTimeoutSec,
+// LookupTimeoutSec, LookupBackOffSec or LogDirectoryMaxSizeMB (when not empty), NrPastDaysLoaded or NrRetry
+// (also when absent) is not an integer ("'<text>' is not a valid integer value"), or
+// CartLineRowSplitMaxLines, LoadConfigTimeoutSec, LookupTimeoutSec, LookupBackOffSec or
 // LogDirectoryMaxSizeMB is below 1, or EngineTrace is not empty, full, decisions or off.
 OpenParameters ReadOpenParameters(std::string_view aXml);
 

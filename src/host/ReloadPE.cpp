@@ -210,7 +210,12 @@ bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart) {
     }
   }
 
-  NotifyReloadReceived(lRequest.fNotifyData, aReloadAfterStart, lAccepted, lRequest.fReloadFailureReason);
+  // Sent beside the caller rather than on its thread: OPEN asks for its reload under the OPEN lock
+  // and RELOAD on a host thread, and neither may wait for a platform that does not answer.
+  BackgroundTasks().Start("NotifyReloadReceived", [lData = lRequest.fNotifyData, aReloadAfterStart, lAccepted,
+                                                   lReason = lRequest.fReloadFailureReason] {
+    NotifyReloadReceived(lData, aReloadAfterStart, lAccepted, lReason);
+  });
   if (!lAccepted) return true;
   const tReloadQueue::tkAdmission lAdmission = gReloads.Submit(
       [lRequest = std::move(lRequest)](uint64_t aGeneration) mutable { RunBackgroundReload(lRequest, aGeneration); });

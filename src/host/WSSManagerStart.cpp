@@ -70,11 +70,15 @@ void CreateWSSManager(const tWSSManagerStart& aStart) {
   BackgroundTasks().Keep(kWSSManagerSlot, nullptr).reset();
   // The background tasks free the last manager at the end of the process, after the last reload it
   // may have started, and before the state those reloads use.
+  // The end of the process gives up the connection's wait and the address request at once.
+  kWssClientSettings lSettings;
+  lSettings.fCancelled = [] { return BackgroundTasks().Stopping(); };
   BackgroundTasks().Keep(kWSSManagerSlot, std::make_shared<kWSSManager>(
                                               aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS,
                                               aStart.fEnvironment, aStart.fStore, aStart.fPromoEngineTestInstance,
                                               aStart.fCacheDirectory, aStart.fEnableLog, aStart.fLogFileName,
-                                              [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, false); }));
+                                              [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, false); },
+                                              std::move(lSettings)));
 }
 
 void SetWSSManagerFactory(tWSSManagerFactory aFactory) {

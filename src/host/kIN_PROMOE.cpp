@@ -70,6 +70,8 @@ void ApplyOptions(kPromoEngine& aEngine, const OpenParameters& aParameters) {
   aEngine.Options().fEnableCartLineRowSplit = lLoader.EnableCartLineRowSplit();
   aEngine.Options().fCartLineRowSplitMaxLines = aParameters.fCartLineRowSplitMaxLinesValue;
   aEngine.SetEngineTrace(aParameters.fEngineTraceValue);
+  lLoader.SetLookupTimeout(std::chrono::seconds(aParameters.fLookupTimeoutSec));
+  lLoader.SetLookupBackOff(std::chrono::seconds(aParameters.fLookupBackOffSec));
 }
 
 // Items up to the first empty one: "A;B;;C" serves A and B. Items are taken as written, in one pass
@@ -144,6 +146,10 @@ std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
   lParameters.fCartLineRowSplitMaxLinesValue = static_cast<int32_t>(fEngine->Options().fCartLineRowSplitMaxLines);
   lParameters.fCartLineRowSplitMaxLines = std::to_string(lParameters.fCartLineRowSplitMaxLinesValue);
   lParameters.fLoadConfigTimeoutSec = fLoadConfigTimeoutSec;
+  lParameters.fLookupTimeoutSec =
+      static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(lLoader.LookupTimeout()).count());
+  lParameters.fLookupBackOffSec =
+      static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(lLoader.LookupBackOff()).count());
   return std::make_shared<kIN_PROMOE>(lParameters, false);
 }
 

@@ -68,7 +68,7 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
       lRequest.fConnectTimeout = std::min(lRequest.fConnectTimeout, lLeft);
     }
   }
-  lRequest.fAbort = [this] { return MustAbort(); };
+  lRequest.fAbort = [this, lOwnAbort = aRequest.fAbort] { return (lOwnAbort && lOwnAbort()) || MustAbort(); };
   HttpResponse lResponse = fTransport->Send(lRequest);
   if (!lResponse.TransportFailed()) return lResponse;
 

@@ -30,6 +30,9 @@ struct tPENotifyData {
   DateTime fLoadConfigEndTime;
   bool fSmartProcessCustomView = false;  // carried, written into no record
   std::string fPromoLinks;               // JSON array text of the loaded links; empty when filled from OPEN's texts
+  // Bound on each request of the report, its connection included (LookupTimeoutSec): a report nobody
+  // waits for still must not keep the process from ending. Written into no record.
+  int32_t fLookupTimeoutSec = 5;
 };
 
 }  // namespace promoe

@@ -21,8 +21,8 @@ struct HttpRequest {
   std::chrono::milliseconds fTotalTimeout{60000};
   // Extra CA certificates (PEM file) trusted besides the system store; empty for the system store only.
   std::string fCaFile;
-  // Asked now and then during the exchange (about once a second while nothing arrives); true ends it
-  // as a transport failure. Lets the owner of a load stop a request it no longer wants.
+  // Asked during the exchange at least every 100 ms, whatever the peer does; true ends it at once as a
+  // transport failure. Lets the owner of a request stop it when nobody wants it any more.
   std::function<bool()> fAbort;
 };
 

@@ -127,6 +127,9 @@ class tZR_MorbelinClient {
   // The bound every client starts with, 60 s unless changed: the clients of a load are made inside
   // the library, so a test of a slow platform shortens it here. Any thread.
   static std::chrono::milliseconds DefaultTotalTimeout();
+  // Asked during each request, at least every 100 ms: true ends it at once as a transport failure,
+  // for a request nobody waits for any more (the process ends). None by default.
+  void SetAbort(std::function<bool()> aAbort) { fAbort = std::move(aAbort); }
   static void SetDefaultTotalTimeout(std::chrono::milliseconds aValue);
 
   std::function<void()> OnBeginLogin;
@@ -174,6 +177,7 @@ class tZR_MorbelinClient {
   std::string fCaFile;
   std::chrono::milliseconds fConnectTimeout{10000};
   std::chrono::milliseconds fTotalTimeout;
+  std::function<bool()> fAbort;
   tZR_MorbelinClientSystemInfo fSystemInfo;
 };
 

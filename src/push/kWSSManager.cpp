@@ -100,6 +100,7 @@ kWSSManager::Address kWSSManager::AddressFromPlatform(const std::string& aServer
   lClient.SetToken(fBearer);
   lClient.SetEnvironment(fEnvironment);
   lClient.SetCaFile(aSettings.fCaFile);
+  lClient.SetAbort(aSettings.fCancelled);
   bool lAnswered = false;
   try {
     lAnswered = lClient.GetSystemInfo();

@@ -59,7 +59,7 @@ bool kWssClient::Connect() {
   const auto lDeadline = std::chrono::steady_clock::now() + fSettings.fConnectTimeout;
   while (!fWSC->Active()) {
     const auto lNow = std::chrono::steady_clock::now();
-    if (lNow >= lDeadline) break;
+    if (lNow >= lDeadline || (fSettings.fCancelled && fSettings.fCancelled())) break;
     std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(kPollInterval, lDeadline - lNow));
   }
   return fWSC->Active();

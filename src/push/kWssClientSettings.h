@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <functional>
 #include <string>
 
 namespace promoe {
@@ -18,6 +19,9 @@ struct kWssClientSettings {
   // PEM file of extra CA certificates trusted besides the system store, for a platform with a private
   // CA; empty for the system store alone.
   std::string fCaFile;
+  // Asked while Connect waits and while the platform is asked for the address: true gives the wait up
+  // at once, for a connection nobody waits for any more (the process ends). None by default.
+  std::function<bool()> fCancelled;
 };
 
 }  // namespace promoe

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <thread>
 
+#include "catalogue/kDynamicCluster.h"
 #include "catalogue/uZrPromoEngine.Containers.h"
 #include "catalogue/uZrPromoEngine.Loader.h"
 #include "kPromoLoader_SimSupport.h"
@@ -163,6 +165,8 @@ TEST_F(PlatformLookupsFakeTest, UsageWithoutTheCustomerItCountsIsZeroWithoutAski
 }
 
 TEST_F(PlatformLookupsFakeTest, FailuresGiveNeutralAnswers) {
+  // Each look-up meets the platform's failure itself, not the pause that the first one began.
+  fLoader->SetLookupBackOff(std::chrono::milliseconds(0));
   kPromoDefinition lDefinition;
   lDefinition.fCode = "D1";
   EXPECT_EQ(fLoader->GetPromoDefinitionUsage(lDefinition, {}, "S1", "", "", {}, DateTime(), {}), 0);
@@ -184,6 +188,45 @@ TEST_F(PlatformLookupsFakeTest, FailuresGiveNeutralAnswers) {
 
   fTransport->fAnswers = {FakeHttpTransport::Answer(200, "<html>busy</html>")};
   EXPECT_THROW(fLoader->GetRaffleTickets("DOC1", "D1", "C1", "SPRING", 2, false, lError), std::exception);
+}
+
+TEST_F(PlatformLookupsFakeTest, AfterALookUpCannotReachThePlatformTheOthersFailAtOnceUntilThePauseEnds) {
+  fLoader->SetLookupTimeout(std::chrono::seconds(2));
+  fLoader->SetLookupBackOff(std::chrono::milliseconds(300));
+  kPromoDefinition lDefinition;
+  lDefinition.fCode = "D1";
+  fTransport->fAnswers = {FakeHttpTransport::Failure("Connection refused")};
+  EXPECT_EQ(fLoader->GetPromoDefinitionUsage(lDefinition, {}, "S1", "", "", {}, DateTime(), {}), 0);
+  ASSERT_EQ(fTransport->fRequests.size(), 1u);
+  // The look-up's own bound, its connection included, not the load's.
+  EXPECT_EQ(fTransport->fRequests[0].fTotalTimeout, std::chrono::seconds(2));
+  EXPECT_EQ(fTransport->fRequests[0].fConnectTimeout, std::chrono::seconds(2));
+
+  // Inside the pause each look-up answers as a failed call, sends nothing and writes no line of its own.
+  const std::string kPause = "Platform look-ups paused for 300 ms after: Connection refused";
+  EXPECT_EQ(fLoader->GetPrice("P1", "PG1"), Currency::FromInt(-1));
+  std::string lError;
+  EXPECT_FALSE(
+      fLoader->GetPromoDefinitionUsageByRule(lDefinition, "R1", "S1", "", DateTime(), "", "", "", {}, {}, lError)
+          .fApplyLimit);
+  EXPECT_EQ(lError, kPause);
+  lError.clear();
+  EXPECT_TRUE(fLoader->GetRaffleTickets("DOC1", "D1", "C1", "SPRING", 2, false, lError).empty());
+  EXPECT_EQ(lError, kPause);
+  kDynamicCluster lCluster;
+  lCluster.fId = "ID";
+  lCluster.fClusterType = tkClusterType::ct_LoyaltyCustomer;
+  bool lMorbelinDown = false;
+  EXPECT_FALSE(fLoader->IsInDynamicCluster(lCluster, "0001", "S1", lMorbelinDown));
+  EXPECT_TRUE(lMorbelinDown);
+  EXPECT_EQ(fTransport->fRequests.size(), 1u);
+  EXPECT_EQ(fMessages.Containing(kPause).size(), 1u);
+  EXPECT_EQ(fMessages.Containing("E ").size(), 2u);  // the usage's failure and the pause
+
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  fTransport->fAnswers = {FakeHttpTransport::Answer(200, kTwoUses)};
+  EXPECT_EQ(fLoader->GetPromoDefinitionUsage(lDefinition, {}, "S1", "", "", {}, DateTime(), {}), 2);
+  EXPECT_EQ(fTransport->fRequests.size(), 2u);
 }
 
 TEST_F(PlatformLookupsFakeTest, RuleRequestAndPayload) {

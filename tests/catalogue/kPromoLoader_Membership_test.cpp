@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "catalogue/kDynamicCluster.h"
 #include "catalogue/kPromoLoader.h"
 #include "kPromoLoader_SimSupport.h"
@@ -133,6 +135,8 @@ TEST_F(kPromoLoaderMembershipTest, PlatformFailuresTellWhetherThePlatformIsDown)
     bool crmService;
     bool down;
   };
+  // Each case meets the platform's failure itself, not the pause of the look-ups that an earlier one began.
+  fLoader->SetLookupBackOff(std::chrono::milliseconds(0));
   const Case kCases[] = {
       {"down", false, true},
       {"status500", false, true},

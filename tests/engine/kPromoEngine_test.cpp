@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 
@@ -126,6 +127,8 @@ TEST_F(EngineTest, MembershipComesFromTheCacheThePlatformOrTheGenericAnswer) {
       lCluster(tkClusterType::ct_LoyaltyCustomer, tkClusterFilterType::cft_filter, "field(1) eq(1)");
   fEngine.LoyaltyCustomerClusters()["LIST"] = lCluster(tkClusterType::ct_LoyaltyCustomer, tkClusterFilterType::cft_list, "");
   fEngine.CustomerClusters()["LIST"] = lCluster(tkClusterType::ct_Customer, tkClusterFilterType::cft_list, "");
+  // Each case meets the platform's failure itself, not the pause of the look-ups that an earlier one began.
+  fEngine.Loader().SetLookupBackOff(std::chrono::milliseconds(0));
   kClusterCache& lCache = fEngine.ClusterCache();
   lCache.SetItem(tkClusterType::ct_LoyaltyCustomer, "ANY", "T1", "CACHED", tkClusterCacheValue::ctcv_False);
   lCache.SetItem(tkClusterType::ct_LoyaltyCustomer, "LIST", "XXXXXX", "K1", tkClusterCacheValue::ctcv_True);

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <stdexcept>
 #include <string_view>
 
@@ -43,11 +44,6 @@ size_t OnHeader(char* aData, size_t aSize, size_t aCount, void* aUser) {
   return aSize * aCount;
 }
 
-// A non-zero answer makes libcurl end the transfer with CURLE_ABORTED_BY_CALLBACK.
-int OnProgress(void* aAbort, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
-  return (*static_cast<const std::function<bool()>*>(aAbort))() ? 1 : 0;
-}
-
 // Adds the CA file to the certificates of the system store instead of replacing them.
 CURLcode AddCaFile(CURL*, void* aSslContext, void* aCaFile) {
   X509_STORE* lStore = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(aSslContext));
@@ -61,25 +57,83 @@ struct SlistDeleter {
 
 }  // namespace
 
+// An easy handle with the multi handle that runs it. The connection cache belongs to the multi
+// handle, so the two stay together for the life of the pair.
 struct CurlHttpTransport::Handle {
   CURL* fCurl = nullptr;
-  ~Handle() {
+  CURLM* fMulti = nullptr;
+  Handle() : fCurl(curl_easy_init()), fMulti(curl_multi_init()) {
+    if (!fCurl || !fMulti) {
+      Release();
+      throw std::runtime_error("curl_easy_init failed");
+    }
+  }
+  ~Handle() { Release(); }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+
+  // Runs the transfer set up on fCurl. aAbort is asked at least every 100 ms, whatever the peer does,
+  // so the owner of a request can end it at once; a true answer ends it with CURLE_ABORTED_BY_CALLBACK.
+  CURLcode Perform(const std::function<bool()>& aAbort) {
+    constexpr int kAbortCheckMs = 100;
+    if (curl_multi_add_handle(fMulti, fCurl) != CURLM_OK) return CURLE_FAILED_INIT;
+    CURLcode lResult = CURLE_FAILED_INIT;
+    for (;;) {
+      int lRunning = 0;
+      if (curl_multi_perform(fMulti, &lRunning) != CURLM_OK) break;
+      if (lRunning == 0) {
+        int lQueued = 0;
+        const CURLMsg* lMessage = curl_multi_info_read(fMulti, &lQueued);
+        if (lMessage && lMessage->msg == CURLMSG_DONE) lResult = lMessage->data.result;
+        break;
+      }
+      if (aAbort && aAbort()) {
+        lResult = CURLE_ABORTED_BY_CALLBACK;
+        break;
+      }
+      if (curl_multi_poll(fMulti, nullptr, 0, kAbortCheckMs, nullptr) != CURLM_OK) break;
+    }
+    curl_multi_remove_handle(fMulti, fCurl);
+    return lResult;
+  }
+
+ private:
+  void Release() {
+    if (fMulti) curl_multi_cleanup(fMulti);
     if (fCurl) curl_easy_cleanup(fCurl);
   }
 };
 
-CurlHttpTransport::CurlHttpTransport() : fHandle(std::make_unique<Handle>()) {
+CurlHttpTransport::CurlHttpTransport() {
   EnsureCurlInitialized();
-  fHandle->fCurl = curl_easy_init();
-  if (!fHandle->fCurl) throw std::runtime_error("curl_easy_init failed");
+  fIdle.push_back(std::make_unique<Handle>());
 }
 
 CurlHttpTransport::~CurlHttpTransport() = default;
 
-HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
+std::unique_ptr<CurlHttpTransport::Handle> CurlHttpTransport::TakeHandle() {
+  {
+    std::lock_guard lLock(fMutex);
+    if (!fIdle.empty()) {
+      std::unique_ptr<Handle> lHandle = std::move(fIdle.back());
+      fIdle.pop_back();
+      return lHandle;
+    }
+  }
+  return std::make_unique<Handle>();
+}
+
+// A few idle handles are enough for the tills of one store; more would only hold open connections.
+void CurlHttpTransport::ReturnHandle(std::unique_ptr<Handle> aHandle) {
+  constexpr size_t kMostIdleHandles = 8;
   std::lock_guard lLock(fMutex);
-  CURL* lCurl = fHandle->fCurl;
-  // Reset keeps the connection cache, so the next request reuses the open connection.
+  if (fIdle.size() < kMostIdleHandles) fIdle.push_back(std::move(aHandle));
+}
+
+HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
+  std::unique_ptr<Handle> lHandle = TakeHandle();
+  CURL* lCurl = lHandle->fCurl;
+  // The connections stay with the handle's multi handle, so the next request reuses an open one.
   curl_easy_reset(lCurl);
 
   HttpResponse lResponse;
@@ -105,11 +159,6 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
     curl_easy_setopt(lCurl, CURLOPT_SSL_CTX_FUNCTION, AddCaFile);
     curl_easy_setopt(lCurl, CURLOPT_SSL_CTX_DATA, aRequest.fCaFile.c_str());
   }
-  if (aRequest.fAbort) {
-    curl_easy_setopt(lCurl, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(lCurl, CURLOPT_XFERINFOFUNCTION, OnProgress);
-    curl_easy_setopt(lCurl, CURLOPT_XFERINFODATA, &aRequest.fAbort);
-  }
   curl_easy_setopt(lCurl, CURLOPT_HTTPHEADER, lHeaders.get());
   if (aRequest.fMethod == "GET") {
     curl_easy_setopt(lCurl, CURLOPT_HTTPGET, 1L);
@@ -124,15 +173,17 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
   curl_easy_setopt(lCurl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(lCurl, CURLOPT_HEADERDATA, &lResponse);
 
-  CURLcode lResult = curl_easy_perform(lCurl);
+  const CURLcode lResult = lHandle->Perform(aRequest.fAbort);
+  long lStatus = 0;
+  if (lResult == CURLE_OK) curl_easy_getinfo(lCurl, CURLINFO_RESPONSE_CODE, &lStatus);
+  curl_easy_setopt(lCurl, CURLOPT_ERRORBUFFER, nullptr);
+  ReturnHandle(std::move(lHandle));
   if (lResult != CURLE_OK) {
     lResponse.fStatus = 0;
     lResponse.fBody.clear();
     lResponse.fErrorText = lErrorBuffer[0] ? lErrorBuffer : curl_easy_strerror(lResult);
     return lResponse;
   }
-  long lStatus = 0;
-  curl_easy_getinfo(lCurl, CURLINFO_RESPONSE_CODE, &lStatus);
   lResponse.fStatus = static_cast<int32_t>(lStatus);
   if (lResponse.fStatusText.empty()) lResponse.fStatusText = "HTTP " + std::to_string(lStatus);
   return lResponse;

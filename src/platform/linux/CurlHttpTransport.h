@@ -2,14 +2,16 @@
 
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "platform/IHttpTransport.h"
 
 namespace promoe {
 
 // libcurl under the platform client. TLS peers are verified against the system store (plus the
-// request's CA file when given). One easy handle is kept and reused so consecutive requests to the
-// platform share their connection; requests from several threads take turns on it.
+// request's CA file when given). Handles are kept in a small pool and reused, so consecutive requests
+// to the platform share their connections, and requests from several threads run side by side, each
+// on a handle of its own.
 class CurlHttpTransport : public IHttpTransport {
  public:
   CurlHttpTransport();
@@ -21,8 +23,11 @@ class CurlHttpTransport : public IHttpTransport {
 
  private:
   struct Handle;
+  std::unique_ptr<Handle> TakeHandle();
+  void ReturnHandle(std::unique_ptr<Handle> aHandle);
+
   std::mutex fMutex;
-  std::unique_ptr<Handle> fHandle;  // guarded by fMutex
+  std::vector<std::unique_ptr<Handle>> fIdle;  // guarded by fMutex
 };
 
 }  // namespace promoe

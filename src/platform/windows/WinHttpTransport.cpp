@@ -1,15 +1,20 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
-#include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/TextUtils.h"
 #include "platform/SystemHttpTransport.h"
 #include "platform/windows/WinHttpCaFile.h"
 #include "platform/windows/WinHttpHandle.h"
+#include "platform/windows/WinHttpExchange.h"
 
 namespace promoe {
 
@@ -57,40 +62,58 @@ class WinHttpTransport final : public IHttpTransport {
                                                 lSecure ? WINHTTP_FLAG_SECURE : 0));
     if (!lRequest) return ::GetLastError();
     // WinHTTP bounds each step rather than the whole exchange: the connection by the connect time,
-    // sending and every wait for data by the total time.
-    const int lConnect = static_cast<int>(aRequest.fConnectTimeout.count());
-    const int lTotal = static_cast<int>(aRequest.fTotalTimeout.count());
+    // sending and every wait for data by the total time; RunBoundedExchange bounds the whole.
+    const int lConnect = TimeoutMs(aRequest.fConnectTimeout);
+    const int lTotal = TimeoutMs(aRequest.fTotalTimeout);
     if (!::WinHttpSetTimeouts(lRequest.get(), lConnect, lConnect, lTotal, lTotal)) return ::GetLastError();
     if (lSecure && !aRequest.fCaFile.empty()) AcceptUnknownRootFor(lRequest.get());
 
+    // The exchange keeps its handles (the session's lives as long as this transport) until it ends,
+    // also when the caller has left it.
+    auto lHandles =
+        std::make_shared<std::pair<WinHttpHandle, WinHttpHandle>>(std::move(lConnection), std::move(lRequest));
+    HttpRequest lOwnCopy = aRequest;
+    lOwnCopy.fAbort = nullptr;  // its owner may be gone by the time a request left behind ends
+    return RunBoundedExchange(
+        [lHandles, lSecure, lRequestCopy = std::move(lOwnCopy)](HttpResponse& aAnswer) {
+          return Transfer(lHandles->second.get(), lSecure, lRequestCopy, aAnswer);
+        },
+        aRequest.fTotalTimeout, aRequest.fAbort, aResponse);
+  }
+
+  static int TimeoutMs(std::chrono::milliseconds aTimeout) {
+    return static_cast<int>(std::clamp<int64_t>(aTimeout.count(), 0, std::numeric_limits<int>::max()));
+  }
+
+  // Sends the request and reads the whole answer.
+  static DWORD Transfer(HINTERNET aRequestHandle, bool aSecure, const HttpRequest& aRequest, HttpResponse& aResponse) {
     std::wstring lHeaders;
     for (const auto& [lName, lValue] : aRequest.fHeaders) lHeaders += WideText(lName + ": " + lValue + "\r\n");
-    if (!::WinHttpSendRequest(lRequest.get(), lHeaders.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : lHeaders.c_str(),
+    if (!::WinHttpSendRequest(aRequestHandle, lHeaders.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : lHeaders.c_str(),
                               static_cast<DWORD>(lHeaders.size()), const_cast<char*>(aRequest.fBody.data()),
                               static_cast<DWORD>(aRequest.fBody.size()), static_cast<DWORD>(aRequest.fBody.size()),
                               0))
       return ::GetLastError();
-    if (!::WinHttpReceiveResponse(lRequest.get(), nullptr)) return ::GetLastError();
-    if (lSecure && !aRequest.fCaFile.empty() && !ChainsToCaFile(lRequest.get(), aRequest.fCaFile))
+    if (!::WinHttpReceiveResponse(aRequestHandle, nullptr)) return ::GetLastError();
+    if (aSecure && !aRequest.fCaFile.empty() && !ChainsToCaFile(aRequestHandle, aRequest.fCaFile))
       return static_cast<DWORD>(ERROR_WINHTTP_SECURE_INVALID_CA);
 
     DWORD lStatus = 0, lSize = sizeof lStatus;
-    if (!::WinHttpQueryHeaders(lRequest.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
+    if (!::WinHttpQueryHeaders(aRequestHandle, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
                                WINHTTP_HEADER_NAME_BY_INDEX, &lStatus, &lSize, WINHTTP_NO_HEADER_INDEX))
       return ::GetLastError();
     aResponse.fStatus = static_cast<int32_t>(lStatus);
-    aResponse.fStatusText = QueryText(lRequest.get(), WINHTTP_QUERY_STATUS_TEXT);
+    aResponse.fStatusText = QueryText(aRequestHandle, WINHTTP_QUERY_STATUS_TEXT);
     if (aResponse.fStatusText.empty()) aResponse.fStatusText = "HTTP " + std::to_string(lStatus);
 
     for (;;) {
-      if (aRequest.fAbort && aRequest.fAbort()) return static_cast<DWORD>(ERROR_WINHTTP_OPERATION_CANCELLED);
       DWORD lAvailable = 0;
-      if (!::WinHttpQueryDataAvailable(lRequest.get(), &lAvailable)) return ::GetLastError();
+      if (!::WinHttpQueryDataAvailable(aRequestHandle, &lAvailable)) return ::GetLastError();
       if (lAvailable == 0) return ERROR_SUCCESS;
       const size_t lOld = aResponse.fBody.size();
       aResponse.fBody.resize(lOld + lAvailable);
       DWORD lRead = 0;
-      if (!::WinHttpReadData(lRequest.get(), aResponse.fBody.data() + lOld, lAvailable, &lRead))
+      if (!::WinHttpReadData(aRequestHandle, aResponse.fBody.data() + lOld, lAvailable, &lRead))
         return ::GetLastError();
       aResponse.fBody.resize(lOld + lRead);
     }
