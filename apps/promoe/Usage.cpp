@@ -42,13 +42,19 @@ constexpr tCommandHelp kCommands[] = {
      "Sends each GetCustomerPromoDocument to GETCUSTOMERPROMO and prints the answer.\n"},
     {"customer-prices", "promoe customer-prices --params FILE [--workdir DIR] [--fresh] REQUEST.xml...",
      "Sends each GetCustomerPricesDocument to GETCUSTOMERPRICES and prints the answer.\n"},
-    {"check", "promoe check DIR...",
+    {"check", "promoe check [--date yyyy-mm-dd] DIR...",
      "Checks a catalogue before it ships, without opening the library: a platform-sim dataset directory or\n"
-     "a cache directory (PEFilesCache). Errors: enumeration texts that are none of their type's (the library\n"
-     "reads them as the default), codes that name no campaign, definition, cluster, price group or channel,\n"
-     "relations to no record, date ranges that end before they start. Warnings: members the library does\n"
-     "not read, definitions no link offers. Exit status 1 when there are errors. The records and texts are\n"
-     "listed in docs/catalogue-reference.md.\n"},
+     "a cache directory (PEFilesCache). Errors, for what OPEN fails on or reads otherwise than written:\n"
+     "records the library's reader refuses (an invalid date), enumeration texts that are none of their\n"
+     "type's (read as the default), codes that name no campaign, definition, cluster, price group or channel\n"
+     "(a missing product cluster fails the whole load), a definition code used twice, relations to no\n"
+     "record, date ranges that end before they start, cache links that name no record. Warnings, for what\n"
+     "reads as written but is almost surely a mistake: members the library does not read, numbers that read\n"
+     "as 0, an \"enabled\" that is none of Yes, No, Test, definitions without benefits, percentages outside\n"
+     "0 to 100, quantity triggers that need no item, empty product clusters, price groups without prices,\n"
+     "definitions no link offers, stores whose campaigns have all ended.\n"
+     "  --date DAY       the day campaigns are judged ended by; default today\n"
+     "Exit status 1 when there are errors. The records and texts are listed in docs/catalogue-reference.md.\n"},
     {"loaded-data", "promoe loaded-data --params FILE [--workdir DIR] [--fresh]",
      "Prints the report of the catalogue OPEN loaded (the bearer token masked).\n"},
 };
@@ -83,6 +89,11 @@ int UsageError(std::string_view aCommand) {
   const tCommandHelp* lCommand = Find(aCommand);
   std::cerr << "usage: " << (lCommand ? lCommand->fUsage : "promoe --help") << "\n";
   return 2;
+}
+
+int UsageError(std::string_view aCommand, const std::string& aProblem) {
+  std::cerr << "promoe " << aCommand << ": " << aProblem << "\n";
+  return UsageError(aCommand);
 }
 
 }  // namespace promoe
