@@ -43,7 +43,10 @@ tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBaske
 
 int RunExplainCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, kFormatSwitch, lOptions) || lOptions.fFiles.empty()) return UsageError("explain");
+  if (const std::string lProblem = ParseCommandOptions(aArguments, kFormatSwitch, lOptions); !lProblem.empty())
+    return UsageError("explain", lProblem);
+  if (lOptions.fFiles.empty()) return UsageError("explain", "no basket named");
+  if (!BasketsReadable(lOptions.fFiles)) return 1;
   const tOpenResult lOpen = OpenLibrary(lOptions);
   if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
   int lExitCode = 0;

@@ -16,6 +16,7 @@ constexpr std::string_view kOpenOptions =
     "  --params FILE    the Parameters XML handed to OPEN (see examples/params.xml)\n"
     "  --workdir DIR    run the library in DIR, where it keeps its cache files (PEFilesCache) and its logs\n"
     "                   (LogFiles/PromoEngine); default the current directory\n"
+    "  --create         make the --workdir (and --out) directory when it does not exist\n"
     "  --fresh          remove the cache files first, so OPEN loads the catalogue from the platform\n"
     "After OPEN, stderr says where the catalogue came from: the platform, or cache files and their age.\n";
 

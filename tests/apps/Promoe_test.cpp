@@ -55,7 +55,7 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"customer-promos", "--help"}, 0, true, "usage: promoe customer-promos"},
       {{"customer-prices", "--help"}, 0, true, "usage: promoe customer-prices"},
       {{"loaded-data", "--help"}, 0, true, "usage: promoe loaded-data"},
-      {{"check", "--help"}, 0, true, "usage: promoe check DIR"},
+      {{"check", "--help"}, 0, true, "usage: promoe check [--date yyyy-mm-dd] DIR"},
       {{"version", "--help"}, 0, true, "usage: promoe version"},
       {{"--version"}, 0, true, "Version "},
       {{}, 2, false, "usage: promoe version"},
@@ -63,6 +63,17 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"apply", "basket.xml"}, 2, false, "usage: promoe apply"},
       {{"apply", "--params", "p.xml", "--bogus", "basket.xml"}, 2, false, "usage: promoe apply"},
       {{"check"}, 2, false, "usage: promoe check"},
+      {{"apply", "--parms", "p.xml", "basket.xml"}, 2, false, "promoe apply: unknown option '--parms'\nusage: promoe apply"},
+      {{"explain", "--params", "p.xml", "--format", "xml", "basket.xml"}, 2, false, "promoe explain: --format: 'xml' is none of text, json"},
+      {{"apply", "--params", "p.xml", "--summary", "--format", "json", "basket.xml"}, 2, false, "promoe apply: unknown option '--format'"},
+      {{"apply", "--params", "p.xml", "--workdir", "wrok", "basket.xml"}, 2, false,
+       "promoe apply: --workdir: 'wrok' is no directory (--create makes it)"},
+      {{"apply", "--params", "p.xml", "--out", "answres", "basket.xml"}, 2, false,
+       "promoe apply: --out: 'answres' is no directory (--create makes it)"},
+      {{"loaded-data", "--params"}, 2, false, "promoe loaded-data: --params needs a value"},
+      {{"apply", "--params", "p.xml"}, 2, false, "promoe apply: no basket named"},
+      {{"apply", "basket.xml"}, 2, false, "promoe apply: --params FILE is missing"},
+      {{"check", "--date", "2026-13-01", "dir"}, 2, false, "promoe check: --date: '2026-13-01' is not a day as yyyy-mm-dd"},
   };
   TempDirectory lDirectory;
   for (const Case& lCase : kCases) {
@@ -72,6 +83,8 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
     EXPECT_NE((lCase.fOnStdout ? lRun.fOut : lRun.fErr).find(lCase.fText), std::string::npos) << lRun.fOut << lRun.fErr;
     EXPECT_EQ(lCase.fOnStdout ? lRun.fErr : lRun.fOut, "");
   }
+  EXPECT_FALSE(fs::exists(lDirectory.Path() / "wrok"));
+  EXPECT_FALSE(fs::exists(lDirectory.Path() / "answres"));
 }
 
 TEST(PromoeHelpTest, PlatformSimHelp) {
@@ -112,6 +125,37 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
   }
 }
 
+// A basket the library cannot take is told before OPEN, with the reason, the place and the line's Id.
+TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
+  const std::string lGrocery = ReadText(Examples() / "baskets/grocery.xml");
+  struct Case {
+    std::string fFile;
+    std::string fText;  // none: the file does not exist
+    std::string fMessage;
+  };
+  const Case kCases[] = {
+      {"missing.xml", "", "missing.xml: cannot be read: No such file or directory"},
+      {"broken.xml", "<PromoDocument>\n  <Header>\n</PromoDocument>\n", "broken.xml:3:"},
+      {"other.xml", "<Transaction/>", "other.xml:1:2: no PromoDocument element (the root is <Transaction>)"},
+      {"six.xml", std::regex_replace(lGrocery, std::regex("<Quantity>6</Quantity>"), "<Quantity>six</Quantity>"),
+       "six.xml:18:6: line 1: Error in processing node Quantity as currency: 'six' is not a valid decimal number"},
+      {"price.xml", std::regex_replace(lGrocery, std::regex("<UnitBasePrice>7.95</UnitBasePrice>"), "<UnitBasePrice>7,95</UnitBasePrice>"),
+       ": line 4: Error in processing node UnitBasePrice as currency: '7,95' is not a valid decimal number"},
+  };
+  TempDirectory lDirectory;
+  WriteText(lDirectory.Path() / "params.xml", Parameters("http://127.0.0.1:9"));
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fFile);
+    if (!lCase.fText.empty()) WriteText(lDirectory.Path() / lCase.fFile, lCase.fText);
+    for (const char* lCommand : {"apply", "explain"}) {
+      const tCommandRun lRun = RunCommand(PromoeProgram(), {lCommand, "--params", "params.xml", lCase.fFile}, lDirectory.Path());
+      EXPECT_EQ(lRun.fExitCode, 1);
+      EXPECT_NE(lRun.fErr.find(lCase.fMessage), std::string::npos) << lRun.fErr;
+      EXPECT_FALSE(fs::exists(lDirectory.Path() / "LogFiles")) << "OPEN was called";
+    }
+  }
+}
+
 // The sample chain on the simulator, a Parameters file pointing at it, and a working directory.
 class PromoeSampleChainTest : public ::testing::Test {
  protected:
@@ -149,7 +193,7 @@ class PromoeSampleChainTest : public ::testing::Test {
 
 // The summaries of the sample baskets, compared whole with the hand-checked texts of tests/apps/golden.
 TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
-  std::vector<std::string> lArguments{"apply", "--summary", "--out", "summaries"};
+  std::vector<std::string> lArguments{"apply", "--summary", "--create", "--out", "summaries"};
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
   const tCommandRun lRun = Promoe(lArguments);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
@@ -220,7 +264,7 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
   }
   EXPECT_EQ(lCount, Baskets().size());
 
-  lArguments.insert(lArguments.begin() + 1, {"--out", "answers"});
+  lArguments.insert(lArguments.begin() + 1, {"--create", "--out", "answers"});
   const tCommandRun lFiles = Promoe(lArguments);
   ASSERT_EQ(lFiles.fExitCode, 0) << lFiles.fErr;
   for (const std::string& lBasket : Baskets()) {
@@ -235,13 +279,11 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
 TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
   std::string lBasket = ReadText(Examples() / "baskets/grocery.xml");
   WriteText(fDirectory.Path() / "other-store.xml", std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
-  WriteText(fDirectory.Path() / "broken.xml", "<PromoDocument>\n  <Header>\n</PromoDocument>\n");
-  const tCommandRun lRun = Promoe({"apply", "--summary", "other-store.xml", "broken.xml"});
+  const tCommandRun lRun = Promoe({"apply", "--summary", "other-store.xml"});
   EXPECT_EQ(lRun.fExitCode, 1);
   EXPECT_NE(lRun.fErr.find("other-store.xml: store 'S999' is not served by this catalogue (Store: S001;S002;S003)"), std::string::npos)
       << lRun.fErr;
   EXPECT_NE(lRun.fOut.find("transaction S001-T0042-000187, store S999"), std::string::npos) << lRun.fOut;
-  EXPECT_NE(lRun.fErr.find("broken.xml:3:"), std::string::npos) << lRun.fErr;
 }
 
 TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
@@ -265,10 +307,10 @@ TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
   const fs::path lDefinitions = lDirectory.Path() / "bad/kPromoDefinition.json";
   WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""), "\"onproductquantiy\"",
                                              std::regex_constants::format_first_only));
-  const tCommandRun lGood = RunCommand(PromoeProgram(), {"check", "good"}, lDirectory.Path());
+  const tCommandRun lGood = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good"}, lDirectory.Path());
   EXPECT_EQ(lGood.fExitCode, 0) << lGood.fOut;
   EXPECT_EQ(lGood.fOut, "good: 0 errors, 0 warnings\n");
-  const tCommandRun lBad = RunCommand(PromoeProgram(), {"check", "good", "bad"}, lDirectory.Path());
+  const tCommandRun lBad = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good", "bad"}, lDirectory.Path());
   EXPECT_EQ(lBad.fExitCode, 1);
   EXPECT_NE(lBad.fOut.find("error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].type: 'onproductquantiy' is not a "
                            "tkPromoTriggerType text; it reads as OnProductQuantity"),

@@ -173,10 +173,13 @@ TEST_F(PlantedDatasetTest, EachBreakageOfALoadOrAPriceIsNamed) {
          t.EditEvery("kPromoCampaign", [](json& r) {
            r["dateranges"] = json::array({{{"daterange_startdate", "2025-01-01T00:00:00"}, {"daterange_enddate", "2025-03-31T00:00:00"}}});
          });
+         t.EditEvery("kPromoCampaign_DateRanges", [](json& r) {
+           r["DateRange"] = {{"StartDate", "2025-01-01T00:00:00"}, {"EndDate", r["ParentId"] == "cmp-web" ? "2025-05-31T00:00:00" : "2025-03-31T00:00:00"}};
+         });
        },
        {"warning: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
         "warning: store S002: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
-        "warning: store S003: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)"}},
+        "warning: store S003: every campaign it is offered has ended (the last on 2025-05-31, before 2025-06-01)"}},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);

@@ -156,18 +156,25 @@ class Checker {
   void CheckStoresHaveCampaigns() {
     std::map<std::string, std::string> lLastDayOfCampaign;  // campaign code -> its last day; absent: no end
     for (const tRecord& lCampaign : fContent.fCampaigns) {
-      const json* lRanges = Member(lCampaign.fRecord, "dateranges");
-      if (!lRanges || !lRanges->is_array() || lRanges->empty()) continue;
+      const std::string lCode = TextMember(lCampaign.fRecord, "code");
+      std::vector<std::string> lEnds;
+      const auto lKeptOutside = fContent.fEndDatesOfCampaign.find(lCode);
+      if (lKeptOutside != fContent.fEndDatesOfCampaign.end()) {
+        lEnds = lKeptOutside->second;
+      } else if (const json* lRanges = Member(lCampaign.fRecord, "dateranges"); lRanges && lRanges->is_array()) {
+        for (const json& lRange : *lRanges) lEnds.push_back(TextMember(lRange, "daterange_enddate"));
+      }
+      if (lEnds.empty()) continue;
       std::string lLastDay;
-      for (const json& lRange : *lRanges) {
-        const std::optional<std::string> lEnd = Moment(TextMember(lRange, "daterange_enddate"));
+      for (const std::string& lEndText : lEnds) {
+        const std::optional<std::string> lEnd = Moment(lEndText);
         if (!lEnd) {
           lLastDay.clear();
           break;
         }
         lLastDay = std::max(lLastDay, DayOf(*lEnd));
       }
-      if (!lLastDay.empty()) lLastDayOfCampaign[TextMember(lCampaign.fRecord, "code")] = lLastDay;
+      if (!lLastDay.empty()) lLastDayOfCampaign[lCode] = lLastDay;
     }
     for (const auto& [lStore, lClusters] : fContent.fStoreClustersOfStore) {
       std::string lLastDay;

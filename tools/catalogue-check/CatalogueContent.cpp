@@ -171,9 +171,10 @@ tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) 
     lContent.fDefinitions.push_back({Named(lData.File("kPromoDefinition"), "definition", lRecord), lRecord});
   for (const json& lRecord : lData.Records("kPromoCampaign_DateRanges")) {
     const std::string lWhere = lData.File("kPromoCampaign_DateRanges") + ": date range " + TextMember(lRecord, "id");
-    lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", false);
+    const json* lCampaign = lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", false);
     const json* lRange = Member(lRecord, "DateRange");
     if (!lRange) continue;
+    if (lCampaign) lContent.fEndDatesOfCampaign[TextMember(*lCampaign, "code")].push_back(TextMember(*lRange, "EndDate"));
     lContent.fDateRanges.push_back({lWhere, json{{"daterange_startdate", TextMember(*lRange, "StartDate")},
                                                  {"daterange_enddate", TextMember(*lRange, "EndDate")}}});
   }
