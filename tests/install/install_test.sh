@@ -29,6 +29,9 @@ sed -e "s|https://platform.invalid|http://127.0.0.1:$PORT|" -e 's|demo-bearer-to
   "$SOURCE/examples/baskets/grocery.xml" >/dev/null 2>"$SCRATCH/promoe.err"
 kill "$SIM_PID"
 wait "$SIM_PID" 2>/dev/null || true
+# Without the platform, the push channel's address the load cached would only be tried until its connect
+# timeout (10 s a host): the hosts here check the exports, not the push channel.
+rm -f "$SCRATCH/run/PEFilesCacheStaticInfo/kWSSManager_Url.txt"
 echo "<ApplyPromo>$(cat "$SOURCE/examples/baskets/grocery.xml" | sed '1d')</ApplyPromo>" >"$SCRATCH/basket.xml"
 
 export PKG_CONFIG_PATH=$LIBDIR/pkgconfig
