@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "DisplayAmount.h"
 #include "TextTable.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoCampaign.h"
@@ -91,6 +92,19 @@ bool Contains(const std::vector<std::string>& aList, const std::string& aItem) {
   return std::find(aList.begin(), aList.end(), aItem) != aList.end();
 }
 
+// ", discount 2.18", ", gives LoyaltyPoints", both or neither, from what the answer holds of the promotion;
+// aDiscount gets the discount.
+std::string WhatItGave(const kPromoDocument& aDocument, const std::string& aCode, Currency& aDiscount) {
+  for (const auto& lApplied : aDocument.fPromoDefinitionApplied)
+    if (lApplied->fSource == "PE" && lApplied->fPromoDefinition == aCode) aDiscount = aDiscount + lApplied->fDiscountAmount;
+  std::string lText = aDiscount == Currency() ? "" : ", discount " + DisplayAmount(aDiscount);
+  std::vector<std::string> lTypes;
+  for (const auto& lBenefit : aDocument.fBenefits)
+    if (lBenefit->fSource == "PE" && lBenefit->fPromoDefinition == aCode && !Contains(lTypes, lBenefit->fType)) lTypes.push_back(lBenefit->fType);
+  for (size_t lIndex = 0; lIndex < lTypes.size(); ++lIndex) lText += (lIndex ? ", " : ", gives ") + lTypes[lIndex];
+  return lText;
+}
+
 }  // namespace
 
 void tDecisionRecord::Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) {
@@ -130,7 +144,7 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
       if (Contains(lApplied, lDefinition.fCode)) {
         const auto lOrder = std::find(lApplied.begin(), lApplied.end(), lDefinition.fCode) - lApplied.begin() + 1;
         lOutcome.fOutcome = "applied";
-        lOutcome.fReason = "applied, order " + std::to_string(lOrder);
+        lOutcome.fReason = "applied, order " + std::to_string(lOrder) + WhatItGave(aDocument, lDefinition.fCode, lOutcome.fDiscount);
       } else if (lOffered) {
         lOutcome.fOutcome = "offered";
         lOutcome.fReason = "offered to the customer as a choice";
@@ -177,7 +191,8 @@ std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplan
     nlohmann::ordered_json lPromotions = nlohmann::ordered_json::array();
     for (const tPromoOutcome& o : e.fPromotions)
       lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
-                             {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason}});
+                             {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
+                             {"discount", nlohmann::ordered_json::parse(o.fDiscount.ToString())}});
     lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore},
                     {"storeServed", e.fStoreServed}, {"promotions", lPromotions}, {"notes", e.fNotes}});
   }

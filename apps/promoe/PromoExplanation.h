@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Currency.h"
 #include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
@@ -34,7 +35,8 @@ struct tPromoOutcome {
   std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit
   std::string fRule;     // for stopped: already-applied, not-cumulative, ignored, inactive, loyalty-customer,
                          // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule
-  std::string fReason;   // in words, with what was missing
+  std::string fReason;   // in words, with what was missing, or what an applied one gave
+  Currency fDiscount;    // applied: the discount it gave, on lines and on the whole basket
 };
 
 struct tPromoExplanation {
