@@ -56,8 +56,10 @@ constexpr tCommandHelp kCommands[] = {
      "definitions no link offers, stores whose campaigns have all ended.\n"
      "  --date DAY       the day campaigns are judged ended by; default today\n"
      "Exit status 1 when there are errors. The records and texts are listed in docs/catalogue-reference.md.\n"},
-    {"loaded-data", "promoe loaded-data --params FILE [--workdir DIR] [--fresh]",
-     "Prints the report of the catalogue OPEN loaded (the bearer token masked).\n"},
+    {"loaded-data", "promoe loaded-data --params FILE [--summary] [--workdir DIR] [--fresh]",
+     "Prints the report of the catalogue OPEN loaded (the bearer token masked), indented.\n"
+     "  --summary        only where and when it was loaded, the stores, and how many links, campaigns and\n"
+     "                   definitions it holds\n"},
 };
 
 const tCommandHelp* Find(std::string_view aCommand) {

@@ -247,6 +247,26 @@ TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   EXPECT_NE(lFresh.fErr.find("catalogue: from the platform at "), std::string::npos) << lFresh.fErr;
 }
 
+// The report indented, one element a line, and its summary counting what the report lists.
+TEST_F(PromoeSampleChainTest, LoadedDataIndentedOrSummed) {
+  const tCommandRun lReport = Promoe({"loaded-data"});
+  ASSERT_EQ(lReport.fExitCode, 0) << lReport.fErr;
+  EXPECT_TRUE(lReport.fOut.starts_with("<LoadedDataDocument>\n  <Header>\n")) << lReport.fOut.substr(0, 200);
+  const auto lCount = [&](const std::string& aLine) {
+    size_t lFound = 0;
+    for (size_t lAt = lReport.fOut.find(aLine); lAt != std::string::npos; lAt = lReport.fOut.find(aLine, lAt + 1)) ++lFound;
+    return std::to_string(lFound);
+  };
+  EXPECT_NE(lCount("\n    <PromoDefinition>"), "0");
+  const tCommandRun lSummary = Promoe({"loaded-data", "--summary"});
+  ASSERT_EQ(lSummary.fExitCode, 0) << lSummary.fErr;
+  EXPECT_EQ(lSummary.fOut.substr(lSummary.fOut.find('\n') + 1),
+            "stores: S001 (PG-RETAIL) S002 (PG-RETAIL) S003 (PG-RETAIL)\n" + lCount("\n    <Link>") + " links, " +
+                lCount("\n    <Campaign>") + " campaigns, " + lCount("\n    <PromoDefinition>") + " definitions\n");
+  EXPECT_TRUE(lSummary.fOut.starts_with("loaded 20")) << lSummary.fOut;
+  EXPECT_NE(lSummary.fOut.find(" from " + fSim.Url() + " (environment demo)\n"), std::string::npos) << lSummary.fOut;
+}
+
 TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
   std::vector<std::string> lArguments{"apply"};
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
