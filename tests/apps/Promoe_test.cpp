@@ -293,6 +293,10 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
     pugi::xml_document lAnswer;
     EXPECT_TRUE(lAnswer.load_file(lFile.c_str())) << lFile;
     EXPECT_STREQ(lAnswer.document_element().name(), "PromoDocument");
+    const tCommandRun lValid =
+        RunCommand("/usr/bin/xmllint", {"--noout", "--schema", (SourceDirectory() / "docs/PromoDocument.xsd").string(), lFile.string()},
+                   fDirectory.Path());
+    EXPECT_EQ(lValid.fExitCode, 0) << lValid.fErr;
   }
 }
 
