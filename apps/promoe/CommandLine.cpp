@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "CatalogueSource.h"
 #include "HostCall.h"
 #include "InstanceLog.h"
+#include "LoadProgress.h"
 #include "XmlFile.h"
 
 namespace promoe {
@@ -117,11 +119,17 @@ tOpenResult OpenLibrary(tCommandOptions& aOptions) {
     return lResult;
   }
   const CatalogueSource lSource;
-  const tHostAnswer lOpen = CallExport(OPEN, lResult.fParameters.fText);
+  const auto lStart = std::chrono::steady_clock::now();
+  const tHostAnswer lOpen = [&] {
+    const LoadProgress lProgress;
+    return CallExport(OPEN, lResult.fParameters.fText);
+  }();
+  const auto lElapsed = std::chrono::steady_clock::now() - lStart;
   lResult.fEnvelope = lOpen.fResult;
   if (lOpen.fReturnCode == 0) {
     lResult.fOutcome = tOpenOutcome::Opened;
-    std::cerr << lSource.Describe(lResult.fParameters.fPlatform) << "\n";
+    std::cerr << lSource.Describe(lResult.fParameters.fPlatform) << "\n"
+              << LoadSummaryLine(CallExport(LOADEDDATA, "<LoadedData/>").fResult, lElapsed) << "\n";
     return lResult;
   }
   const bool lLoadFailed = lOpen.fResult.find("<ErrorText>LoadConfig Error</ErrorText>") != std::string::npos;

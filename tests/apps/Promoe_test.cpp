@@ -245,6 +245,16 @@ TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const tCommandRun lFresh = Promoe({"apply", "--fresh", lBasket});
   EXPECT_NE(lFresh.fErr.find("fresh start: cache files removed"), std::string::npos) << lFresh.fErr;
   EXPECT_NE(lFresh.fErr.find("catalogue: from the platform at "), std::string::npos) << lFresh.fErr;
+  const std::regex lSummary("\ncatalogue: [1-9][0-9]* definitions, [1-9][0-9]* campaigns, [1-9][0-9]* clusters, opened in [0-9]+\\.[0-9] s\n");
+  for (const tCommandRun* lRun : {&lFirst, &lSecond, &lFresh}) EXPECT_TRUE(std::regex_search(lRun->fErr, lSummary)) << lRun->fErr;
+}
+
+// A load that takes seconds tells how far it is, about every second.
+TEST_F(PromoeSampleChainTest, ALongLoadTellsItsProgress) {
+  fSim.Fault("delay", "kPromoDefinition", 60);
+  const tCommandRun lRun = Promoe({"apply", (Examples() / "baskets/grocery.xml").string()});
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  EXPECT_TRUE(std::regex_search(lRun.fErr, std::regex("\nloading the catalogue: [0-9]+ of [1-9][0-9]* definitions, 1 s\n"))) << lRun.fErr;
 }
 
 // The report indented, one element a line, and its summary counting what the report lists.
