@@ -16,6 +16,7 @@
 #include "InstanceLog.h"
 #include "LoadProgress.h"
 #include "XmlFile.h"
+#include "base/DateTime.h"
 
 namespace promoe {
 
@@ -65,6 +66,8 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
       {"--workdir", 0, &aOptions.fWorkDirectory},
       {"--out", kOutSwitch, &aOptions.fOutDirectory},
       {"--format", kFormatSwitch, &aOptions.fFormat},
+      {"--date", kWhatIfSwitch, &aOptions.fDate},
+      {"--customer", kWhatIfSwitch, &aOptions.fCustomer},
   };
   for (size_t lIndex = 0; lIndex < aArguments.size(); ++lIndex) {
     const std::string& lArgument = aArguments[lIndex];
@@ -87,6 +90,8 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
     }
   }
   if (aOptions.fFormat != "text" && aOptions.fFormat != "json") return "--format: '" + aOptions.fFormat + "' is none of text, json";
+  if (!aOptions.fDate.empty() && !ParseIso8601(aOptions.fDate))
+    return "--date: '" + aOptions.fDate + "' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)";
   if (aOptions.fParamsFile.empty()) return "--params FILE is missing";
   for (const auto& [lName, lDirectory] : {std::pair{"--workdir", &aOptions.fWorkDirectory}, std::pair{"--out", &aOptions.fOutDirectory}})
     if (!lDirectory->empty() && !aOptions.fCreate && !std::filesystem::is_directory(*lDirectory))

@@ -13,6 +13,7 @@ enum tCommandSwitch : unsigned {
   kSummarySwitch = 1,   // --summary
   kOutSwitch = 2,       // --out DIR
   kFormatSwitch = 4,    // --format text|json
+  kWhatIfSwitch = 8,    // --date DATE, --customer CODE
 };
 
 struct tCommandOptions {
@@ -23,6 +24,8 @@ struct tCommandOptions {
   bool fSummary = false;
   std::string fOutDirectory;   // --out DIR: one answer file per input file
   std::string fFormat = "text";
+  std::string fDate;       // --date: the moment of sale (and delivery) the baskets are evaluated at instead of theirs
+  std::string fCustomer;   // --customer: the loyalty card the baskets are evaluated for instead of theirs
   std::vector<std::string> fFiles;
 };
 

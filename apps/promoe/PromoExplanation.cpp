@@ -175,7 +175,7 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
 
 std::string FormatExplanationText(const tPromoExplanation& aExplanation) {
   std::string lText = "== " + aExplanation.fBasket + ": transaction " + aExplanation.fTransaction + ", store " +
-                      aExplanation.fStore + " ==\n";
+                      aExplanation.fStore + (aExplanation.fWhatIf.empty() ? "" : ", " + aExplanation.fWhatIf) + " ==\n";
   if (!aExplanation.fStoreServed) return lText + "  the catalogue has no promotion for store " + aExplanation.fStore + "\n";
   TextTable lTable({{"Priority", TextTable::tAlign::Right}, {"Promotion"}, {"Campaign"}, {"Outcome"}});
   for (const tPromoOutcome& lOutcome : aExplanation.fPromotions)
@@ -193,7 +193,7 @@ std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplan
       lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
                              {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
                              {"discount", nlohmann::ordered_json::parse(o.fDiscount.ToString())}});
-    lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore},
+    lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore}, {"whatIf", e.fWhatIf},
                     {"storeServed", e.fStoreServed}, {"promotions", lPromotions}, {"notes", e.fNotes}});
   }
   return lAll.dump(2) + "\n";

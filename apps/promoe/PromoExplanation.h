@@ -32,9 +32,10 @@ struct tPromoOutcome {
   int32_t fPriority = 0;
   std::string fPromotion;
   std::string fCampaign;
-  std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit
+  std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit, not-loaded
   std::string fRule;     // for stopped: already-applied, not-cumulative, ignored, inactive, loyalty-customer,
-                         // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule
+                         // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule;
+                         // for not-loaded: disabled, test, unreadable, missing
   std::string fReason;   // in words, with what was missing, or what an applied one gave
   Currency fDiscount;    // applied: the discount it gave, on lines and on the whole basket
 };
@@ -43,6 +44,7 @@ struct tPromoExplanation {
   std::string fBasket;
   std::string fTransaction;
   std::string fStore;
+  std::string fWhatIf;  // "as on 2026-12-24T10:42:17.000, for loyalty customer LC-0000042"; empty: as the basket stands
   bool fStoreServed = true;
   std::vector<tPromoOutcome> fPromotions;  // the store's candidates, highest priority first
   std::vector<std::string> fNotes;         // about the basket's lines

@@ -30,12 +30,17 @@ constexpr tCommandHelp kCommands[] = {
      "  --out DIR        one file per basket in DIR (BASKET.answer.xml or BASKET.summary.txt)\n"
      "Several XML answers on stdout form one document: <Answers><Answer Basket=\"...\">...</Answers>.\n"
      "Exit status 1 when a call failed or a basket's store is not one the Parameters serve.\n"},
-    {"explain", "promoe explain --params FILE [--format text|json] [--workdir DIR] [--fresh] BASKET.xml...",
+    {"explain", "promoe explain --params FILE [--format text|json] [--date DATE] [--customer CODE] [--workdir DIR] [--fresh] BASKET.xml...",
      "For each promotion of the basket's store: applied (with its order), offered as a choice, or the first\n"
      "rule that stopped it (already applied, not cumulative, ignored by the basket, inactive by date, time\n"
      "window or channel, customer cluster, suspended customer, usage limits, a trigger not met with what it\n"
      "needs), taken from the engine's own decisions; notes on basket lines that list unknown promotions.\n"
-     "  --format json    one JSON array of baskets for scripts\n"},
+     "Applied promotions come with the discount they gave; the promotions linked to the store that the\n"
+     "catalogue does not hold are listed last with why (disabled, a test definition, unreadable, missing).\n"
+     "  --format json    one JSON array of baskets for scripts\n"
+     "  --date DATE      what if the sale (and the delivery) were at DATE, 2026-12-24 (the basket's time of\n"
+     "                   day kept) or 2026-12-24T18:30:00\n"
+     "  --customer CODE  what if loyalty card CODE were in the basket instead of its own (its attributes go)\n"},
     {"session", "promoe session --params FILE [--summary] [--workdir DIR] [--fresh] < BASKET-NAMES",
      "Keeps the library loaded and evaluates the basket each line of stdin names; each answer is followed\n"
      "by an empty line. Reloads the platform pushes meanwhile reach the next basket.\n"},

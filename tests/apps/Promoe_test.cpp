@@ -74,6 +74,9 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"apply", "--params", "p.xml"}, 2, false, "promoe apply: no basket named"},
       {{"apply", "basket.xml"}, 2, false, "promoe apply: --params FILE is missing"},
       {{"check", "--date", "2026-13-01", "dir"}, 2, false, "promoe check: --date: '2026-13-01' is not a day as yyyy-mm-dd"},
+      {{"explain", "--params", "p.xml", "--date", "Christmas", "basket.xml"}, 2, false,
+       "promoe explain: --date: 'Christmas' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)"},
+      {{"apply", "--params", "p.xml", "--customer", "LC-1", "basket.xml"}, 2, false, "promoe apply: unknown option '--customer'"},
   };
   TempDirectory lDirectory;
   for (const Case& lCase : kCases) {
@@ -230,6 +233,33 @@ TEST_F(PromoeSampleChainTest, ExplanationsOfTheSampleBaskets) {
   EXPECT_GT(lApplied, 0u);
   ASSERT_EQ(lGrocery["notes"].size(), 1u);
   EXPECT_NE(lGrocery["notes"][0].get<std::string>().find("lists promotion COFFEE-2FOR"), std::string::npos);
+}
+
+// What if the basket were on another day, or for another card: the evaluation says so and follows.
+TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
+  const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
+  struct Case {
+    std::vector<std::string> fWhatIf;
+    std::string fHeading;
+    std::string fOutcome;  // a row of the table that only the what-if gives
+  };
+  const Case kCases[] = {
+      {{"--date", "2099-06-01"}, ", as on 2099-06-01T10:42:17.000 ==",
+       "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
+      {{"--date", "2099-06-01T08:00:00"}, ", as on 2099-06-01T08:00:00 ==",
+       "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
+      {{"--customer", "LC-0000042"}, ", for loyalty customer LC-0000042 ==", "loyalty customer LC-0000042 is not in cluster GOLD"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fHeading);
+    std::vector<std::string> lArguments{"explain"};
+    lArguments.insert(lArguments.end(), lCase.fWhatIf.begin(), lCase.fWhatIf.end());
+    lArguments.push_back(lBasket);
+    const tCommandRun lRun = Promoe(lArguments);
+    EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+    EXPECT_NE(lRun.fOut.find("== grocery.xml: transaction S001-T0042-000187, store S001" + lCase.fHeading), std::string::npos) << lRun.fOut;
+    EXPECT_NE(lRun.fOut.find(lCase.fOutcome), std::string::npos) << lRun.fOut;
+  }
 }
 
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
