@@ -1,11 +1,13 @@
 #include "ExplainCommand.h"
 
+#include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <memory>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "CommandLine.h"
 #include "PromoExplanation.h"
@@ -63,9 +65,14 @@ tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBaske
   const std::unique_ptr<kPromoDocument> lDocument = LoadDocument(lElement, false, aEngine.Options());
   tDecisionRecord lRecord;
   lDocument->fDecisionSink = &lRecord;
+  std::vector<std::string> lLookupFailures;
+  aEngine.Loader().OnError = [&](tZR_MessageType, const std::string& aText) {
+    if (std::find(lLookupFailures.begin(), lLookupFailures.end(), aText) == lLookupFailures.end()) lLookupFailures.push_back(aText);
+  };
   aEngine.ApplyPromo(*lDocument);
+  aEngine.Loader().OnError = nullptr;
   tPromoExplanation lExplanation =
-      ExplainEvaluation(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument, lRecord);
+      ExplainEvaluation(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument, lRecord, lLookupFailures);
   lExplanation.fWhatIf = lWhatIf;
   if (!lExplanation.fStoreServed) return lExplanation;
   std::set<std::string> lCandidates;

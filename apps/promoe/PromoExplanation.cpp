@@ -105,6 +105,12 @@ std::string WhatItGave(const kPromoDocument& aDocument, const std::string& aCode
   return lText;
 }
 
+// A price-list benefit asks the platform for each line's price.
+bool UsesPriceList(const kPromoDefinition& aDefinition) {
+  return std::any_of(aDefinition.fBenefitList.begin(), aDefinition.fBenefitList.end(),
+                     [](const kPromoBenefit& aBenefit) { return aBenefit.fType == tkPromoBenefitType::ApplyPriceList; });
+}
+
 }  // namespace
 
 void tDecisionRecord::Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) {
@@ -117,7 +123,8 @@ const tDecisionRecord::tDecision* tDecisionRecord::Find(const std::string& aProm
 }
 
 tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const tDecisionRecord& aRecord) {
+                                    const tDecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures) {
+  const std::string lFailure = aLookupFailures.empty() ? std::string() : aLookupFailures.front();
   tPromoExplanation lExplanation;
   lExplanation.fBasket = aBasket;
   lExplanation.fTransaction = aDocument.fId;
@@ -145,6 +152,9 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
         const auto lOrder = std::find(lApplied.begin(), lApplied.end(), lDefinition.fCode) - lApplied.begin() + 1;
         lOutcome.fOutcome = "applied";
         lOutcome.fReason = "applied, order " + std::to_string(lOrder) + WhatItGave(aDocument, lDefinition.fCode, lOutcome.fDiscount);
+        // A usage count the platform did not give reads as no use at all.
+        if (!lFailure.empty() && (lDefinition.fPeriodUsageLimit > 0 || !lDefinition.fUsageLimitRule_Code.empty()))
+          lOutcome.fReason += "; its uses may be counted as none: a platform look-up failed (" + lFailure + ")";
       } else if (lOffered) {
         lOutcome.fOutcome = "offered";
         lOutcome.fReason = "offered to the customer as a choice";
@@ -153,9 +163,18 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
         lOutcome.fOutcome = "stopped";
         lOutcome.fRule = RuleName(lDecision->fRule);
         lOutcome.fReason = Reason(lDefinition, *lDecision);
+        // Membership is asked only of a customer the basket names.
+        const bool lMembership =
+            (lDecision->fRule == tRule::LoyaltyCustomer || lDecision->fRule == tRule::Customer) && !lDecision->fDetail.empty();
+        const bool lAskedThePlatform = lMembership || lDecision->fRule == tRule::UsageLimitRule;
+        if (!lFailure.empty() && lAskedThePlatform) lOutcome.fReason += " (a platform look-up failed: " + lFailure + ")";
       } else if (lChoicePriority && lGroup->fPriority < *lChoicePriority) {
         lOutcome.fOutcome = "not-tried";
         lOutcome.fReason = "not tried: the evaluation stopped to offer choices at priority " + std::to_string(*lChoicePriority);
+      } else if (!lFailure.empty() && UsesPriceList(lDefinition)) {
+        lOutcome.fOutcome = "no-benefit";
+        lOutcome.fRule = "price-lookup";
+        lOutcome.fReason = "triggers met, but the platform's price look-up failed (" + lFailure + "): no price, so it gave nothing";
       } else {
         lOutcome.fOutcome = "no-benefit";
         lOutcome.fReason = "triggers met, but it gave nothing: its benefit found no line, or a promotion of the same "
@@ -164,6 +183,8 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
       lExplanation.fPromotions.push_back(std::move(lOutcome));
     }
   }
+  for (const std::string& lText : aLookupFailures)
+    lExplanation.fNotes.push_back("a platform look-up failed during the evaluation: " + lText);
   for (const kPromoDocumentLine* lLine : aDocument.fLines)
     for (const std::string& lCode : lLine->fPromoDefinitionCodes)
       if (!Contains(lCandidates, lCode))

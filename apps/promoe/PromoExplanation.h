@@ -50,9 +50,11 @@ struct tPromoExplanation {
   std::vector<std::string> fNotes;         // about the basket's lines
 };
 
-// Explains an evaluation of aDocument by aEngine whose decisions aRecord heard.
+// Explains an evaluation of aDocument by aEngine whose decisions aRecord heard. aLookupFailures are the
+// errors of the platform look-ups made during it (prices, usage counts, cluster memberships): named as the
+// cause where a promotion depends on such a look-up, and each in a note.
 tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const tDecisionRecord& aRecord);
+                                    const tDecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures);
 
 // A table per basket for people; a JSON array of objects for scripts.
 std::string FormatExplanationText(const tPromoExplanation& aExplanation);

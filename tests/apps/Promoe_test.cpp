@@ -262,6 +262,22 @@ TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
   }
 }
 
+// Started from cache files with the platform down, a price-list promotion gets no price: the explanation
+// names the failed look-up and what the platform client said.
+TEST_F(PromoeSampleChainTest, ExplainNamesAFailedPlatformLookUp) {
+  const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
+  ASSERT_EQ(Promoe({"apply", lBasket}).fExitCode, 0);
+  fSim.Stop();
+  // Else the push channel's cached address is tried until its connect timeout, which is not this test's matter.
+  fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
+  const tCommandRun lRun = Promoe({"explain", lBasket});
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  EXPECT_TRUE(std::regex_search(lRun.fOut, std::regex("MEMBER-PRICES +CMP-LOYALTY +triggers met, but the platform's price look-up failed "
+                                                      "\\(.*127\\.0\\.0\\.1.*\\): no price, so it gave nothing\n")))
+      << lRun.fOut;
+  EXPECT_NE(lRun.fOut.find("\nNote: a platform look-up failed during the evaluation: "), std::string::npos) << lRun.fOut;
+}
+
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
   const tCommandRun lFirst = Promoe({"apply", lBasket});
