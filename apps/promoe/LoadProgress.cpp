@@ -76,18 +76,19 @@ size_t CountChildren(pugi::xml_node aList) {
 LoadProgress::LoadProgress() : fThread([this] { Watch(); }) {}
 
 LoadProgress::~LoadProgress() {
-  {
-    const std::lock_guard lLock(fMutex);
-    fStopped = true;
-  }
-  fWake.notify_one();
+  fStopped = true;
   fThread.join();
 }
 
+// Short sleeps rather than a timed wait on a condition: a clock that tests move ahead (faketime) must not
+// hold the end of OPEN up, and a tenth of a second is soon enough to stop after it.
 void LoadProgress::Watch() {
   size_t lLinked = 0;
-  std::unique_lock lLock(fMutex);
-  while (!fWake.wait_for(lLock, std::chrono::seconds(1), [this] { return fStopped; })) {
+  auto lNextReport = fStart + std::chrono::seconds(1);
+  while (!fStopped) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    if (fStopped || std::chrono::steady_clock::now() < lNextReport) continue;
+    lNextReport += std::chrono::seconds(1);
     const fs::path lDirectory = LoadDirectory();
     if (lDirectory.empty()) continue;
     if (lLinked == 0) lLinked = LinkedDefinitions(lDirectory);

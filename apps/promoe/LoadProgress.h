@@ -1,8 +1,7 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
-#include <condition_variable>
-#include <mutex>
 #include <string>
 #include <thread>
 
@@ -22,9 +21,7 @@ class LoadProgress {
   void Watch();
 
   const std::chrono::steady_clock::time_point fStart = std::chrono::steady_clock::now();
-  std::mutex fMutex;
-  std::condition_variable fWake;
-  bool fStopped = false;
+  std::atomic<bool> fStopped = false;
   std::thread fThread;
 };
 
