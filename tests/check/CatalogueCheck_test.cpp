@@ -177,9 +177,9 @@ TEST_F(PlantedDatasetTest, EachBreakageOfALoadOrAPriceIsNamed) {
            r["DateRange"] = {{"StartDate", "2025-01-01T00:00:00"}, {"EndDate", r["ParentId"] == "cmp-web" ? "2025-05-31T00:00:00" : "2025-03-31T00:00:00"}};
          });
        },
-       {"warning: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
-        "warning: store S002: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
-        "warning: store S003: every campaign it is offered has ended (the last on 2025-05-31, before 2025-06-01)"}},
+       {"warning: kStore.json: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
+        "warning: kStore.json: store S002: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
+        "warning: kStore.json: store S003: every campaign it is offered has ended (the last on 2025-05-31, before 2025-06-01)"}},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
@@ -214,7 +214,8 @@ TEST(CacheDirectoryCheckTest, CodesAreCheckedAgainstTheFilesTheLoadLeft) {
                  });
 }
 
-// Every file of a cache directory must load back: what a start from these files would fail on is an error.
+// Every file of a cache directory must load back: what a start from these files would fail on is an error;
+// and what the load kept is judged as in a dataset.
 TEST(CacheDirectoryCheckTest, AFileThatDoesNotLoadBackIsAnError) {
   struct Case {
     std::string fName;
@@ -232,6 +233,10 @@ TEST(CacheDirectoryCheckTest, AFileThatDoesNotLoadBackIsAnError) {
       {"a campaign the reader refuses", R"({"data":[)" + kLink + "]}",
        {{"kPromoCampaign-C1.json", R"({"code":"C1","dateranges":[{"daterange_startdate":"2026-02-30T00:00:00"}]})"}},
        {"error: kPromoCampaign-C1.json: campaign C1: cannot be read: Invalid ISO 8601 date-time"}},
+      {"a store whose campaigns have all ended", R"({"data":[)" + kLink + "]}",
+       {{"kPromoCampaign-C1.json",
+         R"({"code":"C1","dateranges":[{"daterange_startdate":"2025-01-01T00:00:00","daterange_enddate":"2025-03-31T00:00:00"}]})"}},
+       {"warning: kStore-*.txt: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)"}},
       {"a definition whose triggers are no list", R"({"data":[)" + kLink + "]}",
        {{"kPromoDefinition-D1.json", R"([{"code":"D1","enabled":"Yes","triggers":{},"benefits":[{"type":"message"}]}])"}},
        {"error: kPromoDefinition-D1.json: definition D1: cannot be read:", "error: kPromoDefinition-D1.json: definition D1: triggers: not a list"}},

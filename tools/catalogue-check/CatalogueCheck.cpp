@@ -191,7 +191,7 @@ class Checker {
         lLastDay = std::max(lLastDay, lDay->second);
       }
       if (lOffered && lEnded)
-        Warning("store " + lStore, "every campaign it is offered has ended (the last on " + lLastDay + ", before " + fToday +
+        Warning(fContent.fStoresFile + ": store " + lStore, "every campaign it is offered has ended (the last on " + lLastDay + ", before " + fToday +
                                        "); no promotion applies there");
     }
   }

@@ -123,6 +123,7 @@ void ReadStoreClusters(const Dataset& aData, tCatalogueContent& aContent) {
         aContent.fStoreClustersOfStore[TextMember(lStore, "code")].insert(lCode);
   }
   for (const json& lStore : aData.Records("kStore")) aContent.fStoreClustersOfStore[TextMember(lStore, "code")];
+  aContent.fStoresFile = aData.File("kStore");
 }
 
 void CheckProductClustersList(const Dataset& aData, tFindings& aFindings) {
@@ -214,6 +215,7 @@ std::set<std::string> CodesOfFiles(const fs::path& aDirectory, const std::string
 tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
   tCatalogueContent lContent;
   lContent.fIsCache = true;
+  lContent.fStoresFile = "kStore-*.txt";
   const std::optional<json> lLinks = ReadJson(aDirectory / "kPromoLink.json", aFindings);
   const json* lData = lLinks ? Member(*lLinks, "data") : nullptr;
   if (lLinks && (!lData || !lData->is_array()))

@@ -49,6 +49,7 @@ struct tCatalogueContent {
   // cluster, which only the platform evaluates) is taken to serve every store.
   std::map<std::string, std::set<std::string>> fStoreClustersOfStore;
   std::set<std::string> fStoreClustersOfEveryStore;
+  std::string fStoresFile;  // where the stores are named: "kStore.json", or the cache's "kStore-*.txt"
 };
 
 // Reads the directory; what cannot be read at all (a file that is not JSON, a relation to no record)
