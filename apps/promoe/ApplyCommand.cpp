@@ -107,8 +107,10 @@ void WriteFile(const std::filesystem::path& aPath, const std::string& aText) {
 
 int RunApplyCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, kSummarySwitch | kOutSwitch, lOptions) || lOptions.fFiles.empty())
-    return UsageError("apply");
+  if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch | kOutSwitch, lOptions); !lProblem.empty())
+    return UsageError("apply", lProblem);
+  if (lOptions.fFiles.empty()) return UsageError("apply", "no basket named");
+  if (!BasketsReadable(lOptions.fFiles)) return 1;
   const tOpenResult lOpen = OpenLibrary(lOptions);
   if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
   if (!lOptions.fOutDirectory.empty()) std::filesystem::create_directories(lOptions.fOutDirectory);
@@ -144,7 +146,9 @@ int RunApplyCommand(const std::vector<std::string>& aArguments) {
 
 int RunSessionCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, kSummarySwitch, lOptions) || !lOptions.fFiles.empty()) return UsageError("session");
+  if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch, lOptions); !lProblem.empty())
+    return UsageError("session", lProblem);
+  if (!lOptions.fFiles.empty()) return UsageError("session", "'" + lOptions.fFiles.front() + "': the baskets are named on stdin");
   // Basket names on stdin are relative to where promoe started, not to --workdir.
   const std::filesystem::path lStartDirectory = std::filesystem::current_path();
   const tOpenResult lOpen = OpenLibrary(lOptions);

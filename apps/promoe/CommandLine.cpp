@@ -2,16 +2,21 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
 #include <sstream>
 #include <string_view>
 
+#include "BasketFile.h"
 #include "CatalogueSource.h"
 #include "HostCall.h"
 #include "InstanceLog.h"
+#include "LoadProgress.h"
 #include "XmlFile.h"
+#include "base/DateTime.h"
 
 namespace promoe {
 
@@ -50,29 +55,61 @@ void ReportOpenFailure(const tHostAnswer& aOpen, bool aLoadFailed) {
 
 }  // namespace
 
-bool ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions) {
+std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions) {
+  struct tValueOption {
+    const char* fName;
+    unsigned fSwitch;  // 0: every command takes it
+    std::string* fValue;
+  };
+  const tValueOption kValueOptions[] = {
+      {"--params", 0, &aOptions.fParamsFile},
+      {"--workdir", 0, &aOptions.fWorkDirectory},
+      {"--out", kOutSwitch, &aOptions.fOutDirectory},
+      {"--format", kFormatSwitch, &aOptions.fFormat},
+      {"--date", kWhatIfSwitch, &aOptions.fDate},
+      {"--customer", kWhatIfSwitch, &aOptions.fCustomer},
+  };
   for (size_t lIndex = 0; lIndex < aArguments.size(); ++lIndex) {
     const std::string& lArgument = aArguments[lIndex];
-    const bool lHasValue = lIndex + 1 < aArguments.size();
-    if (lArgument == "--params" && lHasValue)
-      aOptions.fParamsFile = aArguments[++lIndex];
-    else if (lArgument == "--workdir" && lHasValue)
-      aOptions.fWorkDirectory = aArguments[++lIndex];
-    else if (lArgument == "--fresh")
+    const auto lValueOption = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
+                                           [&](const tValueOption& aOption) { return lArgument == aOption.fName; });
+    if (lValueOption != std::end(kValueOptions) && (lValueOption->fSwitch == 0 || (aSwitches & lValueOption->fSwitch))) {
+      if (lIndex + 1 == aArguments.size() || aArguments[lIndex + 1].starts_with("--"))
+        return lArgument + " needs a value";
+      *lValueOption->fValue = aArguments[++lIndex];
+    } else if (lArgument == "--fresh") {
       aOptions.fFresh = true;
-    else if (lArgument == "--summary" && (aSwitches & kSummarySwitch))
+    } else if (lArgument == "--create") {
+      aOptions.fCreate = true;
+    } else if (lArgument == "--summary" && (aSwitches & kSummarySwitch)) {
       aOptions.fSummary = true;
-    else if (lArgument == "--out" && lHasValue && (aSwitches & kOutSwitch))
-      aOptions.fOutDirectory = aArguments[++lIndex];
-    else if (lArgument == "--format" && lHasValue && (aSwitches & kFormatSwitch) &&
-             (aArguments[lIndex + 1] == "text" || aArguments[lIndex + 1] == "json"))
-      aOptions.fFormat = aArguments[++lIndex];
-    else if (lArgument.starts_with("--"))
-      return false;
-    else
+    } else if (lArgument.starts_with("-")) {
+      return "unknown option '" + lArgument + "'";
+    } else {
       aOptions.fFiles.push_back(lArgument);
+    }
   }
-  return !aOptions.fParamsFile.empty();
+  if (aOptions.fFormat != "text" && aOptions.fFormat != "json") return "--format: '" + aOptions.fFormat + "' is none of text, json";
+  if (!aOptions.fDate.empty() && !ParseIso8601(aOptions.fDate))
+    return "--date: '" + aOptions.fDate + "' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)";
+  if (aOptions.fParamsFile.empty()) return "--params FILE is missing";
+  for (const auto& [lName, lDirectory] : {std::pair{"--workdir", &aOptions.fWorkDirectory}, std::pair{"--out", &aOptions.fOutDirectory}})
+    if (!lDirectory->empty() && !aOptions.fCreate && !std::filesystem::is_directory(*lDirectory))
+      return std::string(lName) + ": '" + *lDirectory + "' is no directory (--create makes it)";
+  return {};
+}
+
+bool BasketsReadable(const std::vector<std::string>& aFiles) {
+  bool lReadable = true;
+  for (const std::string& lFile : aFiles) {
+    try {
+      CheckBasketFile(lFile);
+    } catch (const std::exception& e) {
+      std::cerr << e.what() << "\n";
+      lReadable = false;
+    }
+  }
+  return lReadable;
 }
 
 tOpenResult OpenLibrary(tCommandOptions& aOptions) {
@@ -87,11 +124,17 @@ tOpenResult OpenLibrary(tCommandOptions& aOptions) {
     return lResult;
   }
   const CatalogueSource lSource;
-  const tHostAnswer lOpen = CallExport(OPEN, lResult.fParameters.fText);
+  const auto lStart = std::chrono::steady_clock::now();
+  const tHostAnswer lOpen = [&] {
+    const LoadProgress lProgress;
+    return CallExport(OPEN, lResult.fParameters.fText);
+  }();
+  const auto lElapsed = std::chrono::steady_clock::now() - lStart;
   lResult.fEnvelope = lOpen.fResult;
   if (lOpen.fReturnCode == 0) {
     lResult.fOutcome = tOpenOutcome::Opened;
-    std::cerr << lSource.Describe(lResult.fParameters.fPlatform) << "\n";
+    std::cerr << lSource.Describe(lResult.fParameters.fPlatform) << "\n"
+              << LoadSummaryLine(CallExport(LOADEDDATA, "<LoadedData/>").fResult, lElapsed) << "\n";
     return lResult;
   }
   const bool lLoadFailed = lOpen.fResult.find("<ErrorText>LoadConfig Error</ErrorText>") != std::string::npos;

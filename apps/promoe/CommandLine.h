@@ -7,27 +7,36 @@
 
 namespace promoe {
 
-// The switches a command may take besides --params, --workdir and --fresh, which every command that opens
-// the library takes.
+// The switches a command may take besides --params, --workdir, --create and --fresh, which every command
+// that opens the library takes.
 enum tCommandSwitch : unsigned {
   kSummarySwitch = 1,   // --summary
   kOutSwitch = 2,       // --out DIR
   kFormatSwitch = 4,    // --format text|json
+  kWhatIfSwitch = 8,    // --date DATE, --customer CODE
 };
 
 struct tCommandOptions {
   std::string fParamsFile;
   std::string fWorkDirectory;  // --workdir DIR: where the cache files and logs live; default the current directory
+  bool fCreate = false;        // --create: make the --workdir and --out directories when they do not exist
   bool fFresh = false;         // --fresh: remove the cache files first, so OPEN loads from the platform
   bool fSummary = false;
   std::string fOutDirectory;   // --out DIR: one answer file per input file
   std::string fFormat = "text";
+  std::string fDate;       // --date: the moment of sale (and delivery) the baskets are evaluated at instead of theirs
+  std::string fCustomer;   // --customer: the loyalty card the baskets are evaluated for instead of theirs
   std::vector<std::string> fFiles;
 };
 
-// False on an unknown switch, a switch the command does not take (aSwitches), a value missing after a
-// switch, or without --params.
-bool ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions);
+// What is wrong with the command line, named ("unknown option '--parms'", "--format: 'xml' is none of text,
+// json", "--out needs a value", "--params FILE is missing", "--workdir: 'wrk' is no directory (--create makes
+// it)"); empty when nothing is. aSwitches are the switches the command takes.
+std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions);
+
+// Reads every basket as the library will (CheckBasketFile) and tells on stderr why any cannot be taken;
+// true when all can. Called before OPEN, so a typo costs no catalogue load.
+bool BasketsReadable(const std::vector<std::string>& aFiles);
 
 enum class tOpenOutcome { Opened, LoadFailed, NotOpened };
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "DisplayAmount.h"
 #include "TextTable.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoCampaign.h"
@@ -91,6 +92,25 @@ bool Contains(const std::vector<std::string>& aList, const std::string& aItem) {
   return std::find(aList.begin(), aList.end(), aItem) != aList.end();
 }
 
+// ", discount 2.18", ", gives LoyaltyPoints", both or neither, from what the answer holds of the promotion;
+// aDiscount gets the discount.
+std::string WhatItGave(const kPromoDocument& aDocument, const std::string& aCode, Currency& aDiscount) {
+  for (const auto& lApplied : aDocument.fPromoDefinitionApplied)
+    if (lApplied->fSource == "PE" && lApplied->fPromoDefinition == aCode) aDiscount = aDiscount + lApplied->fDiscountAmount;
+  std::string lText = aDiscount == Currency() ? "" : ", discount " + DisplayAmount(aDiscount);
+  std::vector<std::string> lTypes;
+  for (const auto& lBenefit : aDocument.fBenefits)
+    if (lBenefit->fSource == "PE" && lBenefit->fPromoDefinition == aCode && !Contains(lTypes, lBenefit->fType)) lTypes.push_back(lBenefit->fType);
+  for (size_t lIndex = 0; lIndex < lTypes.size(); ++lIndex) lText += (lIndex ? ", " : ", gives ") + lTypes[lIndex];
+  return lText;
+}
+
+// A price-list benefit asks the platform for each line's price.
+bool UsesPriceList(const kPromoDefinition& aDefinition) {
+  return std::any_of(aDefinition.fBenefitList.begin(), aDefinition.fBenefitList.end(),
+                     [](const kPromoBenefit& aBenefit) { return aBenefit.fType == tkPromoBenefitType::ApplyPriceList; });
+}
+
 }  // namespace
 
 void tDecisionRecord::Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) {
@@ -103,7 +123,8 @@ const tDecisionRecord::tDecision* tDecisionRecord::Find(const std::string& aProm
 }
 
 tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const tDecisionRecord& aRecord) {
+                                    const tDecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures) {
+  const std::string lFailure = aLookupFailures.empty() ? std::string() : aLookupFailures.front();
   tPromoExplanation lExplanation;
   lExplanation.fBasket = aBasket;
   lExplanation.fTransaction = aDocument.fId;
@@ -130,7 +151,10 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
       if (Contains(lApplied, lDefinition.fCode)) {
         const auto lOrder = std::find(lApplied.begin(), lApplied.end(), lDefinition.fCode) - lApplied.begin() + 1;
         lOutcome.fOutcome = "applied";
-        lOutcome.fReason = "applied, order " + std::to_string(lOrder);
+        lOutcome.fReason = "applied, order " + std::to_string(lOrder) + WhatItGave(aDocument, lDefinition.fCode, lOutcome.fDiscount);
+        // A usage count the platform did not give reads as no use at all.
+        if (!lFailure.empty() && (lDefinition.fPeriodUsageLimit > 0 || !lDefinition.fUsageLimitRule_Code.empty()))
+          lOutcome.fReason += "; its uses may be counted as none: a platform look-up failed (" + lFailure + ")";
       } else if (lOffered) {
         lOutcome.fOutcome = "offered";
         lOutcome.fReason = "offered to the customer as a choice";
@@ -139,9 +163,18 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
         lOutcome.fOutcome = "stopped";
         lOutcome.fRule = RuleName(lDecision->fRule);
         lOutcome.fReason = Reason(lDefinition, *lDecision);
+        // Membership is asked only of a customer the basket names.
+        const bool lMembership =
+            (lDecision->fRule == tRule::LoyaltyCustomer || lDecision->fRule == tRule::Customer) && !lDecision->fDetail.empty();
+        const bool lAskedThePlatform = lMembership || lDecision->fRule == tRule::UsageLimitRule;
+        if (!lFailure.empty() && lAskedThePlatform) lOutcome.fReason += " (a platform look-up failed: " + lFailure + ")";
       } else if (lChoicePriority && lGroup->fPriority < *lChoicePriority) {
         lOutcome.fOutcome = "not-tried";
         lOutcome.fReason = "not tried: the evaluation stopped to offer choices at priority " + std::to_string(*lChoicePriority);
+      } else if (!lFailure.empty() && UsesPriceList(lDefinition)) {
+        lOutcome.fOutcome = "no-benefit";
+        lOutcome.fRule = "price-lookup";
+        lOutcome.fReason = "triggers met, but the platform's price look-up failed (" + lFailure + "): no price, so it gave nothing";
       } else {
         lOutcome.fOutcome = "no-benefit";
         lOutcome.fReason = "triggers met, but it gave nothing: its benefit found no line, or a promotion of the same "
@@ -150,6 +183,8 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
       lExplanation.fPromotions.push_back(std::move(lOutcome));
     }
   }
+  for (const std::string& lText : aLookupFailures)
+    lExplanation.fNotes.push_back("a platform look-up failed during the evaluation: " + lText);
   for (const kPromoDocumentLine* lLine : aDocument.fLines)
     for (const std::string& lCode : lLine->fPromoDefinitionCodes)
       if (!Contains(lCandidates, lCode))
@@ -161,7 +196,7 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
 
 std::string FormatExplanationText(const tPromoExplanation& aExplanation) {
   std::string lText = "== " + aExplanation.fBasket + ": transaction " + aExplanation.fTransaction + ", store " +
-                      aExplanation.fStore + " ==\n";
+                      aExplanation.fStore + (aExplanation.fWhatIf.empty() ? "" : ", " + aExplanation.fWhatIf) + " ==\n";
   if (!aExplanation.fStoreServed) return lText + "  the catalogue has no promotion for store " + aExplanation.fStore + "\n";
   TextTable lTable({{"Priority", TextTable::tAlign::Right}, {"Promotion"}, {"Campaign"}, {"Outcome"}});
   for (const tPromoOutcome& lOutcome : aExplanation.fPromotions)
@@ -177,8 +212,9 @@ std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplan
     nlohmann::ordered_json lPromotions = nlohmann::ordered_json::array();
     for (const tPromoOutcome& o : e.fPromotions)
       lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
-                             {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason}});
-    lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore},
+                             {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
+                             {"discount", nlohmann::ordered_json::parse(o.fDiscount.ToString())}});
+    lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore}, {"whatIf", e.fWhatIf},
                     {"storeServed", e.fStoreServed}, {"promotions", lPromotions}, {"notes", e.fNotes}});
   }
   return lAll.dump(2) + "\n";

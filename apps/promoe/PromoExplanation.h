@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "base/Currency.h"
 #include "engine/tPromoDecisionSink.h"
 
 namespace promoe {
@@ -31,24 +32,29 @@ struct tPromoOutcome {
   int32_t fPriority = 0;
   std::string fPromotion;
   std::string fCampaign;
-  std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit
+  std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit, not-loaded
   std::string fRule;     // for stopped: already-applied, not-cumulative, ignored, inactive, loyalty-customer,
-                         // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule
-  std::string fReason;   // in words, with what was missing
+                         // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule;
+                         // for not-loaded: disabled, test, unreadable, missing
+  std::string fReason;   // in words, with what was missing, or what an applied one gave
+  Currency fDiscount;    // applied: the discount it gave, on lines and on the whole basket
 };
 
 struct tPromoExplanation {
   std::string fBasket;
   std::string fTransaction;
   std::string fStore;
+  std::string fWhatIf;  // "as on 2026-12-24T10:42:17.000, for loyalty customer LC-0000042"; empty: as the basket stands
   bool fStoreServed = true;
   std::vector<tPromoOutcome> fPromotions;  // the store's candidates, highest priority first
   std::vector<std::string> fNotes;         // about the basket's lines
 };
 
-// Explains an evaluation of aDocument by aEngine whose decisions aRecord heard.
+// Explains an evaluation of aDocument by aEngine whose decisions aRecord heard. aLookupFailures are the
+// errors of the platform look-ups made during it (prices, usage counts, cluster memberships): named as the
+// cause where a promotion depends on such a look-up, and each in a note.
 tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const tDecisionRecord& aRecord);
+                                    const tDecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures);
 
 // A table per basket for people; a JSON array of objects for scripts.
 std::string FormatExplanationText(const tPromoExplanation& aExplanation);

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "HostCall.h"
+#include "LoadedDataReport.h"
 #include "Usage.h"
 
 namespace promoe {
@@ -24,7 +25,9 @@ bool Report(const char* aExport, const std::string& aWhat, const tHostAnswer& aA
 int RunDocumentRequests(const std::vector<std::string>& aArguments, tExportFunction aExport, const char* aExportName,
                         const char* aDocumentName, const char* aCommand) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, 0, lOptions) || lOptions.fFiles.empty()) return UsageError(aCommand);
+  if (const std::string lProblem = ParseCommandOptions(aArguments, 0, lOptions); !lProblem.empty())
+    return UsageError(aCommand, lProblem);
+  if (lOptions.fFiles.empty()) return UsageError(aCommand, "no request named");
   if (OpenLibrary(lOptions).fOutcome != tOpenOutcome::Opened) return 1;
   int lExitCode = 0;
   for (const std::string& lRequest : lOptions.fFiles) {
@@ -52,12 +55,19 @@ int RunCustomerPricesCommand(const std::vector<std::string>& aArguments) {
 
 int RunLoadedDataCommand(const std::vector<std::string>& aArguments) {
   tCommandOptions lOptions;
-  if (!ParseCommandOptions(aArguments, 0, lOptions) || !lOptions.fFiles.empty()) return UsageError("loaded-data");
+  if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch, lOptions); !lProblem.empty())
+    return UsageError("loaded-data", lProblem);
+  if (!lOptions.fFiles.empty()) return UsageError("loaded-data", "'" + lOptions.fFiles.front() + "': the command takes no file");
   // The report of an instance whose load failed shows what it was opened with: worth printing too.
   const tOpenOutcome lOpened = OpenLibrary(lOptions).fOutcome;
   if (lOpened == tOpenOutcome::NotOpened) return 1;
-  const bool lReported = Report("LOADEDDATA", "", CallExport(LOADEDDATA, "<LoadedData/>"));
-  return lReported && lOpened == tOpenOutcome::Opened ? 0 : 1;
+  const tHostAnswer lAnswer = CallExport(LOADEDDATA, "<LoadedData/>");
+  if (lAnswer.fReturnCode != 0) {
+    Report("LOADEDDATA", "", lAnswer);
+    return 1;
+  }
+  std::cout << FormatLoadedData(lAnswer.fResult, lOptions.fSummary);
+  return lOpened == tOpenOutcome::Opened ? 0 : 1;
 }
 
 }  // namespace promoe

@@ -16,6 +16,7 @@ constexpr std::string_view kOpenOptions =
     "  --params FILE    the Parameters XML handed to OPEN (see examples/params.xml)\n"
     "  --workdir DIR    run the library in DIR, where it keeps its cache files (PEFilesCache) and its logs\n"
     "                   (LogFiles/PromoEngine); default the current directory\n"
+    "  --create         make the --workdir (and --out) directory when it does not exist\n"
     "  --fresh          remove the cache files first, so OPEN loads the catalogue from the platform\n"
     "After OPEN, stderr says where the catalogue came from: the platform, or cache files and their age.\n";
 
@@ -29,12 +30,17 @@ constexpr tCommandHelp kCommands[] = {
      "  --out DIR        one file per basket in DIR (BASKET.answer.xml or BASKET.summary.txt)\n"
      "Several XML answers on stdout form one document: <Answers><Answer Basket=\"...\">...</Answers>.\n"
      "Exit status 1 when a call failed or a basket's store is not one the Parameters serve.\n"},
-    {"explain", "promoe explain --params FILE [--format text|json] [--workdir DIR] [--fresh] BASKET.xml...",
+    {"explain", "promoe explain --params FILE [--format text|json] [--date DATE] [--customer CODE] [--workdir DIR] [--fresh] BASKET.xml...",
      "For each promotion of the basket's store: applied (with its order), offered as a choice, or the first\n"
      "rule that stopped it (already applied, not cumulative, ignored by the basket, inactive by date, time\n"
      "window or channel, customer cluster, suspended customer, usage limits, a trigger not met with what it\n"
      "needs), taken from the engine's own decisions; notes on basket lines that list unknown promotions.\n"
-     "  --format json    one JSON array of baskets for scripts\n"},
+     "Applied promotions come with the discount they gave; the promotions linked to the store that the\n"
+     "catalogue does not hold are listed last with why (disabled, a test definition, unreadable, missing).\n"
+     "  --format json    one JSON array of baskets for scripts\n"
+     "  --date DATE      what if the sale (and the delivery) were at DATE, 2026-12-24 (the basket's time of\n"
+     "                   day kept) or 2026-12-24T18:30:00\n"
+     "  --customer CODE  what if loyalty card CODE were in the basket instead of its own (its attributes go)\n"},
     {"session", "promoe session --params FILE [--summary] [--workdir DIR] [--fresh] < BASKET-NAMES",
      "Keeps the library loaded and evaluates the basket each line of stdin names; each answer is followed\n"
      "by an empty line. Reloads the platform pushes meanwhile reach the next basket.\n"},
@@ -42,15 +48,23 @@ constexpr tCommandHelp kCommands[] = {
      "Sends each GetCustomerPromoDocument to GETCUSTOMERPROMO and prints the answer.\n"},
     {"customer-prices", "promoe customer-prices --params FILE [--workdir DIR] [--fresh] REQUEST.xml...",
      "Sends each GetCustomerPricesDocument to GETCUSTOMERPRICES and prints the answer.\n"},
-    {"check", "promoe check DIR...",
+    {"check", "promoe check [--date yyyy-mm-dd] DIR...",
      "Checks a catalogue before it ships, without opening the library: a platform-sim dataset directory or\n"
-     "a cache directory (PEFilesCache). Errors: enumeration texts that are none of their type's (the library\n"
-     "reads them as the default), codes that name no campaign, definition, cluster, price group or channel,\n"
-     "relations to no record, date ranges that end before they start. Warnings: members the library does\n"
-     "not read, definitions no link offers. Exit status 1 when there are errors. The records and texts are\n"
-     "listed in docs/catalogue-reference.md.\n"},
-    {"loaded-data", "promoe loaded-data --params FILE [--workdir DIR] [--fresh]",
-     "Prints the report of the catalogue OPEN loaded (the bearer token masked).\n"},
+     "a cache directory (PEFilesCache). Errors, for what OPEN fails on or reads otherwise than written:\n"
+     "records the library's reader refuses (an invalid date), enumeration texts that are none of their\n"
+     "type's (read as the default), codes that name no campaign, definition, cluster, price group or channel\n"
+     "(a missing product cluster fails the whole load), a definition code used twice, relations to no\n"
+     "record, date ranges that end before they start, cache links that name no record. Warnings, for what\n"
+     "reads as written but is almost surely a mistake: members the library does not read, numbers that read\n"
+     "as 0, an \"enabled\" that is none of Yes, No, Test, definitions without benefits, percentages outside\n"
+     "0 to 100, quantity triggers that need no item, empty product clusters, price groups without prices,\n"
+     "definitions no link offers, stores whose campaigns have all ended.\n"
+     "  --date DAY       the day campaigns are judged ended by; default today\n"
+     "Exit status 1 when there are errors. The records and texts are listed in docs/catalogue-reference.md.\n"},
+    {"loaded-data", "promoe loaded-data --params FILE [--summary] [--workdir DIR] [--fresh]",
+     "Prints the report of the catalogue OPEN loaded (the bearer token masked), indented.\n"
+     "  --summary        only where and when it was loaded, the stores, and how many links, campaigns and\n"
+     "                   definitions it holds\n"},
 };
 
 const tCommandHelp* Find(std::string_view aCommand) {
@@ -83,6 +97,11 @@ int UsageError(std::string_view aCommand) {
   const tCommandHelp* lCommand = Find(aCommand);
   std::cerr << "usage: " << (lCommand ? lCommand->fUsage : "promoe --help") << "\n";
   return 2;
+}
+
+int UsageError(std::string_view aCommand, const std::string& aProblem) {
+  std::cerr << "promoe " << aCommand << ": " << aProblem << "\n";
+  return UsageError(aCommand);
 }
 
 }  // namespace promoe

@@ -16,5 +16,7 @@ std::string CommandHelp(std::string_view aCommand);
 
 // Prints the command's usage line to stderr and returns 2, the exit code of a usage error.
 int UsageError(std::string_view aCommand);
+// Prints "promoe COMMAND: PROBLEM" and the command's usage line to stderr and returns 2.
+int UsageError(std::string_view aCommand, const std::string& aProblem);
 
 }  // namespace promoe

@@ -1,6 +1,8 @@
 #include "XmlFile.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -9,7 +11,7 @@ namespace promoe {
 
 XmlFile::XmlFile(std::string aFileName) : fFileName(std::move(aFileName)) {
   std::ifstream lFile(fFileName, std::ios::binary);
-  if (!lFile) throw std::runtime_error(fFileName + ": cannot be read");
+  if (!lFile) throw std::runtime_error(fFileName + ": cannot be read: " + std::strerror(errno));
   std::ostringstream lText;
   lText << lFile.rdbuf();
   fText = lText.str();

@@ -10,7 +10,7 @@ namespace promoe {
 // column in a message ("basket.xml:12:7: ...").
 class XmlFile {
  public:
-  // Throws std::runtime_error "NAME: cannot be read" or "NAME:LINE:COLUMN: <parser's description>".
+  // Throws std::runtime_error "NAME: cannot be read: <the system's reason>" or "NAME:LINE:COLUMN: <parser's description>".
   explicit XmlFile(std::string aFileName);
   XmlFile(const XmlFile&) = delete;
   XmlFile& operator=(const XmlFile&) = delete;

@@ -55,7 +55,7 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"customer-promos", "--help"}, 0, true, "usage: promoe customer-promos"},
       {{"customer-prices", "--help"}, 0, true, "usage: promoe customer-prices"},
       {{"loaded-data", "--help"}, 0, true, "usage: promoe loaded-data"},
-      {{"check", "--help"}, 0, true, "usage: promoe check DIR"},
+      {{"check", "--help"}, 0, true, "usage: promoe check [--date yyyy-mm-dd] DIR"},
       {{"version", "--help"}, 0, true, "usage: promoe version"},
       {{"--version"}, 0, true, "Version "},
       {{}, 2, false, "usage: promoe version"},
@@ -63,6 +63,20 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"apply", "basket.xml"}, 2, false, "usage: promoe apply"},
       {{"apply", "--params", "p.xml", "--bogus", "basket.xml"}, 2, false, "usage: promoe apply"},
       {{"check"}, 2, false, "usage: promoe check"},
+      {{"apply", "--parms", "p.xml", "basket.xml"}, 2, false, "promoe apply: unknown option '--parms'\nusage: promoe apply"},
+      {{"explain", "--params", "p.xml", "--format", "xml", "basket.xml"}, 2, false, "promoe explain: --format: 'xml' is none of text, json"},
+      {{"apply", "--params", "p.xml", "--summary", "--format", "json", "basket.xml"}, 2, false, "promoe apply: unknown option '--format'"},
+      {{"apply", "--params", "p.xml", "--workdir", "wrok", "basket.xml"}, 2, false,
+       "promoe apply: --workdir: 'wrok' is no directory (--create makes it)"},
+      {{"apply", "--params", "p.xml", "--out", "answres", "basket.xml"}, 2, false,
+       "promoe apply: --out: 'answres' is no directory (--create makes it)"},
+      {{"loaded-data", "--params"}, 2, false, "promoe loaded-data: --params needs a value"},
+      {{"apply", "--params", "p.xml"}, 2, false, "promoe apply: no basket named"},
+      {{"apply", "basket.xml"}, 2, false, "promoe apply: --params FILE is missing"},
+      {{"check", "--date", "2026-13-01", "dir"}, 2, false, "promoe check: --date: '2026-13-01' is not a day as yyyy-mm-dd"},
+      {{"explain", "--params", "p.xml", "--date", "Christmas", "basket.xml"}, 2, false,
+       "promoe explain: --date: 'Christmas' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)"},
+      {{"apply", "--params", "p.xml", "--customer", "LC-1", "basket.xml"}, 2, false, "promoe apply: unknown option '--customer'"},
   };
   TempDirectory lDirectory;
   for (const Case& lCase : kCases) {
@@ -72,6 +86,8 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
     EXPECT_NE((lCase.fOnStdout ? lRun.fOut : lRun.fErr).find(lCase.fText), std::string::npos) << lRun.fOut << lRun.fErr;
     EXPECT_EQ(lCase.fOnStdout ? lRun.fErr : lRun.fOut, "");
   }
+  EXPECT_FALSE(fs::exists(lDirectory.Path() / "wrok"));
+  EXPECT_FALSE(fs::exists(lDirectory.Path() / "answres"));
 }
 
 TEST(PromoeHelpTest, PlatformSimHelp) {
@@ -112,6 +128,37 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
   }
 }
 
+// A basket the library cannot take is told before OPEN, with the reason, the place and the line's Id.
+TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
+  const std::string lGrocery = ReadText(Examples() / "baskets/grocery.xml");
+  struct Case {
+    std::string fFile;
+    std::string fText;  // none: the file does not exist
+    std::string fMessage;
+  };
+  const Case kCases[] = {
+      {"missing.xml", "", "missing.xml: cannot be read: No such file or directory"},
+      {"broken.xml", "<PromoDocument>\n  <Header>\n</PromoDocument>\n", "broken.xml:3:"},
+      {"other.xml", "<Transaction/>", "other.xml:1:2: no PromoDocument element (the root is <Transaction>)"},
+      {"six.xml", std::regex_replace(lGrocery, std::regex("<Quantity>6</Quantity>"), "<Quantity>six</Quantity>"),
+       "six.xml:18:6: line 1: Error in processing node Quantity as currency: 'six' is not a valid decimal number"},
+      {"price.xml", std::regex_replace(lGrocery, std::regex("<UnitBasePrice>7.95</UnitBasePrice>"), "<UnitBasePrice>7,95</UnitBasePrice>"),
+       ": line 4: Error in processing node UnitBasePrice as currency: '7,95' is not a valid decimal number"},
+  };
+  TempDirectory lDirectory;
+  WriteText(lDirectory.Path() / "params.xml", Parameters("http://127.0.0.1:9"));
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fFile);
+    if (!lCase.fText.empty()) WriteText(lDirectory.Path() / lCase.fFile, lCase.fText);
+    for (const char* lCommand : {"apply", "explain"}) {
+      const tCommandRun lRun = RunCommand(PromoeProgram(), {lCommand, "--params", "params.xml", lCase.fFile}, lDirectory.Path());
+      EXPECT_EQ(lRun.fExitCode, 1);
+      EXPECT_NE(lRun.fErr.find(lCase.fMessage), std::string::npos) << lRun.fErr;
+      EXPECT_FALSE(fs::exists(lDirectory.Path() / "LogFiles")) << "OPEN was called";
+    }
+  }
+}
+
 // The sample chain on the simulator, a Parameters file pointing at it, and a working directory.
 class PromoeSampleChainTest : public ::testing::Test {
  protected:
@@ -149,7 +196,7 @@ class PromoeSampleChainTest : public ::testing::Test {
 
 // The summaries of the sample baskets, compared whole with the hand-checked texts of tests/apps/golden.
 TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
-  std::vector<std::string> lArguments{"apply", "--summary", "--out", "summaries"};
+  std::vector<std::string> lArguments{"apply", "--summary", "--create", "--out", "summaries"};
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
   const tCommandRun lRun = Promoe(lArguments);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
@@ -188,6 +235,49 @@ TEST_F(PromoeSampleChainTest, ExplanationsOfTheSampleBaskets) {
   EXPECT_NE(lGrocery["notes"][0].get<std::string>().find("lists promotion COFFEE-2FOR"), std::string::npos);
 }
 
+// What if the basket were on another day, or for another card: the evaluation says so and follows.
+TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
+  const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
+  struct Case {
+    std::vector<std::string> fWhatIf;
+    std::string fHeading;
+    std::string fOutcome;  // a row of the table that only the what-if gives
+  };
+  const Case kCases[] = {
+      {{"--date", "2099-06-01"}, ", as on 2099-06-01T10:42:17.000 ==",
+       "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
+      {{"--date", "2099-06-01T08:00:00"}, ", as on 2099-06-01T08:00:00 ==",
+       "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
+      {{"--customer", "LC-0000042"}, ", for loyalty customer LC-0000042 ==", "loyalty customer LC-0000042 is not in cluster GOLD"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fHeading);
+    std::vector<std::string> lArguments{"explain"};
+    lArguments.insert(lArguments.end(), lCase.fWhatIf.begin(), lCase.fWhatIf.end());
+    lArguments.push_back(lBasket);
+    const tCommandRun lRun = Promoe(lArguments);
+    EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+    EXPECT_NE(lRun.fOut.find("== grocery.xml: transaction S001-T0042-000187, store S001" + lCase.fHeading), std::string::npos) << lRun.fOut;
+    EXPECT_NE(lRun.fOut.find(lCase.fOutcome), std::string::npos) << lRun.fOut;
+  }
+}
+
+// Started from cache files with the platform down, a price-list promotion gets no price: the explanation
+// names the failed look-up and what the platform client said.
+TEST_F(PromoeSampleChainTest, ExplainNamesAFailedPlatformLookUp) {
+  const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
+  ASSERT_EQ(Promoe({"apply", lBasket}).fExitCode, 0);
+  fSim.Stop();
+  // Else the push channel's cached address is tried until its connect timeout, which is not this test's matter.
+  fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
+  const tCommandRun lRun = Promoe({"explain", lBasket});
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  EXPECT_TRUE(std::regex_search(lRun.fOut, std::regex("MEMBER-PRICES +CMP-LOYALTY +triggers met, but the platform's price look-up failed "
+                                                      "\\(.*127\\.0\\.0\\.1.*\\): no price, so it gave nothing\n")))
+      << lRun.fOut;
+  EXPECT_NE(lRun.fOut.find("\nNote: a platform look-up failed during the evaluation: "), std::string::npos) << lRun.fOut;
+}
+
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
   const tCommandRun lFirst = Promoe({"apply", lBasket});
@@ -201,6 +291,36 @@ TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const tCommandRun lFresh = Promoe({"apply", "--fresh", lBasket});
   EXPECT_NE(lFresh.fErr.find("fresh start: cache files removed"), std::string::npos) << lFresh.fErr;
   EXPECT_NE(lFresh.fErr.find("catalogue: from the platform at "), std::string::npos) << lFresh.fErr;
+  const std::regex lSummary("\ncatalogue: [1-9][0-9]* definitions, [1-9][0-9]* campaigns, [1-9][0-9]* clusters, opened in [0-9]+\\.[0-9] s\n");
+  for (const tCommandRun* lRun : {&lFirst, &lSecond, &lFresh}) EXPECT_TRUE(std::regex_search(lRun->fErr, lSummary)) << lRun->fErr;
+}
+
+// A load that takes seconds tells how far it is, about every second.
+TEST_F(PromoeSampleChainTest, ALongLoadTellsItsProgress) {
+  fSim.Fault("delay", "kPromoDefinition", 60);
+  const tCommandRun lRun = Promoe({"apply", (Examples() / "baskets/grocery.xml").string()});
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  EXPECT_TRUE(std::regex_search(lRun.fErr, std::regex("\nloading the catalogue: [0-9]+ of [1-9][0-9]* definitions, 1 s\n"))) << lRun.fErr;
+}
+
+// The report indented, one element a line, and its summary counting what the report lists.
+TEST_F(PromoeSampleChainTest, LoadedDataIndentedOrSummed) {
+  const tCommandRun lReport = Promoe({"loaded-data"});
+  ASSERT_EQ(lReport.fExitCode, 0) << lReport.fErr;
+  EXPECT_TRUE(lReport.fOut.starts_with("<LoadedDataDocument>\n  <Header>\n")) << lReport.fOut.substr(0, 200);
+  const auto lCount = [&](const std::string& aLine) {
+    size_t lFound = 0;
+    for (size_t lAt = lReport.fOut.find(aLine); lAt != std::string::npos; lAt = lReport.fOut.find(aLine, lAt + 1)) ++lFound;
+    return std::to_string(lFound);
+  };
+  EXPECT_NE(lCount("\n    <PromoDefinition>"), "0");
+  const tCommandRun lSummary = Promoe({"loaded-data", "--summary"});
+  ASSERT_EQ(lSummary.fExitCode, 0) << lSummary.fErr;
+  EXPECT_EQ(lSummary.fOut.substr(lSummary.fOut.find('\n') + 1),
+            "stores: S001 (PG-RETAIL) S002 (PG-RETAIL) S003 (PG-RETAIL)\n" + lCount("\n    <Link>") + " links, " +
+                lCount("\n    <Campaign>") + " campaigns, " + lCount("\n    <PromoDefinition>") + " definitions\n");
+  EXPECT_TRUE(lSummary.fOut.starts_with("loaded 20")) << lSummary.fOut;
+  EXPECT_NE(lSummary.fOut.find(" from " + fSim.Url() + " (environment demo)\n"), std::string::npos) << lSummary.fOut;
 }
 
 TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
@@ -220,7 +340,7 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
   }
   EXPECT_EQ(lCount, Baskets().size());
 
-  lArguments.insert(lArguments.begin() + 1, {"--out", "answers"});
+  lArguments.insert(lArguments.begin() + 1, {"--create", "--out", "answers"});
   const tCommandRun lFiles = Promoe(lArguments);
   ASSERT_EQ(lFiles.fExitCode, 0) << lFiles.fErr;
   for (const std::string& lBasket : Baskets()) {
@@ -229,19 +349,21 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
     pugi::xml_document lAnswer;
     EXPECT_TRUE(lAnswer.load_file(lFile.c_str())) << lFile;
     EXPECT_STREQ(lAnswer.document_element().name(), "PromoDocument");
+    const tCommandRun lValid =
+        RunCommand("/usr/bin/xmllint", {"--noout", "--schema", (SourceDirectory() / "docs/PromoDocument.xsd").string(), lFile.string()},
+                   fDirectory.Path());
+    EXPECT_EQ(lValid.fExitCode, 0) << lValid.fErr;
   }
 }
 
 TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
   std::string lBasket = ReadText(Examples() / "baskets/grocery.xml");
   WriteText(fDirectory.Path() / "other-store.xml", std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
-  WriteText(fDirectory.Path() / "broken.xml", "<PromoDocument>\n  <Header>\n</PromoDocument>\n");
-  const tCommandRun lRun = Promoe({"apply", "--summary", "other-store.xml", "broken.xml"});
+  const tCommandRun lRun = Promoe({"apply", "--summary", "other-store.xml"});
   EXPECT_EQ(lRun.fExitCode, 1);
   EXPECT_NE(lRun.fErr.find("other-store.xml: store 'S999' is not served by this catalogue (Store: S001;S002;S003)"), std::string::npos)
       << lRun.fErr;
   EXPECT_NE(lRun.fOut.find("transaction S001-T0042-000187, store S999"), std::string::npos) << lRun.fOut;
-  EXPECT_NE(lRun.fErr.find("broken.xml:3:"), std::string::npos) << lRun.fErr;
 }
 
 TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
@@ -265,10 +387,10 @@ TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
   const fs::path lDefinitions = lDirectory.Path() / "bad/kPromoDefinition.json";
   WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""), "\"onproductquantiy\"",
                                              std::regex_constants::format_first_only));
-  const tCommandRun lGood = RunCommand(PromoeProgram(), {"check", "good"}, lDirectory.Path());
+  const tCommandRun lGood = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good"}, lDirectory.Path());
   EXPECT_EQ(lGood.fExitCode, 0) << lGood.fOut;
   EXPECT_EQ(lGood.fOut, "good: 0 errors, 0 warnings\n");
-  const tCommandRun lBad = RunCommand(PromoeProgram(), {"check", "good", "bad"}, lDirectory.Path());
+  const tCommandRun lBad = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good", "bad"}, lDirectory.Path());
   EXPECT_EQ(lBad.fExitCode, 1);
   EXPECT_NE(lBad.fOut.find("error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].type: 'onproductquantiy' is not a "
                            "tkPromoTriggerType text; it reads as OnProductQuantity"),

@@ -34,9 +34,12 @@ void ExpectFindings(const tFindings& aFindings, const std::vector<std::string>& 
 
 void WriteText(const fs::path& aPath, const std::string& aText) { std::ofstream(aPath, std::ios::binary) << aText; }
 
+// The day the checks judge campaigns by: before any campaign of the sample chain ends.
+constexpr const char* kToday = "2025-06-01";
+
 // A copy of the sample chain's dataset in which a test plants its faults.
 class PlantedDatasetTest : public ::testing::Test {
- protected:
+ public:
   PlantedDatasetTest() {
     fs::copy(test::SourceDirectory() / "examples/platform", fDirectory.Path(), fs::copy_options::recursive);
   }
@@ -56,10 +59,26 @@ class PlantedDatasetTest : public ::testing::Test {
     WriteText(lFile, lEdited.dump(1));
   }
 
+  // Adds a record to the records of aClass.
+  void Add(const std::string& aClass, const json& aRecord) {
+    const fs::path lFile = fDirectory.Path() / (aClass + ".json");
+    json lRecords = json::parse(std::ifstream(lFile));
+    lRecords.push_back(aRecord);
+    WriteText(lFile, lRecords.dump(1));
+  }
+
+  // Changes every record of aClass.
+  void EditEvery(const std::string& aClass, const std::function<void(json&)>& aEdit) {
+    const fs::path lFile = fDirectory.Path() / (aClass + ".json");
+    json lRecords = json::parse(std::ifstream(lFile));
+    for (json& lRecord : lRecords) aEdit(lRecord);
+    WriteText(lFile, lRecords.dump(1));
+  }
+
   TempDirectory fDirectory;
 };
 
-TEST_F(PlantedDatasetTest, TheSampleChainHasNoFindings) { EXPECT_EQ(Lines(CheckCatalogue(fDirectory.Path())), std::vector<std::string>{}); }
+TEST_F(PlantedDatasetTest, TheSampleChainHasNoFindings) { EXPECT_EQ(Lines(CheckCatalogue(fDirectory.Path(), kToday)), std::vector<std::string>{}); }
 
 TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
   Edit("kPromoLink", "lnk-oil-3for2", [](json& r) { return r["campaign"] = "cmp-gone", true; });
@@ -72,7 +91,7 @@ TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
     r["priorty"] = 5;
     return true;
   });
-  ExpectFindings(CheckCatalogue(fDirectory.Path()),
+  ExpectFindings(CheckCatalogue(fDirectory.Path(), kToday),
                  {
                      "error: kPromoLink.json: link lnk-oil-3for2: campaign: 'cmp-gone' is no kPromoCampaign record",
                      "error: kPromoCampaign.json: campaign CMP-GROCERY: dateranges[0]: ends 2025-12-31, before it starts "
@@ -87,6 +106,88 @@ TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
                      "does not read it",
                      "warning: kPromoDefinition.json: definition WINE-AGE-MESSAGE: no link offers this definition",
                  });
+}
+
+// What breaks a load (errors) or is legal but almost surely a mistake (warnings), one breakage a row, each
+// found alone in an otherwise sound sample chain.
+TEST_F(PlantedDatasetTest, EachBreakageOfALoadOrAPriceIsNamed) {
+  using tPlant = std::function<void(PlantedDatasetTest&)>;
+  const auto lDefinition = [](std::string aId, std::function<void(json&)> aEdit) {
+    return [aId, aEdit](PlantedDatasetTest& t) { t.Edit("kPromoDefinition", aId, [&](json& r) { return aEdit(r), true; }); };
+  };
+  struct Case {
+    std::string fName;
+    tPlant fPlant;
+    std::vector<std::string> fExpected;
+  };
+  const Case kCases[] = {
+      {"a date that is none",
+       [](PlantedDatasetTest& t) {
+         t.Edit("kPromoCampaign", "cmp-grocery", [](json& r) { return r["dateranges"][0]["daterange_startdate"] = "2026-13-01", true; });
+       },
+       {"error: kPromoCampaign.json: campaign CMP-GROCERY: cannot be read: Invalid ISO 8601 date-time \"2026-13-01\" in "
+        "daterange_startdate; OPEN fails: the load stops at a record it cannot read"}},
+      {"a product cluster that does not exist",
+       lDefinition("def-oil-3for2", [](json& r) { r["triggers"][0]["productcluster_code"] = "OIL-VINEGR"; }),
+       {"error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productcluster_code: 'OIL-VINEGR' names no product "
+        "cluster of the catalogue; OPEN fails: the load stops at a product cluster it cannot find"}},
+      {"a link to a definition that does not exist",
+       [](PlantedDatasetTest& t) { t.Edit("kPromoLink", "lnk-oil-3for2", [](json& r) { return r["definition"] = "def-gone", true; }); },
+       {"error: kPromoLink.json: link lnk-oil-3for2: definition: 'def-gone' is no kPromoDefinition record; the load keeps an empty "
+        "kPromoDefinition-.json, and OPEN from those cache files fails",
+        "warning: kPromoDefinition.json: definition OIL-3FOR2: no link offers this definition"}},
+      {"a definition code used twice",
+       lDefinition("def-coffee-2nd-50", [](json& r) { r["code"] = "OIL-3FOR2"; }),
+       {"error: kPromoDefinition.json: definition OIL-3FOR2: code: 'OIL-3FOR2' is also the code of definition OIL-3FOR2 (id "
+        "def-coffee-2nd-50); the load reads only one of them"}},
+      {"a priority that is no number", lDefinition("def-oil-3for2", [](json& r) { r["priority"] = "high"; }),
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: priority: 'high' is not a whole number; it reads as 0"}},
+      {"a trigger quantity that is no number",
+       lDefinition("def-oil-3for2", [](json& r) { r["triggers"][0]["productsquantity_value"] = "three"; }),
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productsquantity_value: 'three' is not a number; it reads "
+        "as 0"}},
+      {"an enabled text that is none", lDefinition("def-oil-3for2", [](json& r) { r["enabled"] = "Yess"; }),
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: enabled: 'Yess' is none of Yes, No, Test; the definition reads as "
+        "disabled and is not loaded"}},
+      {"no benefits", lDefinition("def-oil-3for2", [](json& r) { r["benefits"] = json::array(); }),
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: benefits: none; the promotion gives nothing"}},
+      {"a percentage above 100", lDefinition("def-welcome-10", [](json& r) { r["benefits"][0]["percentage"] = 150; }),
+       {"warning: kPromoDefinition.json: definition WELCOME-10: benefits[0].percentage: 150 is outside 0 to 100"}},
+      {"a negative percentage", lDefinition("def-welcome-10", [](json& r) { r["benefits"][0]["percentage"] = -20; }),
+       {"warning: kPromoDefinition.json: definition WELCOME-10: benefits[0].percentage: -20 is outside 0 to 100"}},
+      {"a quantity trigger that needs nothing",
+       lDefinition("def-oil-3for2", [](json& r) { r["triggers"][0]["productsquantity_value"] = 0; }),
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productsquantity_value: 0; a quantity trigger that needs "
+        "no item"}},
+      {"a price group without prices",
+       [](PlantedDatasetTest& t) { t.Add("kSalesPriceGroup", {{"id", "pg-pg-staff"}, {"code", "PG-STAFF"}, {"description", "Staff"}}); },
+       {"warning: kSalesPriceGroup.json: price group PG-STAFF: no product has a price in it (_prices.json); a price-list promotion "
+        "on it gives nothing"}},
+      {"a product cluster that lists no product",
+       [](PlantedDatasetTest& t) {
+         t.Add("kProduct_C", {{"id", "kproductc-empty"}, {"code", "EMPTY"}, {"description", "Empty"}, {"filtertype", 1}, {"filter", nullptr}});
+       },
+       {"warning: kProduct_C.json: product cluster EMPTY: lists no product; no line is ever in it"}},
+      {"every campaign of the stores ended",
+       [](PlantedDatasetTest& t) {
+         t.EditEvery("kPromoCampaign", [](json& r) {
+           r["dateranges"] = json::array({{{"daterange_startdate", "2025-01-01T00:00:00"}, {"daterange_enddate", "2025-03-31T00:00:00"}}});
+         });
+         t.EditEvery("kPromoCampaign_DateRanges", [](json& r) {
+           r["DateRange"] = {{"StartDate", "2025-01-01T00:00:00"}, {"EndDate", r["ParentId"] == "cmp-web" ? "2025-05-31T00:00:00" : "2025-03-31T00:00:00"}};
+         });
+       },
+       {"warning: kStore.json: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
+        "warning: kStore.json: store S002: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
+        "warning: kStore.json: store S003: every campaign it is offered has ended (the last on 2025-05-31, before 2025-06-01)"}},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    fs::remove_all(fDirectory.Path());
+    fs::copy(test::SourceDirectory() / "examples/platform", fDirectory.Path(), fs::copy_options::recursive);
+    lCase.fPlant(*this);
+    ExpectFindings(CheckCatalogue(fDirectory.Path(), kToday), lCase.fExpected);
+  }
 }
 
 // A cache directory as a load leaves it: the link file and the records fetched for the links that serve a store.
@@ -105,7 +206,7 @@ TEST(CacheDirectoryCheckTest, CodesAreCheckedAgainstTheFilesTheLoadLeft) {
             R"("benefits":[{"type":"discountpercentage","targetproductcluster_code":"P2"}]}])");
   WriteText(d / "kPromoDefinition-D1-Translatable.json", "[]");
   WriteText(d / "kProduct-P1.json", "100231");
-  ExpectFindings(CheckCatalogue(d),
+  ExpectFindings(CheckCatalogue(d, kToday),
                  {
                      "error: kPromoLink.json: link 3: promodefinition: 'D2' names no definition of the catalogue",
                      "error: kPromoDefinition-D1.json: definition D1: benefits[0].targetproductcluster_code: 'P2' names no "
@@ -113,9 +214,49 @@ TEST(CacheDirectoryCheckTest, CodesAreCheckedAgainstTheFilesTheLoadLeft) {
                  });
 }
 
+// Every file of a cache directory must load back: what a start from these files would fail on is an error;
+// and what the load kept is judged as in a dataset.
+TEST(CacheDirectoryCheckTest, AFileThatDoesNotLoadBackIsAnError) {
+  struct Case {
+    std::string fName;
+    std::string fLinks;
+    std::vector<std::pair<std::string, std::string>> fFiles;
+    std::vector<std::string> fExpected;
+  };
+  const std::string kLink = R"({"promocampaign":"C1","promodefinition":"D1","channel":"","storecluster":"ALL"})";
+  const std::string kDefinition = R"([{"code":"D1","enabled":"Yes","triggers":[],"benefits":[{"type":"message"}]}])";
+  const Case kCases[] = {
+      {"a link to a definition the platform did not have",
+       R"({"data":[)" + kLink + R"(,{"promocampaign":"C1","promodefinition":"","channel":"","storecluster":"ALL"}]})",
+       {{"kPromoDefinition-.json", "[]"}},
+       {"error: kPromoLink.json: link 2: promodefinition: empty; the link names no record, and a load from these files fails"}},
+      {"a campaign the reader refuses", R"({"data":[)" + kLink + "]}",
+       {{"kPromoCampaign-C1.json", R"({"code":"C1","dateranges":[{"daterange_startdate":"2026-02-30T00:00:00"}]})"}},
+       {"error: kPromoCampaign-C1.json: campaign C1: cannot be read: Invalid ISO 8601 date-time"}},
+      {"a store whose campaigns have all ended", R"({"data":[)" + kLink + "]}",
+       {{"kPromoCampaign-C1.json",
+         R"({"code":"C1","dateranges":[{"daterange_startdate":"2025-01-01T00:00:00","daterange_enddate":"2025-03-31T00:00:00"}]})"}},
+       {"warning: kStore-*.txt: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)"}},
+      {"a definition whose triggers are no list", R"({"data":[)" + kLink + "]}",
+       {{"kPromoDefinition-D1.json", R"([{"code":"D1","enabled":"Yes","triggers":{},"benefits":[{"type":"message"}]}])"}},
+       {"error: kPromoDefinition-D1.json: definition D1: cannot be read:", "error: kPromoDefinition-D1.json: definition D1: triggers: not a list"}},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    TempDirectory lDirectory;
+    const fs::path& d = lDirectory.Path();
+    WriteText(d / "kPromoLink.json", lCase.fLinks);
+    WriteText(d / "kStore-ALL.txt", "S001");
+    WriteText(d / "kPromoCampaign-C1.json", R"({"code":"C1","dateranges":[]})");
+    WriteText(d / "kPromoDefinition-D1.json", kDefinition);
+    for (const auto& [lFile, lText] : lCase.fFiles) WriteText(d / lFile, lText);
+    ExpectFindings(CheckCatalogue(d, kToday), lCase.fExpected);
+  }
+}
+
 TEST(CacheDirectoryCheckTest, ADirectoryWithoutLinksIsNoCatalogue) {
   TempDirectory lDirectory;
-  EXPECT_THROW(CheckCatalogue(lDirectory.Path()), std::runtime_error);
+  EXPECT_THROW(CheckCatalogue(lDirectory.Path(), kToday), std::runtime_error);
 }
 
 }  // namespace

@@ -25,10 +25,13 @@ for _ in $(seq 100); do grep -q listening "$SCRATCH/sim.out" && break; sleep 0.1
 PORT=$(sed -n 's/^listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p' "$SCRATCH/sim.out")
 sed -e "s|https://platform.invalid|http://127.0.0.1:$PORT|" -e 's|demo-bearer-token|sim-token|' \
   "$SOURCE/examples/params.xml" >"$SCRATCH/params.xml"
-"$PREFIX/bin/promoe" apply --params "$SCRATCH/params.xml" --workdir "$SCRATCH/run" \
+"$PREFIX/bin/promoe" apply --params "$SCRATCH/params.xml" --workdir "$SCRATCH/run" --create \
   "$SOURCE/examples/baskets/grocery.xml" >/dev/null 2>"$SCRATCH/promoe.err"
 kill "$SIM_PID"
 wait "$SIM_PID" 2>/dev/null || true
+# Without the platform, the push channel's address the load cached would only be tried until its connect
+# timeout (10 s a host): the hosts here check the exports, not the push channel.
+rm -f "$SCRATCH/run/PEFilesCacheStaticInfo/kWSSManager_Url.txt"
 echo "<ApplyPromo>$(cat "$SOURCE/examples/baskets/grocery.xml" | sed '1d')</ApplyPromo>" >"$SCRATCH/basket.xml"
 
 export PKG_CONFIG_PATH=$LIBDIR/pkgconfig

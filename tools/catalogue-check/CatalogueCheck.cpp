@@ -1,11 +1,17 @@
 #include "CatalogueCheck.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
 
 #include "CatalogueContent.h"
 #include "JsonMember.h"
+#include "base/Currency.h"
 #include "base/TextUtils.h"
 #include "catalogue/PromoEnums.h"
+#include "catalogue/PromoRecordReader.h"
+#include "catalogue/kPromoCampaign.h"
+#include "catalogue/kPromoDefinition.h"
 
 namespace promoe::check {
 
@@ -31,28 +37,63 @@ std::optional<std::string> Moment(const std::string& aText) {
   };
   if (!lDigits(0, 4) || aText.size() < 10 || aText[4] != '-' || !lDigits(5, 2) || aText[7] != '-' || !lDigits(8, 2))
     return std::nullopt;
+  const auto lNumber = [&](size_t aFrom, size_t aCount) { return std::stoi(aText.substr(aFrom, aCount)); };
+  const int lYear = lNumber(0, 4);
+  const int lMonth = lNumber(5, 2);
+  const bool lLeap = (lYear % 4 == 0 && lYear % 100 != 0) || lYear % 400 == 0;
+  constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  if (lMonth < 1 || lMonth > 12 || lNumber(8, 2) < 1 || lNumber(8, 2) > kDays[lMonth - 1] + (lMonth == 2 && lLeap ? 1 : 0))
+    return std::nullopt;
   if (aText.size() == 10) return aText + "T00:00:00";
   if (aText.size() < 19 || aText[10] != 'T' || !lDigits(11, 2) || aText[13] != ':' || !lDigits(14, 2) || aText[16] != ':' ||
-      !lDigits(17, 2))
+      !lDigits(17, 2) || lNumber(11, 2) > 23 || lNumber(14, 2) > 59 || lNumber(17, 2) > 59)
     return std::nullopt;
   return aText.substr(0, 19);
 }
 
+// The day of a moment, "2026-03-01".
+std::string DayOf(const std::string& aMoment) { return aMoment.substr(0, 10); }
+
+// What the loader makes of an Integer or Amount member: the number, or nothing when it reads the text as 0.
+bool ReadsAsNumber(const json& aValue, tFieldType aType) {
+  if (aValue.is_number()) return true;
+  if (!aValue.is_string()) return aValue.is_null();
+  const std::string& lText = aValue.get_ref<const std::string&>();
+  if (lText.empty()) return true;
+  if (aType != tFieldType::Integer) return Currency::Parse(lText).has_value();
+  const size_t lFirstDigit = lText.front() == '+' || lText.front() == '-' ? 1 : 0;
+  return lText.size() > lFirstDigit && std::all_of(lText.begin() + lFirstDigit, lText.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// How a record the loader cannot read ends the load.
+constexpr std::string_view kOpenFails = "; OPEN fails: the load stops at a record it cannot read";
+
 class Checker {
  public:
-  Checker(const tCatalogueContent& aContent, tFindings& aFindings) : fContent(aContent), fFindings(aFindings) {}
+  Checker(const tCatalogueContent& aContent, std::string aToday, tFindings& aFindings)
+      : fContent(aContent), fToday(std::move(aToday)), fFindings(aFindings) {}
 
   void Run() {
     for (const tLink& lLink : fContent.fLinks) CheckLink(lLink);
-    for (const tRecord& lCampaign : fContent.fCampaigns) CheckRecord(lCampaign.fWhere, CatalogueRecord("campaign"), lCampaign.fRecord, "");
+    for (const tRecord& lCampaign : fContent.fCampaigns) {
+      fUnreadable = !Readable(lCampaign, [](const std::string& aText) { ReadPromoCampaign(aText); });
+      CheckRecord(lCampaign.fWhere, CatalogueRecord("campaign"), lCampaign.fRecord, "");
+    }
+    std::map<std::string, std::string> lDefinitionOfCode;
     for (const tRecord& lDefinition : fContent.fDefinitions) {
+      fUnreadable = !Readable(lDefinition, [](const std::string& aText) {
+        ReadPromoDefinition("[" + aText + "]", true, [](kPromoBenefit&) {});
+      });
       // The loader fetches no cluster of a disabled definition, so a cache form holds none to check against.
       fCheckReferences = !fContent.fIsCache || IsEnabled(lDefinition.fRecord);
       CheckRecord(lDefinition.fWhere, CatalogueRecord("definition"), lDefinition.fRecord, "");
+      CheckDefinition(lDefinition, lDefinitionOfCode);
       CheckOffered(lDefinition);
     }
     fCheckReferences = true;
+    fUnreadable = false;
     for (const tRecord& lRange : fContent.fDateRanges) CheckRecord(lRange.fWhere, CatalogueRecord("date range"), lRange.fRecord, "");
+    CheckStoresHaveCampaigns();
   }
 
  private:
@@ -68,10 +109,111 @@ class Checker {
 
   void CheckReference(const std::string& aWhere, const std::string& aField, tFieldReference aReference, const std::string& aCode) {
     if (aCode.empty() || Exists(aReference, aCode)) return;
-    Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(FieldReferenceName(aReference)) + " of the catalogue");
+    // The load fetches every product cluster a loaded definition names and fails when one is not found.
+    const std::string lConsequence =
+        aReference == tFieldReference::ProductCluster ? "; OPEN fails: the load stops at a product cluster it cannot find" : "";
+    Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(FieldReferenceName(aReference)) + " of the catalogue" +
+                      lConsequence);
+  }
+
+  // What reads as meant but almost surely is not, and a code two definitions share.
+  void CheckDefinition(const tRecord& aDefinition, std::map<std::string, std::string>& aDefinitionOfCode) {
+    const json& lRecord = aDefinition.fRecord;
+    const std::string lCode = TextMember(lRecord, "code");
+    if (!fContent.fIsCache) {
+      const auto [lFirst, lNew] = aDefinitionOfCode.emplace(LowerCase(lCode), aDefinition.fWhere);
+      if (!lNew)
+        Error(aDefinition.fWhere, "code: '" + lCode + "' is also the code of " + lFirst->second.substr(lFirst->second.find(": ") + 2) +
+                                      " (id " + TextMember(lRecord, "id") + "); the load reads only one of them");
+    }
+    const std::string lEnabled = LowerCase(TextMember(lRecord, "enabled"));
+    if (lEnabled != "yes" && lEnabled != "no" && lEnabled != "test")
+      Warning(aDefinition.fWhere, "enabled: '" + TextMember(lRecord, "enabled") +
+                                      "' is none of Yes, No, Test; the definition reads as disabled and is not loaded");
+    const json* lBenefits = Member(lRecord, "benefits");
+    if (lBenefits && lBenefits->is_array()) {
+      if (lBenefits->empty()) Warning(aDefinition.fWhere, "benefits: none; the promotion gives nothing");
+      for (size_t lIndex = 0; lIndex < lBenefits->size(); ++lIndex) {
+        const std::optional<Currency> lPercentage = Currency::Parse(TextMember((*lBenefits)[lIndex], "percentage"));
+        if (lPercentage && (*lPercentage < Currency() || Currency::Parse("100") < *lPercentage))
+          Warning(aDefinition.fWhere, "benefits[" + std::to_string(lIndex) + "].percentage: " +
+                                          TextMember((*lBenefits)[lIndex], "percentage") + " is outside 0 to 100");
+      }
+    }
+    const json* lTriggers = Member(lRecord, "triggers");
+    if (lTriggers && lTriggers->is_array())
+      for (size_t lIndex = 0; lIndex < lTriggers->size(); ++lIndex) {
+        const json& lTrigger = (*lTriggers)[lIndex];
+        const std::optional<Currency> lQuantity = Currency::Parse(TextMember(lTrigger, "productsquantity_value"));
+        if (SameText(TextMember(lTrigger, "type"), "onproductquantity") && lQuantity && *lQuantity <= Currency())
+          Warning(aDefinition.fWhere, "triggers[" + std::to_string(lIndex) + "].productsquantity_value: " +
+                                          TextMember(lTrigger, "productsquantity_value") + "; a quantity trigger that needs no item");
+      }
+  }
+
+  // The campaigns a store is offered, through the links whose store cluster serves it; a warning for a
+  // store all of whose campaigns ended before the day of the check.
+  void CheckStoresHaveCampaigns() {
+    std::map<std::string, std::string> lLastDayOfCampaign;  // campaign code -> its last day; absent: no end
+    for (const tRecord& lCampaign : fContent.fCampaigns) {
+      const std::string lCode = TextMember(lCampaign.fRecord, "code");
+      std::vector<std::string> lEnds;
+      const auto lKeptOutside = fContent.fEndDatesOfCampaign.find(lCode);
+      if (lKeptOutside != fContent.fEndDatesOfCampaign.end()) {
+        lEnds = lKeptOutside->second;
+      } else if (const json* lRanges = Member(lCampaign.fRecord, "dateranges"); lRanges && lRanges->is_array()) {
+        for (const json& lRange : *lRanges) lEnds.push_back(TextMember(lRange, "daterange_enddate"));
+      }
+      if (lEnds.empty()) continue;
+      std::string lLastDay;
+      for (const std::string& lEndText : lEnds) {
+        const std::optional<std::string> lEnd = Moment(lEndText);
+        if (!lEnd) {
+          lLastDay.clear();
+          break;
+        }
+        lLastDay = std::max(lLastDay, DayOf(*lEnd));
+      }
+      if (!lLastDay.empty()) lLastDayOfCampaign[lCode] = lLastDay;
+    }
+    for (const auto& [lStore, lClusters] : fContent.fStoreClustersOfStore) {
+      std::string lLastDay;
+      bool lOffered = false;
+      bool lEnded = true;
+      for (const tLink& lLink : fContent.fLinks) {
+        if (!lClusters.contains(lLink.fStoreCluster) && !fContent.fStoreClustersOfEveryStore.contains(lLink.fStoreCluster)) continue;
+        lOffered = true;
+        const auto lDay = lLastDayOfCampaign.find(lLink.fCampaign);
+        if (lDay == lLastDayOfCampaign.end() || lDay->second >= fToday) {
+          lEnded = false;
+          break;
+        }
+        lLastDay = std::max(lLastDay, lDay->second);
+      }
+      if (lOffered && lEnded)
+        Warning(fContent.fStoresFile + ": store " + lStore, "every campaign it is offered has ended (the last on " + lLastDay + ", before " + fToday +
+                                       "); no promotion applies there");
+    }
+  }
+
+  // Whether the library's own reader reads the record; an error saying why when it does not.
+  bool Readable(const tRecord& aRecord, const std::function<void(const std::string&)>& aRead) {
+    try {
+      aRead(aRecord.fRecord.dump());
+      return true;
+    } catch (const std::exception& e) {
+      Error(aRecord.fWhere, std::string("cannot be read: ") + e.what() + std::string(kOpenFails));
+      return false;
+    }
   }
 
   void CheckLink(const tLink& aLink) {
+    // The load writes the record a link names under its code: an empty code makes "kPromoDefinition-.json",
+    // which holds nothing when the load starts from these files again.
+    if (fContent.fIsCache && aLink.fServesStores)
+      for (const auto& [lMember, lCode] : {std::pair{"promocampaign", &aLink.fCampaign}, std::pair{"promodefinition", &aLink.fDefinition}})
+        if (lCode->empty())
+          Error(aLink.fWhere, std::string(lMember) + ": empty; the link names no record, and a load from these files fails");
     const tRecordSchema& lSchema = CatalogueRecord("link");
     const std::string* lCodes[] = {&aLink.fCampaign, &aLink.fDefinition, &aLink.fChannel, &aLink.fStoreCluster};
     // A cache form holds the campaign and definition of a link only when its store cluster serves a store.
@@ -141,8 +283,16 @@ class Checker {
         if (DayOfWeekFromText(lText) == 0) Error(aWhere, lPath + ": '" + lText + "' is not a day of the week");
         break;
       case tFieldType::DateTime:
-        if (!lText.empty() && !Moment(lText)) Error(aWhere, lPath + ": '" + lText + "' is not a date");
+        if (!fUnreadable && !lText.empty() && !Moment(lText)) Error(aWhere, lPath + ": '" + lText + "' is not a date");
         break;
+      case tFieldType::Integer:
+      case tFieldType::Amount: {
+        const json* lValue = Member(aRecord, aField.fName);
+        if (lValue && !ReadsAsNumber(*lValue, aField.fType))
+          Warning(aWhere, lPath + ": '" + lText + "' is not " +
+                              (aField.fType == tFieldType::Integer ? "a whole number" : "a number") + "; it reads as 0");
+        break;
+      }
       default:
         break;
     }
@@ -169,16 +319,18 @@ class Checker {
   }
 
   const tCatalogueContent& fContent;
+  const std::string fToday;
   tFindings& fFindings;
   bool fCheckReferences = true;
+  bool fUnreadable = false;  // the record being checked is one the reader refuses, which says why already
 };
 
 }  // namespace
 
-tFindings CheckCatalogue(const std::filesystem::path& aDirectory) {
+tFindings CheckCatalogue(const std::filesystem::path& aDirectory, const std::string& aToday) {
   tFindings lFindings;
   const tCatalogueContent lContent = ReadCatalogueContent(aDirectory, lFindings);
-  Checker(lContent, lFindings).Run();
+  Checker(lContent, aToday, lFindings).Run();
   return lFindings;
 }
 

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "JsonMember.h"
+#include "base/DelimitedText.h"
 #include "base/TextUtils.h"
 
 namespace promoe::check {
@@ -71,7 +72,7 @@ class Dataset {
   // The record a relation member names, when it is one of aClass; a finding otherwise. Null and absent
   // relations give null when aOptional.
   const json* Follow(const std::string& aWhere, const json& aRecord, const std::string& aMember, const std::string& aClass,
-                     bool aOptional) {
+                     bool aOptional, const std::string& aConsequence = {}) {
     const json* lValue = Member(aRecord, aMember);
     if (!lValue || lValue->is_null()) {
       if (!aOptional) fFindings.push_back({true, aWhere, aMember + " is missing"});
@@ -80,7 +81,7 @@ class Dataset {
     const std::string lId = lValue->is_string() ? lValue->get<std::string>() : lValue->dump();
     const auto lFound = fIds.find(LowerCase(lId));
     if (lFound == fIds.end() || lFound->second.first != LowerCase(aClass)) {
-      fFindings.push_back({true, aWhere, aMember + ": '" + lId + "' is no " + aClass + " record"});
+      fFindings.push_back({true, aWhere, aMember + ": '" + lId + "' is no " + aClass + " record" + aConsequence});
       return nullptr;
     }
     return lFound->second.second;
@@ -98,6 +99,58 @@ std::string Named(const std::string& aFile, const char* aKind, const json& aReco
   return aFile + ": " + aKind + " " + (lCode.empty() ? "(id " + TextMember(aRecord, "id") + ")" : lCode);
 }
 
+// A cluster record of filter type 2 is a filter the platform evaluates; any other lists its members.
+bool IsFilterCluster(const json& aCluster) { return TextMember(aCluster, "filtertype") == "2"; }
+
+// The ids of the records a list cluster's object list names as children of aClusterId.
+std::set<std::string> ChildIds(const Dataset& aData, const std::string& aListClass, const std::string& aClusterId) {
+  std::set<std::string> lChildren;
+  for (const json& lEntry : aData.Records(aListClass))
+    if (SameText(TextMember(lEntry, "parentid"), aClusterId)) lChildren.insert(LowerCase(TextMember(lEntry, "childid")));
+  return lChildren;
+}
+
+void ReadStoreClusters(const Dataset& aData, tCatalogueContent& aContent) {
+  for (const json& lCluster : aData.Records("kStore_C")) {
+    const std::string lCode = TextMember(lCluster, "code");
+    if (IsFilterCluster(lCluster)) {
+      aContent.fStoreClustersOfEveryStore.insert(lCode);
+      continue;
+    }
+    const std::set<std::string> lChildren = ChildIds(aData, "kStore_C_ObjectList_L", TextMember(lCluster, "id"));
+    for (const json& lStore : aData.Records("kStore"))
+      if (lChildren.contains(LowerCase(TextMember(lStore, "id"))))
+        aContent.fStoreClustersOfStore[TextMember(lStore, "code")].insert(lCode);
+  }
+  for (const json& lStore : aData.Records("kStore")) aContent.fStoreClustersOfStore[TextMember(lStore, "code")];
+  aContent.fStoresFile = aData.File("kStore");
+}
+
+void CheckProductClustersList(const Dataset& aData, tFindings& aFindings) {
+  for (const json& lCluster : aData.Records("kProduct_C")) {
+    if (IsFilterCluster(lCluster) || !ChildIds(aData, "kProduct_C_ObjectList_L", TextMember(lCluster, "id")).empty())
+      continue;
+    aFindings.push_back({false, Named(aData.File("kProduct_C"), "product cluster", lCluster),
+                         "lists no product; no line is ever in it"});
+  }
+}
+
+// The simulator's price list (_prices.json) stands for the platform's: a price group none of its prices
+// names gives every ApplyPriceList benefit on it nothing.
+void CheckPriceGroupsHavePrices(const fs::path& aDirectory, const Dataset& aData, tFindings& aFindings) {
+  const fs::path lPricesFile = aDirectory / "_prices.json";
+  if (!fs::exists(lPricesFile)) return;
+  const std::optional<json> lPrices = ReadJson(lPricesFile, aFindings);
+  if (!lPrices || !lPrices->is_array()) return;
+  std::set<std::string> lPriced;
+  for (const json& lPrice : *lPrices) lPriced.insert(LowerCase(TextMember(lPrice, "pricegroup")));
+  for (const json& lGroup : aData.Records("kSalesPriceGroup")) {
+    if (lPriced.contains(LowerCase(TextMember(lGroup, "code")))) continue;
+    aFindings.push_back({false, Named(aData.File("kSalesPriceGroup"), "price group", lGroup),
+                         "no product has a price in it (_prices.json); a price-list promotion on it gives nothing"});
+  }
+}
+
 tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) {
   Dataset lData(aDirectory, aFindings);
   tCatalogueContent lContent;
@@ -106,7 +159,9 @@ tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) 
     tLink lLink;
     lLink.fWhere = lData.File("kPromoLink") + ": link " + TextMember(lRecord, "id");
     lLink.fCampaign = lCode(lData.Follow(lLink.fWhere, lRecord, "campaign", "kPromoCampaign", false));
-    lLink.fDefinition = lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", false));
+    // The link then reads with an empty definition code, whose cache file holds no definition.
+    lLink.fDefinition = lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", false,
+                                           "; the load keeps an empty kPromoDefinition-.json, and OPEN from those cache files fails"));
     lLink.fChannel = lCode(lData.Follow(lLink.fWhere, lRecord, "saleschannel", "kSalesChannel", true));
     lLink.fStoreCluster = lCode(lData.Follow(lLink.fWhere, lRecord, "storecluster", "kStore_C", false));
     lContent.fLinks.push_back(std::move(lLink));
@@ -117,9 +172,10 @@ tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) 
     lContent.fDefinitions.push_back({Named(lData.File("kPromoDefinition"), "definition", lRecord), lRecord});
   for (const json& lRecord : lData.Records("kPromoCampaign_DateRanges")) {
     const std::string lWhere = lData.File("kPromoCampaign_DateRanges") + ": date range " + TextMember(lRecord, "id");
-    lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", false);
+    const json* lCampaign = lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", false);
     const json* lRange = Member(lRecord, "DateRange");
     if (!lRange) continue;
+    if (lCampaign) lContent.fEndDatesOfCampaign[TextMember(*lCampaign, "code")].push_back(TextMember(*lRange, "EndDate"));
     lContent.fDateRanges.push_back({lWhere, json{{"daterange_startdate", TextMember(*lRange, "StartDate")},
                                                  {"daterange_enddate", TextMember(*lRange, "EndDate")}}});
   }
@@ -128,6 +184,9 @@ tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) 
     lData.Follow(lWhere, lRecord, "ParentId", "kStore", false);
     lData.Follow(lWhere, lRecord, "PriceGroup", "kSalesPriceGroup", false);
   }
+  ReadStoreClusters(lData, lContent);
+  CheckProductClustersList(lData, aFindings);
+  CheckPriceGroupsHavePrices(aDirectory, lData, aFindings);
   lContent.fCodes[tFieldReference::Campaign] = lData.Codes("kPromoCampaign");
   lContent.fCodes[tFieldReference::Definition] = lData.Codes("kPromoDefinition");
   lContent.fCodes[tFieldReference::StoreCluster] = lData.Codes("kStore_C");
@@ -156,6 +215,7 @@ std::set<std::string> CodesOfFiles(const fs::path& aDirectory, const std::string
 tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
   tCatalogueContent lContent;
   lContent.fIsCache = true;
+  lContent.fStoresFile = "kStore-*.txt";
   const std::optional<json> lLinks = ReadJson(aDirectory / "kPromoLink.json", aFindings);
   const json* lData = lLinks ? Member(*lLinks, "data") : nullptr;
   if (lLinks && (!lData || !lData->is_array()))
@@ -167,6 +227,9 @@ tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
                   TextMember(lRecord, "channel"), TextMember(lRecord, "storecluster")};
       const fs::path lStores = aDirectory / ("kStore-" + SanitizeFileName(lLink.fStoreCluster) + ".txt");
       lLink.fServesStores = !fs::exists(lStores) || !ReadFile(lStores).empty();
+      if (fs::exists(lStores))
+        for (const std::string& lStore : SplitDelimited(ReadFile(lStores)))
+          if (!lStore.empty()) lContent.fStoreClustersOfStore[lStore].insert(lLink.fStoreCluster);
       lContent.fLinks.push_back(std::move(lLink));
     }
   }

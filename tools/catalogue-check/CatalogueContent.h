@@ -43,6 +43,13 @@ struct tCatalogueContent {
   std::map<tFieldReference, std::set<std::string>> fCodes;
   // Date ranges kept outside the campaign records (the dataset's kPromoCampaign_DateRanges).
   std::vector<tRecord> fDateRanges;
+  // Campaign code -> the end dates of those ranges, which the platform's load judges ended campaigns by.
+  std::map<std::string, std::vector<std::string>> fEndDatesOfCampaign;
+  // Store code -> the store clusters that list it. A store cluster of fStoreClustersOfEveryStore (a filter
+  // cluster, which only the platform evaluates) is taken to serve every store.
+  std::map<std::string, std::set<std::string>> fStoreClustersOfStore;
+  std::set<std::string> fStoreClustersOfEveryStore;
+  std::string fStoresFile;  // where the stores are named: "kStore.json", or the cache's "kStore-*.txt"
 };
 
 // Reads the directory; what cannot be read at all (a file that is not JSON, a relation to no record)

@@ -8,6 +8,7 @@
 #include <boost/asio/signal_set.hpp>
 
 #include "CatalogueCheck.h"
+#include "base/DateTime.h"
 #include "Dataset.h"
 #include "Listener.h"
 #include "Options.h"
@@ -19,7 +20,7 @@ namespace {
 // A dataset without a catalogue (no kPromoLink.json), as tests of other classes use, is served all the same.
 void WarnOfCatalogueFindings(const std::string& aDirectory) {
   try {
-    for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(aDirectory))
+    for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(aDirectory, promoe::FormatDateTime("yyyy-mm-dd", promoe::DateTime::Now())))
       std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
   } catch (const std::exception& e) {
     std::cerr << "platform-sim: catalogue not checked: " << e.what() << "\n";
