@@ -70,7 +70,9 @@ ordered_json CampaignCalendar(const kPromoEngine& aEngine, const std::string& aS
                           {"description", lCampaign->fDescription},
                           {"ranges", lRanges},
                           {"weekDays", WeekDays(lCampaign->fWeekDays)},
-                          {"hours", AllDay(lCampaign->fStartTime, lCampaign->fEndTime) ? "" : Window(lCampaign->fStartTime, lCampaign->fEndTime)},
+                          {"hours", AllDay(lCampaign->fStartTime, lCampaign->fEndTime)
+                                        ? ""
+                                        : Window(lCampaign->fStartTime, lCampaign->fEndTime)},
                           {"promotions", lPromotions[lCampaign]},
                           {"active", lActive}});
   }

@@ -1,6 +1,7 @@
 #include "ServeCommand.h"
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -28,9 +29,11 @@ bool TakePort(std::vector<std::string>& aArguments, unsigned short& aPort) {
   if (lFound == aArguments.end()) return true;
   const bool lHasValue = lFound + 1 != aArguments.end();
   const std::string lValue = lHasValue ? *(lFound + 1) : std::string();
-  const bool lDigits = !lValue.empty() && lValue.size() <= 5 && std::all_of(lValue.begin(), lValue.end(), ::isdigit);
+  const bool lDigits = !lValue.empty() && lValue.size() <= 5 &&
+                       std::all_of(lValue.begin(), lValue.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
   if (!lDigits || std::stoul(lValue) > 65535) {
-    std::cerr << "promoe serve: --port " << (lHasValue ? "'" + lValue + "'" : "needs a value:") << " is not a port number (0-65535)\n";
+    std::cerr << "promoe serve: --port " << (lHasValue ? "'" + lValue + "' is not a port number" : "needs a port number")
+              << " (0-65535)\n";
     return false;
   }
   aPort = static_cast<unsigned short>(std::stoul(lValue));

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <map>
 #include <stdexcept>
@@ -82,7 +83,8 @@ DateTime DayParameter(const std::string& aText) {
 
 int DaysParameter(const std::string& aText) {
   int lDays = 0;
-  const bool lDigits = !aText.empty() && aText.size() <= 3 && std::all_of(aText.begin(), aText.end(), ::isdigit);
+  const bool lDigits = !aText.empty() && aText.size() <= 3 &&
+                       std::all_of(aText.begin(), aText.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
   if (lDigits) lDays = std::stoi(aText);
   if (lDays < 1 || lDays > kMaxCalendarDays)
     throw tRequestError(400, "days '" + aText + "' is not a number of days from 1 to " + std::to_string(kMaxCalendarDays));
@@ -153,7 +155,9 @@ ordered_json SimulatorApi::Catalogue(const std::string& aStore) {
   std::vector<std::string> lCodes;
   for (const auto& lEntry : lClustersOf) lCodes.push_back(lEntry.first);
   const std::map<std::string, std::string> lDescriptions = ProductDescriptions(lLoader, lCodes);
-  const std::string lPriceGroup = aStore.empty() ? std::string() : lLoader.GetStoreOfficialPriceGroup(aStore);
+  // Only a store the Parameters serve has its price list among the cache files OPEN left.
+  const bool lServed = std::find(fParameters.fStores.begin(), fParameters.fStores.end(), aStore) != fParameters.fStores.end();
+  const std::string lPriceGroup = lServed ? lLoader.GetStoreOfficialPriceGroup(aStore) : std::string();
 
   ordered_json lProducts = ordered_json::array();
   for (const auto& [lCode, lClusters] : lClustersOf) {
@@ -204,7 +208,10 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
   lEngine.ApplyPromo(*lDocument);
   const tPromoExplanation lExplanation = ExplainEvaluation("page", lEngine, *lDocument, lRecord);
 
-  return {{"input", lInput}, {"warnings", lWarnings}, {"receipt", lReceipt}, {"explanation", ExplanationJson(lExplanation, lReceipt)}};
+  return {{"input", lInput},
+          {"warnings", lWarnings},
+          {"receipt", lReceipt},
+          {"explanation", ExplanationJson(lExplanation, lReceipt)}};
 }
 
 }  // namespace promoe

@@ -234,12 +234,18 @@ TEST_F(ServeTest, CatalogueListsTheStoresAndTheProductsOfTheClustersWithTheStore
   EXPECT_NE(std::find(lCards.begin(), lCards.end(), "LC-0004711"), lCards.end());
   const std::vector<std::string> lCustomers = lCatalogue["customers"];
   EXPECT_NE(std::find(lCustomers.begin(), lCustomers.end(), "C-77102"), lCustomers.end());
+
+  // A store the Parameters do not serve has no price list here.
+  const json lOther = json::parse(Send("GET", "/api/catalogue?store=S999").fBody);
+  EXPECT_EQ(lOther["priceGroup"], "");
+  EXPECT_EQ(lOther["products"][0]["price"], nullptr);
 }
 
 TEST_F(ServeTest, CalendarMarksTheDaysEachCampaignOfTheStoreRuns) {
-  const HttpResponse lResponse = Send("GET", "/api/calendar?store=S001&from=2026-03-09&days=7");
+  const HttpResponse lResponse = Send("GET", "/api/calendar?store=S%30%301&from=2026-03-09&days=7");
   ASSERT_EQ(lResponse.fStatus, 200) << lResponse.fBody;
   const json lCalendar = json::parse(lResponse.fBody);
+  EXPECT_EQ(lCalendar["store"], "S001");
   EXPECT_EQ(lCalendar["days"].front(), "2026-03-09");
   EXPECT_EQ(lCalendar["days"].back(), "2026-03-15");
   struct Case {
