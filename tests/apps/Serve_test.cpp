@@ -109,8 +109,9 @@ TEST_F(ServeTest, EvaluateShowsEachLinesPriceThroughItsPromotionsAndWhyEachPromo
             "310002 15.90 | MEMBER-PRICES -1.58 = 14.32 | COFFEE-2ND-50 -3.58 = 10.74 | BREAKFAST-OR -1.00 = 9.74 => 9.74");
   EXPECT_EQ(PriceSteps(lReceipt["lines"][2]), "500120 25.47 | MEMBER-PRICES -2.55 = 22.92 | OIL-3FOR2 -7.64 = 15.28 => 15.28");
   EXPECT_EQ(lReceipt["totals"], json({{"before", "47.91"}, {"discounts", "20.49"}, {"net", "27.42"}}));
-  EXPECT_EQ(lReceipt["benefits"][0]["kind"], "points");
-  EXPECT_EQ(lReceipt["benefits"][0]["promotion"], "CARD-30-POINTS");
+  EXPECT_EQ(lReceipt["benefits"], json::parse(R"([{"kind": "points", "type": "LoyaltyPoints", "promotion": "CARD-30-POINTS",
+                                                   "details": [{"name": "LoyaltyProgram", "value": "PRG-CLUB"},
+                                                               {"name": "Points", "value": "50"}]}])"));
   EXPECT_EQ(lAnswer["warnings"], json::array());
 
   struct Case {
@@ -146,14 +147,14 @@ TEST_F(ServeTest, TextsOfTheBasketReachTheDocumentAsTextAndComeBackUnchanged) {
   const std::string lInput = lAnswer["input"];
   EXPECT_NE(lInput.find("Value=\"Milk &quot;1 l&quot; &lt;b>&amp;amp;&lt;/b>&lt;/Attr>&lt;Line>\""), std::string::npos) << lInput;
   EXPECT_NE(lInput.find("<Code>LC-1&lt;/Code&gt;&lt;Code&gt;LC-0009320</Code>"), std::string::npos) << lInput;
-  EXPECT_EQ(lAnswer["receipt"]["lines"].size(), 3u);
+  ASSERT_EQ(lAnswer["receipt"]["lines"].size(), 3u);
   EXPECT_EQ(lAnswer["receipt"]["lines"][0]["description"], lDescription);
 }
 
 TEST_F(ServeTest, APastedBasketDocumentIsEvaluatedAsItStands) {
   const json lAnswer = Evaluate({{"document", ReadText(SourceDirectory() / "examples/baskets/grocery.xml")}});
   EXPECT_EQ(lAnswer["receipt"]["transaction"], "S001-T0042-000187");
-  EXPECT_EQ(lAnswer["receipt"]["lines"].size(), 4u);
+  ASSERT_EQ(lAnswer["receipt"]["lines"].size(), 4u);
   EXPECT_EQ(lAnswer["receipt"]["lines"][2]["quantity"], "1.235");
   const json& lNotes = lAnswer["explanation"]["notes"];
   EXPECT_EQ(lNotes.size(), 1u);
@@ -238,26 +239,27 @@ TEST_F(ServeTest, CatalogueListsTheStoresAndTheProductsOfTheClustersWithTheStore
   // A store the Parameters do not serve has no price list here.
   const json lOther = json::parse(Send("GET", "/api/catalogue?store=S999").fBody);
   EXPECT_EQ(lOther["priceGroup"], "");
+  ASSERT_EQ(lOther["products"].size(), lProducts.size());
   EXPECT_EQ(lOther["products"][0]["price"], nullptr);
 }
 
 TEST_F(ServeTest, CalendarMarksTheDaysEachCampaignOfTheStoreRuns) {
-  const HttpResponse lResponse = Send("GET", "/api/calendar?store=S%30%301&from=2026-03-09&days=7");
+  // Two weeks across the start of the sample chain's campaigns, on Thursday 1 January 2026.
+  const HttpResponse lResponse = Send("GET", "/api/calendar?store=S%30%301&from=2025-12-29&days=14");
   ASSERT_EQ(lResponse.fStatus, 200) << lResponse.fBody;
   const json lCalendar = json::parse(lResponse.fBody);
   EXPECT_EQ(lCalendar["store"], "S001");
-  EXPECT_EQ(lCalendar["days"].front(), "2026-03-09");
-  EXPECT_EQ(lCalendar["days"].back(), "2026-03-15");
+  ASSERT_EQ(lCalendar["days"].size(), 14u);
+  EXPECT_EQ(lCalendar["days"].front(), "2025-12-29");
+  EXPECT_EQ(lCalendar["days"].back(), "2026-01-11");
   struct Case {
     std::string fCampaign;
-    std::string fActive;  // one letter a day from Monday 9 March: x runs, . does not
+    std::string fActive;  // one letter a day from Monday 29 December: x runs, . does not
     std::string fWeekDays;
   };
   const Case kCases[] = {
-      {"CMP-WEEKEND", ".....xx", "Sat Sun 08:00-13:00"},
-      {"CMP-GROCERY", "xxxxxxx", ""},
-      {"CMP-SPLIT-RANGES", ".......", ""},
-      {"CMP-NEWYEAR27", ".......", ""},
+      {"CMP-WEEKEND", ".....xx.....xx", "Sat Sun 08:00-13:00"},
+      {"CMP-GROCERY", "...xxxxxxxxxxx", ""},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fCampaign);

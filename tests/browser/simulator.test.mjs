@@ -67,7 +67,11 @@ async function main() {
   mkdirSync(out, { recursive: true });
   const processes = [];
   let browser;
-  const deadline = setTimeout(() => { console.error("browser test: no result within 90 s"); process.exit(1); }, 90000);
+  const deadline = setTimeout(() => {
+    console.error("browser test: no result within 90 s");
+    for (const child of processes) child.kill("SIGKILL");
+    process.exit(1);
+  }, 90000);
   try {
     const sim = await startUntil("platform-sim", platformSim, ["--data", join(root, "examples/platform"), "--token", "sim-token"],
                                  /^listening on 127\.0\.0\.1:(\d+)$/);
