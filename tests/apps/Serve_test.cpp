@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "CommandRun.h"
+#include "SampleChain.h"
 #include "ServeProcess.h"
 #include "platform/TempDirectory.h"
 #include "platform/linux/CurlHttpTransport.h"
@@ -36,7 +37,7 @@ class ServeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     sDirectory = std::make_unique<TempDirectory>();
-    sPlatform = std::make_unique<tPlatformSim>(SourceDirectory() / "examples/platform");
+    sPlatform = std::make_unique<tPlatformSim>(OpenEndedSampleChain(sDirectory->Path()));
     std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + sPlatform->Url() + "<");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
@@ -303,7 +304,7 @@ TEST(ServeCommandTest, RefusesABadPortAndEndsCleanlyOnSigterm) {
     EXPECT_NE(lRun.fErr.find("usage: promoe serve --params FILE [--port N]"), std::string::npos) << lRun.fErr;
   }
 
-  const tPlatformSim lPlatform(SourceDirectory() / "examples/platform");
+  const tPlatformSim lPlatform(OpenEndedSampleChain(lDirectory.Path()));
   std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + lPlatform.Url() + "<");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
