@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
-#include <exception>
+#include <optional>
 #include <map>
 #include <stdexcept>
 #include <vector>

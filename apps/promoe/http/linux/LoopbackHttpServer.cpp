@@ -2,10 +2,9 @@
 
 #include <chrono>
 #include <optional>
-#include <string_view>
 #include <stdexcept>
+#include <string_view>
 
-#include <boost/asio/dispatch.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
