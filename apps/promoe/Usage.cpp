@@ -65,6 +65,13 @@ constexpr tCommandHelp kCommands[] = {
      "Prints the report of the catalogue OPEN loaded (the bearer token masked), indented.\n"
      "  --summary        only where and when it was loaded, the stores, and how many links, campaigns and\n"
      "                   definitions it holds\n"},
+    {"serve", "promoe serve --params FILE [--port N] [--workdir DIR] [--fresh]",
+     "Serves the price simulator page on this machine only (127.0.0.1) and prints its address,\n"
+     "http://127.0.0.1:PORT/, once it answers: pick a store, a customer and a date, build a basket from\n"
+     "the catalogue's products or paste a basket document, and see the receipt, each line's price through\n"
+     "each promotion, why every promotion of the store applied or not, and the store's campaign calendar.\n"
+     "Runs until interrupted (Ctrl-C), then closes the library.\n"
+     "  --port N         the port to listen on; 0 (the default) takes a free one\n"},
 };
 
 const tCommandHelp* Find(std::string_view aCommand) {

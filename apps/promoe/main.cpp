@@ -9,6 +9,7 @@
 #include "ExplainCommand.h"
 #include "HostCall.h"
 #include "RequestCommands.h"
+#include "ServeCommand.h"
 #include "Usage.h"
 
 namespace {
@@ -40,6 +41,7 @@ constexpr tCommand kCommands[] = {
     {"customer-prices", promoe::RunCustomerPricesCommand},
     {"loaded-data", promoe::RunLoadedDataCommand},
     {"check", promoe::RunCheckCommand},
+    {"serve", promoe::RunServeCommand},
 };
 
 bool AsksForHelp(const tArguments& aArguments) {
