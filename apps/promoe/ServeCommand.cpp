@@ -55,8 +55,10 @@ int RunServeCommand(const std::vector<std::string>& aArguments) {
   std::vector<std::string> lArguments = aArguments;
   unsigned short lPort = 0;
   tCommandOptions lOptions;
-  if (!TakePort(lArguments, lPort) || !ParseCommandOptions(lArguments, 0, lOptions) || !lOptions.fFiles.empty())
-    return UsageError("serve");
+  if (!TakePort(lArguments, lPort)) return UsageError("serve");
+  if (const std::string lProblem = ParseCommandOptions(lArguments, 0, lOptions); !lProblem.empty())
+    return UsageError("serve", lProblem);
+  if (!lOptions.fFiles.empty()) return UsageError("serve", "'" + lOptions.fFiles.front() + "': serve takes no file");
   const tOpenResult lOpen = OpenLibrary(lOptions);
   if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
   int lExitCode = 0;

@@ -205,8 +205,14 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
       LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), false, lEngine.Options());
   tDecisionRecord lRecord;
   lDocument->fDecisionSink = &lRecord;
+  std::vector<std::string> lLookupFailures;
+  lEngine.Loader().OnError = [&](tZR_MessageType, const std::string& aText) {
+    if (std::find(lLookupFailures.begin(), lLookupFailures.end(), aText) == lLookupFailures.end())
+      lLookupFailures.push_back(aText);
+  };
   lEngine.ApplyPromo(*lDocument);
-  const tPromoExplanation lExplanation = ExplainEvaluation("page", lEngine, *lDocument, lRecord);
+  lEngine.Loader().OnError = nullptr;
+  const tPromoExplanation lExplanation = ExplainEvaluation("page", lEngine, *lDocument, lRecord, lLookupFailures);
 
   return {{"input", lInput},
           {"warnings", lWarnings},

@@ -162,7 +162,7 @@ TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
 // The sample chain on the simulator, a Parameters file pointing at it, and a working directory.
 class PromoeSampleChainTest : public ::testing::Test {
  protected:
-  PromoeSampleChainTest() : fSim(Dataset(fDirectory.Path())) {
+  PromoeSampleChainTest() : fSim(Examples() / "platform") {
     WriteText(fDirectory.Path() / "params.xml", Parameters(fSim.Url(), "<UnknownKey>1</UnknownKey>"));
     fs::create_directories(fDirectory.Path() / "work");
   }
@@ -177,17 +177,6 @@ class PromoeSampleChainTest : public ::testing::Test {
     for (const auto& lEntry : fs::directory_iterator(Examples() / "baskets")) lBaskets.push_back(lEntry.path().string());
     std::sort(lBaskets.begin(), lBaskets.end());
     return lBaskets;
-  }
-
-  // The sample chain whose campaigns the catalogue load keeps whatever today is: the load leaves out the
-  // campaigns whose last date range has ended, while the baskets are dated in the campaigns' validity.
-  static fs::path Dataset(const fs::path& aDirectory) {
-    const fs::path lDataset = aDirectory / "platform";
-    fs::copy(Examples() / "platform", lDataset, fs::copy_options::recursive);
-    const fs::path lRanges = lDataset / "kPromoCampaign_DateRanges.json";
-    WriteText(lRanges, std::regex_replace(ReadText(lRanges), std::regex("\"EndDate\": \"[^\"]*\""),
-                                          "\"EndDate\": \"2099-12-31T00:00:00\""));
-    return lDataset;
   }
 
   TempDirectory fDirectory;
@@ -244,9 +233,9 @@ TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
     std::string fOutcome;  // a row of the table that only the what-if gives
   };
   const Case kCases[] = {
-      {{"--date", "2099-06-01"}, ", as on 2099-06-01T10:42:17.000 ==",
+      {{"--date", "2100-06-01"}, ", as on 2100-06-01T10:42:17.000 ==",
        "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
-      {{"--date", "2099-06-01T08:00:00"}, ", as on 2099-06-01T08:00:00 ==",
+      {{"--date", "2100-06-01T08:00:00"}, ", as on 2100-06-01T08:00:00 ==",
        "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
       {{"--customer", "LC-0000042"}, ", for loyalty customer LC-0000042 ==", "loyalty customer LC-0000042 is not in cluster GOLD"},
   };

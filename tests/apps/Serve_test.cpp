@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "CommandRun.h"
-#include "SampleChain.h"
 #include "ServeProcess.h"
 #include "platform/TempDirectory.h"
 #include "platform/linux/CurlHttpTransport.h"
@@ -37,7 +36,7 @@ class ServeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     sDirectory = std::make_unique<TempDirectory>();
-    sPlatform = std::make_unique<tPlatformSim>(OpenEndedSampleChain(sDirectory->Path()));
+    sPlatform = std::make_unique<tPlatformSim>(SourceDirectory() / "examples/platform");
     std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + sPlatform->Url() + "<");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
@@ -112,7 +111,12 @@ TEST_F(ServeTest, EvaluateShowsEachLinesPriceThroughItsPromotionsAndWhyEachPromo
   EXPECT_EQ(lReceipt["totals"], json({{"before", "47.91"}, {"discounts", "20.49"}, {"net", "27.42"}}));
   EXPECT_EQ(lReceipt["benefits"], json::parse(R"([{"kind": "points", "type": "LoyaltyPoints", "promotion": "CARD-30-POINTS",
                                                    "details": [{"name": "LoyaltyProgram", "value": "PRG-CLUB"},
-                                                               {"name": "Points", "value": "50"}]}])"));
+                                                               {"name": "Points", "value": "50"}]},
+                                                  {"kind": "points", "type": "LoyaltyPoints", "promotion": "POINTS-PER-10",
+                                                   "details": [{"name": "LoyaltyProgram", "value": "PRG-CLUB"},
+                                                               {"name": "Points", "value": "20"},
+                                                               {"name": "Lines", "value": "1,2,3"},
+                                                               {"name": "ReasonCode", "value": "LTR-EARN"}]}])"));
   EXPECT_EQ(lAnswer["warnings"], json::array());
 
   struct Case {
@@ -122,8 +126,8 @@ TEST_F(ServeTest, EvaluateShowsEachLinesPriceThroughItsPromotionsAndWhyEachPromo
     std::string fReason;
   };
   const Case kCases[] = {
-      {"MEMBER-PRICES", "applied", "4.79", "applied, order 1"},
-      {"OIL-3FOR2", "applied", "7.64", "applied, order 2"},
+      {"MEMBER-PRICES", "applied", "4.79", "applied, order 1, discount 4.79"},
+      {"OIL-3FOR2", "applied", "7.64", "applied, order 2, discount 7.64"},
       {"WELCOME-10", "stopped", nullptr, "period usage limit reached (uses >= limit: 1 >= 1)"},
       {"PTS-X2", "stopped", nullptr, "loyalty customer LC-0004711 is not in cluster GOLD"},
       {"WINE-AGE-MESSAGE", "stopped", nullptr,
@@ -231,7 +235,7 @@ TEST_F(ServeTest, CatalogueListsTheStoresAndTheProductsOfTheClustersWithTheStore
   const auto lMilk = std::find_if(lProducts.begin(), lProducts.end(), [](const json& p) { return p["code"] == "100231"; });
   ASSERT_NE(lMilk, lProducts.end());
   EXPECT_EQ(*lMilk, json::parse(R"({"code": "100231", "description": "Whole milk 1 l", "price": "1.09",
-                                    "clusters": ["DAIRY", "FRESH", "GROCERY"]})"));
+                                    "clusters": ["ALL-PRODUCTS", "DAIRY", "FRESH", "GROCERY"]})"));
   const std::vector<std::string> lCards = lCatalogue["loyaltyCustomers"];
   EXPECT_NE(std::find(lCards.begin(), lCards.end(), "LC-0004711"), lCards.end());
   const std::vector<std::string> lCustomers = lCatalogue["customers"];
@@ -304,7 +308,7 @@ TEST(ServeCommandTest, RefusesABadPortAndEndsCleanlyOnSigterm) {
     EXPECT_NE(lRun.fErr.find("usage: promoe serve --params FILE [--port N]"), std::string::npos) << lRun.fErr;
   }
 
-  const tPlatformSim lPlatform(OpenEndedSampleChain(lDirectory.Path()));
+  const tPlatformSim lPlatform(SourceDirectory() / "examples/platform");
   std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + lPlatform.Url() + "<");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");

@@ -7,7 +7,7 @@
 // on PATH), PROMOE_BROWSER_OUT where the screenshot and the run's files go (default build/browser).
 import { spawn } from "node:child_process";
 import { once } from "node:events";
-import { cpSync, existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import { delimiter, dirname, join, resolve } from "node:path";
 import { createInterface } from "node:readline";
 import { fileURLToPath } from "node:url";
@@ -62,16 +62,6 @@ async function tableRows(page, selector) {
   return page.$$eval(selector + " tbody tr", (rows) => rows.map((r) => [...r.cells].map((c) => c.textContent)));
 }
 
-// The sample chain with every campaign's last range ending in 2099: the catalogue load leaves out the
-// campaigns that have ended, while the basket is dated in their validity.
-function openEndedSampleChain() {
-  const dataset = join(out, "platform");
-  cpSync(join(root, "examples/platform"), dataset, { recursive: true });
-  const ranges = join(dataset, "kPromoCampaign_DateRanges.json");
-  writeFileSync(ranges, readFileSync(ranges, "utf8").replace(/"EndDate": "[^"]*"/g, '"EndDate": "2099-12-31T00:00:00"'));
-  return dataset;
-}
-
 async function main() {
   rmSync(out, { recursive: true, force: true });
   mkdirSync(out, { recursive: true });
@@ -83,7 +73,7 @@ async function main() {
     process.exit(1);
   }, 90000);
   try {
-    const sim = await startUntil("platform-sim", platformSim, ["--data", openEndedSampleChain(), "--token", "sim-token"],
+    const sim = await startUntil("platform-sim", platformSim, ["--data", join(root, "examples/platform"), "--token", "sim-token"],
                                  /^listening on 127\.0\.0\.1:(\d+)$/);
     processes.push(sim.child);
     const params = readFileSync(join(root, "examples/params.xml"), "utf8")
@@ -92,7 +82,7 @@ async function main() {
     writeFileSync(join(out, "params.xml"), params);
 
     const serve = await startUntil("promoe serve", promoe,
-                                   ["serve", "--params", join(out, "params.xml"), "--workdir", join(out, "work"), "--port", "0"],
+                                   ["serve", "--params", join(out, "params.xml"), "--create", "--workdir", join(out, "work"), "--port", "0"],
                                    /^(http:\/\/127\.0\.0\.1:\d+\/)$/);
     processes.push(serve.child);
     const url = serve.match[1];
