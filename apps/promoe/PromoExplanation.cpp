@@ -36,8 +36,10 @@ std::string_view RuleName(tRule aRule) {
   return "";
 }
 
+// A trigger without a cluster asks whether a line is in no cluster at all: every line is outside it, none in it.
 std::string Cluster(const std::string& aCode, tkPromoSelectRule aRule) {
-  if (aCode.empty()) return "of any product";
+  if (aCode.empty())
+    return aRule == tkPromoSelectRule::Excluded ? "of any product" : "of a product cluster it does not name (no line can meet it)";
   return std::string(aRule == tkPromoSelectRule::Excluded ? "outside" : "of") + " product cluster " + aCode;
 }
 

@@ -369,6 +369,26 @@ TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
   EXPECT_NE(lRun.fErr.find("\n  ***** Load Config FAILED"), std::string::npos) << lRun.fErr;
 }
 
+// A product trigger that names no cluster is met by no line: the explanation says so rather than "any product".
+TEST(PromoeExplainTest, AProductTriggerWithoutClusterIsExplainedAsMetByNoLine) {
+  TempDirectory lDirectory;
+  fs::copy(Examples() / "platform", lDirectory.Path() / "platform", fs::copy_options::recursive);
+  const fs::path lDefinitions = lDirectory.Path() / "platform/kPromoDefinition.json";
+  nlohmann::json lRecords = nlohmann::json::parse(ReadText(lDefinitions));
+  for (nlohmann::json& lDefinition : lRecords)
+    if (lDefinition["code"] == "FRESH-EACH-050") lDefinition["triggers"][0]["productcluster_code"] = "";
+  WriteText(lDefinitions, lRecords.dump(1));
+  const tPlatformSim lSim(lDirectory.Path() / "platform");
+  WriteText(lDirectory.Path() / "params.xml", Parameters(lSim.Url()));
+  const tCommandRun lRun = RunCommand(PromoeProgram(), {"explain", "--params", "params.xml", (Examples() / "baskets/grocery.xml").string()},
+                                      lDirectory.Path());
+  EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+  EXPECT_NE(lRun.fOut.find("FRESH-EACH-050        CMP-FRESH         trigger 1 (OnProductQuantity) not met: needs quantity 3 "
+                           "of a product cluster it does not name (no line can meet it)"),
+            std::string::npos)
+      << lRun.fOut;
+}
+
 TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
   TempDirectory lDirectory;
   fs::copy(Examples() / "platform", lDirectory.Path() / "good", fs::copy_options::recursive);
