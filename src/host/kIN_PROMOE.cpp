@@ -10,6 +10,7 @@
 #include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
+#include "host/tInstanceTempDirectories.h"
 #include "host/tLoadDeadlineTransport.h"
 #include "platform/SystemHttpTransport.h"
 
@@ -98,6 +99,7 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
   LogStartLines(*fLogger, aParameters, aUseCacheFiles);
 
   const std::string lTempDirectory = std::string(kTempFilesCacheDirectory) + "/PE_Instance_" + fLogger->GuidText();
+  tInstanceTempDirectories::Register(lTempDirectory);
   std::filesystem::create_directories(lTempDirectory);
   fLoadConfigTimeoutSec = aParameters.fLoadConfigTimeoutSec;
   auto lTransport = std::make_unique<tLoadDeadlineTransport>(NewSystemHttpTransport());
