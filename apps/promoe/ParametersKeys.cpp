@@ -12,7 +12,7 @@ constexpr tParametersKey kKeys[] = {
     {"MorbelinBearer", true, Text, "", "bearer token of the platform; never written to a log"},
     {"Store", true, StoreList, "", "the stores served, separated by \";\"; a basket of another store gets no promotion"},
     {"NrPastDaysLoaded", true, Integer, "", "days into the past whose ended campaigns LoadOldCampaigns loads"},
-    {"NrRetry", true, Integer, "", "extra attempts per platform request (each request is tried NrRetry + 1 times)"},
+    {"NrRetry", true, RetryCount, "", "extra attempts per platform request (each request is tried NrRetry + 1 times)"},
     {"LoadOldCampaigns", false, Switch, "0", "also load the links of campaigns that ended up to NrPastDaysLoaded days ago"},
     {"CumulativeLogicOnBenefit", false, Switch, "0", "cumulation of promotions is judged per benefit"},
     {"EnablePromoChoices", false, Switch, "0", "promotions of equal priority are offered as choices"},

@@ -116,6 +116,10 @@ void kPromoLoader::LogElapsed(const std::string& aText) {
   ProcessInfoMessage(lIndentation + aText + " " + std::to_string(Application().StopTimer()) + " ms");
 }
 
+int64_t kPromoLoader::Attempts() const { return int64_t{fNrRetry} + 1; }
+
+bool kPromoLoader::RetriesStopped() const { return fStopRetrying && fStopRetrying(); }
+
 kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   FetchResult lResult;
   bool lAnswered = false;
@@ -123,7 +127,7 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   if (fUseCacheFiles) {
     ProcessInfoMessage(aPlan.fUseCacheLine);
   } else {
-    for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
+    for (int64_t lAttempt = 1; lAttempt <= Attempts() && !lAnswered; ++lAttempt) {
       std::string lMessage;
       // An answer without a column the request reads is a failed attempt, so the cache file still counts.
       try {
@@ -132,7 +136,9 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
         lAnswered = false;
         lMessage = e.what();
       }
-      if (!lAnswered) ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
+      if (lAnswered) break;
+      ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
+      if (RetriesStopped()) break;
     }
   }
   if (lAnswered) {
@@ -224,7 +230,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
     if (fUseCacheFiles) {
       ProcessInfoMessage("LoadLinks UseCacheFiles = true");
     } else {
-      for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
+      for (int64_t lAttempt = 1; lAttempt <= Attempts() && !lAnswered; ++lAttempt) {
         std::unique_ptr<tZR_ViewTable> lRows;
         std::string lMessage;
         {
@@ -234,6 +240,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
         }
         if (!lAnswered) {
           ProcessError("LoadLinks Attempt " + std::to_string(lAttempt) + " : " + lMessage);
+          if (RetriesStopped()) break;
           continue;
         }
         for (lRows->First(); !lRows->Eof(); lRows->Next()) {

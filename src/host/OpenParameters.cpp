@@ -84,6 +84,9 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
   lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);
+  if (lResult.fNrRetryValue > OpenParameters::kMaxNrRetry)
+    throw std::runtime_error("NrRetry '" + lResult.fNrRetry + "' is too large: each request is tried NrRetry + 1 times, so " +
+                             "NrRetry is at most " + std::to_string(OpenParameters::kMaxNrRetry));
   return lResult;
 }
 

@@ -42,7 +42,11 @@ struct OpenParameters {
   std::string fLogDirectoryMaxSizeMB;
   std::string fEngineTrace;
 
-  // Converted at reading; a text that is not an integer fails OPEN.
+  // Each request is tried NrRetry + 1 times, which must stay a signed 32-bit count.
+  static constexpr int32_t kMaxNrRetry = 2147483646;
+
+  // Converted at reading; a text that is not an integer fails OPEN, and so does an NrRetry above
+  // kMaxNrRetry.
   int32_t fNrPastDaysLoadedValue = 0;
   int32_t fNrRetryValue = 0;
   int32_t fStartReloadDelaySec = 3600;  // 3600 when absent or empty

@@ -109,6 +109,7 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
                                            std::move(lTransport));
   fEngine->SetLogger(fLogger.get());
   ApplyOptions(*fEngine, aParameters);
+  fEngine->Loader().SetStopRetrying([lTransport = fTransport] { return lTransport->LoadStopped(); });
   try {
     AddManagedStores(*fEngine, aParameters.fStore);
   } catch (...) {

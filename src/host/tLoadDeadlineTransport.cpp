@@ -49,6 +49,11 @@ bool tLoadDeadlineTransport::Cancelled() const {
   return fCancelled;
 }
 
+bool tLoadDeadlineTransport::LoadStopped() const {
+  std::lock_guard lGuard(fLock);
+  return fDeadline && (fCancelled || fDeadlinePassed || Clock::now() >= *fDeadline);
+}
+
 HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   HttpRequest lRequest = aRequest;
   bool lCut = false;

@@ -36,6 +36,9 @@ class tLoadDeadlineTransport : public IHttpTransport {
   void Cancel();
   // Whether the load running, or the last one, was cancelled.
   bool Cancelled() const;
+  // During a load: whether its deadline has passed or it was cancelled, so that no further request
+  // of it can succeed. False outside a load.
+  bool LoadStopped() const;
 
   HttpResponse Send(const HttpRequest& aRequest) override;
 
