@@ -116,6 +116,11 @@ void kPromoLoader::LogElapsed(const std::string& aText) {
   ProcessInfoMessage(lIndentation + aText + " " + std::to_string(Application().StopTimer()) + " ms");
 }
 
+void kPromoLoader::ReportMergedLinks(size_t aDuplicates) {
+  if (aDuplicates > 0)
+    ProcessInfoMessage("LoadLinks " + std::to_string(aDuplicates) + " duplicate link rows merged");
+}
+
 int64_t kPromoLoader::Attempts() const { return int64_t{fNrRetry} + 1; }
 
 bool kPromoLoader::RetriesStopped() const { return fStopRetrying && fStopRetrying(); }
@@ -252,6 +257,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
 
     if (lAnswered) {
       lFromMorbelin = true;
+      ReportMergedLinks(lLinks.MergeDuplicates());
       fFilesCache->Write(kLinkFile, lLinks.ToString());
       ProcessInfoMessage("LoadLinks file kPromoLink.json SAVED => Nr Records [" +
                          std::to_string(lLinks.Data().size()) + "]");
@@ -289,6 +295,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
       }
       if (lFound) {
         lFromCacheFile = true;
+        ReportMergedLinks(lLinks.MergeDuplicates());
         ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Nr Records [" +
                            std::to_string(lLinks.Data().size()) + "]");
         lResult = true;

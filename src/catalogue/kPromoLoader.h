@@ -260,6 +260,8 @@ class kPromoLoader {
   static std::string Payload(FetchPayload aPayload, const std::string& aText);
   static std::string SourceText(const FetchResult& aSource);
   FetchResult Fetch(const FetchPlan& aPlan);
+  // One line for all the link rows that repeated an earlier one.
+  void ReportMergedLinks(size_t aDuplicates);
   // NrRetry + 1, counted wide enough for any NrRetry.
   int64_t Attempts() const;
   bool RetriesStopped() const;

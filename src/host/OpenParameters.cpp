@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 #include "base/TextUtils.h"
 
@@ -80,6 +81,14 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
     if (lResult.fLogDirectoryMaxSizeMBValue < 1)
       throw std::runtime_error("LogDirectoryMaxSizeMB '" + lResult.fLogDirectoryMaxSizeMB +
                                "' is not a number of megabytes: at least 1");
+  }
+  for (auto [lKey, lValue] : {std::pair{"PlatformAnswerMaxSizeMB", &lResult.fPlatformAnswerMaxSizeMBValue},
+                              std::pair{"LoadMaxSizeMB", &lResult.fLoadMaxSizeMBValue}}) {
+    const std::string lText = KeyText(lParameters, lKey);
+    if (lText.empty()) continue;
+    *lValue = StrToIntOrThrow(lText);
+    if (*lValue < 1)
+      throw std::runtime_error(std::string(lKey) + " '" + lText + "' is not a number of megabytes: at least 1");
   }
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);

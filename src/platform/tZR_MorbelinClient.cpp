@@ -159,6 +159,7 @@ HttpResponse tZR_MorbelinClient::Send(const std::string& aMethod, const std::str
   lRequest.fConnectTimeout = fConnectTimeout;
   lRequest.fTotalTimeout = fTotalTimeout;
   lRequest.fCaFile = fCaFile;
+  lRequest.fMaxBodyBytes = kDefaultMaxAnswerBytes;
   try {
     HttpResponse lResponse = fTransport->Send(lRequest);
     if (!lResponse.TransportFailed() && lResponse.fStatus <= 0) lResponse.fErrorText = "No HTTP status received";

@@ -127,6 +127,9 @@ class tZR_MorbelinClient {
   // the library, so a test of a slow platform shortens it here. Any thread.
   static std::chrono::milliseconds DefaultTotalTimeout();
   static void SetDefaultTotalTimeout(std::chrono::milliseconds aValue);
+  // Most bytes of one answer this client reads; a larger one fails as a transport failure. The
+  // transport under an engine instance replaces it with the instance's own bound.
+  static constexpr size_t kDefaultMaxAnswerBytes = size_t{256} << 20;
 
   std::function<void()> OnBeginLogin;
   std::function<void()> OnEndLogin;
