@@ -205,6 +205,7 @@ void tZR_LoaderFilesCache::SetTempDirectory(std::string aValue) {
   fTempDirectory = std::move(aValue);
   fTempActive = !fTempDirectory.empty();
   fUnsavedFiles = 0;
+  fTempSynced = false;
   CreateDirectory(fTempDirectory);
 }
 
@@ -232,6 +233,7 @@ bool tZR_LoaderFilesCache::Write(std::string_view aFileName, std::string_view aM
   }
   const std::string& lDirectory = fTempActive ? fTempDirectory : fDirectory;
   const std::string lPath = PathToUtf8(FilePath(lDirectory, aFileName));
+  if (fTempActive) fTempSynced = false;
   if (WriteWithRetries(lPath, aMessage)) return true;
   if (fTempActive) {
     ++fUnsavedFiles;
@@ -281,8 +283,10 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
   const fs::path lTemp = Utf8Path(fTempDirectory);
   const fs::path lParent = ParentOf(lFinal);
   // The new files are on the disk before a rename can make them the catalogue.
-  const std::string lUnsynced = SyncDirectoryTree(lTemp);
-  if (!lUnsynced.empty()) return "cannot write [" + lUnsynced + "] to the disk";
+  if (!fTempSynced) {
+    const std::string lUnsynced = SyncDirectoryTree(lTemp);
+    if (!lUnsynced.empty()) return "cannot write [" + lUnsynced + "] to the disk";
+  }
   Reached(tSwapStep::TempSynced);
   // The old copy goes only while the final directory holds a catalogue of its own.
   RestoreOld(lFinal);
@@ -333,6 +337,12 @@ bool tZR_LoaderFilesCache::MoveFromTempToFinal() {
   }
   fTempActive = false;
   return true;
+}
+
+bool tZR_LoaderFilesCache::SyncTempDirectory() {
+  if (!fTempActive) return false;
+  fTempSynced = SyncDirectoryTree(Utf8Path(fTempDirectory)).empty();
+  return fTempSynced;
 }
 
 void tZR_LoaderFilesCache::RemoveTempDirectory() {

@@ -96,6 +96,11 @@ class tZR_LoaderFilesCache {
   // finished by RestoreInterruptedSwap at the next start. True when the final directory now holds the
   // new catalogue.
   bool MoveFromTempToFinal();
+  // Syncs every file of the temporary directory to disk, so that MoveFromTempToFinal, which the host
+  // calls under its exclusive lock, has only the renames left to sync. A write into the temporary
+  // directory afterwards makes the swap sync it again. False when a file could not be synced
+  // (the swap then tries again and refuses on failure).
+  bool SyncTempDirectory();
   // Deletes the temporary directory with everything in it; failures are not reported.
   void RemoveTempDirectory();
 
@@ -112,6 +117,7 @@ class tZR_LoaderFilesCache {
   std::string fClusteFileCacheDirectory;
   bool fTempActive = false;  // writes go to fTempDirectory
   size_t fUnsavedFiles = 0;  // files of fTempDirectory not written; it must not become the final one
+  bool fTempSynced = false;  // every file of fTempDirectory is on the disk
   FileWriter fWriteFile;
   ErrorReporter fOnError;
 };

@@ -172,7 +172,11 @@ bool kIN_PROMOE::LoadConfig() {
   const bool lDeadlinePassed = fTransport->EndLoad();
   const bool lCancelled = fTransport->Cancelled();
   const bool lBoundPassed = fTransport->LoadBoundPassed();
-  if (!lDeadlinePassed && !lCancelled && !lBoundPassed) return lLoaded;
+  if (!lDeadlinePassed && !lCancelled && !lBoundPassed) {
+    // Here, before the swap takes the exclusive lock, the sales still go on.
+    if (lLoaded) fEngine->Loader().FilesCache().SyncTempDirectory();
+    return lLoaded;
+  }
   // Cluster and translation fetches do not mark the load as failed on their own; a load the
   // deadline cut short is incomplete wherever it was cut.
   fEngine->Loader().SetErrorOnLoadFromMorbelin(true);
