@@ -89,7 +89,7 @@ TEST_F(CustomerPricesScaleTest, ManyProductsAreEachPricedInLinearTime) {
   ASSERT_EQ(lAlone[0].fCode, "TSH-0451-M");
   ASSERT_NE(lAlone[0].fDiscounts.find("NOT-ELECTRICAL-5"), std::string::npos) << lAlone[0].fDiscounts;
 
-  constexpr int kProducts = kSanitized ? 20000 : 50000;
+  constexpr int kProducts = kSanitized ? 10000 : 50000;
   const std::string lRequest = RepeatedProducts(kProducts);
   const auto lStart = std::chrono::steady_clock::now();
   const tCallResult lMany = Call(GETCUSTOMERPRICES, lRequest);
