@@ -43,7 +43,8 @@ void CheckValue(const XmlFile& aFile, const tParametersKey& aKey, const pugi::xm
       throw std::runtime_error(aFile.Where(aNode) + ": " + e.what() + Explained(aKey));
     }
   }
-  const bool lInteger = aKey.fForm == tKeyForm::Integer || aKey.fForm == tKeyForm::PositiveInteger;
+  const bool lInteger = aKey.fForm == tKeyForm::Integer || aKey.fForm == tKeyForm::PositiveInteger ||
+                        aKey.fForm == tKeyForm::RetryCount;
   if (!lInteger || (lText.empty() && !aKey.fRequired)) return;
   if (!IsInteger(lText))
     throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
@@ -51,6 +52,10 @@ void CheckValue(const XmlFile& aFile, const tParametersKey& aKey, const pugi::xm
   if (aKey.fForm == tKeyForm::PositiveInteger && *TryStrToInt(lText) < 1)
     throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
                              "' must be at least 1" + Explained(aKey));
+  if (aKey.fForm == tKeyForm::RetryCount && *TryStrToInt(lText) == INT32_MAX)
+    throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
+                             "' is too large: the attempts, one more than it, must be counted in 32 bits" +
+                             Explained(aKey));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@ enum class tKeyForm {
   OnUnlessZero,     // on unless exactly "0"
   Integer,          // a whole number when not empty
   PositiveInteger,  // a whole number of at least 1 when not empty
+  RetryCount,       // a whole number to which 1 can be added: the number of attempts is NrRetry + 1
   StoreList,        // store codes separated by ";", read up to the first empty item
   TraceLevel,       // full, decisions or off when not empty
 };

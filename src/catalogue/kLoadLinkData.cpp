@@ -2,7 +2,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
 #include <stdexcept>
+#include <tuple>
 
 #include "platform/tZR_Json.h"
 
@@ -21,6 +23,22 @@ void kLoadLinkData::AddData(std::string aPromoCampaign, std::string aPromoDefini
                             std::string aStoreCluster) {
   fData.push_back({std::move(aPromoCampaign), std::move(aPromoDefinition), std::move(aChannel),
                    std::move(aStoreCluster)});
+}
+
+size_t kLoadLinkData::MergeDuplicates() {
+  std::set<std::tuple<std::string_view, std::string_view, std::string_view, std::string_view>> lSeen;
+  std::vector<kLoadLinkDataDTO> lKept;
+  lKept.reserve(fData.size());  // never reallocated: the set views the codes of its records
+  for (kLoadLinkDataDTO& lLink : fData) {
+    const kLoadLinkDataDTO& lKeptLink = lKept.emplace_back(std::move(lLink));
+    if (!lSeen.emplace(lKeptLink.fPromoCampaign, lKeptLink.fPromoDefinition, lKeptLink.fChannel,
+                       lKeptLink.fStoreCluster)
+             .second)
+      lKept.pop_back();
+  }
+  const size_t lDropped = fData.size() - lKept.size();
+  fData = std::move(lKept);
+  return lDropped;
 }
 
 std::string kLoadLinkData::ToString() const {

@@ -16,6 +16,9 @@ class kLoadLinkData {
                std::string aStoreCluster);
   const std::vector<kLoadLinkDataDTO>& Data() const { return fData; }
   void SetData(std::vector<kLoadLinkDataDTO> aData) { fData = std::move(aData); }
+  // Drops every record equal in its four codes to an earlier one, keeping the first in its place:
+  // a link listed twice offers the definition once. Answers how many were dropped.
+  size_t MergeDuplicates();
 
   // The file text. Values are JSON-escaped, so a code holding a quote or a backslash reads back the
   // same; an empty list gives {"data":[]}.

@@ -144,6 +144,15 @@ void kPromoLoader::LogElapsed(const std::string& aText) {
   ProcessInfoMessage(lIndentation + aText + " " + std::to_string(Application().StopTimer()) + " ms");
 }
 
+void kPromoLoader::ReportMergedLinks(size_t aDuplicates) {
+  if (aDuplicates > 0)
+    ProcessInfoMessage("LoadLinks " + std::to_string(aDuplicates) + " duplicate link rows merged");
+}
+
+int64_t kPromoLoader::Attempts() const { return int64_t{fNrRetry} + 1; }
+
+bool kPromoLoader::RetriesStopped() const { return fStopRetrying && fStopRetrying(); }
+
 kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   FetchResult lResult;
   bool lAnswered = false;
@@ -151,7 +160,7 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
   if (fUseCacheFiles) {
     ProcessInfoMessage(aPlan.fUseCacheLine);
   } else {
-    for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
+    for (int64_t lAttempt = 1; lAttempt <= Attempts() && !lAnswered; ++lAttempt) {
       std::string lMessage;
       // An answer without a column the request reads is a failed attempt, so the cache file still counts.
       try {
@@ -160,7 +169,9 @@ kPromoLoader::FetchResult kPromoLoader::Fetch(const FetchPlan& aPlan) {
         lAnswered = false;
         lMessage = e.what();
       }
-      if (!lAnswered) ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
+      if (lAnswered) break;
+      ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
+      if (RetriesStopped()) break;
     }
   }
   if (lAnswered) {
@@ -252,7 +263,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
     if (fUseCacheFiles) {
       ProcessInfoMessage("LoadLinks UseCacheFiles = true");
     } else {
-      for (int32_t lAttempt = 1; lAttempt <= fNrRetry + 1 && !lAnswered; ++lAttempt) {
+      for (int64_t lAttempt = 1; lAttempt <= Attempts() && !lAnswered; ++lAttempt) {
         std::unique_ptr<tZR_ViewTable> lRows;
         std::string lMessage;
         {
@@ -262,6 +273,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
         }
         if (!lAnswered) {
           ProcessError("LoadLinks Attempt " + std::to_string(lAttempt) + " : " + lMessage);
+          if (RetriesStopped()) break;
           continue;
         }
         for (lRows->First(); !lRows->Eof(); lRows->Next()) {
@@ -273,6 +285,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
 
     if (lAnswered) {
       lFromMorbelin = true;
+      ReportMergedLinks(lLinks.MergeDuplicates());
       fFilesCache->Write(kLinkFile, lLinks.ToString());
       ProcessInfoMessage("LoadLinks file kPromoLink.json SAVED => Nr Records [" +
                          std::to_string(lLinks.Data().size()) + "]");
@@ -310,6 +323,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
       }
       if (lFound) {
         lFromCacheFile = true;
+        ReportMergedLinks(lLinks.MergeDuplicates());
         ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Nr Records [" +
                            std::to_string(lLinks.Data().size()) + "]");
         lResult = true;

@@ -79,6 +79,9 @@ class kPromoLoader {
   // Extra attempts per platform request: each request is tried NrRetry + 1 times. Default 0.
   int32_t NrRetry() const { return fNrRetry; }
   void SetNrRetry(int32_t aValue) { fNrRetry = aValue; }
+  // Asked after each failed attempt of a load; true (the load's deadline has passed, or the load was
+  // cancelled) ends the attempts of that request at once. None: every attempt is made.
+  void SetStopRetrying(std::function<bool()> aStopRetrying) { fStopRetrying = std::move(aStopRetrying); }
   bool SaveClusterCacheToFile() const { return fSaveClusterCacheToFile; }
   void SetSaveClusterCacheToFile(bool aValue) { fSaveClusterCacheToFile = aValue; }
   // Created empty; carried for the owner.
@@ -269,6 +272,11 @@ class kPromoLoader {
   static std::string Payload(FetchPayload aPayload, const std::string& aText);
   static std::string SourceText(const FetchResult& aSource);
   FetchResult Fetch(const FetchPlan& aPlan);
+  // One line for all the link rows that repeated an earlier one.
+  void ReportMergedLinks(size_t aDuplicates);
+  // NrRetry + 1, counted wide enough for any NrRetry.
+  int64_t Attempts() const;
+  bool RetriesStopped() const;
   // The log lines of a product or store cluster fetch, whose cache file holds one delimited line.
   static FetchPlan CodeListPlan(const std::string& aOperation, const std::string& aCode,
                                 const std::string& aIndentation, const std::string& aFile);
@@ -298,6 +306,7 @@ class kPromoLoader {
   bool fEnablePromoChoices = false;
   int32_t fNrPastDaysLoaded = 0;
   int32_t fNrRetry = 0;
+  std::function<bool()> fStopRetrying;
   bool fSaveClusterCacheToFile = false;
   std::vector<std::string> fStores;
   bool fLoadTestPromo = false;

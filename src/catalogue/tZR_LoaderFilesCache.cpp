@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "base/DurableFile.h"
 #include "base/TextUtils.h"
 #include "base/Utf8Path.h"
 #include "base/WholeFile.h"
@@ -46,6 +47,51 @@ fs::path OldPath(const fs::path& aFinal) {
   fs::path lOld = aFinal;
   lOld += ".old";
   return lOld;
+}
+
+tZR_LoaderFilesCache::SwapStepObserver& StepObserver() {
+  static tZR_LoaderFilesCache::SwapStepObserver sObserver;
+  return sObserver;
+}
+
+void Reached(tZR_LoaderFilesCache::tSwapStep aStep) {
+  if (StepObserver()) StepObserver()(aStep);
+}
+
+bool HoldsCatalogue(const fs::path& aDirectory) {
+  std::error_code lError;
+  return fs::is_regular_file(aDirectory / tZR_LoaderFilesCache::kLinkFileName, lError);
+}
+
+fs::path ParentOf(const fs::path& aPath) {
+  const fs::path lParent = fs::absolute(aPath).lexically_normal().parent_path();
+  return lParent.empty() ? fs::path(".") : lParent;
+}
+
+// Every file of aDirectory, then the directory itself; the name of what could not be synced, empty
+// when all was.
+std::string SyncDirectoryTree(const fs::path& aDirectory) {
+  std::error_code lError;
+  for (fs::recursive_directory_iterator lEntry(aDirectory, lError), lEnd; !lError && lEntry != lEnd;
+       lEntry.increment(lError)) {
+    if (lEntry->is_regular_file(lError) && !SyncToDisk(lEntry->path())) return PathToUtf8(lEntry->path());
+  }
+  if (lError) return PathToUtf8(aDirectory) + ": " + lError.message();
+  if (!SyncToDisk(aDirectory)) return PathToUtf8(aDirectory);
+  return {};
+}
+
+// The caller holds the swap lock.
+bool RestoreOld(const fs::path& aFinal) {
+  const fs::path lOld = OldPath(aFinal);
+  if (HoldsCatalogue(aFinal) || !HoldsCatalogue(lOld)) return false;
+  std::error_code lError;
+  fs::remove_all(aFinal, lError);
+  if (lError) return false;
+  fs::rename(lOld, aFinal, lError);
+  if (lError) return false;
+  SyncToDisk(ParentOf(aFinal));
+  return true;
 }
 
 // Whether aInner is aOuter or lies inside it; a temporary directory configured around the final one
@@ -135,18 +181,23 @@ tZR_LoaderFilesCache::tZR_LoaderFilesCache(std::string aDirectory, std::string a
   if (!aClusteFileCacheDirectory.empty()) SetClusteFileCacheDirectory(std::move(aClusteFileCacheDirectory));
 }
 
+void tZR_LoaderFilesCache::SetSwapStepObserver(SwapStepObserver aObserver) {
+  std::unique_lock lLock(SwapMutex());
+  StepObserver() = std::move(aObserver);
+}
+
+// A crash between the two renames of a swap leaves final.old as the last complete catalogue, and
+// final missing, or empty once something created it again. Beside a final directory that holds a
+// catalogue it stays: that one may turn out damaged, and the next complete swap removes it.
+bool tZR_LoaderFilesCache::RestoreInterruptedSwap(const std::string& aDirectory) {
+  if (aDirectory.empty()) return false;
+  std::unique_lock lLock(SwapMutex());
+  return RestoreOld(FinalPath(aDirectory));
+}
+
 void tZR_LoaderFilesCache::SetDirectory(std::string aValue) {
   fDirectory = std::move(aValue);
-  if (!fDirectory.empty()) {
-    // A crash between the two renames of a swap leaves only final.old: it is the last complete one.
-    // Beside a final directory it stays: that one may turn out damaged, and the next complete swap
-    // removes it.
-    std::unique_lock lLock(SwapMutex());
-    const fs::path lFinal = FinalPath(fDirectory);
-    const fs::path lOld = OldPath(lFinal);
-    std::error_code lError;
-    if (fs::exists(lOld, lError) && !fs::exists(lFinal, lError)) fs::rename(lOld, lFinal, lError);
-  }
+  RestoreInterruptedSwap(fDirectory);
   CreateDirectory(fDirectory);
 }
 
@@ -154,6 +205,7 @@ void tZR_LoaderFilesCache::SetTempDirectory(std::string aValue) {
   fTempDirectory = std::move(aValue);
   fTempActive = !fTempDirectory.empty();
   fUnsavedFiles = 0;
+  fTempSynced = false;
   CreateDirectory(fTempDirectory);
 }
 
@@ -181,6 +233,7 @@ bool tZR_LoaderFilesCache::Write(std::string_view aFileName, std::string_view aM
   }
   const std::string& lDirectory = fTempActive ? fTempDirectory : fDirectory;
   const std::string lPath = PathToUtf8(FilePath(lDirectory, aFileName));
+  if (fTempActive) fTempSynced = false;
   if (WriteWithRetries(lPath, aMessage)) return true;
   if (fTempActive) {
     ++fUnsavedFiles;
@@ -228,12 +281,24 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
   const fs::path lFinal = FinalPath(fDirectory);
   const fs::path lOld = OldPath(lFinal);
   const fs::path lTemp = Utf8Path(fTempDirectory);
+  const fs::path lParent = ParentOf(lFinal);
+  // The new files are on the disk before a rename can make them the catalogue.
+  if (!fTempSynced) {
+    const std::string lUnsynced = SyncDirectoryTree(lTemp);
+    if (!lUnsynced.empty()) return "cannot write [" + lUnsynced + "] to the disk";
+  }
+  Reached(tSwapStep::TempSynced);
+  // The old copy goes only while the final directory holds a catalogue of its own.
+  RestoreOld(lFinal);
+  if (HoldsCatalogue(OldPath(lFinal)) && !HoldsCatalogue(lFinal)) return "cannot put back [" + PathToUtf8(lOld) + "]";
   std::error_code lError;
   fs::remove_all(lOld, lError);
   const bool lHadFinal = fs::exists(lFinal, lError);
   if (lHadFinal) {
     fs::rename(lFinal, lOld, lError);
     if (lError) return lError.message();
+    SyncToDisk(lParent);
+    Reached(tSwapStep::FinalMovedToOld);
   }
   fs::rename(lTemp, lFinal, lError);
   if (lError) {
@@ -241,7 +306,14 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
     if (lHadFinal) fs::rename(lOld, lFinal, lError);
     return lReason;
   }
-  fs::remove_all(lOld, lError);
+  // The new catalogue stands under its name on the disk before the old one is deleted.
+  SyncToDisk(lParent);
+  SyncToDisk(ParentOf(lTemp));
+  Reached(tSwapStep::TempMovedToFinal);
+  if (lHadFinal) {
+    fs::remove_all(lOld, lError);
+    Reached(tSwapStep::OldDeleted);
+  }
   return {};
 }
 
@@ -265,6 +337,12 @@ bool tZR_LoaderFilesCache::MoveFromTempToFinal() {
   }
   fTempActive = false;
   return true;
+}
+
+bool tZR_LoaderFilesCache::SyncTempDirectory() {
+  if (!fTempActive) return false;
+  fTempSynced = SyncDirectoryTree(Utf8Path(fTempDirectory)).empty();
+  return fTempSynced;
 }
 
 void tZR_LoaderFilesCache::RemoveTempDirectory() {

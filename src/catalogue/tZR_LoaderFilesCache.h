@@ -34,6 +34,19 @@ class tZR_LoaderFilesCache {
   static constexpr int kWriteAttempts = 10;
   static constexpr const char* kClusterCacheFileName = "ClusterCache.txt";
   static constexpr const char* kWSSCacheFileName = "kWSSManager_Url.txt";
+  // Written by every load; a directory without it holds no catalogue.
+  static constexpr const char* kLinkFileName = "kPromoLink.json";
+
+  // The moments of a swap after which a crash leaves a state of its own on the disk.
+  enum class tSwapStep { TempSynced, FinalMovedToOld, TempMovedToFinal, OldDeleted };
+  // Called after each step of every swap, under the swap's lock: tests stop the process there.
+  using SwapStepObserver = std::function<void(tSwapStep)>;
+  static void SetSwapStepObserver(SwapStepObserver aObserver);
+
+  // Puts back the catalogue of aDirectory + ".old" when aDirectory is missing or holds no catalogue:
+  // what a crash between the renames of a swap leaves. Call before anything creates aDirectory. True
+  // when it was put back.
+  static bool RestoreInterruptedSwap(const std::string& aDirectory);
 
   // An empty aTempDirectory or aClusteFileCacheDirectory is neither stored nor created. aWriteFile
   // replaces the file system's writer (tests); null writes real files.
@@ -43,7 +56,7 @@ class tZR_LoaderFilesCache {
   tZR_LoaderFilesCache& operator=(const tZR_LoaderFilesCache&) = delete;
 
   // Each setter stores the text and creates the directory with its missing parents. Setting the final
-  // directory also finishes a swap that a crash interrupted (see MoveFromTempToFinal).
+  // directory also finishes a swap that a crash interrupted (RestoreInterruptedSwap).
   const std::string& Directory() const { return fDirectory; }
   void SetDirectory(std::string aValue);
   const std::string& TempDirectory() const { return fTempDirectory; }
@@ -74,12 +87,20 @@ class tZR_LoaderFilesCache {
   // Files of this load that the temporary directory lacks because they could not be written.
   size_t UnsavedFiles() const { return fUnsavedFiles; }
 
-  // Makes the temporary directory the final one by renames: final -> final.old, temporary -> final,
-  // then final.old is deleted. A temporary directory that lacks a file, or a rename that fails, leaves
+  // Makes the temporary directory the final one by renames: its files and itself are synced to disk,
+  // then final -> final.old, temporary -> final (each rename synced in its parent directory), and only
+  // then final.old is deleted. So a crash or power cut at any moment leaves a complete catalogue under
+  // one of the two names. A temporary directory that lacks a file, a sync or a rename that fails, leaves
   // the final directory as it was (the old one is put back when the new one cannot take its place);
   // the error is reported and the temporary directory deleted. A crash between the two renames is
-  // finished by the next SetDirectory. True when the final directory now holds the new catalogue.
+  // finished by RestoreInterruptedSwap at the next start. True when the final directory now holds the
+  // new catalogue.
   bool MoveFromTempToFinal();
+  // Syncs every file of the temporary directory to disk, so that MoveFromTempToFinal, which the host
+  // calls under its exclusive lock, has only the renames left to sync. A write into the temporary
+  // directory afterwards makes the swap sync it again. False when a file could not be synced
+  // (the swap then tries again and refuses on failure).
+  bool SyncTempDirectory();
   // Deletes the temporary directory with everything in it; failures are not reported.
   void RemoveTempDirectory();
 
@@ -96,6 +117,7 @@ class tZR_LoaderFilesCache {
   std::string fClusteFileCacheDirectory;
   bool fTempActive = false;  // writes go to fTempDirectory
   size_t fUnsavedFiles = 0;  // files of fTempDirectory not written; it must not become the final one
+  bool fTempSynced = false;  // every file of fTempDirectory is on the disk
   FileWriter fWriteFile;
   ErrorReporter fOnError;
 };

@@ -8,6 +8,7 @@
 #include "engine/kCustomerPriceAnalyzer.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSub2Item.h"
+#include "engine/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -29,6 +30,10 @@ int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
     fLoader->LogElapsed("[" + aDocument.fId + "] GetCustomerPrices Completed");
     return lElapsed;
   }
+  // Every product of every candidate asks the same questions of the lines: one index answers them,
+  // so that a request costs in proportion to its products, not to their square.
+  tEvaluationLines lLines(*this, aDocument.fLines);
+  const tEvaluationLinesScope lLinesScope(aDocument, lLines);
   // A failure (a platform look-up that raises) ends the evaluation; the discounts given so far are answered.
   try {
     std::string lPromoCouponUsed;

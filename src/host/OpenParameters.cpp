@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include <stdexcept>
+#include <utility>
 
 #include "base/TextUtils.h"
 
@@ -89,9 +90,20 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
       throw std::runtime_error("LogDirectoryMaxSizeMB '" + lResult.fLogDirectoryMaxSizeMB +
                                "' is not a number of megabytes: at least 1");
   }
+  for (auto [lKey, lValue] : {std::pair{"PlatformAnswerMaxSizeMB", &lResult.fPlatformAnswerMaxSizeMBValue},
+                              std::pair{"LoadMaxSizeMB", &lResult.fLoadMaxSizeMBValue}}) {
+    const std::string lText = KeyText(lParameters, lKey);
+    if (lText.empty()) continue;
+    *lValue = StrToIntOrThrow(lText);
+    if (*lValue < 1)
+      throw std::runtime_error(std::string(lKey) + " '" + lText + "' is not a number of megabytes: at least 1");
+  }
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
   lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);
+  if (lResult.fNrRetryValue > OpenParameters::kMaxNrRetry)
+    throw std::runtime_error("NrRetry '" + lResult.fNrRetry + "' is too large: each request is tried NrRetry + 1 times, so " +
+                             "NrRetry is at most " + std::to_string(OpenParameters::kMaxNrRetry));
   return lResult;
 }
 

@@ -42,7 +42,11 @@ struct OpenParameters {
   std::string fLogDirectoryMaxSizeMB;
   std::string fEngineTrace;
 
-  // Converted at reading; a text that is not an integer fails OPEN.
+  // Each request is tried NrRetry + 1 times, which must stay a signed 32-bit count.
+  static constexpr int32_t kMaxNrRetry = 2147483646;
+
+  // Converted at reading; a text that is not an integer fails OPEN, and so does an NrRetry above
+  // kMaxNrRetry.
   int32_t fNrPastDaysLoadedValue = 0;
   int32_t fNrRetryValue = 0;
   int32_t fStartReloadDelaySec = 3600;  // 3600 when absent or empty
@@ -65,6 +69,12 @@ struct OpenParameters {
   // Most megabytes the log files of each log directory may hold together: 1024 when absent or empty;
   // at least 1.
   int32_t fLogDirectoryMaxSizeMBValue = 1024;
+  // PlatformAnswerMaxSizeMB: one answer of the platform larger than this is refused as a malformed
+  // one: 256 when absent or empty; at least 1.
+  int32_t fPlatformAnswerMaxSizeMBValue = 256;
+  // LoadMaxSizeMB: the answers of one catalogue load together; past it the load fails. 4096 when
+  // absent or empty; at least 1.
+  int32_t fLoadMaxSizeMBValue = 4096;
   // How much of each evaluation the instance log shows: full when absent or empty.
   tkEngineTrace fEngineTraceValue = tkEngineTrace::et_full;
 };
@@ -73,10 +83,11 @@ struct OpenParameters {
 // stand anywhere among the children; the first element of a name counts. An empty required element
 // is accepted as the empty text. Throws when the text is not well-formed, the Parameters child or a
 // required key is missing, StartReloadDelaySec, CartLineRowSplitMaxLines, LoadConfigTimeoutSec,
-// LookupTimeoutSec, LookupBackOffSec or LogDirectoryMaxSizeMB (when not empty), NrPastDaysLoaded or NrRetry
-// (also when absent) is not an integer ("'<text>' is not a valid integer value"), or
-// CartLineRowSplitMaxLines, LoadConfigTimeoutSec, LookupTimeoutSec, LookupBackOffSec or
-// LogDirectoryMaxSizeMB is below 1, or EngineTrace is not empty, full, decisions or off.
+// LookupTimeoutSec, LookupBackOffSec, LogDirectoryMaxSizeMB, PlatformAnswerMaxSizeMB or LoadMaxSizeMB (when not
+// empty), NrPastDaysLoaded or NrRetry (also when absent) is not an integer ("'<text>' is not a valid integer
+// value"), or CartLineRowSplitMaxLines, LoadConfigTimeoutSec, LookupTimeoutSec, LookupBackOffSec,
+// LogDirectoryMaxSizeMB, PlatformAnswerMaxSizeMB or LoadMaxSizeMB is below 1, or EngineTrace is not empty, full,
+// decisions or off.
 OpenParameters ReadOpenParameters(std::string_view aXml);
 
 // A switch: on only for exactly "1".

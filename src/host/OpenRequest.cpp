@@ -20,6 +20,7 @@
 #include "host/WSSManagerStart.h"
 #include "host/kIN_PROMOE.h"
 #include "host/tBackgroundTasks.h"
+#include "host/tInstanceTempDirectories.h"
 #include "host/tPENotifyData.h"
 
 namespace promoe {
@@ -27,6 +28,7 @@ namespace promoe {
 namespace {
 
 constexpr const char* kFilesCacheDirectory = "PEFilesCache";
+constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
 constexpr const char* kLinkFileName = "kPromoLink.json";
 
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
@@ -59,6 +61,17 @@ std::string CacheDisableReason() {
   if (!std::filesystem::exists(std::filesystem::path(kFilesCacheDirectory) / kLinkFileName, lIgnored))
     return "kPromoLink.json not found";
   return std::string();
+}
+
+// What a process killed in the middle of its work left: a swap cut between its renames, which only
+// the old copy of the catalogue survived, and the temporary copies of its loads. Runs before the
+// cache choice, and before any instance creates an empty PEFilesCache.
+void RepairAfterCrash() {
+  if (tZR_LoaderFilesCache::RestoreInterruptedSwap(kFilesCacheDirectory))
+    LogApplication("                  PEFilesCache restored from PEFilesCache.old, left by an interrupted swap");
+  for (const std::string& lName : tInstanceTempDirectories::SweepLeftovers(kTempFilesCacheDirectory))
+    LogApplication("                  Leftover temporary cache copy [" + std::string(kTempFilesCacheDirectory) + "/" +
+                   lName + "] removed");
 }
 
 void RemoveTempCacheFiles(kIN_PROMOE& aInstance) {
@@ -96,6 +109,7 @@ struct tOpenOutcome {
 // Builds a new instance and loads its catalogue, from the cache files when they look usable,
 // falling back to the platform when they are not. The instance is not published yet.
 std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, tOpenOutcome& aOutcome) {
+  RepairAfterCrash();
   const std::string lDisableReason = CacheDisableReason();
   aOutcome.fUseCacheFiles = lDisableReason.empty();
   // A store listed twice throws here, before anything is published: the earlier instance stays.

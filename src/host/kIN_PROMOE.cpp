@@ -1,6 +1,8 @@
 #include "host/kIN_PROMOE.h"
 
+#include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <system_error>
 
@@ -10,6 +12,7 @@
 #include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
+#include "host/tInstanceTempDirectories.h"
 #include "host/tLoadDeadlineTransport.h"
 #include "platform/SystemHttpTransport.h"
 
@@ -100,15 +103,23 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
   LogStartLines(*fLogger, aParameters, aUseCacheFiles);
 
   const std::string lTempDirectory = std::string(kTempFilesCacheDirectory) + "/PE_Instance_" + fLogger->GuidText();
+  tInstanceTempDirectories::Register(lTempDirectory);
   std::filesystem::create_directories(lTempDirectory);
   fLoadConfigTimeoutSec = aParameters.fLoadConfigTimeoutSec;
   auto lTransport = std::make_unique<tLoadDeadlineTransport>(NewSystemHttpTransport());
   fTransport = lTransport.get();
+  fPlatformAnswerMaxSizeMB = aParameters.fPlatformAnswerMaxSizeMBValue;
+  fLoadMaxSizeMB = aParameters.fLoadMaxSizeMBValue;
+  // On a 32-bit system an answer is bounded by the address space anyway.
+  const uint64_t lAnswerMaxBytes = uint64_t{static_cast<uint32_t>(fPlatformAnswerMaxSizeMB)} << 20;
+  fTransport->SetAnswerBounds(static_cast<size_t>(std::min<uint64_t>(lAnswerMaxBytes, SIZE_MAX)),
+                              uint64_t{static_cast<uint32_t>(fLoadMaxSizeMB)} << 20);
   fEngine = std::make_unique<kPromoEngine>(kFilesCacheDirectory, lTempDirectory, kClusterFileCacheDirectory,
                                            IsSwitchOn(aParameters.fEnableMorbelinClientLog), aUseCacheFiles,
                                            std::move(lTransport));
   fEngine->SetLogger(fLogger.get());
   ApplyOptions(*fEngine, aParameters);
+  fEngine->Loader().SetStopRetrying([lTransport = fTransport] { return lTransport->LoadStopped(); });
   try {
     AddManagedStores(*fEngine, aParameters.fStore);
   } catch (...) {
@@ -150,6 +161,8 @@ std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
       static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(lLoader.LookupTimeout()).count());
   lParameters.fLookupBackOffSec =
       static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(lLoader.LookupBackOff()).count());
+  lParameters.fPlatformAnswerMaxSizeMBValue = fPlatformAnswerMaxSizeMB;
+  lParameters.fLoadMaxSizeMBValue = fLoadMaxSizeMB;
   return std::make_shared<kIN_PROMOE>(lParameters, false);
 }
 
@@ -164,14 +177,21 @@ bool kIN_PROMOE::LoadConfig() {
   }
   const bool lDeadlinePassed = fTransport->EndLoad();
   const bool lCancelled = fTransport->Cancelled();
-  if (!lDeadlinePassed && !lCancelled) return lLoaded;
+  const bool lBoundPassed = fTransport->LoadBoundPassed();
+  if (!lDeadlinePassed && !lCancelled && !lBoundPassed) {
+    // Here, before the swap takes the exclusive lock, the sales still go on.
+    if (lLoaded) fEngine->Loader().FilesCache().SyncTempDirectory();
+    return lLoaded;
+  }
   // Cluster and translation fetches do not mark the load as failed on their own; a load the
   // deadline cut short is incomplete wherever it was cut.
   fEngine->Loader().SetErrorOnLoadFromMorbelin(true);
   fLogger->Write(tZR_MessageType::let_error,
-                 lCancelled ? std::string("***** Load Config CANCELLED *****")
-                            : "***** Load Config DEADLINE of LoadConfigTimeoutSec [" +
-                                  std::to_string(fLoadConfigTimeoutSec) + "] sec PASSED *****");
+                 lCancelled      ? std::string("***** Load Config CANCELLED *****")
+                 : lBoundPassed  ? "***** Load Config answers past LoadMaxSizeMB [" + std::to_string(fLoadMaxSizeMB) +
+                                      "] MB REFUSED *****"
+                                 : "***** Load Config DEADLINE of LoadConfigTimeoutSec [" +
+                                      std::to_string(fLoadConfigTimeoutSec) + "] sec PASSED *****");
   return false;
 }
 

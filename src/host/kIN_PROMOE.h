@@ -30,8 +30,9 @@ class kIN_PROMOE {
   // environment, token, stores and switches, its own log GUID and so its own temporary directory.
   std::shared_ptr<kIN_PROMOE> DuplicateObj() const;
 
-  // The engine's LoadConfig within LoadConfigTimeoutSec. A request that the deadline, CancelLoad or
-  // the end of the process refused or cut fails the load as a platform that does not answer does:
+  // The engine's LoadConfig within LoadConfigTimeoutSec and LoadMaxSizeMB. A request that the
+  // deadline, the bound, CancelLoad or the end of the process refused or cut fails the load as a
+  // platform that does not answer does:
   // the loader's ErrorOnLoadFromMorbelin is set, and the answer is false.
   bool LoadConfig();
   // Ends the load in flight at once, its later requests included: for an instance nobody will swap
@@ -51,6 +52,8 @@ class kIN_PROMOE {
   std::unique_ptr<kPromoEngine> fEngine;
   tLoadDeadlineTransport* fTransport = nullptr;  // owned by the engine's platform client
   int32_t fLoadConfigTimeoutSec = OpenParameters::kDefaultLoadConfigTimeoutSec;
+  int32_t fPlatformAnswerMaxSizeMB = 0;
+  int32_t fLoadMaxSizeMB = 0;
 };
 
 }  // namespace promoe

@@ -20,13 +20,30 @@ std::string DeadlineText(std::chrono::seconds aLimit) {
   return "Load deadline of " + std::to_string(aLimit.count()) + " s passed";
 }
 
+std::string LoadBoundText(uint64_t aLoadMaxBytes) {
+  return "Answers of the load past " + std::to_string(aLoadMaxBytes) + " bytes refused";
+}
+
 }  // namespace
 
 tLoadDeadlineTransport::tLoadDeadlineTransport(std::unique_ptr<IHttpTransport> aTransport)
     : fTransport(std::move(aTransport)) {}
 
+void tLoadDeadlineTransport::SetAnswerBounds(size_t aAnswerMaxBytes, uint64_t aLoadMaxBytes) {
+  std::lock_guard lGuard(fLock);
+  fAnswerMaxBytes = aAnswerMaxBytes;
+  fLoadMaxBytes = aLoadMaxBytes;
+}
+
+bool tLoadDeadlineTransport::LoadBoundPassed() const {
+  std::lock_guard lGuard(fLock);
+  return fLoadBoundPassed;
+}
+
 void tLoadDeadlineTransport::BeginLoad(std::chrono::seconds aLimit) {
   std::lock_guard lGuard(fLock);
+  fLoadBytes = 0;
+  fLoadBoundPassed = false;
   fLimit = aLimit;
   fDeadline = Clock::now() + aLimit;
   fDeadlinePassed = false;
@@ -49,14 +66,30 @@ bool tLoadDeadlineTransport::Cancelled() const {
   return fCancelled;
 }
 
+bool tLoadDeadlineTransport::LoadStopped() const {
+  std::lock_guard lGuard(fLock);
+  return fDeadline && (fCancelled || fDeadlinePassed || fLoadBoundPassed || Clock::now() >= *fDeadline);
+}
+
 HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   HttpRequest lRequest = aRequest;
   bool lCut = false;
   std::chrono::seconds lLimit{0};
+  bool lLoadBoundCuts = false;
   {
     std::lock_guard lGuard(fLock);
+    lRequest.fMaxBodyBytes = fAnswerMaxBytes;
     if (fDeadline) {
       if (fCancelled) return Failure(kCancelledText);
+      if (fLoadBoundPassed || fLoadBytes >= fLoadMaxBytes) {
+        fLoadBoundPassed = true;
+        return Failure(LoadBoundText(fLoadMaxBytes));
+      }
+      const uint64_t lLoadLeft = fLoadMaxBytes - fLoadBytes;
+      if (lLoadLeft < lRequest.fMaxBodyBytes) {
+        lRequest.fMaxBodyBytes = static_cast<size_t>(lLoadLeft);
+        lLoadBoundCuts = true;
+      }
       lLimit = fLimit;
       const auto lLeft = std::chrono::duration_cast<std::chrono::milliseconds>(*fDeadline - Clock::now());
       if (lLeft.count() <= 0) {
@@ -70,10 +103,14 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   }
   lRequest.fAbort = [this, lOwnAbort = aRequest.fAbort] { return (lOwnAbort && lOwnAbort()) || MustAbort(); };
   HttpResponse lResponse = fTransport->Send(lRequest);
+  std::lock_guard lGuard(fLock);
+  if (fDeadline) fLoadBytes += lResponse.fBody.size();
   if (!lResponse.TransportFailed()) return lResponse;
 
-  std::lock_guard lGuard(fLock);
-  if (fDeadline && fCancelled) {
+  if (fDeadline && lLoadBoundCuts && lResponse.fErrorText == BodyTooLargeText(lRequest.fMaxBodyBytes)) {
+    fLoadBoundPassed = true;
+    lResponse.fErrorText = LoadBoundText(fLoadMaxBytes);
+  } else if (fDeadline && fCancelled) {
     lResponse.fErrorText = kCancelledText;
   } else if (lCut && fDeadline && Clock::now() + kDeadlineTolerance >= *fDeadline) {
     fDeadlinePassed = true;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,17 +27,28 @@ namespace promoe {
 // that serves never loses its look-ups to it. The end of the process ends a load in flight the same
 // way.
 //
+// Every answer is also bounded in size (SetAnswerBounds), and during a load the answers together: an
+// answer past either bound is refused as a transport failure, read no further than the bound, and
+// once the load's answers reach their bound its later requests fail at once, as past the deadline.
+//
 // Threads: the load and the transaction look-ups call Send; Cancel may come from any thread.
 class tLoadDeadlineTransport : public IHttpTransport {
  public:
   explicit tLoadDeadlineTransport(std::unique_ptr<IHttpTransport> aTransport);
 
+  // Most bytes of one answer, and of all the answers of one load.
+  void SetAnswerBounds(size_t aAnswerMaxBytes, uint64_t aLoadMaxBytes);
   void BeginLoad(std::chrono::seconds aLimit);
   // Answers whether the deadline refused or cut a request of the load.
   bool EndLoad();
   void Cancel();
   // Whether the load running, or the last one, was cancelled.
   bool Cancelled() const;
+  // Whether the answers of the load running, or of the last one, reached the load's bound.
+  bool LoadBoundPassed() const;
+  // During a load: whether its deadline or its bound has passed or it was cancelled, so that no
+  // further request of it can succeed. False outside a load.
+  bool LoadStopped() const;
 
   HttpResponse Send(const HttpRequest& aRequest) override;
 
@@ -50,6 +63,10 @@ class tLoadDeadlineTransport : public IHttpTransport {
   std::chrono::seconds fLimit{0};                                  // guarded by fLock
   bool fDeadlinePassed = false;                                    // guarded by fLock
   bool fCancelled = false;                                         // guarded by fLock
+  size_t fAnswerMaxBytes = std::numeric_limits<size_t>::max();     // guarded by fLock
+  uint64_t fLoadMaxBytes = std::numeric_limits<uint64_t>::max();   // guarded by fLock
+  uint64_t fLoadBytes = 0;                                         // answers of the load; guarded by fLock
+  bool fLoadBoundPassed = false;                                   // guarded by fLock
 };
 
 }  // namespace promoe

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
@@ -24,7 +25,14 @@ struct HttpRequest {
   // Asked during the exchange at least every 100 ms, whatever the peer does; true ends it at once as a
   // transport failure. Lets the owner of a request stop it when nobody wants it any more.
   std::function<bool()> fAbort;
+  // Most bytes of the answer's body read: past them the exchange ends as a transport failure with
+  // BodyTooLargeText, so a peer that sends without end cannot fill the memory.
+  size_t fMaxBodyBytes = std::numeric_limits<size_t>::max();
 };
+
+inline std::string BodyTooLargeText(size_t aMaxBodyBytes) {
+  return "Answer of more than " + std::to_string(aMaxBodyBytes) + " bytes refused";
+}
 
 struct HttpResponse {
   // HTTP status of the answer; 0 when no answer arrived (then fErrorText says why).

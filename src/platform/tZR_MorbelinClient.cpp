@@ -161,6 +161,7 @@ HttpResponse tZR_MorbelinClient::Send(const std::string& aMethod, const std::str
   lRequest.fTotalTimeout = fTotalTimeout;
   lRequest.fCaFile = fCaFile;
   lRequest.fAbort = fAbort;
+  lRequest.fMaxBodyBytes = kDefaultMaxAnswerBytes;
   try {
     HttpResponse lResponse = fTransport->Send(lRequest);
     if (!lResponse.TransportFailed() && lResponse.fStatus <= 0) lResponse.fErrorText = "No HTTP status received";

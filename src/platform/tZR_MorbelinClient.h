@@ -131,6 +131,9 @@ class tZR_MorbelinClient {
   // for a request nobody waits for any more (the process ends). None by default.
   void SetAbort(std::function<bool()> aAbort) { fAbort = std::move(aAbort); }
   static void SetDefaultTotalTimeout(std::chrono::milliseconds aValue);
+  // Most bytes of one answer this client reads; a larger one fails as a transport failure. The
+  // transport under an engine instance replaces it with the instance's own bound.
+  static constexpr size_t kDefaultMaxAnswerBytes = size_t{256} << 20;
 
   std::function<void()> OnBeginLogin;
   std::function<void()> OnEndLogin;

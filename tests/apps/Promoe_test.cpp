@@ -108,6 +108,8 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
       {Parameters("http://127.0.0.1:9", "", "Store"), "params.xml: Parameters key Store is missing"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<NrPastDaysLoaded>30<"), "<NrPastDaysLoaded>thirty<"),
        "params.xml:10:6: NrPastDaysLoaded: 'thirty' is not a valid integer value"},
+      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<NrRetry>[0-9]+<"), "<NrRetry>2147483647<"),
+       "params.xml:11:6: NrRetry: '2147483647' is too large"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<LoadConfigTimeoutSec>600<"), "<LoadConfigTimeoutSec>0<"),
        "LoadConfigTimeoutSec: '0' must be at least 1"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<EngineTrace>full<"), "<EngineTrace>verbose<"),

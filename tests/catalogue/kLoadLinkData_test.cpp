@@ -37,6 +37,25 @@ TEST(kLoadLinkData, RoundTripKeepsEveryValue) {
   EXPECT_EQ(Rows(lRead), kRows);
 }
 
+// A record is a duplicate only when all four codes repeat; the first of each stays in its place.
+TEST(kLoadLinkData, MergeDuplicatesKeepsTheFirstOfEachRecord) {
+  kLoadLinkData lLinks;
+  for (const auto& lRow : std::vector<std::vector<std::string>>{{"C1", "D1", "", "ALL"},
+                                                                 {"C2", "D1", "", "ALL"},
+                                                                 {"C1", "D1", "", "ALL"},
+                                                                 {"C1", "D1", "WEB", "ALL"},
+                                                                 {"C1", "D1", "", "ALL"},
+                                                                 {"a-code-longer-than-any-short-string", "D2", "", "ALL"},
+                                                                 {"a-code-longer-than-any-short-string", "D2", "", "ALL"}})
+    lLinks.AddData(lRow[0], lRow[1], lRow[2], lRow[3]);
+  EXPECT_EQ(lLinks.MergeDuplicates(), 3u);
+  EXPECT_EQ(Rows(lLinks), (std::vector<std::vector<std::string>>{{"C1", "D1", "", "ALL"},
+                                                                  {"C2", "D1", "", "ALL"},
+                                                                  {"C1", "D1", "WEB", "ALL"},
+                                                                  {"a-code-longer-than-any-short-string", "D2", "", "ALL"}}));
+  EXPECT_EQ(lLinks.MergeDuplicates(), 0u);
+}
+
 TEST(kLoadLinkData, LoadFromString) {
   struct Case {
     const char* name;

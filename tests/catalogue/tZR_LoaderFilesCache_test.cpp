@@ -156,6 +156,32 @@ TEST_F(LoaderFilesCacheTest, CrashBetweenTheRenamesIsRecovered) {
   EXPECT_FALSE(fs::exists(Final() + ".old"));
 }
 
+// The same crash after something made the final directory again: an empty final directory, or one
+// holding only look-up files, holds no catalogue, and the old one takes its place. A final directory
+// with a catalogue keeps it, and a start without any old copy is left alone.
+TEST_F(LoaderFilesCacheTest, AFinalDirectoryWithoutCatalogueBesideACompleteOldOneIsReplacedByIt) {
+  PutFile(fs::path(Final() + ".old") / "kPromoLink.json", "complete");
+  fs::create_directories(Final());
+  EXPECT_TRUE(tZR_LoaderFilesCache::RestoreInterruptedSwap(Final()));
+  EXPECT_EQ(FileBytes(fs::path(Final()) / "kPromoLink.json"), "complete");
+  EXPECT_FALSE(fs::exists(Final() + ".old"));
+
+  fs::rename(Final(), Final() + ".old");
+  PutFile(fs::path(Final()) / "kStore_Languages-S001.txt", "en");
+  tZR_LoaderFilesCache lCache(Final(), "", Static());
+  std::string lText;
+  ASSERT_TRUE(lCache.Read("kPromoLink.json", lText));
+  EXPECT_EQ(lText, "complete");
+
+  PutFile(fs::path(Final() + ".old") / "kPromoLink.json", "older");
+  EXPECT_FALSE(tZR_LoaderFilesCache::RestoreInterruptedSwap(Final()));
+  EXPECT_EQ(FileBytes(fs::path(Final()) / "kPromoLink.json"), "complete");
+  fs::remove_all(Final() + ".old");
+  fs::remove_all(Final());
+  EXPECT_FALSE(tZR_LoaderFilesCache::RestoreInterruptedSwap(Final()));
+  EXPECT_FALSE(fs::exists(Final()));
+}
+
 // A load whose temporary directory lacks a file never replaces the final directory: the failed file is
 // reported once, the load's later files are not even attempted, and the temporary copy goes.
 TEST_F(LoaderFilesCacheTest, AFileThatCannotBeWrittenKeepsTheLoadOutOfTheFinalDirectory) {

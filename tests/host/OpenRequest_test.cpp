@@ -45,6 +45,8 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
       {"Store missing", ParametersXml(WithoutKey(DefaultKeys(), "Store")), "Parameters key Store not found"},
       {"NrRetry not an integer", ParametersXml(WithKey(DefaultKeys(), "NrRetry", "abc")),
        "'abc' is not a valid integer value"},
+      {"NrRetry whose attempts overflow", ParametersXml(WithKey(DefaultKeys(), "NrRetry", "2147483647")),
+       "NrRetry '2147483647' is too large: each request is tried NrRetry + 1 times, so NrRetry is at most 2147483646"},
       {"NrPastDaysLoaded absent", ParametersXml(WithoutKey(DefaultKeys(), "NrPastDaysLoaded")),
        "'' is not a valid integer value"},
       {"NrPastDaysLoaded with a space", ParametersXml(WithKey(DefaultKeys(), "NrPastDaysLoaded", "3 0")),

@@ -208,6 +208,23 @@ TEST_F(OpenStartupTest, PlatformClientFilesLandUnderTheHostsLogFiles) {
   EXPECT_FALSE(std::filesystem::exists("PromoEngine"));
 }
 
+// Ten million retries of a request that fails at once end with the load's deadline: the attempt
+// that meets the deadline is the last one, and OPEN answers soon after it.
+TEST_F(OpenStartupTest, RetriesEndAtTheLoadDeadline) {
+  fSim->Fault("down", "kPromoLink");
+  const auto lStart = std::chrono::steady_clock::now();
+  const tCallResult lOpen =
+      Call(OPEN, ParametersXml(WithKey(WithKey(SampleKeys(), "NrRetry", "10000000"), "LoadConfigTimeoutSec", "1")));
+  EXPECT_EQ(lOpen.fReturnCode, -1);
+  EXPECT_LT(std::chrono::steady_clock::now() - lStart, std::chrono::seconds(5));
+
+  const std::string lLog = ReadInstanceLogs();
+  const size_t lDeadline = lLog.find(" : Load deadline of 1 s passed");
+  ASSERT_NE(lDeadline, std::string::npos);
+  EXPECT_EQ(lLog.find("LoadLinks Attempt ", lDeadline), std::string::npos);
+  EXPECT_TRUE(Contains(lLog, "***** Load Config DEADLINE of LoadConfigTimeoutSec [1] sec PASSED *****"));
+}
+
 TEST_F(OpenStartupTest, PlatformDownWithoutCacheAnswersBThenTheRetryGateCloses) {
   fSim->Fault("down", "kPromoLink");
   const tCallResult lFirst = Call(OPEN, ParametersXml(WithKey(SampleKeys(), "LoadOldCampaigns", "1")));

@@ -22,9 +22,22 @@ void EnsureCurlInitialized() {
 }
 
 
+struct BodySink {
+  HttpResponse& fResponse;
+  size_t fMaxBytes;
+  bool fTooLarge = false;
+};
+
+// Answering fewer bytes than given makes libcurl end the transfer with CURLE_WRITE_ERROR.
 size_t OnBody(char* aData, size_t aSize, size_t aCount, void* aUser) {
-  static_cast<HttpResponse*>(aUser)->fBody.append(aData, aSize * aCount);
-  return aSize * aCount;
+  auto* lSink = static_cast<BodySink*>(aUser);
+  const size_t lBytes = aSize * aCount;
+  if (lBytes > lSink->fMaxBytes - lSink->fResponse.fBody.size()) {
+    lSink->fTooLarge = true;
+    return 0;
+  }
+  lSink->fResponse.fBody.append(aData, lBytes);
+  return lBytes;
 }
 
 // The reason phrase comes from the last status line ("HTTP/1.1 404 Not Found"); HTTP/2 has none.
@@ -168,8 +181,9 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
     curl_easy_setopt(lCurl, CURLOPT_POSTFIELDS, aRequest.fBody.data());
     if (aRequest.fMethod != "POST") curl_easy_setopt(lCurl, CURLOPT_CUSTOMREQUEST, aRequest.fMethod.c_str());
   }
+  BodySink lBody{lResponse, aRequest.fMaxBodyBytes};
   curl_easy_setopt(lCurl, CURLOPT_WRITEFUNCTION, OnBody);
-  curl_easy_setopt(lCurl, CURLOPT_WRITEDATA, &lResponse);
+  curl_easy_setopt(lCurl, CURLOPT_WRITEDATA, &lBody);
   curl_easy_setopt(lCurl, CURLOPT_HEADERFUNCTION, OnHeader);
   curl_easy_setopt(lCurl, CURLOPT_HEADERDATA, &lResponse);
 
@@ -181,7 +195,9 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
   if (lResult != CURLE_OK) {
     lResponse.fStatus = 0;
     lResponse.fBody.clear();
-    lResponse.fErrorText = lErrorBuffer[0] ? lErrorBuffer : curl_easy_strerror(lResult);
+    lResponse.fErrorText = lBody.fTooLarge ? BodyTooLargeText(aRequest.fMaxBodyBytes)
+                           : lErrorBuffer[0]   ? lErrorBuffer
+                                               : curl_easy_strerror(lResult);
     return lResponse;
   }
   lResponse.fStatus = static_cast<int32_t>(lStatus);

@@ -37,12 +37,15 @@ class WinHttpTransport final : public IHttpTransport {
     const DWORD lError = Exchange(aRequest, lResponse);
     if (lError != ERROR_SUCCESS) {
       lResponse = HttpResponse();
-      lResponse.fErrorText = SystemErrorText(lError);
+      lResponse.fErrorText =
+          lError == kBodyTooLarge ? BodyTooLargeText(aRequest.fMaxBodyBytes) : SystemErrorText(lError);
     }
     return lResponse;
   }
 
  private:
+  static constexpr DWORD kBodyTooLarge = ERROR_FILE_TOO_LARGE;
+
   DWORD Exchange(const HttpRequest& aRequest, HttpResponse& aResponse) {
     if (!fSession) return ::GetLastError();
     const std::wstring lUrl = WideText(aRequest.fUrl);
@@ -111,6 +114,7 @@ class WinHttpTransport final : public IHttpTransport {
       if (!::WinHttpQueryDataAvailable(aRequestHandle, &lAvailable)) return ::GetLastError();
       if (lAvailable == 0) return ERROR_SUCCESS;
       const size_t lOld = aResponse.fBody.size();
+      if (lAvailable > aRequest.fMaxBodyBytes - lOld) return kBodyTooLarge;
       aResponse.fBody.resize(lOld + lAvailable);
       DWORD lRead = 0;
       if (!::WinHttpReadData(aRequestHandle, aResponse.fBody.data() + lOld, lAvailable, &lRead))
