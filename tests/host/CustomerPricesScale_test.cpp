@@ -14,9 +14,13 @@ using test::tCallResult;
 using test::WithKey;
 
 // The sample request of examples/requests with its three products repeated to aProducts, each with an
-// Id of its own: product n is the sample's product n % 3.
+// Id of its own: product n is the sample's product n % 3. The loyalty customer is one who has had the
+// welcome discount: its benefit on the whole request would otherwise, strictly not cumulative, leave the
+// copies after the first few nothing of their own.
 std::string RepeatedProducts(int aProducts) {
-  const std::string lSample = test::SampleRequestInput("customer_prices.xml");
+  std::string lSample = test::SampleRequestInput("customer_prices.xml");
+  const std::string kCustomer = "<Code>LC-0001234</Code>";
+  lSample.replace(lSample.find(kCustomer), kCustomer.size(), "<Code>LC-0004711</Code>");
   const size_t lFirst = lSample.find("<Product>");
   const size_t lEnd = lSample.find("</Products>");
   std::string lProducts[3];
