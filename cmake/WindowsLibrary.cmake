@@ -14,7 +14,12 @@ set_target_properties(ZRIN_PROMOE_10 PROPERTIES PREFIX "" IMPORT_PREFIX "")
 
 # A host written in C as the point-of-sale server is one: it loads the DLL by path and calls it by
 # ordinal (./run test-windows runs it under wine64).
-add_executable(c_host ${PROJECT_SOURCE_DIR}/tests/host/windows/CHost.c)
-target_link_libraries(c_host PRIVATE oleaut32)
-target_link_options(c_host PRIVATE -municode)
-add_dependencies(c_host ZRIN_PROMOE_10)
+# exit_host makes the calls its command line names and returns from main with the library loaded.
+set(host_dir ${PROJECT_SOURCE_DIR}/tests/host/windows)
+add_executable(c_host ${host_dir}/CHost.c ${host_dir}/HostCalls.c)
+add_executable(exit_host ${host_dir}/ExitHost.c ${host_dir}/HostCalls.c)
+foreach(host c_host exit_host)
+  target_link_libraries(${host} PRIVATE oleaut32)
+  target_link_options(${host} PRIVATE -municode)
+  add_dependencies(${host} ZRIN_PROMOE_10)
+endforeach()

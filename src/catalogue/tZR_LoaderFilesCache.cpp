@@ -11,6 +11,7 @@
 
 #include "base/TextUtils.h"
 #include "base/Utf8Path.h"
+#include "base/tProcessObject.h"
 #include "base/WholeFile.h"
 
 namespace promoe {
@@ -23,8 +24,8 @@ constexpr auto kRetryPause = std::chrono::milliseconds(50);
 
 // Held exclusively while a final directory is swapped, shared while a file is read from one.
 std::shared_mutex& SwapMutex() {
-  static std::shared_mutex sMutex;
-  return sMutex;
+  static tProcessObject<std::shared_mutex> sMutex;
+  return *sMutex;
 }
 
 void CreateDirectory(const std::string& aDirectory) {
