@@ -129,16 +129,22 @@ sed -i -e '/"code": "WEEKEND-FRUIT-15"/,/"percentage": 15/{s/"percentage": 15/"p
 
 source "$ROOT/tools/windows-exit-tests.sh"
 
+part_times=
+timed() { # label, command...: runs the command and notes its seconds
+  local label=$1 start=$SECONDS; shift
+  "$@"
+  part_times+=" $label $((SECONDS - start))"
+}
 for arch in "${ARCHES[@]}"; do
   dir=$WORK/windows-$arch
   mkdir -p "$dir"
   sim_params "$dir/params.xml"
   cp "$ROOT"/examples/baskets/*.xml "$dir/"
-  start=$SECONDS
-  test_programs "$arch"
-  c_host "$arch" "$dir"
-  same_answers "$arch" "$dir"
-  push_reload "$arch" "$dir"
-  exit_tests "$(build_of "$arch")" "$(wine_of "$arch")" "$arch"
-  echo "== $arch: $((SECONDS - start)) s"
+  start=$SECONDS part_times=
+  timed programs test_programs "$arch"
+  timed c-host c_host "$arch" "$dir"
+  timed answers same_answers "$arch" "$dir"
+  timed push push_reload "$arch" "$dir"
+  timed exit exit_tests "$(build_of "$arch")" "$(wine_of "$arch")" "$arch"
+  echo "== $arch: $((SECONDS - start)) s (seconds of each part:$part_times)"
 done
