@@ -5,8 +5,8 @@
 # FreeLibrary at the end), promoe.exe whose APPLYPROMO answers on the sample baskets must equal the
 # Linux library's, both loading the catalogue from the Linux platform-sim, a push notification from
 # the simulator that reloads the library inside a running promoe.exe session, and hosts that return
-# from main after each kind of call and must end within seconds. Called by `./run test-windows`;
-# `test-windows.sh i686` or `x86_64` runs one architecture.
+# from main after each kind of call and must end within seconds. Called by `./run test-windows
+# [i686|x86_64]`, which names one architecture or none for both.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 LINUX=$ROOT/build/release
@@ -19,8 +19,13 @@ build_of() { echo "$ROOT/build/windows-$1"; }
 # Debian's loaders: wine for 32-bit programs (wine32:i386), wine64 for 64-bit ones.
 wine_of() { if [ "$1" = i686 ]; then echo /usr/lib/wine/wine; else echo /usr/lib/wine/wine64; fi; }
 
-"$ROOT/tests/host/windows/check_exports.sh" i686-w64-mingw32-objdump "$(build_of i686)/src/ZRIN_PROMOE_10.dll"
-"$ROOT/tests/host/windows/check_exports.sh" x86_64-w64-mingw32-objdump "$(build_of x86_64)/src/ZRIN_PROMOE_10.dll"
+for arch in "${ARCHES[@]}"; do
+  "$ROOT/tests/host/windows/check_exports.sh" "$arch-w64-mingw32-objdump" "$(build_of "$arch")/src/ZRIN_PROMOE_10.dll"
+done
+if [[ " ${ARCHES[*]} " == *" i686 "* ]]; then
+  i686-w64-mingw32-objdump -p "$(build_of i686)/src/ZRIN_PROMOE_10.dll" | grep -q 'large address aware' ||
+    { echo "the 32-bit DLL is not marked large-address-aware" >&2; exit 1; }
+fi
 
 rm -rf "$WORK"
 mkdir -p "$WORK/linux"
