@@ -46,13 +46,16 @@ parameters() { # StartReloadDelaySec
 
 run_host() { # directory, steps...: prints the host's memory lines
   local dir=$1; shift
-  mkdir -p "$dir"
-  cp "$BUILD/src/ZRIN_PROMOE_10.dll" "$BUILD/src/exit_host.exe" "$dir/"
-  parameters 86400 >"$dir/params.xml"
-  parameters 1 >"$dir/params-reload.xml"
+  prepare_host "$dir"
   (cd "$dir" && "$WINE" exit_host.exe ZRIN_PROMOE_10.dll "$@" >host.out 2>host.err) ||
     { echo "exit_host failed in $dir" >&2; tail -n 5 "$dir/host.out" "$dir/host.err" >&2; exit 1; }
   tr -d '\r' <"$dir/host.out" | grep -E '^== (memory|OPEN)'
+}
+prepare_host() { # directory
+  mkdir -p "$1"
+  cp "$BUILD/src/ZRIN_PROMOE_10.dll" "$BUILD/src/exit_host.exe" "$1/"
+  parameters 86400 >"$1/params.xml"
+  parameters 1 >"$1/params-reload.xml"
 }
 
 echo "== $N definitions: OPEN from the platform (makes the cache files)"
@@ -67,8 +70,15 @@ cp -r "$WORK/platform"/PEFilesCache* "$WORK/cache/"
 run_host "$WORK/cache" memory open=params.xml memory
 
 echo "== OPEN from the cache files, then the reload after the start beside it (swapped in)"
-mkdir -p "$WORK/reload"
-cp -r "$WORK/platform"/PEFilesCache* "$WORK/reload/"
-run_host "$WORK/reload" open=params-reload.xml memory "sleep=$(((load_seconds * 2 + 10) * 1000))" memory
-cat "$WORK/reload/LogFiles/PromoEngine"/kIN_PROMOE_*.log | grep -q "Replaced PE Instance" ||
-  { echo "the reload had not swapped its catalogue in" >&2; exit 1; }
+dir=$WORK/reload
+prepare_host "$dir"
+cp -r "$WORK/platform"/PEFilesCache* "$dir/"
+(cd "$dir" && exec "$WINE" exit_host.exe ZRIN_PROMOE_10.dll open=params-reload.xml memory await=swapped memory \
+  >host.out 2>host.err) &
+HOST_PID=$!
+swapped() { cat "$dir/LogFiles/PromoEngine"/kIN_PROMOE_*.log 2>/dev/null | grep -q "Replaced PE Instance"; }
+for _ in $(seq $((load_seconds * 30 + 600))); do swapped && break; sleep 0.1; done
+swapped || { echo "the reload did not swap its catalogue in" >&2; kill "$HOST_PID"; exit 1; }
+touch "$dir/swapped"
+wait "$HOST_PID" || { echo "exit_host failed in $dir" >&2; tail -n 5 "$dir/host.out" "$dir/host.err" >&2; exit 1; }
+tr -d '\r' <"$dir/host.out" | grep -E '^== (memory|OPEN)'

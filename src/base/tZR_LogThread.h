@@ -73,8 +73,8 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   std::atomic<bool> fTerminated{false};
 
   // Log thread only, but for WriteLeftLinesAtProcessEnd, which reads fInHand while fWriting holds.
-  std::vector<tZR_LogLines> fInHand;      // the lines taken off the queue
-  std::atomic<bool> fWriting{false};      // fInHand is being written
+  std::vector<tZR_LogLines> fInHand;        // the lines taken off the queue
+  std::atomic<bool> fWriting{false};        // fInHand is being written
   std::atomic<uint64_t> fCounterBefore{0};  // the file's Counter when that write began
   int64_t fDroppedLastReported = 0;
   uint32_t fLastDropReportTick = 0;

@@ -11,8 +11,8 @@
 
 #include "base/TextUtils.h"
 #include "base/Utf8Path.h"
-#include "base/tProcessObject.h"
 #include "base/WholeFile.h"
+#include "base/tProcessObject.h"
 
 namespace promoe {
 

@@ -3,9 +3,10 @@
    end whatever the library's threads are doing. Prints each answer and "== returning" last.
 
      exit_host DLL [version | open=PARAMETERS.xml | apply=BASKET.xml | reload | close | free | sleep=MS |
-                    memory]...
+                    await=FILE | memory]...
 
-   sleep lets the library's background work begin: a reload that RELOAD has only requested. memory
+   sleep lets the library's background work begin: a reload that RELOAD has only requested; await
+   waits until FILE exists, made by the caller once the background work has come far enough. memory
    prints the process's memory figures so far (bench/windows-memory.sh). */
 #include <stdio.h>
 #include <stdlib.h>
@@ -57,7 +58,7 @@ static void PrintMemory(void) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return Fail("usage: exit_host DLL [version|open=FILE|apply=FILE|reload|close|free|sleep=MS|memory]...");
+  if (argc < 2) return Fail("usage: exit_host DLL [version|open=FILE|apply=FILE|reload|close|free|sleep=MS|await=FILE|memory]...");
   HMODULE lLibrary = LoadLibraryW(argv[1]);
   if (!lLibrary) return Fail("LoadLibraryW failed");
   Export lByOrdinal[kOrdinalCount] = {0};
@@ -77,6 +78,8 @@ int wmain(int argc, wchar_t** argv) {
     else if ((lArgument = StepArgument(lStep, L"apply")))
       lFailed = CallWithFile(lByOrdinal[kApplyPromo], "APPLYPROMO", lArgument, TRUE);
     else if ((lArgument = StepArgument(lStep, L"sleep"))) Sleep((DWORD)wcstoul(lArgument, NULL, 10));
+    else if ((lArgument = StepArgument(lStep, L"await")))
+      while (GetFileAttributesW(lArgument) == INVALID_FILE_ATTRIBUTES) Sleep(100);
     else if (wcscmp(lStep, L"memory") == 0) PrintMemory();
     else lFailed = Fail("unknown step");
     if (lFailed) return 1;
