@@ -2,9 +2,12 @@
 # The 32-bit DLL's memory under 32-bit wine with a synthetic catalogue of one store that sees N
 # definitions (default 20,000), served by the Linux platform-sim: the working set (at its peak and
 # now) and the committed memory of a host process (exit_host) after it has loaded the library, after
-# an OPEN from the cache files, and after the reload that follows the start has loaded the catalogue
-# from the platform beside the instance serving and swapped it in (two catalogues at once). Called by
-# `./run bench-windows [N]`, which builds what it needs.
+# an OPEN from the cache files, after a second OPEN from them that loads beside the instance serving
+# before it takes its place, and after the reload that follows the start has loaded the catalogue
+# from the platform beside the instance serving and swapped it in (two catalogues at once, the
+# platform's answers besides; as long as the first load from the platform). Called by
+# `./run bench-windows [N]`, which builds what it needs; its own wine prefix lets the Windows tests
+# run meanwhile.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
 N=${1:-20000}
@@ -19,7 +22,7 @@ mkdir -p "$WORK"
 cd "$WORK"
 STORE=$("$LINUX/bench/promoe_bench" dataset "$WORK/dataset" "$N")
 
-export WINEPREFIX=$ROOT/build/wine WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
+export WINEPREFIX=$ROOT/build/wine-memory WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" WINEARCH=win64
 mkdir -p "$WINEPREFIX"
 "$WINESERVER" -k >/dev/null 2>&1 || true
 "$WINESERVER" -p >/dev/null 2>&1 || { echo "wineserver did not start" >&2; exit 1; }
@@ -68,6 +71,11 @@ echo "== OPEN from the cache files"
 mkdir -p "$WORK/cache"
 cp -r "$WORK/platform"/PEFilesCache* "$WORK/cache/"
 run_host "$WORK/cache" memory open=params.xml memory
+
+echo "== OPEN from the cache files twice: the second loads beside the first"
+mkdir -p "$WORK/twice"
+cp -r "$WORK/platform"/PEFilesCache* "$WORK/twice/"
+run_host "$WORK/twice" open=params.xml memory open=params.xml memory
 
 echo "== OPEN from the cache files, then the reload after the start beside it (swapped in)"
 dir=$WORK/reload
