@@ -84,7 +84,7 @@ cp -r "$WORK/platform"/PEFilesCache* "$dir/"
 (cd "$dir" && exec "$WINE" exit_host.exe ZRIN_PROMOE_10.dll open=params-reload.xml memory await=swapped memory \
   >host.out 2>host.err) &
 HOST_PID=$!
-swapped() { cat "$dir/LogFiles/PromoEngine"/kIN_PROMOE_*.log 2>/dev/null | grep -q "Replaced PE Instance"; }
+swapped() { grep -q -F "Replaced PE Instance" "$dir/LogFiles/PromoEngine"/kIN_PROMOE_*.log 2>/dev/null; }
 for _ in $(seq $((load_seconds * 30 + 600))); do swapped && break; sleep 0.1; done
 swapped || { echo "the reload did not swap its catalogue in" >&2; kill "$HOST_PID"; exit 1; }
 touch "$dir/swapped"

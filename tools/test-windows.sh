@@ -23,7 +23,7 @@ for arch in "${ARCHES[@]}"; do
   "$ROOT/tests/host/windows/check_exports.sh" "$arch-w64-mingw32-objdump" "$(build_of "$arch")/src/ZRIN_PROMOE_10.dll"
 done
 if [[ " ${ARCHES[*]} " == *" i686 "* ]]; then
-  i686-w64-mingw32-objdump -p "$(build_of i686)/src/ZRIN_PROMOE_10.dll" | grep -q 'large address aware' ||
+  grep -q 'large address aware' <<<"$(i686-w64-mingw32-objdump -p "$(build_of i686)/src/ZRIN_PROMOE_10.dll")" ||
     { echo "the 32-bit DLL is not marked large-address-aware" >&2; exit 1; }
 fi
 
@@ -81,7 +81,7 @@ c_host() { # arch, directory
   cp "$(build_of "$1")/src/ZRIN_PROMOE_10.dll" "$(build_of "$1")/src/c_host.exe" "$2/"
   (cd "$2" && timeout 120 "$(wine_of "$1")" c_host.exe ZRIN_PROMOE_10.dll params.xml $baskets >c_host.out) ||
     { echo "the C host failed" >&2; tail -20 "$2/c_host.out" >&2; return 1; }
-  tr -d '\r' <"$2/c_host.out" | grep -q '^== unloaded$' || { echo "the C host did not unload the library" >&2; return 1; }
+  grep -q -E $'^== unloaded\r?$' "$2/c_host.out" || { echo "the C host did not unload the library" >&2; return 1; }
 }
 
 # A basket without a delivery date gets the moment of its evaluation: those stamps are left out.

@@ -5,8 +5,8 @@
 
 EXIT_LIMIT=5
 
-# The lines of the basket's transaction in a log: the full trace of one APPLYPROMO.
-transaction_lines() { tr -d '\r' <"$1" | grep -c -F "[$2]" || true; }
+# The lines of a transaction in the instance logs of a directory: the full trace of one APPLYPROMO.
+transaction_lines() { cat "$1"/kIN_PROMOE_*.log | grep -c -F "[$2]" || true; }
 
 exit_case() { # build dir, wine, case dir, steps...: runs exit_host in the case's directory
   local build=$1 wine=$2 dir=$3; shift 3
@@ -17,7 +17,7 @@ exit_case() { # build dir, wine, case dir, steps...: runs exit_host in the case'
     echo "exit_host ${*:-(no call)} did not end within $EXIT_LIMIT s" >&2
     return 1
   fi
-  if [ "$rc" != 0 ] || ! tr -d '\r' <"$dir/host.out" | grep -q '^== returning$'; then
+  if [ "$rc" != 0 ] || ! grep -q -E $'^== returning\r?$' "$dir/host.out"; then
     echo "exit_host ${*:-(no call)} failed ($rc):" >&2
     tail -n 5 "$dir/host.out" "$dir/host.err" >&2
     return 1
@@ -25,11 +25,9 @@ exit_case() { # build dir, wine, case dir, steps...: runs exit_host in the case'
   echo "  ${dir##*/}: ended after $((SECONDS - start)) s"
 }
 
-# aPattern must be among the instance log's lines.
+# The text must be in one of the instance log's lines.
 instance_log_has() { # case dir, fixed text
-  local log
-  log=$(find "$1/LogFiles/PromoEngine" -name 'kIN_PROMOE_*.log' 2>/dev/null | head -1)
-  if [ -z "$log" ] || ! tr -d '\r' <"$log" | grep -q -F -- "$2"; then
+  if ! grep -q -F -- "$2" "$1/LogFiles/PromoEngine"/kIN_PROMOE_*.log 2>/dev/null; then
     echo "${1##*/}: the instance log lacks \"$2\"" >&2
     return 1
   fi
@@ -60,7 +58,7 @@ exit_tests() { # build dir, wine, name
   exit_case "$build" "$wine" "$base/no-call"
   exit_case "$build" "$wine" "$base/version" version
   exit_case "$build" "$wine" "$base/failed-open" open=params-down.xml
-  tr -d '\r' <"$base/failed-open/host.out" | grep -q '^== OPEN -1$' || { echo "the OPEN did not fail" >&2; return 1; }
+  grep -q -E $'^== OPEN -1\r?$' "$base/failed-open/host.out" || { echo "the OPEN did not fail" >&2; return 1; }
   instance_log_has "$base/failed-open" "Load Config FAILED"
   # The reload programmed after a start from the cache files sleeps for up to an hour.
   exit_case "$build" "$wine" "$base/cache-open" open=params.xml
@@ -69,8 +67,8 @@ exit_tests() { # build dir, wine, name
   exit_case "$build" "$wine" "$base/apply" open=params.xml apply=grocery.xml
   local id expected got
   id=$(tr -d '\r' <"$base/grocery.xml" | sed -n 's|.*<Id>\([^<]*\)</Id>.*|\1|p' | head -1)
-  expected=$(transaction_lines "$WORK/linux/LogFiles/PromoEngine"/kIN_PROMOE_*.log "$id")
-  got=$(transaction_lines "$base/apply/LogFiles/PromoEngine"/kIN_PROMOE_*.log "$id")
+  expected=$(transaction_lines "$WORK/linux/LogFiles/PromoEngine" "$id")
+  got=$(transaction_lines "$base/apply/LogFiles/PromoEngine" "$id")
   if [ "$got" != "$expected" ] || [ "$expected" = 0 ]; then
     echo "the instance log holds $got lines of the transaction, the Linux library's $expected" >&2
     return 1

@@ -12,7 +12,6 @@
 #include "base/TextUtils.h"
 #include "base/Utf8Path.h"
 #include "base/WholeFile.h"
-#include "base/tProcessObject.h"
 
 namespace promoe {
 
@@ -22,10 +21,13 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
 
-// Held exclusively while a final directory is swapped, shared while a file is read from one.
+// Held exclusively while a final directory is swapped, shared while a file is read from one. Never
+// destroyed: a background task still running at exit may take it after the static objects made
+// later than its first use are gone, and at process termination its destruction could wait on a
+// thread the system ended.
 std::shared_mutex& SwapMutex() {
-  static tProcessObject<std::shared_mutex> sMutex;
-  return *sMutex;
+  static std::shared_mutex& sMutex = *new std::shared_mutex;
+  return sMutex;
 }
 
 void CreateDirectory(const std::string& aDirectory) {

@@ -7,20 +7,20 @@ namespace promoe {
 
 namespace {
 
-// The objects whose destruction could wait on a thread of the library, or on a lock one held.
-tProcessObject<tWriterFirstSharedMutex> gPromoELockObject;
+// The instance is destroyed at exit or unload, and left to the system when the process terminates.
 tProcessObject<std::shared_ptr<kIN_PROMOE>> gPromoEObject;
-tProcessObject<std::shared_mutex> gReloadLockObject;
 
 }  // namespace
 
-tWriterFirstSharedMutex& gPromoELock = *gPromoELockObject;
+// The locks with condition variables are never destroyed: at process termination their destruction
+// could wait on a thread the system ended, and they hold nothing the system does not reclaim.
+tWriterFirstSharedMutex& gPromoELock = *new tWriterFirstSharedMutex;
 std::shared_ptr<kIN_PROMOE>& gPromoE = *gPromoEObject;
 
 std::mutex gOpenLock;
 DateTime LastMorbelinDownDateTime;
 
-std::shared_mutex& gReloadLock = *gReloadLockObject;
+std::shared_mutex& gReloadLock = *new std::shared_mutex;
 DateTime ProgrammedReloadDateTime;
 
 std::mutex gInstanceNameLock;
