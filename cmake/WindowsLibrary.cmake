@@ -18,14 +18,26 @@ file(CONFIGURE OUTPUT ${CMAKE_CURRENT_BINARY_DIR}/PromoeVersion.h CONTENT [[
 target_include_directories(ZRIN_PROMOE_10 PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_BINARY_DIR})
 target_link_libraries(ZRIN_PROMOE_10 PRIVATE oleaut32)
 target_link_options(ZRIN_PROMOE_10 PRIVATE -Wl,--enable-stdcall-fixup)
+# The code keeps no address in a signed or 32-bit integer, so the 32-bit DLL says it may live above
+# 2 GB. The loader reads that flag from the host's executable only: a host linked large-address-aware
+# gets up to 4 GB under 64-bit Windows, and the DLL's flag records that it is fit for such a host.
+if(CMAKE_SIZEOF_VOID_P EQUAL 4)
+  target_link_options(ZRIN_PROMOE_10 PRIVATE -Wl,--large-address-aware)
+endif()
 set_target_properties(ZRIN_PROMOE_10 PROPERTIES PREFIX "" IMPORT_PREFIX "")
 
 # A host written in C as the point-of-sale server is one: it loads the DLL by path and calls it by
-# ordinal (./run test-windows runs it under wine64).
-add_executable(c_host ${PROJECT_SOURCE_DIR}/tests/host/windows/CHost.c)
-target_link_libraries(c_host PRIVATE oleaut32)
-target_link_options(c_host PRIVATE -municode)
-add_dependencies(c_host ZRIN_PROMOE_10)
+# ordinal (./run test-windows runs it under wine). exit_host makes the calls its command line names
+# and returns from main with the library loaded.
+set(host_dir ${PROJECT_SOURCE_DIR}/tests/host/windows)
+add_executable(c_host ${host_dir}/CHost.c ${host_dir}/HostCalls.c)
+add_executable(exit_host ${host_dir}/ExitHost.c ${host_dir}/HostCalls.c)
+target_link_libraries(exit_host PRIVATE psapi)
+foreach(host c_host exit_host)
+  target_link_libraries(${host} PRIVATE oleaut32)
+  target_link_options(${host} PRIVATE -municode)
+  add_dependencies(${host} ZRIN_PROMOE_10)
+endforeach()
 
 include(${PROJECT_SOURCE_DIR}/cmake/WindowsImportLibraries.cmake)
 include(${PROJECT_SOURCE_DIR}/cmake/WindowsInstall.cmake)

@@ -24,4 +24,6 @@ std::optional<std::chrono::milliseconds> ThreadWaitBound() {
   return std::nullopt;
 }
 
+bool ProcessTerminating() { return gLibraryEnd.load() == tkLibraryEnd::le_ProcessExit; }
+
 }  // namespace promoe

@@ -20,5 +20,9 @@ inline constexpr std::chrono::milliseconds kUnloadWait{500};
 void SetLibraryEnd(tkLibraryEnd aEnd);
 // The bound on a wait for a thread now: none while running, kUnloadWait while unloading, zero at exit.
 std::optional<std::chrono::milliseconds> ThreadWaitBound();
+// Whether the process is terminating with the library loaded (le_ProcessExit): from then on the
+// library takes no lock, signals no condition variable and waits for nothing, since a thread the
+// system ended may have held any of them (tProcessObject).
+bool ProcessTerminating();
 
 }  // namespace promoe

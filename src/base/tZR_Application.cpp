@@ -2,6 +2,7 @@
 
 #include "base/HostInfo.h"
 #include "base/PathText.h"
+#include "base/tProcessObject.h"
 #include "base/tZR_LogWriter.h"
 
 namespace promoe {
@@ -145,8 +146,8 @@ tZR_Application& Application() {
     tZR_Application fApplication{GetHostDirectory(), GetHostName(), GetHostArguments(), VersionResources()};
     ~ProcessApplication() { fApplication.SetIsDLLFinalization(true); }
   };
-  static ProcessApplication lProcess;
-  return lProcess.fApplication;
+  static tProcessObject<ProcessApplication> lProcess;
+  return lProcess->fApplication;
 }
 
 }  // namespace promoe

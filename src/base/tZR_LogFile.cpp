@@ -154,4 +154,15 @@ void tZR_LogFile::WriteToFile(std::span<const std::string> aLines) {
 
 void tZR_LogFile::CloseIdle() { fFile.Close(); }
 
+bool tZR_LogFile::AppendDirectly(const std::string& aText) {
+  std::string lPath;
+  {
+    std::unique_lock lGuard(fNameLock, std::try_to_lock);
+    if (!lGuard.owns_lock()) return false;
+    lPath = fFileName;
+  }
+  AppendFile lFile;
+  return lFile.Open(lPath) && lFile.Append(aText) && lFile.Close();
+}
+
 }  // namespace promoe

@@ -66,6 +66,10 @@ class tZR_LogFile {
   void WriteToFile(std::span<const std::string> aLines);
   // Closes the file while no lines come, so that others may rename, move or delete it meanwhile.
   void CloseIdle();
+  // For the end of the process, once the log thread is gone, perhaps in the middle of a write:
+  // appends aText through a handle of its own, once, without rotation or retention. Writes nothing
+  // when another thread holds the name's lock. False when nothing was written.
+  bool AppendDirectly(const std::string& aText);
 
  private:
   // Writes the gathered lines; false when every attempt failed (they are then dropped).

@@ -53,6 +53,15 @@ tZR_LogLines tZR_LogQueue::TakeSpare() {
   return lSpare;
 }
 
+bool tZR_LogQueue::TryTakeAll(std::vector<tZR_LogLines>& aBatches) {
+  aBatches.clear();
+  std::unique_lock lGuard(fLock, std::try_to_lock);
+  if (!lGuard.owns_lock()) return false;
+  aBatches.swap(fBatches);
+  fLineCount = 0;
+  return true;
+}
+
 void tZR_LogQueue::ShutDown() {
   {
     std::lock_guard lGuard(fLock);

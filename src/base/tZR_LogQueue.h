@@ -48,6 +48,9 @@ class tZR_LogQueue {
   void Recycle(std::vector<tZR_LogLines>& aBatches);
   // An empty batch: a spare one, with its memory, when there is one.
   tZR_LogLines TakeSpare();
+  // Moves every queued batch into aBatches (which it clears first) without waiting for the lock:
+  // false, and nothing moved, when another thread holds it.
+  bool TryTakeAll(std::vector<tZR_LogLines>& aBatches);
   // Refuses further pushes and wakes every waiter; harmless a second time.
   void ShutDown();
   bool IsShutDown() const;

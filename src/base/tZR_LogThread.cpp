@@ -1,8 +1,8 @@
 #include "base/tZR_LogThread.h"
 
 #include <algorithm>
-#include <vector>
 
+#include "base/LogThreadRegistry.h"
 #include "base/ThreadWaits.h"
 #include "base/tZR_LogFile.h"
 
@@ -18,9 +18,11 @@ tZR_LogThread::tZR_LogThread(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHo
       fQueue(kQueueDepth, kPopWait),
       fFinishedSignal(fFinished.get_future()) {
   fLastDropReportTick = TickCount();
+  RegisterLogThread(*this);
 }
 
 tZR_LogThread::~tZR_LogThread() {
+  UnregisterLogThread(*this);
   fTerminated.store(true);
   fQueue.ShutDown();
   if (!fThread.joinable()) return;
@@ -61,18 +63,44 @@ void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
   fThread.join();
 }
 
+void tZR_LogThread::WriteLeftLinesAtProcessEnd() {
+  std::string lText;
+  const auto lAppend = [&lText](const tZR_LogLines& aBatch, uint64_t& aSkip) {
+    if (aSkip >= aBatch.Count()) {
+      aSkip -= aBatch.Count();
+      return;
+    }
+    const size_t lFrom = aBatch.Begin(static_cast<size_t>(aSkip));
+    lText.append(aBatch.Text(), lFrom, aBatch.End(aBatch.Count() - 1) - lFrom);
+    aSkip = 0;
+  };
+  if (fWriting.load()) {
+    uint64_t lWritten = fFile->Counter() - fCounterBefore.load();
+    for (const tZR_LogLines& lBatch : fInHand) lAppend(lBatch, lWritten);
+  }
+  std::vector<tZR_LogLines> lQueued;
+  if (fQueue.TryTakeAll(lQueued)) {
+    uint64_t lNone = 0;
+    for (const tZR_LogLines& lBatch : lQueued) lAppend(lBatch, lNone);
+  }
+  if (!lText.empty()) fFile->AppendDirectly(lText);
+}
+
 void tZR_LogThread::Execute() {
-  std::vector<tZR_LogLines> lBatches;
   for (;;) {
     if (fHooks.fBeforePop) fHooks.fBeforePop();
-    switch (fQueue.PopAll(lBatches)) {
+    switch (fQueue.PopAll(fInHand)) {
       case tkLogPopResult::lpr_Popped:
+        fCounterBefore.store(fFile->Counter());
+        fWriting.store(true);
+        if (fHooks.fBeforeWrite) fHooks.fBeforeWrite();
         // Queued lines are always drained, whatever the termination request says.
         try {
-          fFile->WriteToFile(lBatches);
+          fFile->WriteToFile(fInHand);
         } catch (...) {
         }
-        fQueue.Recycle(lBatches);
+        fWriting.store(false);
+        fQueue.Recycle(fInHand);
         ReportDrops();
         break;
       case tkLogPopResult::lpr_TimedOut:

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "base/tZR_LogQueue.h"
 #include "base/tZR_LogThreadHooks.h"
@@ -48,6 +49,11 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   // Shuts the queue down and asks the thread to end once every queued line is written. Waits for
   // that without limit, or at most aMaxWait, after which the thread is let go to finish alone.
   void Stop(std::optional<std::chrono::milliseconds> aMaxWait);
+  // At process termination, on the thread that ends the process, once the system has ended the log
+  // thread: appends to the file, directly, the lines the thread had taken but not yet written and
+  // those still queued (none when a thread the system ended holds the queue's lock). Lines of a
+  // write cut short are written again from the first line the file had not counted as written.
+  void WriteLeftLinesAtProcessEnd();
 
  private:
   tZR_LogThread(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks);
@@ -66,7 +72,10 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   std::atomic<int64_t> fDroppedTotal{0};
   std::atomic<bool> fTerminated{false};
 
-  // Log thread only.
+  // Log thread only, but for WriteLeftLinesAtProcessEnd, which reads fInHand while fWriting holds.
+  std::vector<tZR_LogLines> fInHand;        // the lines taken off the queue
+  std::atomic<bool> fWriting{false};        // fInHand is being written
+  std::atomic<uint64_t> fCounterBefore{0};  // the file's Counter when that write began
   int64_t fDroppedLastReported = 0;
   uint32_t fLastDropReportTick = 0;
 

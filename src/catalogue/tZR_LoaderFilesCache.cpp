@@ -22,9 +22,12 @@ namespace {
 
 constexpr auto kRetryPause = std::chrono::milliseconds(50);
 
-// Held exclusively while a final directory is swapped, shared while a file is read from one.
+// Held exclusively while a final directory is swapped, shared while a file is read from one. Never
+// destroyed: a background task still running at exit may take it after the static objects made
+// later than its first use are gone, and at process termination its destruction could wait on a
+// thread the system ended.
 std::shared_mutex& SwapMutex() {
-  static std::shared_mutex sMutex;
+  static std::shared_mutex& sMutex = *new std::shared_mutex;
   return sMutex;
 }
 

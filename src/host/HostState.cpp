@@ -1,16 +1,26 @@
 #include "host/HostState.h"
 
+#include "base/tProcessObject.h"
 #include "host/kIN_PROMOE.h"
 
 namespace promoe {
 
-tWriterFirstSharedMutex gPromoELock;
-std::shared_ptr<kIN_PROMOE> gPromoE;
+namespace {
+
+// The instance is destroyed at exit or unload, and left to the system when the process terminates.
+tProcessObject<std::shared_ptr<kIN_PROMOE>> gPromoEObject;
+
+}  // namespace
+
+// The locks with condition variables are never destroyed: at process termination their destruction
+// could wait on a thread the system ended, and they hold nothing the system does not reclaim.
+tWriterFirstSharedMutex& gPromoELock = *new tWriterFirstSharedMutex;
+std::shared_ptr<kIN_PROMOE>& gPromoE = *gPromoEObject;
 
 std::mutex gOpenLock;
 DateTime LastMorbelinDownDateTime;
 
-std::shared_mutex gReloadLock;
+std::shared_mutex& gReloadLock = *new std::shared_mutex;
 DateTime ProgrammedReloadDateTime;
 
 std::mutex gInstanceNameLock;

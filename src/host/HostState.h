@@ -31,13 +31,13 @@ class kIN_PROMOE;
 // gInstanceNameLock guards gInstanceName and gQEBPort, which the report threads read while OPEN may
 // set them.
 
-extern tWriterFirstSharedMutex gPromoELock;
-extern std::shared_ptr<kIN_PROMOE> gPromoE;  // none until the first OPEN
+extern tWriterFirstSharedMutex& gPromoELock;
+extern std::shared_ptr<kIN_PROMOE>& gPromoE;  // none until the first OPEN
 
 extern std::mutex gOpenLock;
 extern DateTime LastMorbelinDownDateTime;  // moment of the last failed load; 0 when fine
 
-extern std::shared_mutex gReloadLock;
+extern std::shared_mutex& gReloadLock;
 extern DateTime ProgrammedReloadDateTime;  // when the pending programmed reload is due; 0 when none
 
 extern std::mutex gInstanceNameLock;

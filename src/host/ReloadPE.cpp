@@ -9,6 +9,7 @@
 
 #include "base/DateTime.h"
 #include "base/SystemRandom.h"
+#include "base/tProcessObject.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "host/HostState.h"
@@ -40,7 +41,9 @@ int32_t RandomSeconds(int32_t aLimit) {
   return std::uniform_int_distribution<int32_t>(0, aLimit - 1)(lGenerator);
 }
 
-tReloadQueue gReloads;
+// Holds the instance of the reload that loads: left with it when the process terminates.
+tProcessObject<tReloadQueue> gReloadsObject;
+tReloadQueue& gReloads = *gReloadsObject;
 
 // Waits the random delay; false when the reload is to be dropped instead (cancelled by OPEN, or the
 // process ends).

@@ -6,6 +6,7 @@
 
 #include "base/Md5.h"
 #include "base/ThreadWaits.h"
+#include "base/tProcessObject.h"
 #include "base/tZR_Application.h"
 
 namespace promoe {
@@ -156,8 +157,8 @@ tBackgroundTasks& BackgroundTasks() {
   // digest.
   Application();
   PrepareMd5();
-  static tBackgroundTasks lTasks;
-  return lTasks;
+  static tProcessObject<tBackgroundTasks> lTasks;
+  return *lTasks;
 }
 
 }  // namespace promoe

@@ -16,7 +16,17 @@ class LogThreadGate {
  public:
   // Hooks that keep the gate alive as long as the log thread may use them.
   static tZR_LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate) {
-    return {[aGate] { return aGate->fTick.load(); }, [aGate] { aGate->Pass(); }};
+    tZR_LogThreadHooks lHooks;
+    lHooks.fTickCount = [aGate] { return aGate->fTick.load(); };
+    lHooks.fBeforePop = [aGate] { aGate->Pass(); };
+    return lHooks;
+  }
+  // The same, and aWriteGate holds the thread again once it has taken lines, before it writes them.
+  static tZR_LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate,
+                                  const std::shared_ptr<LogThreadGate>& aWriteGate) {
+    tZR_LogThreadHooks lHooks = Hooks(aGate);
+    lHooks.fBeforeWrite = [aWriteGate] { aWriteGate->Pass(); };
+    return lHooks;
   }
 
   // Lets the thread through aCount more times.

@@ -1,0 +1,50 @@
+#include "base/LogThreadRegistry.h"
+
+#include <algorithm>
+#include <mutex>
+#include <vector>
+
+#include "base/tZR_LogThread.h"
+
+namespace promoe {
+
+namespace {
+
+struct tRegistry {
+  std::mutex fLock;
+  std::vector<tZR_LogThread*> fThreads;  // guarded by fLock
+};
+
+tRegistry& Registry() {
+  // Never destroyed: log threads of objects destroyed after it at exit still leave the list.
+  static tRegistry& lRegistry = *new tRegistry;
+  return lRegistry;
+}
+
+}  // namespace
+
+void RegisterLogThread(tZR_LogThread& aThread) {
+  tRegistry& lRegistry = Registry();
+  std::lock_guard lGuard(lRegistry.fLock);
+  lRegistry.fThreads.push_back(&aThread);
+}
+
+void UnregisterLogThread(tZR_LogThread& aThread) {
+  tRegistry& lRegistry = Registry();
+  std::lock_guard lGuard(lRegistry.fLock);
+  std::erase(lRegistry.fThreads, &aThread);
+}
+
+void WriteLogsAtProcessEnd() {
+  tRegistry& lRegistry = Registry();
+  std::unique_lock lGuard(lRegistry.fLock, std::try_to_lock);
+  if (!lGuard.owns_lock()) return;
+  for (tZR_LogThread* lThread : lRegistry.fThreads) {
+    try {
+      lThread->WriteLeftLinesAtProcessEnd();
+    } catch (...) {
+    }
+  }
+}
+
+}  // namespace promoe
