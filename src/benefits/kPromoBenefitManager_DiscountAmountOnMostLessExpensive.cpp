@@ -8,8 +8,8 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // An amount per unit on the dearest or the cheapest units, as one total spread over the selected
 // lines in proportion to their amounts. The discounts carry no group.

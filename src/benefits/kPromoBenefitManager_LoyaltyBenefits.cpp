@@ -11,9 +11,9 @@
 #include "catalogue/kPromoDefinition.h"
 #include "catalogue/kPromoLoader.h"
 #include "document/kPromoDocument.h"
-#include "engine/LineUseTracking.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // Benefits other than a price reduction: loyalty points, a points multiplier, coupons, messages and
 // raffle tickets. Each leaves benefit records on the document; the point benefits also put their

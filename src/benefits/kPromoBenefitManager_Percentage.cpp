@@ -8,8 +8,8 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // A percentage off: on the benefit lines, on the dearest units or on the cheapest units. Every line
 // that takes part goes through the same step; the three calculators differ in the lines they walk and

@@ -7,7 +7,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/kCustomerPriceAnalyzer.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

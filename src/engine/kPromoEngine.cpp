@@ -4,12 +4,12 @@
 
 #include "base/tZR_Application.h"
 #include "base/tZR_LogWriter.h"
-#include "catalogue/CodeList.h"
 #include "catalogue/kPromoCouponType.h"
 #include "catalogue/kPromoTenderType.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoAnalyzer.h"
+#include "evaluation/ProductClusterMembership.h"
 
 namespace promoe {
 
@@ -122,8 +122,7 @@ std::unique_ptr<kAnalyzePromoResult> kPromoEngine::AnalyzePromo(kPromoDocument& 
 }
 
 bool kPromoEngine::IsProductInCluster(const std::string& aProductCode, const std::string& aClusterCode) const {
-  const auto lCluster = fProductClusters.find(aClusterCode);
-  return lCluster != fProductClusters.end() && CodeListContains(lCluster->second, aProductCode);
+  return promoe::IsProductInCluster(fProductClusters, aProductCode, aClusterCode);
 }
 
 bool kPromoEngine::FindTenderType(const std::vector<kPromoTenderType>& aTenderTypes, const std::string& aCode,

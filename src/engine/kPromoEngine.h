@@ -17,8 +17,8 @@
 #include "engine/EngineTrace.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/kConcludePromoResult.h"
-#include "engine/kPromoDefinitionList.h"
 #include "engine/kPromoSolverItem.h"
+#include "evaluation/kPromoDefinitionList.h"
 #include "platform/IHttpTransport.h"
 
 namespace promoe {
