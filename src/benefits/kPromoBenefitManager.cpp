@@ -5,12 +5,11 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/kPromoEngine.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 
-kPromoBenefitManager::kPromoBenefitManager(const kPromoEngine& aEngine) : fEngine(&aEngine) {}
+kPromoBenefitManager::kPromoBenefitManager(const IBenefitServices& aServices) : fServices(&aServices) {}
 
 bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
                                         int32_t aPromoCount,
@@ -117,7 +116,7 @@ void kPromoBenefitManager::FinishUsageLimit(const kBenefitUsageLimit& aUsageLimi
 }
 
 std::string kPromoBenefitManager::TranslatedReceiptDescription() const {
-  const auto& lStoresLanguage = fEngine->StoresLanguage();
+  const auto& lStoresLanguage = fServices->StoresLanguage();
   const auto lStore = lStoresLanguage.find(fDocument->fStore);
   const std::string lDefaultLanguage = lStore == lStoresLanguage.end() ? std::string() : lStore->second;
   std::string lText = fPromoBenefit->GetTranslableField(fDocument->fLanguage, "receiptdescription", lDefaultLanguage);

@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "base/Currency.h"
+#include "benefits/IBenefitServices.h"
 #include "benefits/tkPromoDiscountBasedOn.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/tZR_PromoUsageLimit.h"
 #include "document/kPromoDocumentBenefit.h"
 #include "document/kPromoDocumentDiscount.h"
 #include "document/kPromoDocumentLines.h"
-#include "engine/kPromoEngine.h"
 
 namespace promoe {
 
@@ -25,7 +25,6 @@ enum class tkRatioPrecision : uint8_t;
 class kPromoBenefit;
 class kPromoDocument;
 class kPromoDocumentLine;
-class kPromoEngine;
 class kPromoSolverSub2Item;
 
 // Benefit line fId -> the quantity of that line a benefit was computed on, handed from a calculator's
@@ -49,7 +48,7 @@ using kLinesInvolvedInBenefit = std::map<std::string, Currency>;
 // propagate to the engine.
 class kPromoBenefitManager {
  public:
-  explicit kPromoBenefitManager(const kPromoEngine& aEngine);
+  explicit kPromoBenefitManager(const IBenefitServices& aServices);
   kPromoBenefitManager(const kPromoBenefitManager&) = delete;
   kPromoBenefitManager& operator=(const kPromoBenefitManager&) = delete;
 
@@ -181,11 +180,11 @@ class kPromoBenefitManager {
   // LogBenefitResult the benefit's result, a decision line.
   template <class... T>
   void LogBenefitStep(const T&... aParts) const {
-    fEngine->Trace(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+    fServices->Trace(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
   }
   template <class... T>
   void LogBenefitResult(const T&... aParts) const {
-    fEngine->TraceDecision(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+    fServices->TraceDecision(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
   }
   const std::string& DocumentId() const;
   const std::string& DefinitionCode() const;
@@ -237,7 +236,7 @@ class kPromoBenefitManager {
   Currency QuantityFoundToApplyDiscount(const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,
                                         const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const;
 
-  const kPromoEngine* fEngine;
+  const IBenefitServices* fServices;
   const kPromoSolverSub2Item* fItem = nullptr;
   const kPromoBenefit* fPromoBenefit = nullptr;
   int32_t fPromoCount = 0;

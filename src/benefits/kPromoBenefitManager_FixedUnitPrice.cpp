@@ -7,7 +7,6 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/kPromoEngine.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 #include "evaluation/tEvaluationLines.h"
@@ -87,7 +86,7 @@ bool kPromoBenefitManager::FixedUnitPrice() {
 Currency kPromoBenefitManager::RemainingQuantity(const kPromoDocumentLine& aLine) const {
   const kPromoDefinition& lDefinition = *fItem->fDefinition;
   if (fDocument && fDocument->fEvaluationLines) return GetLineQuantity(aLine, lDefinition, *fDocument->fEvaluationLines);
-  return GetLineQuantity(aLine, lDefinition, fEngine->PromoDefinitionList());
+  return GetLineQuantity(aLine, lDefinition, fServices->PromoDefinitionList());
 }
 
 void kPromoBenefitManager::FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine,

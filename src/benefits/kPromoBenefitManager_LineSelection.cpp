@@ -53,7 +53,7 @@ kPromoDocumentLines kPromoBenefitManager::SelectMostLessExpensiveLines(bool aLes
     lResult.Add(*lLine);
     lAccumulated += lLine->fQuantity;
   }
-  if (fEngine->TracesSteps())
+  if (fServices->TracesSteps())
     LogBenefitStep(aLessExpensive ? "SelectLessExpensiveLines" : "SelectMostExpensiveLines", " ProductCode [",
                    aProductCode, "] Count [", aCount, "] Selected", lResult.ToString());
   return lResult;

@@ -9,9 +9,7 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/kPromoLoader.h"
 #include "document/kPromoDocument.h"
-#include "engine/kPromoEngine.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
@@ -202,7 +200,7 @@ bool kPromoBenefitManager::RaffleTicket() {
                  (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0"), "]");
   // Tickets are allocated to the transaction on the platform, in a simulation too.
   std::string lError;
-  const std::vector<tZR_RaffleTicket> lTickets = fEngine->Loader().GetRaffleTickets(
+  const std::vector<tZR_RaffleTicket> lTickets = fServices->GetRaffleTickets(
       fDocument->fId, fItem->fDefinition->fCode, fItem->fCampaign->fCode, lBenefit.fContest_Code, lNrTickets,
       lBenefit.fAtLeastOneTicketAvailable, lError);
   if (lTickets.empty()) {
