@@ -16,7 +16,8 @@ class kPromoDefinitionList;
 // What the benefit calculators take from the engine that runs them: its trace, the served stores, the
 // catalogue's definitions and two platform look-ups. The engine implements it; everything it answers is
 // constant after the load, and the look-ups guard themselves, so one instance serves concurrent
-// transactions without a lock of the caller's.
+// transactions without a lock of the caller's. The trace level is held here, not asked for, as the
+// calculators test it at every step.
 class IBenefitServices {
  public:
   // The trace lines about a document, "[" + aDocumentId + "] " + the pieces (see TraceText.h): Trace
@@ -31,8 +32,8 @@ class IBenefitServices {
     if (TracesDecisions()) WriteTrace(aDocumentId, aParts...);
   }
   // Whether Trace writes: for step lines whose pieces cost something to gather.
-  virtual bool TracesSteps() const = 0;
-  virtual bool TracesDecisions() const = 0;
+  bool TracesSteps() const { return fTracesSteps; }
+  bool TracesDecisions() const { return fTracesDecisions; }
 
   // Served store code -> official price group code.
   virtual const std::map<std::string, std::string>& ManagedStores() const = 0;
@@ -64,6 +65,10 @@ class IBenefitServices {
   // This thread's line buffer, holding "[" + aDocumentId + "] ".
   static std::string& StartTraceLine(const std::string& aDocumentId);
   virtual void WriteTraceLine(const std::string& aLine) const = 0;
+
+  // Set by the implementation with its trace level, before any transaction.
+  bool fTracesSteps = true;
+  bool fTracesDecisions = true;
 };
 
 }  // namespace promoe

@@ -64,6 +64,8 @@ void kPromoEngine::WriteTraceLine(const std::string& aLine) const {
 
 void kPromoEngine::SetEngineTrace(tkEngineTrace aValue) {
   fEngineTrace = aValue;
+  fTracesSteps = aValue == tkEngineTrace::et_full;
+  fTracesDecisions = aValue != tkEngineTrace::et_off;
   if (aValue != tkEngineTrace::et_full) {
     fDocumentOptions.fLog = nullptr;
     return;

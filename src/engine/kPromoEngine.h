@@ -45,8 +45,8 @@ struct kPromoTenderType;
 // document of their call, with two exceptions that guard themselves: the cluster cache, which stores
 // membership answers, and the loader, whose platform look-ups serialise on its client.
 //
-// The engine is the benefit calculators' IBenefitServices; its own Trace and TraceDecision read the level
-// directly, as they run for every candidate and line.
+// The engine is the benefit calculators' IBenefitServices; its own Trace and TraceDecision, which run for
+// every candidate and line, write without a virtual call.
 class kPromoEngine final : public IBenefitServices {
  public:
   // The loader reads and writes the cache files in the three directories (relative to the current
@@ -78,9 +78,7 @@ class kPromoEngine final : public IBenefitServices {
   void TraceDecision(const std::string& aDocumentId, const T&... aParts) const {
     if (fEngineTrace != tkEngineTrace::et_off) WriteTrace(aDocumentId, aParts...);
   }
-  // Whether Trace writes: for step lines whose pieces cost something to gather.
-  bool TracesSteps() const override { return fEngineTrace == tkEngineTrace::et_full; }
-  bool TracesDecisions() const override { return fEngineTrace != tkEngineTrace::et_off; }
+  // TracesSteps (inherited) tells whether Trace writes.
 
   // Set-up, before LoadConfig.
 
@@ -223,6 +221,13 @@ class kPromoEngine final : public IBenefitServices {
                                                  std::string& aError) const override;
 
  private:
+  // The base's WriteTrace with the final class's call: the line is written without a virtual call.
+  template <class... T>
+  void WriteTrace(const std::string& aDocumentId, const T&... aParts) const {
+    std::string& lLine = StartTraceLine(aDocumentId);
+    AppendTraceParts(lLine, aParts...);
+    WriteTraceLine(lLine);
+  }
   void WriteTraceLine(const std::string& aLine) const override;
 
   bool IsInCustomerCluster(tkClusterType aClusterType, const kDynamicClusters& aClusters,
