@@ -83,6 +83,11 @@ class kPromoBenefitManager {
  private:
   struct TPercentageWalk;
   enum class tkPercentageLines : uint8_t;
+  // What a calculator on the dearest or the cheapest units gives them.
+  enum class tkUnitBenefit : uint8_t {
+    Amount,      // an amount per unit, spread over the selected lines
+    FixedPrice,  // the units sold at the benefit's price
+  };
 
   // Calculators, one per benefit type.
   bool DiscountPercentage();
@@ -106,7 +111,6 @@ class kPromoBenefitManager {
   void AmountCycleProcedure(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCycles);
   void AmountOnEachLinePerLine(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount);
   void AmountOnEachLineProportional(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount);
-  bool AmountOnMostLessExpensive(std::string_view aName, bool aLessExpensive);
   void AmountOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount, bool aGrouped);
 
   // Fixed unit price and price list.
@@ -120,7 +124,6 @@ class kPromoBenefitManager {
   Currency RemainingQuantity(const kPromoDocumentLine& aLine) const;
   void FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency& aItemsToInvolve,
                                kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
-  bool FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive);
   void FixedPriceOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount,
                                  bool aGrouped, kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
   // Writes a fixed-price discount above 0 and answers whether it did.
@@ -132,6 +135,12 @@ class kPromoBenefitManager {
   void SplitFixedPriceDiscount(TAmountWalk& aWalk, const kLinesInvolvedInBenefit& aLinesInvolvedInBenefit);
   // The list price of the line's product in the benefit's price list; 0 or less when there is none.
   Currency PriceListPrice(const kPromoDocumentLine& aLine) const;
+
+  // An amount or a fixed price on the dearest or the cheapest units, one course for both; the discount
+  // computed on aLines and split over fLinesToApplyDiscount is each one's own.
+  bool OnMostLessExpensive(std::string_view aName, bool aLessExpensive, tkUnitBenefit aBenefit);
+  void AmountSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines);
+  void FixedPriceSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines);
 
   // Global amount, by the benefit's target.
   bool GlobalAmount();
