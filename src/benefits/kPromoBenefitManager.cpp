@@ -2,6 +2,7 @@
 
 #include "base/tZR_MessageType.h"
 #include "benefits/kBenefitUsageLimit.h"
+#include "benefits/kLoyaltyBenefits.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
@@ -75,27 +76,32 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
       lResult = ApplyPriceList();
       break;
     case tkPromoBenefitType::LoyaltyPoints:
-      LoyaltyPoints();
+      LoyaltyBenefits().LoyaltyPoints();
       lResult = true;
       break;
     case tkPromoBenefitType::LoyaltyPointsMultiplier:
-      LoyaltyPointsMultiplier();
+      LoyaltyBenefits().LoyaltyPointsMultiplier();
       lResult = true;
       break;
     case tkPromoBenefitType::Coupon:
-      Coupon();
+      LoyaltyBenefits().Coupon();
       lResult = true;
       break;
     case tkPromoBenefitType::Message:
-      Message();
+      LoyaltyBenefits().Message();
       lResult = true;
       break;
     case tkPromoBenefitType::RaffleTicket:
-      lResult = RaffleTicket();
+      lResult = LoyaltyBenefits().RaffleTicket();
       break;
   }
   LogBenefitResult("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
+}
+
+kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
+  return kLoyaltyBenefits(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
+                          fSimulateBenefitApplication, fSimulationBenefits);
 }
 
 const std::string& kPromoBenefitManager::DocumentId() const { return fDocument->fId; }

@@ -9,6 +9,7 @@
 
 #include "base/Currency.h"
 #include "benefits/IBenefitServices.h"
+#include "benefits/tBenefitTrace.h"
 #include "benefits/tkPromoDiscountBasedOn.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/tZR_PromoUsageLimit.h"
@@ -19,7 +20,7 @@
 namespace promoe {
 
 class kBenefitUsageLimit;
-class NameValueList;
+class kLoyaltyBenefits;
 struct TAmountWalk;
 enum class tkRatioPrecision : uint8_t;
 class kPromoBenefit;
@@ -151,17 +152,8 @@ class kPromoBenefitManager {
   // that discount under the usage caps.
   bool GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice, Currency& aDiscount) const;
 
-  // Loyalty points, coupons, messages and raffle tickets.
-  void LoyaltyPoints();
-  void LoyaltyPointsMultiplier();
-  void Coupon();
-  void Message();
-  bool RaffleTicket();
-  // A benefit record of the promotion on the document, or in SimulationBenefits.
-  void AddBenefitRecord(tkPromoBenefitType aType, const NameValueList& aAttributes, const std::string& aWhat);
-  void GivePointsToLines(const std::vector<kPromoDocumentLine*>& aLines, Currency aTotalAmount, Currency aPoints,
-                         const std::string& aSimulationText);
-  NameValueList PointsAttributes(Currency aPoints, const std::vector<kPromoDocumentLine*>& aLines) const;
+  // The calculator of loyalty points, coupons, messages and raffle tickets for this application.
+  kLoyaltyBenefits LoyaltyBenefits();
 
   // Shared by the amount, fixed-price and global-amount calculators.
   // Per product: target Triggers, grouping by trigger-line product and a count per product.
@@ -189,11 +181,11 @@ class kPromoBenefitManager {
   // LogBenefitResult the benefit's result, a decision line.
   template <class... T>
   void LogBenefitStep(const T&... aParts) const {
-    fServices->Trace(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+    tBenefitTrace(*fServices, DocumentId(), DefinitionCode()).Step(aParts...);
   }
   template <class... T>
   void LogBenefitResult(const T&... aParts) const {
-    fServices->TraceDecision(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+    tBenefitTrace(*fServices, DocumentId(), DefinitionCode()).Result(aParts...);
   }
   const std::string& DocumentId() const;
   const std::string& DefinitionCode() const;
