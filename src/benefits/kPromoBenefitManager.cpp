@@ -1,6 +1,7 @@
 #include "benefits/kPromoBenefitManager.h"
 
 #include "base/tZR_MessageType.h"
+#include "benefits/kBenefitLineSelection.h"
 #include "benefits/kBenefitUsageLimit.h"
 #include "benefits/kLoyaltyBenefits.h"
 #include "catalogue/kPromoBenefit.h"
@@ -97,6 +98,11 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   }
   LogBenefitResult("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
+}
+
+kBenefitLineSelection kPromoBenefitManager::LineSelection() const {
+  return kBenefitLineSelection(*fBenefitLines, *fPromoBenefit, fGroupByMostLessExpensiveLinesCount,
+                               tBenefitTrace(*fServices, DocumentId(), DefinitionCode()));
 }
 
 kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {

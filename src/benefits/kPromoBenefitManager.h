@@ -19,6 +19,7 @@
 
 namespace promoe {
 
+class kBenefitLineSelection;
 class kBenefitUsageLimit;
 class kLoyaltyBenefits;
 struct TAmountWalk;
@@ -207,25 +208,8 @@ class kPromoBenefitManager {
   // its untranslated text.
   std::string TranslatedReceiptDescription() const;
 
-  // The candidate product lines of fBenefitLines (quantity not 0, amount above 0, optionally of one
-  // product) taken whole in price order, cheapest or dearest first, until aCount items are reached.
-  kPromoDocumentLines SelectMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
-                                                   Currency aCount);
-  // The cheapest-product grouping: the candidates' units cut into groups of aGroupBy from the dearest
-  // down; in each of the first aCount groups the aNrProductDiscountedInEachGroup cheapest units are
-  // marked in the lines' fQuantityToInvolve. Answers the marked lines in order of first marking. The
-  // grouping always marks the cheapest units of a group: callers pass aLessExpensive true.
-  kPromoDocumentLines GetMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
-                                                Currency aCount, Currency aGroupBy,
-                                                Currency aNrProductDiscountedInEachGroup);
-  std::vector<kPromoDocumentLine*> PriceOrderedCandidates(const std::string& aProductCode) const;
-  // Whether an amount or fixed price on the cheapest units goes by the cheapest-product grouping.
-  bool GroupsCheapestUnits(bool aLessExpensive) const;
-  // The lines an amount or fixed price on the dearest or cheapest units takes for aCount applications
-  // (of one product, or of any when aProductCode is empty): the grouped units under the grouping,
-  // otherwise whole lines up to the benefit's items.
-  kPromoDocumentLines SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped, const std::string& aProductCode,
-                                                 int32_t aCount);
+  // The selection of the cheapest or the dearest units among fBenefitLines.
+  kBenefitLineSelection LineSelection() const;
 
   // The split of a discount computed from the benefit lines over fLinesToApplyDiscount.
   Currency GetTotalAmountOfLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "benefits/TAmountWalk.h"
+#include "benefits/kBenefitLineSelection.h"
 #include "benefits/kPromoBenefitManager.h"
 
 // The one course of an amount or a fixed price on the dearest or the cheapest units: per product, split
@@ -13,9 +14,10 @@ bool kPromoBenefitManager::OnMostLessExpensive(std::string_view aName, bool aLes
   TAmountWalk lWalk(fPromoUsageLimit, std::string());
   LogUsageLimit(lWalk.fUsageLimit);
   // The cheapest-product grouping marks whole groups of one application: its lines keep the discount.
-  const bool lGrouped = GroupsCheapestUnits(aLessExpensive);
+  const kBenefitLineSelection lSelection = LineSelection();
+  const bool lGrouped = lSelection.GroupsCheapestUnits(aLessExpensive);
   auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
-    return SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
+    return lSelection.SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
   };
   auto lOnSelectedLines = [&](const kPromoDocumentLines& aLines, int32_t aCount) {
     if (aBenefit == tkUnitBenefit::Amount)

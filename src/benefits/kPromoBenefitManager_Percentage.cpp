@@ -3,6 +3,7 @@
 
 #include "benefits/ApplyRounding.h"
 #include "benefits/ItemCounting.h"
+#include "benefits/kBenefitLineSelection.h"
 #include "benefits/kBenefitUsageLimit.h"
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
@@ -105,11 +106,12 @@ kPromoDocumentLines kPromoBenefitManager::PercentageLines(tkPercentageLines aLin
                                   : fBenefitLines->GetProductsLines(aProductCode);
     case tkPercentageLines::MostExpensive:
     case tkPercentageLines::LessExpensive:
-      return SelectMostLessExpensiveLines(aLines == tkPercentageLines::LessExpensive, aProductCode,
-                                          Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
+      return LineSelection().SelectMostLessExpensiveLines(
+          aLines == tkPercentageLines::LessExpensive, aProductCode,
+          Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
     case tkPercentageLines::Grouped:
-      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
-                                       fGroupByMostLessExpensiveLinesCount, lNrItems);
+      return LineSelection().GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+                                                       fGroupByMostLessExpensiveLinesCount, lNrItems);
   }
   return kPromoDocumentLines::View();
 }

@@ -22,6 +22,8 @@ class tBenefitTrace {
   void Result(const T&... aParts) const {
     fServices.TraceDecision(fDocumentId, "***** Applying Promotion ", fDefinitionCode, " [", aParts..., "] *****");
   }
+  // Whether Step writes: for steps whose pieces cost something to gather.
+  bool TracesSteps() const { return fServices.TracesSteps(); }
 
  private:
   const IBenefitServices& fServices;
