@@ -1,16 +1,17 @@
 #include "benefits/kPromoBenefitManager.h"
 
 #include "base/tZR_MessageType.h"
+#include "benefits/kBenefitLineSelection.h"
 #include "benefits/kBenefitUsageLimit.h"
+#include "benefits/kLoyaltyBenefits.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 
-kPromoBenefitManager::kPromoBenefitManager(const kPromoEngine& aEngine) : fEngine(&aEngine) {}
+kPromoBenefitManager::kPromoBenefitManager(const IBenefitServices& aServices) : fServices(&aServices) {}
 
 bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
                                         int32_t aPromoCount,
@@ -76,27 +77,37 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
       lResult = ApplyPriceList();
       break;
     case tkPromoBenefitType::LoyaltyPoints:
-      LoyaltyPoints();
+      LoyaltyBenefits().LoyaltyPoints();
       lResult = true;
       break;
     case tkPromoBenefitType::LoyaltyPointsMultiplier:
-      LoyaltyPointsMultiplier();
+      LoyaltyBenefits().LoyaltyPointsMultiplier();
       lResult = true;
       break;
     case tkPromoBenefitType::Coupon:
-      Coupon();
+      LoyaltyBenefits().Coupon();
       lResult = true;
       break;
     case tkPromoBenefitType::Message:
-      Message();
+      LoyaltyBenefits().Message();
       lResult = true;
       break;
     case tkPromoBenefitType::RaffleTicket:
-      lResult = RaffleTicket();
+      lResult = LoyaltyBenefits().RaffleTicket();
       break;
   }
   LogBenefitResult("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
+}
+
+kBenefitLineSelection kPromoBenefitManager::LineSelection() const {
+  return kBenefitLineSelection(*fBenefitLines, *fPromoBenefit, fGroupByMostLessExpensiveLinesCount,
+                               tBenefitTrace(*fServices, DocumentId(), DefinitionCode()));
+}
+
+kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
+  return kLoyaltyBenefits(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
+                          fSimulateBenefitApplication, fSimulationBenefits);
 }
 
 const std::string& kPromoBenefitManager::DocumentId() const { return fDocument->fId; }
@@ -117,7 +128,7 @@ void kPromoBenefitManager::FinishUsageLimit(const kBenefitUsageLimit& aUsageLimi
 }
 
 std::string kPromoBenefitManager::TranslatedReceiptDescription() const {
-  const auto& lStoresLanguage = fEngine->StoresLanguage();
+  const auto& lStoresLanguage = fServices->StoresLanguage();
   const auto lStore = lStoresLanguage.find(fDocument->fStore);
   const std::string lDefaultLanguage = lStore == lStoresLanguage.end() ? std::string() : lStore->second;
   std::string lText = fPromoBenefit->GetTranslableField(fDocument->fLanguage, "receiptdescription", lDefaultLanguage);

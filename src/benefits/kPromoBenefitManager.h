@@ -8,24 +8,25 @@
 #include <vector>
 
 #include "base/Currency.h"
+#include "benefits/IBenefitServices.h"
+#include "benefits/tBenefitTrace.h"
 #include "benefits/tkPromoDiscountBasedOn.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/tZR_PromoUsageLimit.h"
 #include "document/kPromoDocumentBenefit.h"
 #include "document/kPromoDocumentDiscount.h"
 #include "document/kPromoDocumentLines.h"
-#include "engine/kPromoEngine.h"
 
 namespace promoe {
 
+class kBenefitLineSelection;
 class kBenefitUsageLimit;
-class NameValueList;
+class kLoyaltyBenefits;
 struct TAmountWalk;
 enum class tkRatioPrecision : uint8_t;
 class kPromoBenefit;
 class kPromoDocument;
 class kPromoDocumentLine;
-class kPromoEngine;
 class kPromoSolverSub2Item;
 
 // Benefit line fId -> the quantity of that line a benefit was computed on, handed from a calculator's
@@ -49,7 +50,7 @@ using kLinesInvolvedInBenefit = std::map<std::string, Currency>;
 // propagate to the engine.
 class kPromoBenefitManager {
  public:
-  explicit kPromoBenefitManager(const kPromoEngine& aEngine);
+  explicit kPromoBenefitManager(const IBenefitServices& aServices);
   kPromoBenefitManager(const kPromoBenefitManager&) = delete;
   kPromoBenefitManager& operator=(const kPromoBenefitManager&) = delete;
 
@@ -84,6 +85,11 @@ class kPromoBenefitManager {
  private:
   struct TPercentageWalk;
   enum class tkPercentageLines : uint8_t;
+  // What a calculator on the dearest or the cheapest units gives them.
+  enum class tkUnitBenefit : uint8_t {
+    Amount,      // an amount per unit, spread over the selected lines
+    FixedPrice,  // the units sold at the benefit's price
+  };
 
   // Calculators, one per benefit type.
   bool DiscountPercentage();
@@ -107,7 +113,6 @@ class kPromoBenefitManager {
   void AmountCycleProcedure(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCycles);
   void AmountOnEachLinePerLine(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount);
   void AmountOnEachLineProportional(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount);
-  bool AmountOnMostLessExpensive(std::string_view aName, bool aLessExpensive);
   void AmountOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount, bool aGrouped);
 
   // Fixed unit price and price list.
@@ -121,7 +126,6 @@ class kPromoBenefitManager {
   Currency RemainingQuantity(const kPromoDocumentLine& aLine) const;
   void FixedPriceOnBenefitLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine, Currency& aItemsToInvolve,
                                kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
-  bool FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive);
   void FixedPriceOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount,
                                  bool aGrouped, kLinesInvolvedInBenefit* aLinesInvolvedInBenefit);
   // Writes a fixed-price discount above 0 and answers whether it did.
@@ -134,6 +138,12 @@ class kPromoBenefitManager {
   // The list price of the line's product in the benefit's price list; 0 or less when there is none.
   Currency PriceListPrice(const kPromoDocumentLine& aLine) const;
 
+  // An amount or a fixed price on the dearest or the cheapest units, one course for both; the discount
+  // computed on aLines and split over fLinesToApplyDiscount is each one's own.
+  bool OnMostLessExpensive(std::string_view aName, bool aLessExpensive, tkUnitBenefit aBenefit);
+  void AmountSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines);
+  void FixedPriceSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines);
+
   // Global amount, by the benefit's target.
   bool GlobalAmount();
   void GlobalAmountOnTriggers(TAmountWalk& aWalk);
@@ -143,17 +153,8 @@ class kPromoBenefitManager {
   // that discount under the usage caps.
   bool GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice, Currency& aDiscount) const;
 
-  // Loyalty points, coupons, messages and raffle tickets.
-  void LoyaltyPoints();
-  void LoyaltyPointsMultiplier();
-  void Coupon();
-  void Message();
-  bool RaffleTicket();
-  // A benefit record of the promotion on the document, or in SimulationBenefits.
-  void AddBenefitRecord(tkPromoBenefitType aType, const NameValueList& aAttributes, const std::string& aWhat);
-  void GivePointsToLines(const std::vector<kPromoDocumentLine*>& aLines, Currency aTotalAmount, Currency aPoints,
-                         const std::string& aSimulationText);
-  NameValueList PointsAttributes(Currency aPoints, const std::vector<kPromoDocumentLine*>& aLines) const;
+  // The calculator of loyalty points, coupons, messages and raffle tickets for this application.
+  kLoyaltyBenefits LoyaltyBenefits();
 
   // Shared by the amount, fixed-price and global-amount calculators.
   // Per product: target Triggers, grouping by trigger-line product and a count per product.
@@ -181,11 +182,11 @@ class kPromoBenefitManager {
   // LogBenefitResult the benefit's result, a decision line.
   template <class... T>
   void LogBenefitStep(const T&... aParts) const {
-    fEngine->Trace(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+    tBenefitTrace(*fServices, DocumentId(), DefinitionCode()).Step(aParts...);
   }
   template <class... T>
   void LogBenefitResult(const T&... aParts) const {
-    fEngine->TraceDecision(DocumentId(), "***** Applying Promotion ", DefinitionCode(), " [", aParts..., "] *****");
+    tBenefitTrace(*fServices, DocumentId(), DefinitionCode()).Result(aParts...);
   }
   const std::string& DocumentId() const;
   const std::string& DefinitionCode() const;
@@ -207,25 +208,8 @@ class kPromoBenefitManager {
   // its untranslated text.
   std::string TranslatedReceiptDescription() const;
 
-  // The candidate product lines of fBenefitLines (quantity not 0, amount above 0, optionally of one
-  // product) taken whole in price order, cheapest or dearest first, until aCount items are reached.
-  kPromoDocumentLines SelectMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
-                                                   Currency aCount);
-  // The cheapest-product grouping: the candidates' units cut into groups of aGroupBy from the dearest
-  // down; in each of the first aCount groups the aNrProductDiscountedInEachGroup cheapest units are
-  // marked in the lines' fQuantityToInvolve. Answers the marked lines in order of first marking. The
-  // grouping always marks the cheapest units of a group: callers pass aLessExpensive true.
-  kPromoDocumentLines GetMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
-                                                Currency aCount, Currency aGroupBy,
-                                                Currency aNrProductDiscountedInEachGroup);
-  std::vector<kPromoDocumentLine*> PriceOrderedCandidates(const std::string& aProductCode) const;
-  // Whether an amount or fixed price on the cheapest units goes by the cheapest-product grouping.
-  bool GroupsCheapestUnits(bool aLessExpensive) const;
-  // The lines an amount or fixed price on the dearest or cheapest units takes for aCount applications
-  // (of one product, or of any when aProductCode is empty): the grouped units under the grouping,
-  // otherwise whole lines up to the benefit's items.
-  kPromoDocumentLines SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped, const std::string& aProductCode,
-                                                 int32_t aCount);
+  // The selection of the cheapest or the dearest units among fBenefitLines.
+  kBenefitLineSelection LineSelection() const;
 
   // The split of a discount computed from the benefit lines over fLinesToApplyDiscount.
   Currency GetTotalAmountOfLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
@@ -237,7 +221,7 @@ class kPromoBenefitManager {
   Currency QuantityFoundToApplyDiscount(const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,
                                         const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const;
 
-  const kPromoEngine* fEngine;
+  const IBenefitServices* fServices;
   const kPromoSolverSub2Item* fItem = nullptr;
   const kPromoBenefit* fPromoBenefit = nullptr;
   int32_t fPromoCount = 0;

@@ -4,9 +4,7 @@
 #include "benefits/TAmountWalk.h"
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
-#include "catalogue/kPromoLoader.h"
 #include "document/kPromoDocument.h"
-#include "engine/kPromoEngine.h"
 
 // Every benefit line sold at the price of the benefit's price list less the benefit's percentage.
 
@@ -16,13 +14,13 @@ Currency kPromoBenefitManager::PriceListPrice(const kPromoDocumentLine& aLine) c
   const std::string& lPriceGroup = fPromoBenefit->fPriceGroup_Code;
   // In a store whose official price list is the benefit's, the line's base price is the list price:
   // no platform look-up is needed.
-  const auto& lManagedStores = fEngine->ManagedStores();
+  const auto& lManagedStores = fServices->ManagedStores();
   const auto lStore = lManagedStores.find(fDocument->fStore);
   if (lStore != lManagedStores.end() && lStore->second == lPriceGroup && aLine.fUnitBasePrice > Currency()) {
     LogBenefitStep("   |-> lPrice := lLine.UnitBasePrice [", aLine.fUnitBasePrice, "]");
     return aLine.fUnitBasePrice;
   }
-  const Currency lPrice = fEngine->Loader().GetPrice(aLine.fCode, lPriceGroup);
+  const Currency lPrice = fServices->GetPrice(aLine.fCode, lPriceGroup);
   LogBenefitStep("   |-> lPrice := GetPrice(", aLine.fCode, ", ", lPriceGroup, ") [", lPrice, "]");
   return lPrice;
 }

@@ -8,8 +8,8 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // An amount per unit on the dearest or the cheapest units, as one total spread over the selected
 // lines in proportion to their amounts. The discounts carry no group.
@@ -17,63 +17,38 @@
 namespace promoe {
 
 bool kPromoBenefitManager::DiscountAmountOnMostExpensive() {
-  return AmountOnMostLessExpensive("DiscountAmountOnMostExpensive", false);
+  return OnMostLessExpensive("DiscountAmountOnMostExpensive", false, tkUnitBenefit::Amount);
 }
 
 bool kPromoBenefitManager::DiscountAmountOnLessExpensive() {
-  return AmountOnMostLessExpensive("DiscountAmountOnLessExpensive", true);
+  return OnMostLessExpensive("DiscountAmountOnLessExpensive", true, tkUnitBenefit::Amount);
 }
 
-bool kPromoBenefitManager::AmountOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
+void kPromoBenefitManager::AmountSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines) {
   const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep(aName);
-  TAmountWalk lWalk(fPromoUsageLimit, std::string());
-  LogUsageLimit(lWalk.fUsageLimit);
-  // The cheapest-product grouping marks whole groups of one application: its lines keep the discount.
-  const bool lGrouped = GroupsCheapestUnits(aLessExpensive);
-  auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
-    return SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
-  };
-  if (HasPromoCountByProduct()) {
-    LogBenefitStep("Cycle fPromoCountByProduct");
-    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
-      AmountOnSelectedLines(lWalk, lSelect(lProductCode, lCount), lCount, lGrouped);
-    }
-  } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
-    LogBenefitStep("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
-    LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
-    const Currency lItems = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);
-    Currency lItemsToInvolve = lItems;
-    Currency lTotalQuantity;
-    kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
-    for (kPromoDocumentLine* lLine : lSelect(std::string(), fPromoCount)) {
-      lTotalQuantity += lLine->fQuantity;
-      const Currency lQuantity = std::min(lLine->fQuantity, lItemsToInvolve);
-      lLinesInvolvedInBenefit[lLine->fId] = lQuantity;
-      lWalk.fTotalAmountBeforeDiscount += LineAmount(*lLine, lQuantity);
-      if (!fSimulateBenefitApplication && lQuantity > Currency())
-        AddLineBenefitUse(*lLine, fItem->fDefinition->fCode, lQuantity, false);
-      lItemsToInvolve -= lQuantity;
-      LogBenefitStep("   Line [", lLine->fId, "] QuantityFound [", lQuantity, "]");
-    }
-    const Currency lDiscount = Currency::FromFormula(lBenefit.fAmount.AsLongDouble() *
-                                                     std::min(lItems, lTotalQuantity).AsLongDouble());
-    const Currency lTotalAmountToApplyDiscount =
-        GetTotalAmountOfLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit);
-    const Currency lCapped = lWalk.CapTotalDiscount(std::min(lDiscount, lTotalAmountToApplyDiscount));
-    if (lCapped > Currency()) lWalk.fUsageLimit.LowerAmountBeforeDiscount(lWalk.fTotalAmountBeforeDiscount);
-    lWalk.fResult =
-        SplitDiscountOnLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit,
-                                            lTotalAmountToApplyDiscount, lCapped, lWalk.fTotalAmountBeforeDiscount);
-  } else {
-    LogBenefitStep("CASE 1 : OnlyOnBenefitLines");
-    // The grouping marks one group only here, not one per application.
-    AmountOnSelectedLines(lWalk, lGrouped ? lSelect(std::string(), 1) : lSelect(std::string(), fPromoCount),
-                          fPromoCount, lGrouped);
+  const Currency lItems = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);
+  Currency lItemsToInvolve = lItems;
+  Currency lTotalQuantity;
+  kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
+  for (kPromoDocumentLine* lLine : aLines) {
+    lTotalQuantity += lLine->fQuantity;
+    const Currency lQuantity = std::min(lLine->fQuantity, lItemsToInvolve);
+    lLinesInvolvedInBenefit[lLine->fId] = lQuantity;
+    aWalk.fTotalAmountBeforeDiscount += LineAmount(*lLine, lQuantity);
+    if (!fSimulateBenefitApplication && lQuantity > Currency())
+      AddLineBenefitUse(*lLine, fItem->fDefinition->fCode, lQuantity, false);
+    lItemsToInvolve -= lQuantity;
+    LogBenefitStep("   Line [", lLine->fId, "] QuantityFound [", lQuantity, "]");
   }
-  FinishUsageLimit(lWalk.fUsageLimit);
-  return lWalk.fResult;
+  const Currency lDiscount =
+      Currency::FromFormula(lBenefit.fAmount.AsLongDouble() * std::min(lItems, lTotalQuantity).AsLongDouble());
+  const Currency lTotalAmountToApplyDiscount =
+      GetTotalAmountOfLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit);
+  const Currency lCapped = aWalk.CapTotalDiscount(std::min(lDiscount, lTotalAmountToApplyDiscount));
+  if (lCapped > Currency()) aWalk.fUsageLimit.LowerAmountBeforeDiscount(aWalk.fTotalAmountBeforeDiscount);
+  aWalk.fResult =
+      SplitDiscountOnLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit,
+                                          lTotalAmountToApplyDiscount, lCapped, aWalk.fTotalAmountBeforeDiscount);
 }
 
 void kPromoBenefitManager::AmountOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines,

@@ -7,10 +7,9 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
+#include "evaluation/tEvaluationLines.h"
 
 // A number of units sold at the benefit's price: the discount of a line is its current amount less
 // its amount at that price. A line whose special price is already at or below the price keeps it.
@@ -87,7 +86,7 @@ bool kPromoBenefitManager::FixedUnitPrice() {
 Currency kPromoBenefitManager::RemainingQuantity(const kPromoDocumentLine& aLine) const {
   const kPromoDefinition& lDefinition = *fItem->fDefinition;
   if (fDocument && fDocument->fEvaluationLines) return GetLineQuantity(aLine, lDefinition, *fDocument->fEvaluationLines);
-  return GetLineQuantity(aLine, lDefinition, fEngine->PromoDefinitionList());
+  return GetLineQuantity(aLine, lDefinition, fServices->PromoDefinitionList());
 }
 
 void kPromoBenefitManager::FixedPriceOnProductLine(TAmountWalk& aWalk, kPromoDocumentLine& aLine,

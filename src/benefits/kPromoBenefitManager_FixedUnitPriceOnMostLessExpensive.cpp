@@ -12,41 +12,17 @@
 namespace promoe {
 
 bool kPromoBenefitManager::FixedUnitPriceOnMostExpensive() {
-  return FixedPriceOnMostLessExpensive("FixedUnitPriceOnMostExpensive", false);
+  return OnMostLessExpensive("FixedUnitPriceOnMostExpensive", false, tkUnitBenefit::FixedPrice);
 }
 
 bool kPromoBenefitManager::FixedUnitPriceOnLessExpensive() {
-  return FixedPriceOnMostLessExpensive("FixedUnitPriceOnLessExpensive", true);
+  return OnMostLessExpensive("FixedUnitPriceOnLessExpensive", true, tkUnitBenefit::FixedPrice);
 }
 
-bool kPromoBenefitManager::FixedPriceOnMostLessExpensive(std::string_view aName, bool aLessExpensive) {
-  LogBenefitStep(aName);
-  TAmountWalk lWalk(fPromoUsageLimit, std::string());
-  LogUsageLimit(lWalk.fUsageLimit);
-  // The cheapest-product grouping discounts the grouped lines themselves.
-  const bool lGrouped = GroupsCheapestUnits(aLessExpensive);
-  auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
-    return SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
-  };
-  if (HasPromoCountByProduct()) {
-    LogBenefitStep("Cycle fPromoCountByProduct");
-    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
-      FixedPriceOnSelectedLines(lWalk, lSelect(lProductCode, lCount), lCount, lGrouped, nullptr);
-    }
-  } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
-    LogBenefitStep("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
-    LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
-    kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
-    FixedPriceOnSelectedLines(lWalk, lSelect(std::string(), fPromoCount), fPromoCount, false,
-                              &lLinesInvolvedInBenefit);
-    SplitFixedPriceDiscount(lWalk, lLinesInvolvedInBenefit);
-  } else {
-    LogBenefitStep("CASE 1 : OnlyOnBenefitLines");
-    FixedPriceOnSelectedLines(lWalk, lSelect(std::string(), fPromoCount), fPromoCount, lGrouped, nullptr);
-  }
-  FinishUsageLimit(lWalk.fUsageLimit);
-  return lWalk.fResult;
+void kPromoBenefitManager::FixedPriceSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines) {
+  kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
+  FixedPriceOnSelectedLines(aWalk, aLines, fPromoCount, false, &lLinesInvolvedInBenefit);
+  SplitFixedPriceDiscount(aWalk, lLinesInvolvedInBenefit);
 }
 
 void kPromoBenefitManager::FixedPriceOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines,

@@ -13,8 +13,8 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // A group of items sold for one total price: the discount of a group is what its items cost less
 // that price, spread over its lines in proportion to their amounts.

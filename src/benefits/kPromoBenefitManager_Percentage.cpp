@@ -3,13 +3,14 @@
 
 #include "benefits/ApplyRounding.h"
 #include "benefits/ItemCounting.h"
+#include "benefits/kBenefitLineSelection.h"
 #include "benefits/kBenefitUsageLimit.h"
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // A percentage off: on the benefit lines, on the dearest units or on the cheapest units. Every line
 // that takes part goes through the same step; the three calculators differ in the lines they walk and
@@ -105,11 +106,12 @@ kPromoDocumentLines kPromoBenefitManager::PercentageLines(tkPercentageLines aLin
                                   : fBenefitLines->GetProductsLines(aProductCode);
     case tkPercentageLines::MostExpensive:
     case tkPercentageLines::LessExpensive:
-      return SelectMostLessExpensiveLines(aLines == tkPercentageLines::LessExpensive, aProductCode,
-                                          Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
+      return LineSelection().SelectMostLessExpensiveLines(
+          aLines == tkPercentageLines::LessExpensive, aProductCode,
+          Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
     case tkPercentageLines::Grouped:
-      return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
-                                       fGroupByMostLessExpensiveLinesCount, lNrItems);
+      return LineSelection().GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+                                                       fGroupByMostLessExpensiveLinesCount, lNrItems);
   }
   return kPromoDocumentLines::View();
 }

@@ -7,8 +7,8 @@
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // The records a benefit leaves on the document: discounts on lines (or their simulated copies) and
 // the free choice of items.

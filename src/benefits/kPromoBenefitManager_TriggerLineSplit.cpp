@@ -7,8 +7,8 @@
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // A discount computed from the benefit lines and written on the trigger lines (and, for
 // BothOnTriggerAndBenefitLines, on the benefit lines too) in proportion to their amounts.

@@ -8,7 +8,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/kConcludePromoResult.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

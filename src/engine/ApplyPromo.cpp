@@ -5,7 +5,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/kPromoApplier.h"
 #include "engine/kPromoEngine.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -20,7 +20,7 @@ int32_t kPromoEngine::ApplyPromo(kPromoDocument& aDocument) const {
     fLoader->LogElapsed("[" + aDocument.fId + "] ApplyPromo Completed");
     return lElapsed;
   }
-  tEvaluationLines lLines(*this, aDocument.fLines);
+  tEvaluationLines lLines(fProductClusters, fPromoDefinitionList, aDocument.fLines);
   const tEvaluationLinesScope lLinesScope(aDocument, lLines);
   // A failure ends the walk but not the call: what was concluded before it stays in the document.
   try {

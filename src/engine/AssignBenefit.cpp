@@ -9,13 +9,14 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/LineUseTracking.h"
-#include "engine/PromoEnabledLines.h"
+#include "engine/EvaluationLinesOf.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/PromoEnabledLines.h"
+#include "evaluation/kPromoSolverSub2Item.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 

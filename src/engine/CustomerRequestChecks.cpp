@@ -11,7 +11,7 @@
 #include "engine/EligibilityRules.h"
 #include "engine/UsageLimitTrace.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

@@ -7,8 +7,8 @@
 #include "document/kPromoDocument.h"
 #include "engine/kCustomerPriceAnalyzer.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/kPromoSolverSub2Item.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 

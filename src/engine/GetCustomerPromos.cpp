@@ -9,7 +9,7 @@
 #include "document/kGetCustomerPromoDocument.h"
 #include "engine/CustomerRequestChecks.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "document/kPromoDocumentPayment.h"
-#include "engine/kPromoDefinitionList.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/kPromoDefinitionList.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 

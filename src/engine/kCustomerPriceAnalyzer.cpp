@@ -8,11 +8,11 @@
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/CustomerRequestChecks.h"
-#include "engine/LineUseTracking.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

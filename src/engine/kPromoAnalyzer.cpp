@@ -8,14 +8,14 @@
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/BasketPromos.h"
-#include "engine/ConflictingUse.h"
 #include "engine/EligibilityRules.h"
-#include "engine/LineUseTracking.h"
-#include "engine/UseTrackingText.h"
 #include "engine/UsageLimitTrace.h"
+#include "engine/UseTrackingText.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
 #include "engine/tPromoDecisionSink.h"
+#include "evaluation/ConflictingUse.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

@@ -11,8 +11,8 @@
 #include "base/Currency.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/tDocumentTrace.h"
-#include "engine/tEvaluationLines.h"
 #include "engine/tPromoDecisionSink.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 

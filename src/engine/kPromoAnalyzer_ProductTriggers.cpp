@@ -3,11 +3,12 @@
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/EvaluationLinesOf.h"
 #include "engine/InsertionOrderedMap.h"
-#include "engine/LineUseTracking.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoAnalyzer.h"
 #include "engine/kPromoEngine.h"
+#include "evaluation/LineUseTracking.h"
 
 // Triggers on the quantity or the amount of product lines.
 

@@ -7,7 +7,7 @@
 
 #include "document/kPromoDocumentLines.h"
 #include "engine/tDocumentTrace.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

@@ -4,12 +4,12 @@
 
 #include "base/tZR_Application.h"
 #include "base/tZR_LogWriter.h"
-#include "catalogue/CodeList.h"
 #include "catalogue/kPromoCouponType.h"
 #include "catalogue/kPromoTenderType.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoAnalyzer.h"
+#include "evaluation/ProductClusterMembership.h"
 
 namespace promoe {
 
@@ -55,16 +55,6 @@ void kPromoEngine::Log(tZR_MessageType aEntryType, const std::string& aDocumentI
     Application().Log(aEntryType, lLine);
 }
 
-std::string& kPromoEngine::StartTraceLine(const std::string& aDocumentId) {
-  // One buffer per thread: a line costs no allocation once the buffer has grown to the longest line.
-  thread_local std::string tLine;
-  tLine.clear();
-  tLine += '[';
-  tLine += aDocumentId;
-  tLine += "] ";
-  return tLine;
-}
-
 void kPromoEngine::WriteTraceLine(const std::string& aLine) const {
   if (fLogger)
     fLogger->Write(tZR_MessageType::let_info, aLine);
@@ -74,6 +64,8 @@ void kPromoEngine::WriteTraceLine(const std::string& aLine) const {
 
 void kPromoEngine::SetEngineTrace(tkEngineTrace aValue) {
   fEngineTrace = aValue;
+  fTracesSteps = aValue == tkEngineTrace::et_full;
+  fTracesDecisions = aValue != tkEngineTrace::et_off;
   if (aValue != tkEngineTrace::et_full) {
     fDocumentOptions.fLog = nullptr;
     return;
@@ -122,8 +114,21 @@ std::unique_ptr<kAnalyzePromoResult> kPromoEngine::AnalyzePromo(kPromoDocument& 
 }
 
 bool kPromoEngine::IsProductInCluster(const std::string& aProductCode, const std::string& aClusterCode) const {
-  const auto lCluster = fProductClusters.find(aClusterCode);
-  return lCluster != fProductClusters.end() && CodeListContains(lCluster->second, aProductCode);
+  return promoe::IsProductInCluster(fProductClusters, aProductCode, aClusterCode);
+}
+
+Currency kPromoEngine::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const {
+  return fLoader->GetPrice(aProduct, aPriceGroup);
+}
+
+std::vector<tZR_RaffleTicket> kPromoEngine::GetRaffleTickets(const std::string& aDocumetId,
+                                                             const std::string& aPromoDefinitionCode,
+                                                             const std::string& aCampaignCode,
+                                                             const std::string& aContestCode, int32_t aNrTickets,
+                                                             bool aAtLeastOneTicketAvailable,
+                                                             std::string& aError) const {
+  return fLoader->GetRaffleTickets(aDocumetId, aPromoDefinitionCode, aCampaignCode, aContestCode, aNrTickets,
+                                   aAtLeastOneTicketAvailable, aError);
 }
 
 bool kPromoEngine::FindTenderType(const std::vector<kPromoTenderType>& aTenderTypes, const std::string& aCode,

@@ -10,6 +10,7 @@
 #include "base/DateTime.h"
 #include "base/TraceText.h"
 #include "base/tZR_MessageType.h"
+#include "benefits/IBenefitServices.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/kClusterCache.h"
 #include "catalogue/kPromoLoader.h"
@@ -17,8 +18,8 @@
 #include "engine/EngineTrace.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/kConcludePromoResult.h"
-#include "engine/kPromoDefinitionList.h"
 #include "engine/kPromoSolverItem.h"
+#include "evaluation/kPromoDefinitionList.h"
 #include "platform/IHttpTransport.h"
 
 namespace promoe {
@@ -43,7 +44,10 @@ struct kPromoTenderType;
 // const and run in parallel on several threads; they read the catalogue and write only to the
 // document of their call, with two exceptions that guard themselves: the cluster cache, which stores
 // membership answers, and the loader, whose platform look-ups serialise on its client.
-class kPromoEngine {
+//
+// The engine is the benefit calculators' IBenefitServices; its own Trace and TraceDecision, which run for
+// every candidate and line, write without a virtual call.
+class kPromoEngine final : public IBenefitServices {
  public:
   // The loader reads and writes the cache files in the three directories (relative to the current
   // directory), or only reads them with aUseCacheFiles; aTransport replaces the HTTP transport (tests).
@@ -74,8 +78,7 @@ class kPromoEngine {
   void TraceDecision(const std::string& aDocumentId, const T&... aParts) const {
     if (fEngineTrace != tkEngineTrace::et_off) WriteTrace(aDocumentId, aParts...);
   }
-  // Whether Trace writes: for step lines whose pieces cost something to gather.
-  bool TracesSteps() const { return fEngineTrace == tkEngineTrace::et_full; }
+  // TracesSteps (inherited) tells whether Trace writes.
 
   // Set-up, before LoadConfig.
 
@@ -188,9 +191,9 @@ class kPromoEngine {
   // look-ups, which guard themselves.
   kPromoLoader& Loader() const { return *fLoader; }
   // Served store code -> official price group code.
-  const std::map<std::string, std::string>& ManagedStores() const { return fManagedStores; }
+  const std::map<std::string, std::string>& ManagedStores() const override { return fManagedStores; }
   // Served store code -> language code (stores with a language only).
-  const std::map<std::string, std::string>& StoresLanguage() const { return fStoresLanguage; }
+  const std::map<std::string, std::string>& StoresLanguage() const override { return fStoresLanguage; }
   const kStoreClusters& StoreClusters() const { return fStoreClusters; }
   const kProductClusters& ProductClusters() const { return fProductClusters; }
   kProductClusters& ProductClusters() { return fProductClusters; }
@@ -200,7 +203,7 @@ class kPromoEngine {
   kDynamicClusters& CustomerClusters() { return fCustomerClusters; }
   const kPromoCampaignList& CampaignList() const { return fCampaignList; }
   kPromoCampaignList& CampaignList() { return fCampaignList; }
-  const kPromoDefinitionList& PromoDefinitionList() const { return fPromoDefinitionList; }
+  const kPromoDefinitionList& PromoDefinitionList() const override { return fPromoDefinitionList; }
   kPromoDefinitionList& PromoDefinitionList() { return fPromoDefinitionList; }
   const kPromoLinkList& LinkList() const { return fLinkList; }
   kPromoLinkList& LinkList() { return fLinkList; }
@@ -210,16 +213,22 @@ class kPromoEngine {
   // When the last LoadConfig finished loading links.
   DateTime LoadDateTime() const { return fLoadDateTime; }
 
+  // The loader's transaction look-ups, which guard themselves.
+  Currency GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const override;
+  std::vector<tZR_RaffleTicket> GetRaffleTickets(const std::string& aDocumetId, const std::string& aPromoDefinitionCode,
+                                                 const std::string& aCampaignCode, const std::string& aContestCode,
+                                                 int32_t aNrTickets, bool aAtLeastOneTicketAvailable,
+                                                 std::string& aError) const override;
+
  private:
+  // The base's WriteTrace with the final class's call: the line is written without a virtual call.
   template <class... T>
   void WriteTrace(const std::string& aDocumentId, const T&... aParts) const {
     std::string& lLine = StartTraceLine(aDocumentId);
     AppendTraceParts(lLine, aParts...);
     WriteTraceLine(lLine);
   }
-  // This thread's line buffer, holding "[" + aDocumentId + "] ".
-  static std::string& StartTraceLine(const std::string& aDocumentId);
-  void WriteTraceLine(const std::string& aLine) const;
+  void WriteTraceLine(const std::string& aLine) const override;
 
   bool IsInCustomerCluster(tkClusterType aClusterType, const kDynamicClusters& aClusters,
                            const std::string& aClusterCode, const std::string& aDocumentId, const std::string& aStore,

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 

@@ -14,7 +14,7 @@
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
 #include "support/LogMessages.h"

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/ApplyPromoScenario.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 namespace {

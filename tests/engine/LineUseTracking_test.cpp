@@ -1,4 +1,4 @@
-#include "engine/LineUseTracking.h"
+#include "evaluation/LineUseTracking.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +6,9 @@
 #include "document/kPromoDocumentLines.h"
 #include "document/kPromoDocumentPayment.h"
 #include "engine/PaymentUseTracking.h"
-#include "engine/PromoEnabledLines.h"
 #include "engine/UseTrackingText.h"
-#include "engine/kPromoDefinitionList.h"
+#include "evaluation/PromoEnabledLines.h"
+#include "evaluation/kPromoDefinitionList.h"
 
 namespace promoe {
 namespace {

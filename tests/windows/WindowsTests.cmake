@@ -20,3 +20,5 @@ foreach(sub document engine benefits)
   target_link_libraries(test_${sub} PRIVATE promoe_${sub} promoe_test_support GTest::gtest GTest::gmock
                                              GTest::gtest_main)
 endforeach()
+# The benefit calculators run under the engine, their services.
+target_link_libraries(test_benefits PRIVATE promoe_engine)

@@ -1,4 +1,4 @@
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 #include <string_view>
 #include <unordered_set>

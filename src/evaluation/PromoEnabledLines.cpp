@@ -1,11 +1,11 @@
-#include "engine/PromoEnabledLines.h"
+#include "evaluation/PromoEnabledLines.h"
 
 #include <algorithm>
 
 #include "base/TextUtils.h"
 #include "document/kPromoDocumentLines.h"
-#include "engine/ConflictingUse.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/ConflictingUse.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 

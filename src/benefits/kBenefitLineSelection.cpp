@@ -1,3 +1,5 @@
+#include "benefits/kBenefitLineSelection.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -6,7 +8,6 @@
 
 #include "benefits/ItemCounting.h"
 #include "benefits/UnitPriceKey.h"
-#include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "document/kPromoDocumentLine.h"
 
@@ -24,9 +25,9 @@ using tGroup = std::vector<std::pair<kPromoDocumentLine*, Currency>>;
 
 }  // namespace
 
-std::vector<kPromoDocumentLine*> kPromoBenefitManager::PriceOrderedCandidates(const std::string& aProductCode) const {
+std::vector<kPromoDocumentLine*> kBenefitLineSelection::PriceOrderedCandidates(const std::string& aProductCode) const {
   std::vector<std::pair<uint64_t, kPromoDocumentLine*>> lKeyed;
-  for (kPromoDocumentLine* lLine : *fBenefitLines) {
+  for (kPromoDocumentLine* lLine : fBenefitLines) {
     if (lLine->fQuantity.IsZero() || lLine->fNetAmount <= Currency() || !lLine->IsSaleLine()) continue;
     if (!aProductCode.empty() && lLine->fCode != aProductCode) continue;
     lKeyed.emplace_back(UnitPriceRank(UnitPriceKey(lLine->fNetAmount, lLine->fQuantity)), lLine);
@@ -40,9 +41,9 @@ std::vector<kPromoDocumentLine*> kPromoBenefitManager::PriceOrderedCandidates(co
   return lResult;
 }
 
-kPromoDocumentLines kPromoBenefitManager::SelectMostLessExpensiveLines(bool aLessExpensive,
-                                                                       const std::string& aProductCode,
-                                                                       Currency aCount) {
+kPromoDocumentLines kBenefitLineSelection::SelectMostLessExpensiveLines(bool aLessExpensive,
+                                                                      const std::string& aProductCode,
+                                                                      Currency aCount) const {
   std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
   if (!aLessExpensive) std::reverse(lCandidates.begin(), lCandidates.end());
   kPromoDocumentLines lResult = kPromoDocumentLines::View();
@@ -53,39 +54,39 @@ kPromoDocumentLines kPromoBenefitManager::SelectMostLessExpensiveLines(bool aLes
     lResult.Add(*lLine);
     lAccumulated += lLine->fQuantity;
   }
-  if (fEngine->TracesSteps())
-    LogBenefitStep(aLessExpensive ? "SelectLessExpensiveLines" : "SelectMostExpensiveLines", " ProductCode [",
-                   aProductCode, "] Count [", aCount, "] Selected", lResult.ToString());
+  if (fTrace.TracesSteps())
+    fTrace.Step(aLessExpensive ? "SelectLessExpensiveLines" : "SelectMostExpensiveLines", " ProductCode [",
+                aProductCode, "] Count [", aCount, "] Selected", lResult.ToString());
   return lResult;
 }
 
-bool kPromoBenefitManager::GroupsCheapestUnits(bool aLessExpensive) const {
+bool kBenefitLineSelection::GroupsCheapestUnits(bool aLessExpensive) const {
   return aLessExpensive && fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
-         fPromoBenefit->fApplyBestProductsGroupingForCustomer;
+         fPromoBenefit.fApplyBestProductsGroupingForCustomer;
 }
 
-kPromoDocumentLines kPromoBenefitManager::SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped,
-                                                                     const std::string& aProductCode,
-                                                                     int32_t aCount) {
+kPromoDocumentLines kBenefitLineSelection::SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped,
+                                                                    const std::string& aProductCode,
+                                                                    int32_t aCount) const {
   if (aGrouped)
     return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
-                                     fGroupByMostLessExpensiveLinesCount, fPromoBenefit->fNrItems);
+                                     fGroupByMostLessExpensiveLinesCount, fPromoBenefit.fNrItems);
   return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
-                                      Currency::FromInt(ItemsToInvolve(fPromoBenefit->fNrItems, aCount).Trunc()));
+                                      Currency::FromInt(ItemsToInvolve(fPromoBenefit.fNrItems, aCount).Trunc()));
 }
 
-kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessExpensive,
-                                                                    const std::string& aProductCode,
-                                                                    Currency aCount, Currency aGroupBy,
-                                                                    Currency aNrProductDiscountedInEachGroup) {
+kPromoDocumentLines kBenefitLineSelection::GetMostLessExpensiveLines(bool aLessExpensive,
+                                                                   const std::string& aProductCode,
+                                                                   Currency aCount, Currency aGroupBy,
+                                                                   Currency aNrProductDiscountedInEachGroup) const {
   kPromoDocumentLines lResult = kPromoDocumentLines::View();
   std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
   for (kPromoDocumentLine* lLine : lCandidates) lLine->fQuantityToInvolve = Currency();
-  LogBenefitStep(kGroupingPrefix, "lList ordered in asc price");
+  fTrace.Step(kGroupingPrefix, "lList ordered in asc price");
   // A group size of 0 or less cannot hold a unit: nothing to group.
   if (aGroupBy <= Currency()) return lResult;
 
-  LogBenefitStep(kGroupingPrefix, "Cycle on [", lCandidates.size(), "] lines. Start from last line (most expensive)");
+  fTrace.Step(kGroupingPrefix, "Cycle on [", lCandidates.size(), "] lines. Start from last line (most expensive)");
   std::vector<tGroup> lGroups;
   Currency lQuantityToSplit;
   Currency lLineQuantity;
@@ -108,9 +109,9 @@ kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessEx
     }
   }
 
-  LogBenefitStep(kGroupingPrefix, "For aCount [", aCount,
-                 "] groups we have to discount aNrProductDiscountedInEachGroup [", aNrProductDiscountedInEachGroup,
-                 "] products ");
+  fTrace.Step(kGroupingPrefix, "For aCount [", aCount,
+              "] groups we have to discount aNrProductDiscountedInEachGroup [", aNrProductDiscountedInEachGroup,
+              "] products ");
   for (size_t lGroupNr = 0; lGroupNr < lGroups.size() && Currency::FromInt(lGroupNr) < aCount; ++lGroupNr) {
     const tGroup& lGroup = lGroups[lGroupNr];
     Currency lToMark = aNrProductDiscountedInEachGroup;
@@ -119,8 +120,8 @@ kPromoDocumentLines kPromoBenefitManager::GetMostLessExpensiveLines(bool aLessEx
       const Currency lQuantity = std::min(lPosition->second, lToMark);
       lLine.fQuantityToInvolve += lQuantity;
       lToMark -= lQuantity;
-      LogBenefitStep(kGroupingPrefix, "Group [", lGroupNr, "] Line [", lLine.fId, "] QuantityToInvolve [",
-                     lLine.fQuantityToInvolve, "]");
+      fTrace.Step(kGroupingPrefix, "Group [", lGroupNr, "] Line [", lLine.fId, "] QuantityToInvolve [",
+                  lLine.fQuantityToInvolve, "]");
       if (!lResult.GetLineById(lLine.fId)) lResult.Add(lLine);
     }
   }

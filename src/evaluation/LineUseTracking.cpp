@@ -1,11 +1,11 @@
-#include "engine/LineUseTracking.h"
+#include "evaluation/LineUseTracking.h"
 
 #include <algorithm>
 
 #include "document/kPromoDocumentLine.h"
-#include "engine/ConflictingUse.h"
-#include "engine/kPromoDefinitionList.h"
-#include "engine/tEvaluationLines.h"
+#include "evaluation/ConflictingUse.h"
+#include "evaluation/kPromoDefinitionList.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 

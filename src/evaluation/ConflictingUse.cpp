@@ -1,4 +1,4 @@
-#include "engine/ConflictingUse.h"
+#include "evaluation/ConflictingUse.h"
 
 #include "catalogue/kPromoDefinition.h"
 

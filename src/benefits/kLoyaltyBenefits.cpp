@@ -1,3 +1,5 @@
+#include "benefits/kLoyaltyBenefits.h"
+
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -5,15 +7,14 @@
 
 #include "base/DelimitedText.h"
 #include "base/Int128.h"
-#include "benefits/kPromoBenefitManager.h"
+#include "base/NameValueList.h"
+#include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/kPromoLoader.h"
 #include "document/kPromoDocument.h"
-#include "engine/LineUseTracking.h"
-#include "engine/kPromoEngine.h"
-#include "engine/kPromoSolverSub2Item.h"
+#include "evaluation/LineUseTracking.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 // Benefits other than a price reduction: loyalty points, a points multiplier, coupons, messages and
 // raffle tickets. Each leaves benefit records on the document; the point benefits also put their
@@ -81,58 +82,72 @@ std::string LineIds(const std::vector<kPromoDocumentLine*>& aLines) {
 
 }  // namespace
 
-void kPromoBenefitManager::AddBenefitRecord(tkPromoBenefitType aType, const NameValueList& aAttributes,
+kLoyaltyBenefits::kLoyaltyBenefits(const IBenefitServices& aServices, const kPromoSolverSub2Item& aItem,
+                                   const kPromoBenefit& aPromoBenefit, int32_t aPromoCount, kPromoDocument& aDocument,
+                                   const kPromoDocumentLines& aBenefitLines, bool aSimulateBenefitApplication,
+                                   kPromoDocumentBenefits& aSimulationBenefits)
+    : fServices(aServices),
+      fItem(aItem),
+      fPromoBenefit(aPromoBenefit),
+      fPromoCount(aPromoCount),
+      fDocument(aDocument),
+      fBenefitLines(aBenefitLines),
+      fSimulateBenefitApplication(aSimulateBenefitApplication),
+      fSimulationBenefits(aSimulationBenefits),
+      fTrace(aServices, aDocument.fId, aItem.fDefinition->fCode) {}
+
+void kLoyaltyBenefits::AddBenefitRecord(tkPromoBenefitType aType, const NameValueList& aAttributes,
                                             const std::string& aWhat) {
   auto lBenefit = std::make_unique<kPromoDocumentBenefit>();
   lBenefit->fType = std::string(EnumName(aType));
-  lBenefit->fCampaign = fItem->fCampaign->fSalesPromoCampaign_Code;
-  lBenefit->fSalesPromo = fItem->fDefinition->fSalesPromo_Code;
-  lBenefit->fPromoDefinition = fItem->fDefinition->fCode;
+  lBenefit->fCampaign = fItem.fCampaign->fSalesPromoCampaign_Code;
+  lBenefit->fSalesPromo = fItem.fDefinition->fSalesPromo_Code;
+  lBenefit->fPromoDefinition = fItem.fDefinition->fCode;
   lBenefit->fAttributes = aAttributes;
   lBenefit->fSource = "PE";
   if (fSimulateBenefitApplication) {
-    LogBenefitStep("   |-> Is a Simulation DO NOT Add ", aWhat, " to benefits");
+    fTrace.Step("   |-> Is a Simulation DO NOT Add ", aWhat, " to benefits");
     fSimulationBenefits.push_back(std::move(lBenefit));
   } else {
-    LogBenefitStep("   |-> Add ", aWhat, " to benefits");
-    fDocument->fBenefits.push_back(std::move(lBenefit));
+    fTrace.Step("   |-> Add ", aWhat, " to benefits");
+    fDocument.fBenefits.push_back(std::move(lBenefit));
   }
 }
 
-void kPromoBenefitManager::GivePointsToLines(const std::vector<kPromoDocumentLine*>& aLines, Currency aTotalAmount,
+void kLoyaltyBenefits::GivePointsToLines(const std::vector<kPromoDocumentLine*>& aLines, Currency aTotalAmount,
                                              Currency aPoints, const std::string& aSimulationText) {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  const kPromoBenefit& lBenefit = fPromoBenefit;
   const std::vector<Currency> lShares = SpreadPoints(aLines, aTotalAmount, aPoints);
   for (size_t i = 0; i < aLines.size(); ++i) {
     kPromoDocumentLine& lLine = *aLines[i];
-    LogBenefitStep("   Line [", lLine.fId, "] RountTo(Line NetAmount [", lLine.fNetAmount, "] / Lines Total Amount [",
-                   aTotalAmount, "] * lNewPoints [", aPoints, "],-1) => Points [", lShares[i], "]");
+    fTrace.Step("   Line [", lLine.fId, "] RountTo(Line NetAmount [", lLine.fNetAmount, "] / Lines Total Amount [",
+                aTotalAmount, "] * lNewPoints [", aPoints, "],-1) => Points [", lShares[i], "]");
     if (fSimulateBenefitApplication) {
-      LogBenefitStep(aSimulationText);
+      fTrace.Step(aSimulationText);
       continue;
     }
     lLine.fAttributes.Set(kPointsAttribute, (LinePoints(lLine) + lShares[i]).ToString());
-    AddLineLoyaltyPoints(lLine, fItem->fDefinition->fCode, lBenefit.fLoyaltyProgram_Code,
+    AddLineLoyaltyPoints(lLine, fItem.fDefinition->fCode, lBenefit.fLoyaltyProgram_Code,
                          lBenefit.fLoyaltyTransactionReasonCode_Code, lShares[i]);
   }
 }
 
-NameValueList kPromoBenefitManager::PointsAttributes(Currency aPoints,
+NameValueList kLoyaltyBenefits::PointsAttributes(Currency aPoints,
                                                      const std::vector<kPromoDocumentLine*>& aLines) const {
   NameValueList lAttributes;
-  lAttributes.Set("LoyaltyProgram", fPromoBenefit->fLoyaltyProgram_Code);
+  lAttributes.Set("LoyaltyProgram", fPromoBenefit.fLoyaltyProgram_Code);
   lAttributes.Set("Points", aPoints.ToString());
   lAttributes.Set("Lines", LineIds(aLines));
-  lAttributes.Set("ReasonCode", fPromoBenefit->fLoyaltyTransactionReasonCode_Code);
+  lAttributes.Set("ReasonCode", fPromoBenefit.fLoyaltyTransactionReasonCode_Code);
   return lAttributes;
 }
 
-void kPromoBenefitManager::LoyaltyPoints() {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep("LoyaltyPoints");
+void kLoyaltyBenefits::LoyaltyPoints() {
+  const kPromoBenefit& lBenefit = fPromoBenefit;
+  fTrace.Step("LoyaltyPoints");
   std::vector<kPromoDocumentLine*> lLines;
   Currency lTotalAmount;
-  for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
+  for (kPromoDocumentLine* lLine : fBenefitLines.GetProductTypeLines()) {
     lLines.push_back(lLine);
     lTotalAmount += lLine->fNetAmount;
   }
@@ -142,26 +157,26 @@ void kPromoBenefitManager::LoyaltyPoints() {
     // The whole number of steps, exactly: a quotient just below a whole number must not round up to it.
     const int64_t lSteps = lTotalAmount.Units() / lStep.Units();
     lPoints = Currency::FromFormula(lBenefit.fLoyaltyPoints.AsLongDouble() * lSteps);
-    LogBenefitStep("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * Trunc(TotalAmount [",
-                   lTotalAmount, "] / LoyaltyPointsAmountStep [", lStep, "])");
+    fTrace.Step("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * Trunc(TotalAmount [",
+                lTotalAmount, "] / LoyaltyPointsAmountStep [", lStep, "])");
   } else {
     lPoints = Currency::FromFormula(lBenefit.fLoyaltyPoints.AsLongDouble() * fPromoCount);
-    LogBenefitStep("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * PromoCount [",
-                   fPromoCount, "]");
+    fTrace.Step("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * PromoCount [",
+                fPromoCount, "]");
   }
   if (lPoints.IsZero()) return;
   GivePointsToLines(lLines, lTotalAmount, lPoints, "   |-> Is a Simulation DO NOT Add Points to lines");
   AddBenefitRecord(tkPromoBenefitType::LoyaltyPoints, PointsAttributes(lPoints, lLines), "loyalty points");
 }
 
-void kPromoBenefitManager::LoyaltyPointsMultiplier() {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep("LoyaltyPointsMultiplier");
+void kLoyaltyBenefits::LoyaltyPointsMultiplier() {
+  const kPromoBenefit& lBenefit = fPromoBenefit;
+  fTrace.Step("LoyaltyPointsMultiplier");
   if (lBenefit.fLoyaltyPointsMultiplier == 0) return;
   std::vector<kPromoDocumentLine*> lLines;
   Currency lTotalPoints;
   Currency lTotalAmount;
-  for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
+  for (kPromoDocumentLine* lLine : fBenefitLines.GetProductTypeLines()) {
     if (lLine->fAttributes.Values(kPointsAttribute).empty()) continue;
     lLines.push_back(lLine);
     lTotalPoints += LinePoints(*lLine);
@@ -169,44 +184,44 @@ void kPromoBenefitManager::LoyaltyPointsMultiplier() {
   }
   const Currency lPointsToAdd = Currency::FromFormula(lBenefit.fLoyaltyPointsMultiplier * lTotalPoints.AsLongDouble() -
                                                       lTotalPoints.AsLongDouble());
-  LogBenefitStep("MultiplierPointsToAdd [", lPointsToAdd, "] = [", lBenefit.fLoyaltyPointsMultiplier, "] * [",
-                 lTotalPoints, "] - [", lTotalPoints, "]");
+  fTrace.Step("MultiplierPointsToAdd [", lPointsToAdd, "] = [", lBenefit.fLoyaltyPointsMultiplier, "] * [",
+              lTotalPoints, "] - [", lTotalPoints, "]");
   if (lPointsToAdd.IsZero()) return;
   GivePointsToLines(lLines, lTotalAmount, lPointsToAdd, "   |-> Is a Simulation DO NOT change line points");
   AddBenefitRecord(tkPromoBenefitType::LoyaltyPointsMultiplier, PointsAttributes(lPointsToAdd, lLines),
                    "loyalty points multiplier");
 }
 
-void kPromoBenefitManager::Coupon() {
-  LogBenefitStep("Coupon");
+void kLoyaltyBenefits::Coupon() {
+  fTrace.Step("Coupon");
   NameValueList lAttributes;
-  lAttributes.Set("CouponRule", fPromoBenefit->fCouponRule_Code);
+  lAttributes.Set("CouponRule", fPromoBenefit.fCouponRule_Code);
   for (int32_t i = 0; i < fPromoCount; ++i) AddBenefitRecord(tkPromoBenefitType::Coupon, lAttributes, "coupon");
 }
 
-void kPromoBenefitManager::Message() {
-  LogBenefitStep("Message");
+void kLoyaltyBenefits::Message() {
+  fTrace.Step("Message");
   NameValueList lAttributes;
-  lAttributes.Set("Message", fPromoBenefit->fMessage_Code);
+  lAttributes.Set("Message", fPromoBenefit.fMessage_Code);
   for (int32_t i = 0; i < fPromoCount; ++i) AddBenefitRecord(tkPromoBenefitType::Message, lAttributes, "message");
 }
 
-bool kPromoBenefitManager::RaffleTicket() {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
+bool kLoyaltyBenefits::RaffleTicket() {
+  const kPromoBenefit& lBenefit = fPromoBenefit;
   const int32_t lNrTickets = fPromoCount * lBenefit.fNrRaffleTickets;
-  LogBenefitStep("RaffleTicket");
-  LogBenefitStep("   |-> Call service to get raffle ticket AllocationId [", fDocument->fId, "] DefinitionCode [",
-                 fItem->fDefinition->fCode, "] CampaignCode [", fItem->fCampaign->fCode, "] Contest Code [",
-                 lBenefit.fContest_Code, "] Promo Count [", fPromoCount, "] Nr Raffle Tickets [",
-                 lBenefit.fNrRaffleTickets, "] AtLeastOneTicketAvailable [",
-                 (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0"), "]");
+  fTrace.Step("RaffleTicket");
+  fTrace.Step("   |-> Call service to get raffle ticket AllocationId [", fDocument.fId, "] DefinitionCode [",
+              fItem.fDefinition->fCode, "] CampaignCode [", fItem.fCampaign->fCode, "] Contest Code [",
+              lBenefit.fContest_Code, "] Promo Count [", fPromoCount, "] Nr Raffle Tickets [",
+              lBenefit.fNrRaffleTickets, "] AtLeastOneTicketAvailable [",
+              (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0"), "]");
   // Tickets are allocated to the transaction on the platform, in a simulation too.
   std::string lError;
-  const std::vector<tZR_RaffleTicket> lTickets = fEngine->Loader().GetRaffleTickets(
-      fDocument->fId, fItem->fDefinition->fCode, fItem->fCampaign->fCode, lBenefit.fContest_Code, lNrTickets,
+  const std::vector<tZR_RaffleTicket> lTickets = fServices.GetRaffleTickets(
+      fDocument.fId, fItem.fDefinition->fCode, fItem.fCampaign->fCode, lBenefit.fContest_Code, lNrTickets,
       lBenefit.fAtLeastOneTicketAvailable, lError);
   if (lTickets.empty()) {
-    LogBenefitStep("   |-> Tickets not available : [", lError, "]");
+    fTrace.Step("   |-> Tickets not available : [", lError, "]");
     return false;
   }
   for (const tZR_RaffleTicket& lTicket : lTickets) {

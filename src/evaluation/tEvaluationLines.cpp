@@ -1,16 +1,18 @@
-#include "engine/tEvaluationLines.h"
+#include "evaluation/tEvaluationLines.h"
 
 #include <stdexcept>
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "engine/PromoEnabledLines.h"
-#include "engine/kPromoEngine.h"
+#include "evaluation/ProductClusterMembership.h"
+#include "evaluation/PromoEnabledLines.h"
+#include "evaluation/kPromoDefinitionList.h"
 
 namespace promoe {
 
-tEvaluationLines::tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines)
-    : fEngine(aEngine), fLines(aLines) {
+tEvaluationLines::tEvaluationLines(const kProductClusters& aProductClusters,
+                                   const kPromoDefinitionList& aPromoDefinitionList, const kPromoDocumentLines& aLines)
+    : fProductClusters(aProductClusters), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
   fSameIdPositions.reserve(aLines.Count());
   std::unordered_map<std::string_view, uint32_t> lFirstById;
@@ -52,7 +54,7 @@ void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLine
 
 bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
   const auto lPosition = fPositions.find(&aLine);
-  if (lPosition == fPositions.end()) return fEngine.IsProductInCluster(aLine.fCode, aClusterCode);
+  if (lPosition == fPositions.end()) return IsProductInCluster(fProductClusters, aLine.fCode, aClusterCode);
   // A trigger or benefit asks about one line after another: its cluster's answers are kept at hand.
   if (&aClusterCode != fLastClusterCode) {
     fLastAnswers = &fMembership[aClusterCode];
@@ -61,13 +63,13 @@ bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const
   }
   tMembership& lAnswer = (*fLastAnswers)[lPosition->second];
   if (lAnswer == tMembership::Unknown)
-    lAnswer = fEngine.IsProductInCluster(aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
+    lAnswer = IsProductInCluster(fProductClusters, aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
   return lAnswer == tMembership::In;
 }
 
 const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
   if (const auto lKnown = fDefinitions.find(aCode); lKnown != fDefinitions.end()) return lKnown->second;
-  const kPromoDefinition* lDefinition = fEngine.PromoDefinitionList().Find(aCode);
+  const kPromoDefinition* lDefinition = fPromoDefinitionList.Find(aCode);
   if (lDefinition) fDefinitions.emplace(lDefinition->fCode, lDefinition);
   return lDefinition;
 }
@@ -78,17 +80,5 @@ tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluat
 }
 
 tEvaluationLinesScope::~tEvaluationLinesScope() { fDocument.fEvaluationLines = fPrevious; }
-
-tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    std::optional<tEvaluationLines>& aOwn) {
-  if (aDocument.fEvaluationLines) return *aDocument.fEvaluationLines;
-  return aOwn ? *aOwn : aOwn.emplace(aEngine, aDocument.fLines);
-}
-
-bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                            const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
-  if (aDocument.fEvaluationLines) return aDocument.fEvaluationLines->IsInProductCluster(aLine, aClusterCode);
-  return aEngine.IsProductInCluster(aLine.fCode, aClusterCode);
-}
 
 }  // namespace promoe

@@ -15,7 +15,8 @@ class kPromoDefinition;
 class kPromoDocument;
 class kPromoDocumentLine;
 class kPromoDocumentLines;
-class kPromoEngine;
+class kPromoDefinitionList;
+class kProductClusters;
 
 // What every candidate of one evaluation asks of the document's lines, worked out once per line instead
 // of once per candidate and trigger: which lines a definition may look at, whether a line's product is
@@ -24,7 +25,9 @@ class kPromoEngine;
 // Used by one thread.
 class tEvaluationLines {
  public:
-  tEvaluationLines(const kPromoEngine& aEngine, const kPromoDocumentLines& aLines);
+  // Borrows the catalogue's product clusters and definitions and the document's lines.
+  tEvaluationLines(const kProductClusters& aProductClusters, const kPromoDefinitionList& aPromoDefinitionList,
+                   const kPromoDocumentLines& aLines);
   tEvaluationLines(const tEvaluationLines&) = delete;
   tEvaluationLines& operator=(const tEvaluationLines&) = delete;
 
@@ -40,7 +43,7 @@ class tEvaluationLines {
   const std::vector<kPromoDocumentLine*>& EnabledSaleLines(const kPromoDefinition& aDefinition) {
     return EnabledLines(aDefinition).fSaleLines;
   }
-  // kPromoEngine::IsProductInCluster for the line's code, asked of the engine once per line and cluster.
+  // IsProductInCluster for the line's code, asked of the catalogue once per line and cluster.
   // aClusterCode is a catalogue string: the answers are kept under it until the index is freed.
   bool IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode);
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
@@ -56,7 +59,8 @@ class tEvaluationLines {
 
   void Collect(const kPromoDefinition& aDefinition, tEnabledLines& aOut) const;
 
-  const kPromoEngine& fEngine;
+  const kProductClusters& fProductClusters;
+  const kPromoDefinitionList& fPromoDefinitionList;
   const kPromoDocumentLines& fLines;
   // The codes some line lists: the definitions no line lists all see the same lines.
   std::unordered_set<std::string_view> fListedCodes;
@@ -86,14 +90,5 @@ class tEvaluationLinesScope {
   kPromoDocument& fDocument;
   tEvaluationLines* fPrevious;
 };
-
-// The document's index during an evaluation, else aOwn, made on the document's lines when first needed.
-tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    std::optional<tEvaluationLines>& aOwn);
-
-// The product-cluster test of a line during an evaluation: through the document's index when it has
-// one, else asked of the engine.
-bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                            const kPromoDocumentLine& aLine, const std::string& aClusterCode);
 
 }  // namespace promoe

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "base/Currency.h"
+#include "base/TraceText.h"
+#include "catalogue/tZR_RaffleTicket.h"
+
+namespace promoe {
+
+class kPromoDefinitionList;
+
+// What the benefit calculators take from the engine that runs them: its trace, the served stores, the
+// catalogue's definitions and two platform look-ups. The engine implements it; everything it answers is
+// constant after the load, and the look-ups guard themselves, so one instance serves concurrent
+// transactions without a lock of the caller's. The trace level is held here, not asked for, as the
+// calculators test it at every step.
+class IBenefitServices {
+ public:
+  // The trace lines about a document, "[" + aDocumentId + "] " + the pieces (see TraceText.h): Trace
+  // for the steps, written only at the full level; TraceDecision for a benefit's result, written at full
+  // and decisions. The level is tested before any text is made.
+  template <class... T>
+  void Trace(const std::string& aDocumentId, const T&... aParts) const {
+    if (TracesSteps()) WriteTrace(aDocumentId, aParts...);
+  }
+  template <class... T>
+  void TraceDecision(const std::string& aDocumentId, const T&... aParts) const {
+    if (TracesDecisions()) WriteTrace(aDocumentId, aParts...);
+  }
+  // Whether Trace writes: for step lines whose pieces cost something to gather.
+  bool TracesSteps() const { return fTracesSteps; }
+  bool TracesDecisions() const { return fTracesDecisions; }
+
+  // Served store code -> official price group code.
+  virtual const std::map<std::string, std::string>& ManagedStores() const = 0;
+  // Served store code -> language code (stores with a language only).
+  virtual const std::map<std::string, std::string>& StoresLanguage() const = 0;
+  virtual const kPromoDefinitionList& PromoDefinitionList() const = 0;
+  // The price of the product in the price list today, or -1 when the platform has none or fails.
+  virtual Currency GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const = 0;
+  // Tickets the platform allocates to the transaction; none, with aError set, when it fails.
+  virtual std::vector<tZR_RaffleTicket> GetRaffleTickets(const std::string& aDocumetId,
+                                                         const std::string& aPromoDefinitionCode,
+                                                         const std::string& aCampaignCode,
+                                                         const std::string& aContestCode, int32_t aNrTickets,
+                                                         bool aAtLeastOneTicketAvailable,
+                                                         std::string& aError) const = 0;
+
+ protected:
+  IBenefitServices() = default;
+  IBenefitServices(const IBenefitServices&) = delete;
+  IBenefitServices& operator=(const IBenefitServices&) = delete;
+  ~IBenefitServices() = default;
+
+  template <class... T>
+  void WriteTrace(const std::string& aDocumentId, const T&... aParts) const {
+    std::string& lLine = StartTraceLine(aDocumentId);
+    AppendTraceParts(lLine, aParts...);
+    WriteTraceLine(lLine);
+  }
+  // This thread's line buffer, holding "[" + aDocumentId + "] ".
+  static std::string& StartTraceLine(const std::string& aDocumentId);
+  virtual void WriteTraceLine(const std::string& aLine) const = 0;
+
+  // Set by the implementation with its trace level, before any transaction.
+  bool fTracesSteps = true;
+  bool fTracesDecisions = true;
+};
+
+}  // namespace promoe
