@@ -174,13 +174,17 @@ template <typename tValue>
 const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetValue(const Value* aParentObject, std::string_view aPath) const {
   const Value* lCurrent = aParentObject != nullptr ? aParentObject : fJSON.get();
   if (lCurrent == nullptr || aPath.empty()) return lCurrent;
-  for (const std::string_view lName : SplitFields(aPath, '.')) {
+  // Each step of the path in place: a record's reader asks this for every member it reads.
+  for (size_t lStart = 0;;) {
+    const size_t lDot = aPath.find('.', lStart);
+    const std::string_view lName = aPath.substr(lStart, lDot == std::string_view::npos ? lDot : lDot - lStart);
     if (!lCurrent->is_object()) return nullptr;
     const auto lFound = lCurrent->find(lName);
     if (lFound == lCurrent->end()) return nullptr;
     lCurrent = &*lFound;
+    if (lDot == std::string_view::npos) return lCurrent;
+    lStart = lDot + 1;
   }
-  return lCurrent;
 }
 
 template <typename tValue>
