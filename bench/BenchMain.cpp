@@ -1,8 +1,8 @@
-// promoe_bench without arguments prints the table of the performance targets and the scale tables;
-// "profile LEVEL N" makes N evaluations for an instruction profiler (see RunProfileCalls), "profile
-// heavy LEVEL DEFINITIONS LINES N" those of the heavy workload for callgrind's client requests (see
-// RunHeavyProfile); "open-cache PARAMETERS" is the child process of OPEN from cache files
-// (RunOpenFromCache); "open SMALL LARGE ROUNDS"
+// promoe_bench without arguments prints the table of the performance targets, then the scale tables
+// ("scale" prints those alone, see PrintScaleTable); "profile LEVEL N" makes N evaluations for an
+// instruction profiler (see RunProfileCalls), "profile heavy LEVEL DEFINITIONS LINES N" those of the
+// heavy workload for callgrind's client requests (see RunHeavyProfile); "open-cache PARAMETERS" is
+// one OPEN from cache files as a process of its own (RunOpenFromCache); "open SMALL LARGE ROUNDS"
 // alternates OPEN from cache files of two catalogue sizes (see RunOpenRatio); "memory ROUNDS" compares
 // page faults and processor time per call with glibc's allocator as it is and with freed memory kept
 // (see RunMemoryBetweenCalls; "memory-round" is one process of it); with any other argument it
