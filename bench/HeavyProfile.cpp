@@ -24,9 +24,35 @@ namespace {
 // Few calls: under callgrind the heaviest of them takes seconds.
 constexpr int kProfiledCalls = 3;
 
-// The instructions of the dump of the main thread that the client request named aName, from the
-// files of one callgrind run; 0 when none is found.
-double DumpedInstructions(const std::filesystem::path& aDirectory, const std::string& aName) {
+// What one dump of callgrind counted on the main thread.
+struct tDump {
+  double fInstructions = 0;
+  double fMallocCalls = 0;
+};
+
+// A callgrind file names a function once, "cfn=(id) name", and by its id alone after that.
+double MallocCalls(std::istream& aFile) {
+  std::string lMalloc;
+  std::string lCalled;
+  double lCalls = 0;
+  std::string lLine;
+  while (std::getline(aFile, lLine)) {
+    if (lLine.starts_with("fn=(") || lLine.starts_with("cfn=(")) {
+      const size_t lOpen = lLine.find('(');
+      const size_t lClose = lLine.find(')', lOpen);
+      const std::string lId = lLine.substr(lOpen, lClose - lOpen + 1);
+      if (lLine.compare(lClose + 1, std::string::npos, " malloc") == 0) lMalloc = lId;
+      if (lLine.starts_with("cfn=")) lCalled = lId;
+    } else if (lLine.starts_with("calls=") && !lMalloc.empty() && lCalled == lMalloc) {
+      lCalls += std::strtod(lLine.c_str() + 6, nullptr);
+    }
+  }
+  return lCalls;
+}
+
+// The dump of the main thread that the client request named aName, from the files of one callgrind
+// run; zeros when none is found.
+tDump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName) {
   for (const auto& lEntry : std::filesystem::directory_iterator(aDirectory)) {
     if (!lEntry.path().filename().string().ends_with("-01")) continue;
     std::ifstream lFile(lEntry.path());
@@ -34,10 +60,16 @@ double DumpedInstructions(const std::filesystem::path& aDirectory, const std::st
     std::string lLine;
     while (std::getline(lFile, lLine)) {
       if (lLine == "desc: Trigger: Client Request: " + aName) lNamed = true;
-      if (lNamed && lLine.starts_with("totals: ")) return std::strtod(lLine.c_str() + 8, nullptr);
+      if (lNamed && lLine.starts_with("totals: ")) {
+        tDump lDump{std::strtod(lLine.c_str() + 8, nullptr), 0};
+        lFile.clear();
+        lFile.seekg(0);
+        lDump.fMallocCalls = MallocCalls(lFile);
+        return lDump;
+      }
     }
   }
-  return 0;
+  return {};
 }
 
 }  // namespace
@@ -73,8 +105,10 @@ std::optional<tInstructionsPerCall> CountHeavyInstructions(const std::string& aL
       " profile heavy " + aLevel + " " + std::to_string(aDefinitions) + " " + std::to_string(aLines) + " " +
       std::to_string(kProfiledCalls) + " > " + (lOutput.Path() / "log").string() + " 2>&1";
   if (std::system(lCommand.c_str()) != 0) return std::nullopt;
-  const tInstructionsPerCall lCounts{DumpedInstructions(lOutput.Path(), "engine") / kProfiledCalls,
-                                     DumpedInstructions(lOutput.Path(), "floor") / kProfiledCalls};
+  const tDump lEngine = ReadDump(lOutput.Path(), "engine");
+  const tInstructionsPerCall lCounts{lEngine.fInstructions / kProfiledCalls,
+                                     ReadDump(lOutput.Path(), "floor").fInstructions / kProfiledCalls,
+                                     lEngine.fMallocCalls / kProfiledCalls};
   if (lCounts.fEngine <= 0 || lCounts.fFloor <= 0) return std::nullopt;
   return lCounts;
 }

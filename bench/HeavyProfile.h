@@ -12,10 +12,12 @@ namespace promoe::bench {
 // Answers the process exit code.
 int RunHeavyProfile(const char* aLevel, int aDefinitions, int aLines, int aCalls);
 
-// Instructions per call of the calling thread, the engine's and the floor's of its answer.
+// Instructions per call of the calling thread, the engine's and the floor's of its answer, and the
+// engine's calls to malloc per call (operator new's among them).
 struct tInstructionsPerCall {
   double fEngine = 0;
   double fFloor = 0;
+  double fEngineAllocations = 0;
 };
 
 // RunHeavyProfile of this program under callgrind; nothing when valgrind is not installed or the

@@ -34,7 +34,7 @@ std::string Format(const char* aFormat, double aValue) {
 }
 
 void Row(const std::string& aFigure, const std::string& aMeasured, const std::string& aInstructions) {
-  std::printf("| %-58s | %-30s | %-34s |\n", aFigure.c_str(), aMeasured.c_str(), aInstructions.c_str());
+  std::printf("| %-58s | %-30s | %-48s |\n", aFigure.c_str(), aMeasured.c_str(), aInstructions.c_str());
   std::fflush(stdout);
 }
 
@@ -43,6 +43,7 @@ struct tEvaluation {
   double fOverFloor = 0;
   int64_t fPromotions = 0;
   int64_t fAnswerBytes = 0;
+  std::optional<tInstructionsPerCall> fInstructions;
 };
 
 class tScaleTable {
@@ -51,7 +52,7 @@ class tScaleTable {
     std::printf("\nHeavy workload: %d candidates over %d product clusters (each product in %d), 25 priority levels, "
                 "row split on; processor time over the pugixml floor of each answer, %d rounds, medians\n\n",
                 kHeavyCandidates, kHeavyShape.fProductClusters, kHeavyShape.fClustersPerProduct, kRounds);
-    Row("Figure", "x floor (promotions, answer)", "instructions per call, x floor");
+    Row("Figure", "x floor (promotions, answer)", "per call: instructions vs floor's, mallocs");
     Row("---", "---", "---");
     const tEvaluation lFull = Evaluate("full", kHeavyCandidates, kHeavyLines);
     const tEvaluation lOff = Evaluate("off", kHeavyCandidates, kHeavyLines);
@@ -74,6 +75,8 @@ class tScaleTable {
         Format("%.2f", lByDefinitions.back().fOverFloor / lOff.fOverFloor), "<= 1.5");
     Row("1,000 / 50 lines, off (ratio of the ratios)", Format("%.2f", lByLines.back().fOverFloor / lOff.fOverFloor),
         "<= 1.2");
+    Row("allocations per call at off (calls to malloc, callgrind)",
+        lOff.fInstructions ? Format("%.0f", lOff.fInstructions->fEngineAllocations) : "(valgrind not run)", "< 1,000");
     Row("OPEN of 50,000 definitions from cache files (peak RSS)",
         Format("%.2f s", lGiant.fWall) + Format(" (%.0f MB)", lGiant.fPeakMb), "< 1 s, < 150 MB");
   }
@@ -102,9 +105,11 @@ class tScaleTable {
     lEvaluation.fOverFloor =
         ProcessorTimeOverFloor(fWorkers, lInput, lAnswer, kRounds, [&lCatalogue] { lCatalogue.RemoveRotatedLogs(); });
     std::string lInstructions = "(valgrind not run)";
-    if (const std::optional<tInstructionsPerCall> lCounts = CountHeavyInstructions(aLevel, aCandidates, aLines))
+    lEvaluation.fInstructions = CountHeavyInstructions(aLevel, aCandidates, aLines);
+    if (const std::optional<tInstructionsPerCall>& lCounts = lEvaluation.fInstructions)
       lInstructions = Format("%.2f M", lCounts->fEngine / 1e6) + Format(" vs %.2f M", lCounts->fFloor / 1e6) +
-                      Format(", %.1fx", lCounts->fEngine / lCounts->fFloor);
+                      Format(", %.1fx", lCounts->fEngine / lCounts->fFloor) +
+                      Format("; %.0f mallocs", lCounts->fEngineAllocations);
     Row(aLevel + ", " + std::to_string(aCandidates) + " definitions, " + std::to_string(aLines) + " lines",
         Format("%.1fx", lEvaluation.fOverFloor) + " (" + std::to_string(lEvaluation.fPromotions) + ", " +
             Format("%.0f kB)", static_cast<double>(lEvaluation.fAnswerBytes) / 1024.0),
