@@ -33,12 +33,14 @@ std::string Format(const char* aFormat, double aValue) {
   return lText;
 }
 
-void Row(const std::string& aFigure, const std::string& aMeasured, const std::string& aInstructions) {
-  std::printf("| %-58s | %-30s | %-48s |\n", aFigure.c_str(), aMeasured.c_str(), aInstructions.c_str());
+// A row of three columns: the figure, what was measured, and the counts or the target beside it.
+void Row(const std::string& aFigure, const std::string& aMeasured, const std::string& aBeside) {
+  std::printf("| %-58s | %-30s | %-48s |\n", aFigure.c_str(), aMeasured.c_str(), aBeside.c_str());
   std::fflush(stdout);
 }
 
-// One evaluation figure: the workload's time over its floor and the promotions its answer applies.
+// One evaluation figure: the workload's time over its floor, the promotions its answer applies, and
+// callgrind's counts when valgrind ran.
 struct tEvaluation {
   double fOverFloor = 0;
   int64_t fPromotions = 0;
