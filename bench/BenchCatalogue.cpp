@@ -9,10 +9,14 @@ namespace promoe::bench {
 
 tBenchCatalogue* tBenchCatalogue::sCurrent = nullptr;
 
-tBenchCatalogue::tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores)
-    : fScratch("promoe-bench-" + aName), fWorkDirectory(fScratch.Path() / "work") {
+tBenchCatalogue::tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores,
+                                 const tSyntheticShape& aShape, bool aRowSplit)
+    : fScratch("promoe-bench-" + aName),
+      fWorkDirectory(fScratch.Path() / "work"),
+      fShape(aShape),
+      fRowSplit(aRowSplit) {
   const std::filesystem::path lDataset = fScratch.Path() / "dataset";
-  WriteSyntheticCatalogue(lDataset, aStores);
+  WriteSyntheticCatalogue(lDataset, aStores, aShape);
   std::filesystem::create_directories(fWorkDirectory);
   for (const tSyntheticStore& lStore : aStores) fStores += (fStores.empty() ? "" : ";") + lStore.fCode;
   fSimulator = std::make_unique<tPlatformSimChild>(lDataset);
@@ -42,16 +46,36 @@ tBenchCatalogue& tBenchCatalogue::Huge() {
   return sHuge;
 }
 
+tBenchCatalogue& tBenchCatalogue::Giant() {
+  static tBenchCatalogue sGiant("giant", {{SyntheticStoreCode(50000), 50000}});
+  return sGiant;
+}
+
+tBenchCatalogue& tBenchCatalogue::Heavy() {
+  static tBenchCatalogue sHeavy("heavy",
+                                [] {
+                                  std::vector<tSyntheticStore> lStores;
+                                  for (int lCandidates : kHeavyDefinitions)
+                                    lStores.push_back({SyntheticStoreCode(lCandidates), lCandidates});
+                                  return lStores;
+                                }(),
+                                kHeavyShape, true);
+  return sHeavy;
+}
+
 std::string tBenchCatalogue::Open() {
   std::filesystem::current_path(fWorkDirectory);
-  const tExportResult lAnswer =
-      CallExport(OPEN, MakeOpenParameters(fSimulator->Url(), tPlatformSimChild::kToken, fStores, fEngineTrace));
+  const tExportResult lAnswer = CallExport(OPEN, OpenParameters());
   if (lAnswer.fReturnCode != 0 || lAnswer.fResult.find("<Error>False</Error>") == std::string::npos) {
     sCurrent = nullptr;
     return "OPEN failed in " + fWorkDirectory.string() + ": " + lAnswer.fResult;
   }
   sCurrent = this;
   return std::string();
+}
+
+std::string tBenchCatalogue::OpenParameters() const {
+  return MakeOpenParameters(fSimulator->Url(), tPlatformSimChild::kToken, fStores, fEngineTrace, fRowSplit);
 }
 
 std::string tBenchCatalogue::MakeCurrent() { return sCurrent == this ? std::string() : Open(); }

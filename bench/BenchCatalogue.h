@@ -20,9 +20,13 @@ namespace promoe::bench {
 // opening a catalogue changes the current directory to its working directory, and a benchmark that
 // needs a catalogue calls MakeCurrent, which opens it again (from its cache files) when another
 // catalogue was opened since.
+// The candidate counts of the heavy workload's stores.
+inline constexpr int kHeavyDefinitions[] = {50, 200, 1000, 5000};
+
 class tBenchCatalogue {
  public:
-  tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores);
+  tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores,
+                  const tSyntheticShape& aShape = kTableShape, bool aRowSplit = false);
   ~tBenchCatalogue();
   tBenchCatalogue(const tBenchCatalogue&) = delete;
   tBenchCatalogue& operator=(const tBenchCatalogue&) = delete;
@@ -36,9 +40,15 @@ class tBenchCatalogue {
   static tBenchCatalogue& Large();
   // One store with 20,000 candidates, for the load figures of the table.
   static tBenchCatalogue& Huge();
+  // One store with 50,000 candidates, for the load figures of the scale table.
+  static tBenchCatalogue& Giant();
+  // The heavy workload (kHeavyShape, the row split on): stores with 50, 200, 1,000 and 5,000
+  // candidates (kHeavyDefinitions).
+  static tBenchCatalogue& Heavy();
 
   // The EngineTrace of the next OPEN: "full", "decisions", "off", or empty for the default.
   void SetEngineTrace(const std::string& aLevel) { fEngineTrace = aLevel; }
+  const tSyntheticShape& Shape() const { return fShape; }
 
   // OPEN in the working directory: from the cache files when an earlier OPEN left them, else from
   // the simulator. Answers the failure envelope, or the empty text when OPEN succeeded.
@@ -50,6 +60,8 @@ class tBenchCatalogue {
   // writes about a gigabyte of them.
   void RemoveRotatedLogs();
   const std::filesystem::path& WorkDirectory() const { return fWorkDirectory; }
+  // The Parameters of the next OPEN.
+  std::string OpenParameters() const;
   std::filesystem::path InstanceLogDirectory() const { return fWorkDirectory / "LogFiles" / "PromoEngine"; }
 
  private:
@@ -59,6 +71,8 @@ class tBenchCatalogue {
   std::filesystem::path fWorkDirectory;
   std::string fStores;
   std::string fEngineTrace;
+  tSyntheticShape fShape;
+  bool fRowSplit = false;
   std::unique_ptr<tPlatformSimChild> fSimulator;
 };
 

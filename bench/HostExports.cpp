@@ -48,15 +48,16 @@ int64_t CountOccurrences(const std::string& aText, const std::string& aPart) {
 }
 
 std::string MakeOpenParameters(const std::string& aUrl, const std::string& aToken, const std::string& aStores,
-                               const std::string& aEngineTrace) {
+                               const std::string& aEngineTrace, bool aRowSplit) {
   return "<Driver><Parameters><MorbelinHost>" + aUrl +
          "</MorbelinHost><MorbelinEnvironment>bench</MorbelinEnvironment><MorbelinBearer>" + aToken +
          "</MorbelinBearer><Store>" + aStores +
          "</Store><NrPastDaysLoaded>30</NrPastDaysLoaded><NrRetry>0</NrRetry>"
          "<StartReloadDelaySec>86400</StartReloadDelaySec><InstanceName>BENCH</InstanceName>"
          "<LogDirectoryMaxSizeMB>100000</LogDirectoryMaxSizeMB>"
-         "<EngineTrace>" +
-         aEngineTrace + "</EngineTrace></Parameters></Driver>";
+         "<EnableCartLineRowSplit>" +
+         std::string(aRowSplit ? "1" : "0") + "</EnableCartLineRowSplit><EngineTrace>" + aEngineTrace +
+         "</EngineTrace></Parameters></Driver>";
 }
 
 }  // namespace promoe::bench

@@ -27,10 +27,11 @@ void ApplyPromoOnce(const std::u16string& aInput);
 int64_t CountOccurrences(const std::string& aText, const std::string& aPart);
 
 // The Parameters of OPEN for a platform at aUrl serving aStores (";"-separated), with every
-// switch at its default but EngineTrace, aEngineTrace when not empty. The programmed reload after a
-// start from cache files is put beyond any benchmark's reach, so it never loads in the middle of a
-// measurement, and the log directory may hold 100 GB, so that no line a benchmark counts is deleted.
+// switch at its default but EngineTrace, aEngineTrace when not empty, and the row split, on with
+// aRowSplit. The programmed reload after a start from cache files is put beyond any benchmark's
+// reach, so it never loads in the middle of a measurement, and the log directory may hold 100 GB,
+// so that no line a benchmark counts is deleted.
 std::string MakeOpenParameters(const std::string& aUrl, const std::string& aToken, const std::string& aStores,
-                               const std::string& aEngineTrace = "");
+                               const std::string& aEngineTrace = "", bool aRowSplit = false);
 
 }  // namespace promoe::bench

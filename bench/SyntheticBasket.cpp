@@ -7,7 +7,7 @@
 
 namespace promoe::bench {
 
-std::string MakeSyntheticBasket(const std::string& aStore, int aLines) {
+std::string MakeSyntheticBasket(const std::string& aStore, int aLines, const tSyntheticShape& aShape) {
   std::ostringstream lOut;
   lOut << "<PromoDocument><Header><Id>BENCH-" << aStore << "-" << aLines << "</Id><Store>" << aStore
        << "</Store><Channel>STORE</Channel><Language>en</Language><DateTime>2026-12-14T10:00:00.000</DateTime>"
@@ -19,7 +19,7 @@ std::string MakeSyntheticBasket(const std::string& aStore, int aLines) {
     const int lQuantity = 1 + i % 3;
     const int lPriceCents = 149 + (i * 37) % 1100;
     lTotalCents += lQuantity * lPriceCents;
-    lOut << "<Line><Id>" << i + 1 << "</Id><Type>product</Type><Code>" << SyntheticProductCode(i) << "</Code>"
+    lOut << "<Line><Id>" << i + 1 << "</Id><Type>product</Type><Code>" << SyntheticProductCode(i, aShape) << "</Code>"
          << "<Attrs><Attr Name=\"Description\" Value=\"Bench article " << i + 1 << "\"/></Attrs><Quantity>" << lQuantity
          << "</Quantity><UnitBasePrice>" << lPriceCents / 100 << "." << lPriceCents % 100 / 10 << lPriceCents % 10
          << "</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>0</NetAmount>"
@@ -36,8 +36,8 @@ std::string MakeSyntheticBasket(const std::string& aStore, int aLines) {
   return lOut.str();
 }
 
-std::string MakeApplyPromoInput(const std::string& aStore, int aLines) {
-  return "<ApplyPromo>" + MakeSyntheticBasket(aStore, aLines) + "</ApplyPromo>";
+std::string MakeApplyPromoInput(const std::string& aStore, int aLines, const tSyntheticShape& aShape) {
+  return "<ApplyPromo>" + MakeSyntheticBasket(aStore, aLines, aShape) + "</ApplyPromo>";
 }
 
 }  // namespace promoe::bench

@@ -43,7 +43,9 @@ std::string Numbered(const char* aPrefix, int aNumber) {
   return lText;
 }
 
-std::string ProductClusterCode(int aIndex) { return "PC-" + std::to_string(aIndex % kSyntheticProductClusters + 1); }
+std::string ProductClusterCode(int aIndex, const tSyntheticShape& aShape) {
+  return "PC-" + std::to_string(aIndex % aShape.fProductClusters + 1);
+}
 
 void WriteJson(const std::filesystem::path& aDirectory, const std::string& aClass, const json& aRecords) {
   std::ofstream lOut(aDirectory / (aClass + ".json"));
@@ -69,10 +71,10 @@ json Campaign(int aIndex) {
       {"deliveryweekdays", json::array()}};
 }
 
-json Trigger(int aIndex) {
+json Trigger(int aIndex, const tSyntheticShape& aShape) {
   json lTrigger = {{"type", "onproductquantity"},
                    {"selectrule", "included"},
-                   {"productcluster_code", ProductClusterCode(aIndex)},
+                   {"productcluster_code", ProductClusterCode(aIndex, aShape)},
                    {"productsquantity_value", 0},
                    {"productsamount_value", 0},
                    {"quantityonsameproduct", "No"},
@@ -142,9 +144,9 @@ json Benefit(int aIndex, const std::string& aDefinitionId, bool aOnProducts) {
   return lBenefit;
 }
 
-json Definition(int aIndex) {
+json Definition(int aIndex, const tSyntheticShape& aShape) {
   const std::string lId = Numbered("def-", aIndex);
-  const json lTrigger = Trigger(aIndex);
+  const json lTrigger = Trigger(aIndex, aShape);
   const bool lOnProducts = lTrigger["productcluster_code"] != "";
   return {{"id", lId},
           {"patentid", lId},
@@ -183,7 +185,9 @@ json Definition(int aIndex) {
 
 }  // namespace
 
-std::string SyntheticProductCode(int aIndex) { return Numbered("P", aIndex % kSyntheticProducts); }
+std::string SyntheticProductCode(int aIndex, const tSyntheticShape& aShape) {
+  return Numbered("P", aIndex % aShape.fProducts);
+}
 
 std::string SyntheticStoreCode(int aCandidates) {
   char lText[32];
@@ -191,7 +195,8 @@ std::string SyntheticStoreCode(int aCandidates) {
   return lText;
 }
 
-void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std::vector<tSyntheticStore>& aStores) {
+void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std::vector<tSyntheticStore>& aStores,
+                             const tSyntheticShape& aShape) {
   std::filesystem::create_directories(aDirectory);
 
   // One store cluster per distinct candidate count: cluster k holds every store that sees at least
@@ -215,17 +220,21 @@ void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std:
   }
 
   json lProducts = json::array(), lProductClusters = json::array(), lProductMembers = json::array();
-  for (int i = 0; i < kSyntheticProductClusters; ++i)
+  for (int i = 0; i < aShape.fProductClusters; ++i)
     lProductClusters.push_back({{"id", "pc-" + std::to_string(i + 1)},
-                                {"code", ProductClusterCode(i)},
+                                {"code", ProductClusterCode(i, aShape)},
                                 {"filtertype", 1},
                                 {"filter", nullptr}});
-  for (int i = 0; i < kSyntheticProducts; ++i) {
-    const std::string lCode = SyntheticProductCode(i);
+  const int lClusterStep = aShape.fProductClusters / aShape.fClustersPerProduct;
+  for (int i = 0; i < aShape.fProducts; ++i) {
+    const std::string lCode = SyntheticProductCode(i, aShape);
     lProducts.push_back({{"id", "prd-" + lCode}, {"code", lCode}, {"description", "Bench article " + lCode}});
-    lProductMembers.push_back({{"id", "pcm-" + lCode},
-                               {"parentid", "pc-" + std::to_string(i % kSyntheticProductClusters + 1)},
-                               {"childid", "prd-" + lCode}});
+    for (int lMembership = 0; lMembership < aShape.fClustersPerProduct; ++lMembership) {
+      const int lCluster = (i + lMembership * lClusterStep) % aShape.fProductClusters;
+      lProductMembers.push_back({{"id", "pcm-" + lCode + (lMembership == 0 ? "" : "-" + std::to_string(lMembership))},
+                                 {"parentid", "pc-" + std::to_string(lCluster + 1)},
+                                 {"childid", "prd-" + lCode}});
+    }
   }
 
   json lCampaigns = json::array(), lDateRanges = json::array();
@@ -239,7 +248,7 @@ void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std:
   const int lDefinitionCount = lThresholds.empty() ? 0 : *lThresholds.rbegin();
   json lDefinitions = json::array(), lLinks = json::array();
   for (int i = 0; i < lDefinitionCount; ++i) {
-    lDefinitions.push_back(Definition(i));
+    lDefinitions.push_back(Definition(i, aShape));
     lLinks.push_back({{"id", Numbered("lnk-", i)},
                       {"campaign", Numbered("cmp-", i % kCampaigns)},
                       {"definition", Numbered("def-", i)},

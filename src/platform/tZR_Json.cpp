@@ -13,8 +13,6 @@ namespace promoe {
 
 namespace {
 
-using Value = tZR_Json::Value;
-
 // Whole number with an optional sign, nothing else.
 std::optional<int32_t> ParseInt32(std::string_view aText) {
   const bool lPlus = !aText.empty() && aText.front() == '+';
@@ -35,19 +33,20 @@ std::string FloatText(double aValue) {
   return std::string(lBuffer, lEnd);
 }
 
+template <typename Value>
 std::string ValueText(const Value* aValue) {
   if (aValue == nullptr) return {};
   switch (aValue->type()) {
     case Value::value_t::string:
-      return aValue->get_ref<const std::string&>();
+      return aValue->template get_ref<const std::string&>();
     case Value::value_t::boolean:
-      return aValue->get<bool>() ? "true" : "false";
+      return aValue->template get<bool>() ? "true" : "false";
     case Value::value_t::number_integer:
-      return std::to_string(aValue->get<int64_t>());
+      return std::to_string(aValue->template get<int64_t>());
     case Value::value_t::number_unsigned:
-      return std::to_string(aValue->get<uint64_t>());
+      return std::to_string(aValue->template get<uint64_t>());
     case Value::value_t::number_float:
-      return FloatText(aValue->get<double>());
+      return FloatText(aValue->template get<double>());
     default:
       return {};
   }
@@ -118,12 +117,17 @@ std::string EscapeToAscii(const std::string& aText) {
 
 }  // namespace
 
-tZR_Json::tZR_Json() : fJSON(std::make_unique<Value>(Value::object())) {}
-tZR_Json::~tZR_Json() = default;
-tZR_Json::tZR_Json(tZR_Json&&) noexcept = default;
-tZR_Json& tZR_Json::operator=(tZR_Json&&) noexcept = default;
+template <typename tValue>
+tZR_BasicJson<tValue>::tZR_BasicJson() : fJSON(std::make_unique<Value>(Value::object())) {}
+template <typename tValue>
+tZR_BasicJson<tValue>::~tZR_BasicJson() = default;
+template <typename tValue>
+tZR_BasicJson<tValue>::tZR_BasicJson(tZR_BasicJson&&) noexcept = default;
+template <typename tValue>
+tZR_BasicJson<tValue>& tZR_BasicJson<tValue>::operator=(tZR_BasicJson&&) noexcept = default;
 
-void tZR_Json::Load(std::string_view aJSon) {
+template <typename tValue>
+void tZR_BasicJson<tValue>::Load(std::string_view aJSon) {
   fJSON.reset();
   std::string lWrapped;
   if (!aJSon.empty() && aJSon.front() == '[') {
@@ -137,90 +141,106 @@ void tZR_Json::Load(std::string_view aJSon) {
   fJSON = std::make_unique<Value>(std::move(lParsed));
 }
 
-void tZR_Json::SetJSON(Value aValue) { fJSON = std::make_unique<Value>(std::move(aValue)); }
+template <typename tValue>
+void tZR_BasicJson<tValue>::SetJSON(Value aValue) { fJSON = std::make_unique<Value>(std::move(aValue)); }
 
-std::string tZR_Json::Text() const {
+template <typename tValue>
+std::string tZR_BasicJson<tValue>::Text() const {
   if (!fJSON) return {};
   return EscapeToAscii(fJSON->dump(-1, ' ', false, Value::error_handler_t::replace));
 }
 
-const tZR_Json::Value& tZR_Json::Parent(const Value* aParentObject) const {
+template <typename tValue>
+const typename tZR_BasicJson<tValue>::Value& tZR_BasicJson<tValue>::Parent(const Value* aParentObject) const {
   if (aParentObject != nullptr) return *aParentObject;
   if (!fJSON) throw std::runtime_error("No JSON document loaded");
   return *fJSON;
 }
 
-const tZR_Json::Value& tZR_Json::Required(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+const typename tZR_BasicJson<tValue>::Value& tZR_BasicJson<tValue>::Required(const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(&Parent(aParentObject), aPath);
   if (lValue == nullptr) ThrowMissing(aPath);
   return *lValue;
 }
 
-bool tZR_Json::ObjectExists(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+bool tZR_BasicJson<tValue>::ObjectExists(const Value* aParentObject, std::string_view aPath) const {
   const Value& lParent = Parent(aParentObject);
   return lParent.is_object() && lParent.find(aPath) != lParent.end();
 }
 
-const tZR_Json::Value* tZR_Json::GetValue(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetValue(const Value* aParentObject, std::string_view aPath) const {
   const Value* lCurrent = aParentObject != nullptr ? aParentObject : fJSON.get();
   if (lCurrent == nullptr || aPath.empty()) return lCurrent;
-  for (const std::string_view lName : SplitFields(aPath, '.')) {
+  // Each step of the path in place: a record's reader asks this for every member it reads.
+  for (size_t lStart = 0;;) {
+    const size_t lDot = aPath.find('.', lStart);
+    const std::string_view lName = aPath.substr(lStart, lDot == std::string_view::npos ? lDot : lDot - lStart);
     if (!lCurrent->is_object()) return nullptr;
     const auto lFound = lCurrent->find(lName);
     if (lFound == lCurrent->end()) return nullptr;
     lCurrent = &*lFound;
+    if (lDot == std::string_view::npos) return lCurrent;
+    lStart = lDot + 1;
   }
-  return lCurrent;
 }
 
-const tZR_Json::Value* tZR_Json::GetObject(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetObject(const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(aParentObject, aPath);
   return lValue != nullptr && lValue->is_object() ? lValue : nullptr;
 }
 
-const tZR_Json::Value* tZR_Json::GetArray(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetArray(const Value* aParentObject, std::string_view aPath) const {
   const Value& lValue = Required(aParentObject, aPath);
   return lValue.is_array() ? &lValue : nullptr;
 }
 
-std::string tZR_Json::GetString(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+std::string tZR_BasicJson<tValue>::GetString(const Value* aParentObject, std::string_view aPath) const {
   return ValueText(GetValue(aParentObject, aPath));
 }
 
-int32_t tZR_Json::GetInteger(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+int32_t tZR_BasicJson<tValue>::GetInteger(const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(aParentObject, aPath);
   if (lValue == nullptr) return 0;
   constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
   constexpr int64_t kMax = std::numeric_limits<int32_t>::max();
   switch (lValue->type()) {
     case Value::value_t::number_integer: {
-      const int64_t lNumber = lValue->get<int64_t>();
+      const int64_t lNumber = lValue->template get<int64_t>();
       return lNumber >= kMin && lNumber <= kMax ? static_cast<int32_t>(lNumber) : 0;
     }
     case Value::value_t::number_unsigned: {
-      const uint64_t lNumber = lValue->get<uint64_t>();
+      const uint64_t lNumber = lValue->template get<uint64_t>();
       return lNumber <= static_cast<uint64_t>(kMax) ? static_cast<int32_t>(lNumber) : 0;
     }
     case Value::value_t::number_float: {
-      const double lNumber = std::trunc(lValue->get<double>());
+      const double lNumber = std::trunc(lValue->template get<double>());
       return lNumber >= kMin && lNumber <= kMax ? static_cast<int32_t>(lNumber) : 0;
     }
     case Value::value_t::string:
-      return ParseInt32(lValue->get_ref<const std::string&>()).value_or(0);
+      return ParseInt32(lValue->template get_ref<const std::string&>()).value_or(0);
     default:
       return 0;
   }
 }
 
-Currency tZR_Json::GetCurrency(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+Currency tZR_BasicJson<tValue>::GetCurrency(const Value* aParentObject, std::string_view aPath) const {
   return Currency::Parse(GetString(aParentObject, aPath)).value_or(Currency());
 }
 
-bool tZR_Json::GetBoolean(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+bool tZR_BasicJson<tValue>::GetBoolean(const Value* aParentObject, std::string_view aPath) const {
   const Value& lValue = Required(aParentObject, aPath);
-  if (lValue.is_boolean()) return lValue.get<bool>();
+  if (lValue.is_boolean()) return lValue.template get<bool>();
   if (lValue.is_string()) {
-    std::string lText = lValue.get<std::string>();
+    std::string lText = lValue.template get<std::string>();
     for (char& c : lText) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c + ('a' - 'A') : c);
     if (lText == "true") return true;
     if (lText == "false") return false;
@@ -228,7 +248,8 @@ bool tZR_Json::GetBoolean(const Value* aParentObject, std::string_view aPath) co
   throw std::runtime_error("JSON value is not a Boolean: " + std::string(aPath));
 }
 
-DateTime tZR_Json::GetDateTime(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+DateTime tZR_BasicJson<tValue>::GetDateTime(const Value* aParentObject, std::string_view aPath) const {
   const std::string lText = ValueText(&Required(aParentObject, aPath));
   if (lText.empty()) return DateTime();
   const auto lValue = ParseIso8601ReturnUtc(lText);
@@ -236,7 +257,8 @@ DateTime tZR_Json::GetDateTime(const Value* aParentObject, std::string_view aPat
   return *lValue;
 }
 
-DateTime tZR_Json::GetDate(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+DateTime tZR_BasicJson<tValue>::GetDate(const Value* aParentObject, std::string_view aPath) const {
   const std::string lText = ValueText(&Required(aParentObject, aPath));
   if (lText.empty()) return DateTime();
   const auto lValue = ParseIso8601ReturnUtc(lText + "T00:00:00.000");
@@ -244,7 +266,8 @@ DateTime tZR_Json::GetDate(const Value* aParentObject, std::string_view aPath) c
   return *lValue;
 }
 
-DateTime tZR_Json::GetTime(const Value* aParentObject, std::string_view aPath) const {
+template <typename tValue>
+DateTime tZR_BasicJson<tValue>::GetTime(const Value* aParentObject, std::string_view aPath) const {
   std::string lText;
   for (const char c : ValueText(&Required(aParentObject, aPath))) {
     if (c != 'Z') lText += c == '.' ? ':' : c;
@@ -266,5 +289,8 @@ DateTime tZR_Json::GetTime(const Value* aParentObject, std::string_view aPath) c
   return DateTime((((lHour * 60.0 + lMinute) * 60.0 + lSecond) * 1000.0 + lMillisecond) /
                   DateTime::kMillisecondsPerDay);
 }
+
+template class tZR_BasicJson<nlohmann::ordered_json>;
+template class tZR_BasicJson<nlohmann::json>;
 
 }  // namespace promoe

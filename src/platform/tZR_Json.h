@@ -15,22 +15,27 @@ namespace promoe {
 // forgiving defaults that platform records rely on when a member is missing.
 //
 // Every getter takes a parent value and a path; a null parent means the root. Values handed out
-// point into this document and live until the next Load or SetJSON. Member order is kept as read,
-// so Text writes the members back in the order they came.
+// point into this document and live until the next Load or SetJSON.
+//
+// tZR_Json keeps member order as read, so Text writes the members back in the order they came: it
+// is for documents that are written back. tZR_JsonReader is for documents that are only read (the
+// catalogue's records, tens of thousands per load): its objects are sorted maps, which the parser
+// fills without moving the members it has already read; its Text writes members in name order.
 //
 // Without a document (after a Load of text that is not JSON): ObjectExists, GetArray, GetBoolean,
 // GetDateTime, GetDate and GetTime throw std::runtime_error; the other getters give their defaults.
-class tZR_Json {
+template <typename tValue>
+class tZR_BasicJson {
  public:
-  using Value = nlohmann::ordered_json;
+  using Value = tValue;
 
   // Starts with an empty object as the document.
-  tZR_Json();
-  ~tZR_Json();
-  tZR_Json(const tZR_Json&) = delete;
-  tZR_Json& operator=(const tZR_Json&) = delete;
-  tZR_Json(tZR_Json&&) noexcept;
-  tZR_Json& operator=(tZR_Json&&) noexcept;
+  tZR_BasicJson();
+  ~tZR_BasicJson();
+  tZR_BasicJson(const tZR_BasicJson&) = delete;
+  tZR_BasicJson& operator=(const tZR_BasicJson&) = delete;
+  tZR_BasicJson(tZR_BasicJson&&) noexcept;
+  tZR_BasicJson& operator=(tZR_BasicJson&&) noexcept;
 
   // Replaces the document with the UTF-8 text. A text that starts with "[" is read as
   // {"array": text}, so a top-level array is reached under the member "array". Text that is not
@@ -84,5 +89,11 @@ class tZR_Json {
 
   std::unique_ptr<Value> fJSON;
 };
+
+using tZR_Json = tZR_BasicJson<nlohmann::ordered_json>;
+using tZR_JsonReader = tZR_BasicJson<nlohmann::json>;
+
+extern template class tZR_BasicJson<nlohmann::ordered_json>;
+extern template class tZR_BasicJson<nlohmann::json>;
 
 }  // namespace promoe

@@ -17,16 +17,21 @@ constexpr const char* kRecord = R"({
   "startplus": "2026-03-01T01:30:00+02:00", "startminus": "2026-03-01T22:30:00-0130",
   "day": "2026-03-01", "daynight": "2026-03-01T05:00:00",
   "time": "09:30:15.250Z", "timeshort": "09:30:15", "timebad": "09:3x:15", "timeimpossible": "24:00:00",
-  "timetwo": "09:30"
+  "timetwo": "09:30", "twice": 1, "twice": 2
 })";
 
+// The document that keeps member order and the one made for reading answer every getter alike.
+template <typename tJson>
 class JsonTest : public ::testing::Test {
  protected:
   void SetUp() override { fJson.Load(kRecord); }
-  tZR_Json fJson;
+  tJson fJson;
 };
 
-TEST_F(JsonTest, GetStringAndIntegerReadPathsWithDefaults) {
+using JsonTypes = ::testing::Types<tZR_Json, tZR_JsonReader>;
+TYPED_TEST_SUITE(JsonTest, JsonTypes);
+
+TYPED_TEST(JsonTest, GetStringAndIntegerReadPathsWithDefaults) {
   struct Case {
     const char* path;
     const char* text;
@@ -50,15 +55,16 @@ TEST_F(JsonTest, GetStringAndIntegerReadPathsWithDefaults) {
       {"loyaltycustomers.nope", "", 0},
       {"code.deeper", "", 0},  // a string has no members
       {"Code", "", 0},         // names match exactly
+      {"twice", "2", 2},       // the last of a repeated member
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(fJson.GetString(nullptr, c.path), c.text);
-    EXPECT_EQ(fJson.GetInteger(nullptr, c.path), c.integer);
+    EXPECT_EQ(this->fJson.GetString(nullptr, c.path), c.text);
+    EXPECT_EQ(this->fJson.GetInteger(nullptr, c.path), c.integer);
   }
 }
 
-TEST_F(JsonTest, GetCurrencyRoundsToFourDecimals) {
+TYPED_TEST(JsonTest, GetCurrencyRoundsToFourDecimals) {
   struct Case {
     const char* path;
     const char* expected;
@@ -71,47 +77,47 @@ TEST_F(JsonTest, GetCurrencyRoundsToFourDecimals) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);
-    EXPECT_EQ(fJson.GetCurrency(nullptr, c.path).ToString(), c.expected);
+    EXPECT_EQ(this->fJson.GetCurrency(nullptr, c.path).ToString(), c.expected);
   }
 }
 
-TEST_F(JsonTest, ObjectExistsLooksAtDirectMembersOnly) {
-  EXPECT_TRUE(fJson.ObjectExists(nullptr, "loyaltycustomers"));
-  EXPECT_TRUE(fJson.ObjectExists(nullptr, "nothing"));
-  EXPECT_FALSE(fJson.ObjectExists(nullptr, "loyaltycustomers.code"));
-  EXPECT_FALSE(fJson.ObjectExists(nullptr, "missing"));
-  const tZR_Json::Value* lCustomers = fJson.GetObject(nullptr, "loyaltycustomers");
+TYPED_TEST(JsonTest, ObjectExistsLooksAtDirectMembersOnly) {
+  EXPECT_TRUE(this->fJson.ObjectExists(nullptr, "loyaltycustomers"));
+  EXPECT_TRUE(this->fJson.ObjectExists(nullptr, "nothing"));
+  EXPECT_FALSE(this->fJson.ObjectExists(nullptr, "loyaltycustomers.code"));
+  EXPECT_FALSE(this->fJson.ObjectExists(nullptr, "missing"));
+  const typename TypeParam::Value* lCustomers = this->fJson.GetObject(nullptr, "loyaltycustomers");
   ASSERT_NE(lCustomers, nullptr);
-  EXPECT_TRUE(fJson.ObjectExists(lCustomers, "code"));
-  EXPECT_EQ(fJson.GetString(lCustomers, "inner.deep"), "x");
+  EXPECT_TRUE(this->fJson.ObjectExists(lCustomers, "code"));
+  EXPECT_EQ(this->fJson.GetString(lCustomers, "inner.deep"), "x");
 }
 
-TEST_F(JsonTest, ObjectArrayAndValueLookUps) {
-  EXPECT_EQ(fJson.GetObject(nullptr, "code"), nullptr);
-  EXPECT_EQ(fJson.GetObject(nullptr, "missing"), nullptr);
-  EXPECT_NE(fJson.GetObject(nullptr, "loyaltycustomers.inner"), nullptr);
+TYPED_TEST(JsonTest, ObjectArrayAndValueLookUps) {
+  EXPECT_EQ(this->fJson.GetObject(nullptr, "code"), nullptr);
+  EXPECT_EQ(this->fJson.GetObject(nullptr, "missing"), nullptr);
+  EXPECT_NE(this->fJson.GetObject(nullptr, "loyaltycustomers.inner"), nullptr);
 
-  const tZR_Json::Value* lList = fJson.GetArray(nullptr, "list");
+  const typename TypeParam::Value* lList = this->fJson.GetArray(nullptr, "list");
   ASSERT_NE(lList, nullptr);
   EXPECT_EQ(lList->size(), 3u);
-  EXPECT_EQ(fJson.GetArray(nullptr, "code"), nullptr);
-  EXPECT_THROW(fJson.GetArray(nullptr, "missing"), std::runtime_error);
+  EXPECT_EQ(this->fJson.GetArray(nullptr, "code"), nullptr);
+  EXPECT_THROW(this->fJson.GetArray(nullptr, "missing"), std::runtime_error);
 
-  EXPECT_EQ(fJson.GetValue(nullptr, "missing"), nullptr);
-  ASSERT_NE(fJson.GetValue(nullptr, "nothing"), nullptr);
-  EXPECT_TRUE(fJson.GetValue(nullptr, "nothing")->is_null());
-  EXPECT_EQ(fJson.GetValue(nullptr, ""), fJson.JSON());
+  EXPECT_EQ(this->fJson.GetValue(nullptr, "missing"), nullptr);
+  ASSERT_NE(this->fJson.GetValue(nullptr, "nothing"), nullptr);
+  EXPECT_TRUE(this->fJson.GetValue(nullptr, "nothing")->is_null());
+  EXPECT_EQ(this->fJson.GetValue(nullptr, ""), this->fJson.JSON());
 }
 
-TEST_F(JsonTest, GetBooleanThrowsWhenMissingOrNotBoolean) {
-  EXPECT_TRUE(fJson.GetBoolean(nullptr, "flag"));
-  EXPECT_TRUE(fJson.GetBoolean(nullptr, "flagtext"));
-  EXPECT_THROW(fJson.GetBoolean(nullptr, "missing"), std::runtime_error);
-  EXPECT_THROW(fJson.GetBoolean(nullptr, "code"), std::runtime_error);
-  EXPECT_THROW(fJson.GetBoolean(nullptr, "priority"), std::runtime_error);
+TYPED_TEST(JsonTest, GetBooleanThrowsWhenMissingOrNotBoolean) {
+  EXPECT_TRUE(this->fJson.GetBoolean(nullptr, "flag"));
+  EXPECT_TRUE(this->fJson.GetBoolean(nullptr, "flagtext"));
+  EXPECT_THROW(this->fJson.GetBoolean(nullptr, "missing"), std::runtime_error);
+  EXPECT_THROW(this->fJson.GetBoolean(nullptr, "code"), std::runtime_error);
+  EXPECT_THROW(this->fJson.GetBoolean(nullptr, "priority"), std::runtime_error);
 }
 
-TEST_F(JsonTest, DateAndTimeGetters) {
+TYPED_TEST(JsonTest, DateAndTimeGetters) {
   struct Case {
     const char* path;
     enum { kDateTime, kDate, kTime } getter;
@@ -143,11 +149,11 @@ TEST_F(JsonTest, DateAndTimeGetters) {
     auto lRead = [&] {
       switch (c.getter) {
         case Case::kDateTime:
-          return fJson.GetDateTime(nullptr, c.path);
+          return this->fJson.GetDateTime(nullptr, c.path);
         case Case::kDate:
-          return fJson.GetDate(nullptr, c.path);
+          return this->fJson.GetDate(nullptr, c.path);
         default:
-          return fJson.GetTime(nullptr, c.path);
+          return this->fJson.GetTime(nullptr, c.path);
       }
     };
     if (c.expected == nullptr) {
@@ -156,13 +162,13 @@ TEST_F(JsonTest, DateAndTimeGetters) {
       EXPECT_EQ(FormatIso8601(lRead()), c.expected);
     }
   }
-  EXPECT_EQ(fJson.GetTime(nullptr, "timeshort").Value(), (9 * 3600 + 30 * 60 + 15) / 86400.0);
+  EXPECT_EQ(this->fJson.GetTime(nullptr, "timeshort").Value(), (9 * 3600 + 30 * 60 + 15) / 86400.0);
 }
 
-TEST(Json, LoadWrapsTopLevelArrayAndHandlesBadText) {
-  tZR_Json lJson;
+TYPED_TEST(JsonTest, LoadWrapsTopLevelArrayAndHandlesBadText) {
+  TypeParam lJson;
   lJson.Load("[1,2]");
-  const tZR_Json::Value* lArray = lJson.GetArray(nullptr, "array");
+  const typename TypeParam::Value* lArray = lJson.GetArray(nullptr, "array");
   ASSERT_NE(lArray, nullptr);
   EXPECT_EQ(lArray->size(), 2u);
 
