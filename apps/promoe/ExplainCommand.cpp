@@ -22,16 +22,13 @@
 
 namespace promoe {
 
-namespace {
-
-// An engine of the command's own, not the library's: the exports answer documents, not the decisions
-// behind them. It reads the cache files the library's OPEN has just written or started from, so it holds
-// the same catalogue; its instance log lines follow the library's in LogFiles/PromoEngine.
-std::unique_ptr<kIN_PROMOE> LoadExplainingEngine(const std::string& aParameters) {
+std::unique_ptr<kIN_PROMOE> LoadExplainingEngine(const std::string& aParameters, const std::string& aCommand) {
   auto lInstance = std::make_unique<kIN_PROMOE>(ReadOpenParameters(aParameters), /*aUseCacheFiles=*/true);
-  if (!lInstance->LoadConfig()) throw std::runtime_error("explain: the cache files OPEN left could not be loaded");
+  if (!lInstance->LoadConfig()) throw std::runtime_error(aCommand + ": the cache files OPEN left could not be loaded");
   return lInstance;
 }
+
+namespace {
 
 // The basket as it would be at another moment or for another loyalty card. A day alone keeps the basket's
 // time of day; the card's attributes in the basket belong to the card it replaces, so they go.
@@ -63,16 +60,8 @@ tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBaske
   const pugi::xml_node lElement = FindDocumentElement(lXml, lInput, "PromoDocument");
   const std::string lWhatIf = AskWhatIf(lElement, aOptions);
   const std::unique_ptr<kPromoDocument> lDocument = LoadDocument(lElement, false, aEngine.Options());
-  tDecisionRecord lRecord;
-  lDocument->fDecisionSink = &lRecord;
-  std::vector<std::string> lLookupFailures;
-  aEngine.Loader().OnError = [&](tZR_MessageType, const std::string& aText) {
-    if (std::find(lLookupFailures.begin(), lLookupFailures.end(), aText) == lLookupFailures.end()) lLookupFailures.push_back(aText);
-  };
-  aEngine.ApplyPromo(*lDocument);
-  aEngine.Loader().OnError = nullptr;
   tPromoExplanation lExplanation =
-      ExplainEvaluation(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument, lRecord, lLookupFailures);
+      EvaluateAndExplain(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument);
   lExplanation.fWhatIf = lWhatIf;
   if (!lExplanation.fStoreServed) return lExplanation;
   std::set<std::string> lCandidates;
@@ -96,7 +85,7 @@ int RunExplainCommand(const std::vector<std::string>& aArguments) {
   int lExitCode = 0;
   std::vector<tPromoExplanation> lExplanations;
   try {
-    const std::unique_ptr<kIN_PROMOE> lInstance = LoadExplainingEngine(lOpen.fParameters.fText);
+    const std::unique_ptr<kIN_PROMOE> lInstance = LoadExplainingEngine(lOpen.fParameters.fText, "explain");
     for (const std::string& lBasket : lOptions.fFiles) {
       try {
         lExplanations.push_back(Explain(lInstance->Engine(), lBasket, lOptions));

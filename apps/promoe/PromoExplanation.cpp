@@ -10,6 +10,7 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
+#include "catalogue/kPromoLoader.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverItem.h"
@@ -194,6 +195,23 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
                                       ", which this store's catalogue does not have; a line that lists promotions "
                                       "counts only for those");
   return lExplanation;
+}
+
+tPromoExplanation EvaluateAndExplain(const std::string& aBasket, const kPromoEngine& aEngine, kPromoDocument& aDocument) {
+  tDecisionRecord lRecord;
+  aDocument.fDecisionSink = &lRecord;
+  std::vector<std::string> lLookupFailures;
+  // The loader outlives this call: its callback is taken back however the evaluation ends.
+  struct tLookupFailuresHeard {
+    kPromoLoader& fLoader;
+    ~tLookupFailuresHeard() { fLoader.OnError = nullptr; }
+  } lHeard{aEngine.Loader()};
+  lHeard.fLoader.OnError = [&lLookupFailures](tZR_MessageType, const std::string& aText) {
+    if (std::find(lLookupFailures.begin(), lLookupFailures.end(), aText) == lLookupFailures.end())
+      lLookupFailures.push_back(aText);
+  };
+  aEngine.ApplyPromo(aDocument);
+  return ExplainEvaluation(aBasket, aEngine, aDocument, lRecord, lLookupFailures);
 }
 
 std::string FormatExplanationText(const tPromoExplanation& aExplanation) {

@@ -56,6 +56,10 @@ struct tPromoExplanation {
 tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
                                     const tDecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures);
 
+// Evaluates aDocument in aEngine with a decision record on it, keeping the errors of the platform
+// look-ups made meanwhile, and explains the evaluation (as ExplainEvaluation).
+tPromoExplanation EvaluateAndExplain(const std::string& aBasket, const kPromoEngine& aEngine, kPromoDocument& aDocument);
+
 // A table per basket for people; a JSON array of objects for scripts.
 std::string FormatExplanationText(const tPromoExplanation& aExplanation);
 std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplanations);

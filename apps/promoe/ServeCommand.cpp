@@ -5,13 +5,12 @@
 #include <exception>
 #include <iostream>
 #include <memory>
-#include <stdexcept>
 
 #include "CommandLine.h"
+#include "ExplainCommand.h"
 #include "HostCall.h"
 #include "SimulatorApi.h"
 #include "Usage.h"
-#include "host/OpenParameters.h"
 #include "host/kIN_PROMOE.h"
 #include "http/LoopbackHttpServer.h"
 
@@ -41,14 +40,6 @@ bool TakePort(std::vector<std::string>& aArguments, unsigned short& aPort) {
   return true;
 }
 
-// The engine that tells the decisions behind each answer, loaded from the cache files OPEN has just left or
-// started from: the same catalogue as the library's.
-std::unique_ptr<kIN_PROMOE> LoadExplainingEngine(const std::string& aParameters) {
-  auto lInstance = std::make_unique<kIN_PROMOE>(ReadOpenParameters(aParameters), /*aUseCacheFiles=*/true);
-  if (!lInstance->LoadConfig()) throw std::runtime_error("serve: the cache files OPEN left could not be loaded");
-  return lInstance;
-}
-
 }  // namespace
 
 int RunServeCommand(const std::vector<std::string>& aArguments) {
@@ -63,7 +54,7 @@ int RunServeCommand(const std::vector<std::string>& aArguments) {
   if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
   int lExitCode = 0;
   try {
-    SimulatorApi lApi(lOpen.fParameters, LoadExplainingEngine(lOpen.fParameters.fText));
+    SimulatorApi lApi(lOpen.fParameters, LoadExplainingEngine(lOpen.fParameters.fText, "serve"));
     LoopbackHttpServer lServer(lPort, kBodyLimit, [&lApi](const tHttpRequest& aRequest) { return lApi.Handle(aRequest); });
     std::cout << "http://127.0.0.1:" << lServer.Port() << "/" << std::endl;
     lServer.RunUntilSignalled();

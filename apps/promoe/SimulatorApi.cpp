@@ -203,16 +203,7 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
   pugi::xml_document lXml;
   const std::unique_ptr<kPromoDocument> lDocument =
       LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), false, lEngine.Options());
-  tDecisionRecord lRecord;
-  lDocument->fDecisionSink = &lRecord;
-  std::vector<std::string> lLookupFailures;
-  lEngine.Loader().OnError = [&](tZR_MessageType, const std::string& aText) {
-    if (std::find(lLookupFailures.begin(), lLookupFailures.end(), aText) == lLookupFailures.end())
-      lLookupFailures.push_back(aText);
-  };
-  lEngine.ApplyPromo(*lDocument);
-  lEngine.Loader().OnError = nullptr;
-  const tPromoExplanation lExplanation = ExplainEvaluation("page", lEngine, *lDocument, lRecord, lLookupFailures);
+  const tPromoExplanation lExplanation = EvaluateAndExplain("page", lEngine, *lDocument);
 
   return {{"input", lInput},
           {"warnings", lWarnings},

@@ -9,11 +9,16 @@
 namespace promoe {
 
 std::string GetHostDirectory() {
-  const std::filesystem::path lPath = Utf8Path(GetHostExecutablePath());
-  if (lPath.empty()) return {};
-  std::string lDirectory = PathToUtf8(lPath.parent_path());
-  if (lDirectory.empty() || !IsPathSeparator(lDirectory.back())) lDirectory += kPathSeparator;
-  return lDirectory;
+  // Asked of the system once: every platform client (one per look-up of a sale) starts from it. Never
+  // destroyed, for threads may still make clients while the process exits.
+  static const std::string& sDirectory = *new std::string([] {
+    const std::filesystem::path lPath = Utf8Path(GetHostExecutablePath());
+    if (lPath.empty()) return std::string();
+    std::string lDirectory = PathToUtf8(lPath.parent_path());
+    if (lDirectory.empty() || !IsPathSeparator(lDirectory.back())) lDirectory += kPathSeparator;
+    return lDirectory;
+  }());
+  return sDirectory;
 }
 
 std::string GetHostName() { return PathToUtf8(Utf8Path(GetHostExecutablePath()).stem()); }

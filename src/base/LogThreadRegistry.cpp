@@ -4,6 +4,7 @@
 #include <mutex>
 #include <vector>
 
+#include "base/ThreadWaits.h"
 #include "base/tZR_LogThread.h"
 
 namespace promoe {
@@ -30,6 +31,9 @@ void RegisterLogThread(tZR_LogThread& aThread) {
 }
 
 void UnregisterLogThread(tZR_LogThread& aThread) {
+  // A writer destroyed after the process-termination notice may find the lock held by a thread the
+  // system has ended; the registry is never read again then.
+  if (ProcessTerminating()) return;
   tRegistry& lRegistry = Registry();
   std::lock_guard lGuard(lRegistry.fLock);
   std::erase(lRegistry.fThreads, &aThread);

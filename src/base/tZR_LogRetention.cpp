@@ -8,6 +8,7 @@
 #include <system_error>
 #include <vector>
 
+#include "base/DateTime.h"
 #include "base/Utf8Path.h"
 
 namespace promoe {
@@ -153,8 +154,11 @@ tDiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t a
     lTotal -= lFile.fSize;
     ++lDeleted;
   }
-  // remove() deletes only empty folders: a day, then its month, then its year.
+  // remove() deletes only empty folders: a day, then its month, then its year. Today's stays, for a writer
+  // may have just made it for the file it is about to open.
+  const std::filesystem::path lToday = Utf8Path(aRoot.empty() ? "." : aRoot) / Utf8Path(FormatDateTime("yyyy/mm/dd", DateTime::Now()));
   for (const auto& lDay : lDays) {
+    if (lDay == lToday) continue;
     std::error_code lError;
     if (std::filesystem::remove(lDay, lError) && std::filesystem::remove(lDay.parent_path(), lError))
       std::filesystem::remove(lDay.parent_path().parent_path(), lError);
@@ -178,7 +182,9 @@ void DiagnosticFileAdded(const std::string& aRoot, uintmax_t aBytes) {
     // Claimed for this walk; writers meanwhile add to it and walk again only past the bound.
     lTree->second = 0;
   }
-  const uintmax_t lRemaining = KeepDiagnosticTreeWithin(aRoot, LogDirectoryMaxSize()).fRemaining;
+  // A walk leaves a tenth of the bound free, so that the next walk waits for that much more to be written
+  // rather than coming with the next file.
+  const uintmax_t lRemaining = KeepDiagnosticTreeWithin(aRoot, static_cast<int64_t>(lMaxSize / 10 * 9)).fRemaining;
   std::lock_guard lGuard(sTrees.fLock);
   sTrees.fBytes[aRoot] += lRemaining;
 }

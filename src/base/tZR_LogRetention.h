@@ -44,7 +44,8 @@ tDiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t a
 
 // Keeps the diagnostic tree aRoot within LogDirectoryMaxSize as files of aBytes are added to it: the tree is
 // walked at its first file of the process, then only once what was added since may have passed the
-// bound, so a tree of many days costs a walk now and then, not one per file. Any thread.
+// bound, and a walk over the bound deletes down to nine tenths of it, so a full tree of many days costs a
+// walk for each tenth of the bound written, not one per file. Today's folder is never removed. Any thread.
 void DiagnosticFileAdded(const std::string& aRoot, uintmax_t aBytes);
 
 }  // namespace promoe

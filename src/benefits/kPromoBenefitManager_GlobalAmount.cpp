@@ -9,27 +9,17 @@
 #include "benefits/TAmountWalk.h"
 #include "benefits/kProgressiveDistribution.h"
 #include "benefits/kPromoBenefitManager.h"
-#include "catalogue/CodeList.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
 #include "evaluation/LineUseTracking.h"
+#include "evaluation/ProductClusterMembership.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
 // A group of items sold for one total price: the discount of a group is what its items cost less
 // that price, spread over its lines in proportion to their amounts.
 
 namespace promoe {
-
-namespace {
-
-bool InProductCluster(const kProductClusters& aProductClusters, const std::string& aProductCode,
-                      const std::string& aClusterCode) {
-  const auto lCluster = aProductClusters.find(aClusterCode);
-  return lCluster != aProductClusters.end() && CodeListContains(lCluster->second, aProductCode);
-}
-
-}  // namespace
 
 bool kPromoBenefitManager::GlobalAmount() {
   LogBenefitStep("GlobalAmount");
@@ -74,7 +64,7 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
   for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
     const bool lPasses =
         lBenefit.fTargetProductCluster_Code.empty() ||
-        InProductCluster(*fProductClusters, lLine->fCode, lBenefit.fTargetProductCluster_Code) ==
+        IsProductInCluster(*fProductClusters, lLine->fCode, lBenefit.fTargetProductCluster_Code) ==
             (lBenefit.fSelectRule == tkPromoSelectRule::Included);
     LogBenefitStep("   Line [", lLine->fId, "] Product [", lLine->fCode, "]",
                    (lPasses ? "   | -> ADDED" : "   | -> IGNORED"));

@@ -23,7 +23,6 @@ namespace promoe {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-constexpr const char* kLinkFile = "kPromoLink.json";
 
 std::string Bit(bool aValue) { return aValue ? "1" : "0"; }
 
@@ -286,7 +285,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
     if (lAnswered) {
       lFromMorbelin = true;
       ReportMergedLinks(lLinks.MergeDuplicates());
-      fFilesCache->Write(kLinkFile, lLinks.ToString());
+      fFilesCache->Write(tZR_LoaderFilesCache::kLinkFileName, lLinks.ToString());
       ProcessInfoMessage("LoadLinks file kPromoLink.json SAVED => Nr Records [" +
                          std::to_string(lLinks.Data().size()) + "]");
       lResult = true;
@@ -311,7 +310,7 @@ bool kPromoLoader::LoadLinks(bool& aMorbelinDown) {
       bool lFound = false;
       try {
         std::string lText;
-        lFound = fFilesCache->Read(kLinkFile, lText) && !lText.empty();
+        lFound = fFilesCache->Read(tZR_LoaderFilesCache::kLinkFileName, lText) && !lText.empty();
         if (lFound) {
           ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Read content");
           if (!lLinks.LoadFromString(lText)) throw std::runtime_error("the file holds no list of links");

@@ -21,8 +21,6 @@ const char* MemberClass(tkClusterType aType) {
   return aType == tkClusterType::ct_LoyaltyCustomer ? "kLoyaltyCustomer" : "kCustomer";
 }
 
-// A code list's cache file is never empty, so that an empty one shows a write that never finished: a
-// list without codes is written as one empty quoted item, and an empty item is no code.
 // An empty list is the empty file. Files that hold "\"\"" for it, as some earlier versions wrote, read
 // back as the empty list too.
 std::string CodeListText(std::vector<std::string> aCodes) {

@@ -8,6 +8,7 @@
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/CustomerRequestChecks.h"
+#include "engine/EvaluationLinesOf.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
@@ -305,20 +306,24 @@ void kCustomerPriceAnalyzer::ConfirmUse(const LineWork& aWork, int32_t aPromoCou
 
 bool kCustomerPriceAnalyzer::Matches(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
   const bool lMatches =
-      aLine.IsSaleLine() && fEngine.IsProductInCluster(aLine.fCode, aTrigger.fProductCluster_Code) ==
+      aLine.IsSaleLine() && IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductCluster_Code) ==
                                 (aTrigger.fSelectRule == tkPromoSelectRule::Included);
   if (!lMatches) Trace("   |-> NOT IN TRIGGER");
   return lMatches;
 }
 
 Currency kCustomerPriceAnalyzer::AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
-  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineQuantity(aLine, fDefinition, fEngine.PromoDefinitionList());
+  if (!aTrigger.fIgnoreInCumulativeLogic)
+    return fDocument.fEvaluationLines ? GetLineQuantity(aLine, fDefinition, *fDocument.fEvaluationLines)
+                                      : GetLineQuantity(aLine, fDefinition, fEngine.PromoDefinitionList());
   Trace("   |-> IgnoreInCumulativeLogic ");
   return aLine.fQuantity;
 }
 
 Currency kCustomerPriceAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
-  if (!aTrigger.fIgnoreInCumulativeLogic) return GetLineNetAmount(aLine, fDefinition, fEngine.PromoDefinitionList());
+  if (!aTrigger.fIgnoreInCumulativeLogic)
+    return fDocument.fEvaluationLines ? GetLineNetAmount(aLine, fDefinition, *fDocument.fEvaluationLines)
+                                      : GetLineNetAmount(aLine, fDefinition, fEngine.PromoDefinitionList());
   Trace("   |-> IgnoreInCumulativeLogic ");
   return aLine.fNetAmount;
 }

@@ -2,6 +2,7 @@
 
 #include <pugixml.hpp>
 
+#include <functional>
 #include <stdexcept>
 #include <utility>
 
@@ -70,34 +71,26 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
       throw std::runtime_error("CartLineRowSplitMaxLines '" + lResult.fCartLineRowSplitMaxLines +
                                "' is not a number of lines: at least 1");
   }
-  const std::string lLoadConfigTimeoutSec = KeyText(lParameters, "LoadConfigTimeoutSec");
-  if (!lLoadConfigTimeoutSec.empty()) {
-    lResult.fLoadConfigTimeoutSec = StrToIntOrThrow(lLoadConfigTimeoutSec);
-    if (lResult.fLoadConfigTimeoutSec < 1)
-      throw std::runtime_error("LoadConfigTimeoutSec must be at least 1 second: '" + lLoadConfigTimeoutSec + "'");
-  }
-  const auto lSeconds = [&lParameters](const char* aKey, int32_t& aValue) {
+  // A key that, when given, holds a whole number of at least 1; aRefusal words the refusal of aText.
+  const auto lAtLeastOne = [&lParameters](const char* aKey, int32_t& aValue,
+                                          const std::function<std::string(const std::string&)>& aRefusal) {
     const std::string lText = KeyText(lParameters, aKey);
     if (lText.empty()) return;
     aValue = StrToIntOrThrow(lText);
-    if (aValue < 1) throw std::runtime_error(std::string(aKey) + " must be at least 1 second: '" + lText + "'");
+    if (aValue < 1) throw std::runtime_error(aRefusal(lText));
   };
-  lSeconds("LookupTimeoutSec", lResult.fLookupTimeoutSec);
-  lSeconds("LookupBackOffSec", lResult.fLookupBackOffSec);
-  if (!lResult.fLogDirectoryMaxSizeMB.empty()) {
-    lResult.fLogDirectoryMaxSizeMBValue = StrToIntOrThrow(lResult.fLogDirectoryMaxSizeMB);
-    if (lResult.fLogDirectoryMaxSizeMBValue < 1)
-      throw std::runtime_error("LogDirectoryMaxSizeMB '" + lResult.fLogDirectoryMaxSizeMB +
-                               "' is not a number of megabytes: at least 1");
-  }
-  for (auto [lKey, lValue] : {std::pair{"PlatformAnswerMaxSizeMB", &lResult.fPlatformAnswerMaxSizeMBValue},
-                              std::pair{"LoadMaxSizeMB", &lResult.fLoadMaxSizeMBValue}}) {
-    const std::string lText = KeyText(lParameters, lKey);
-    if (lText.empty()) continue;
-    *lValue = StrToIntOrThrow(lText);
-    if (*lValue < 1)
-      throw std::runtime_error(std::string(lKey) + " '" + lText + "' is not a number of megabytes: at least 1");
-  }
+  for (auto [lKey, lValue] : {std::pair{"LoadConfigTimeoutSec", &lResult.fLoadConfigTimeoutSec},
+                              std::pair{"LookupTimeoutSec", &lResult.fLookupTimeoutSec},
+                              std::pair{"LookupBackOffSec", &lResult.fLookupBackOffSec}})
+    lAtLeastOne(lKey, *lValue, [lKey = lKey](const std::string& aText) {
+      return std::string(lKey) + " must be at least 1 second: '" + aText + "'";
+    });
+  for (auto [lKey, lValue] : {std::pair{"LogDirectoryMaxSizeMB", &lResult.fLogDirectoryMaxSizeMBValue},
+                              std::pair{"PlatformAnswerMaxSizeMB", &lResult.fPlatformAnswerMaxSizeMBValue},
+                              std::pair{"LoadMaxSizeMB", &lResult.fLoadMaxSizeMBValue}})
+    lAtLeastOne(lKey, *lValue, [lKey = lKey](const std::string& aText) {
+      return std::string(lKey) + " '" + aText + "' is not a number of megabytes: at least 1";
+    });
   // The lifecycle reports carry both as integers, so a start with either missing is refused.
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
   lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);

@@ -29,7 +29,6 @@ namespace {
 
 constexpr const char* kFilesCacheDirectory = "PEFilesCache";
 constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
-constexpr const char* kLinkFileName = "kPromoLink.json";
 
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
 std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
@@ -58,7 +57,7 @@ bool RetryGateOpen(const std::string& aInterval, DateTime aNow) {
 std::string CacheDisableReason() {
   std::error_code lIgnored;
   if (!std::filesystem::is_directory(kFilesCacheDirectory, lIgnored)) return "PEFilesCache Dir not found";
-  if (!std::filesystem::exists(std::filesystem::path(kFilesCacheDirectory) / kLinkFileName, lIgnored))
+  if (!std::filesystem::exists(std::filesystem::path(kFilesCacheDirectory) / tZR_LoaderFilesCache::kLinkFileName, lIgnored))
     return "kPromoLink.json not found";
   return std::string();
 }

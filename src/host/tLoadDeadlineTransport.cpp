@@ -107,7 +107,7 @@ HttpResponse tLoadDeadlineTransport::Send(const HttpRequest& aRequest) {
   if (fDeadline) fLoadBytes += lResponse.fBody.size();
   if (!lResponse.TransportFailed()) return lResponse;
 
-  if (fDeadline && lLoadBoundCuts && lResponse.fErrorText == BodyTooLargeText(lRequest.fMaxBodyBytes)) {
+  if (fDeadline && lLoadBoundCuts && lResponse.fBodyTooLarge) {
     fLoadBoundPassed = true;
     lResponse.fErrorText = LoadBoundText(fLoadMaxBytes);
   } else if (fDeadline && fCancelled) {

@@ -41,6 +41,8 @@ struct HttpResponse {
   std::string fBody;
   // Transport failure (no connection, TLS refused, timeout); empty when an answer arrived.
   std::string fErrorText;
+  // The failure was an answer past fMaxBodyBytes (fErrorText then holds BodyTooLargeText).
+  bool fBodyTooLarge = false;
 
   bool TransportFailed() const { return !fErrorText.empty(); }
 };

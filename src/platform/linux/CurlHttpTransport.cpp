@@ -195,6 +195,7 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
   if (lResult != CURLE_OK) {
     lResponse.fStatus = 0;
     lResponse.fBody.clear();
+    lResponse.fBodyTooLarge = lBody.fTooLarge;
     lResponse.fErrorText = lBody.fTooLarge ? BodyTooLargeText(aRequest.fMaxBodyBytes)
                            : lErrorBuffer[0]   ? lErrorBuffer
                                                : curl_easy_strerror(lResult);

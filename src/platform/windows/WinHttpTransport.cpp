@@ -37,6 +37,7 @@ class WinHttpTransport final : public IHttpTransport {
     const DWORD lError = Exchange(aRequest, lResponse);
     if (lError != ERROR_SUCCESS) {
       lResponse = HttpResponse();
+      lResponse.fBodyTooLarge = lError == kBodyTooLarge;
       lResponse.fErrorText =
           lError == kBodyTooLarge ? BodyTooLargeText(aRequest.fMaxBodyBytes) : SystemErrorText(lError);
     }
