@@ -35,7 +35,7 @@ class tZR_LogWriter;
 // after a call holds Guard() around both, so no other thread's call overwrites them in between.
 class tZR_MorbelinClient {
  public:
-  // Without a transport the client uses libcurl.
+  // Without a transport the client uses the system's (libcurl on Linux, WinHTTP on Windows).
   explicit tZR_MorbelinClient(std::unique_ptr<IHttpTransport> aTransport = nullptr);
   ~tZR_MorbelinClient();
   tZR_MorbelinClient(const tZR_MorbelinClient&) = delete;

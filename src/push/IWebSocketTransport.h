@@ -31,8 +31,8 @@ struct WebSocketEvents {
   std::function<void()> fOnWatchDog;                         // before each reconnection attempt
 };
 
-// The WebSocket connection under the subscription client: Boost.Beast here; the Windows build may put
-// its own behind the same interface. One connection that reconnects by itself until stopped.
+// The WebSocket connection under the subscription client: Boost.Beast on Linux, WinHTTP's WebSocket on
+// Windows. One connection that reconnects by itself until stopped.
 class IWebSocketTransport {
  public:
   virtual ~IWebSocketTransport() = default;

@@ -30,7 +30,7 @@ class kWssClient {
 
   static constexpr int32_t kDefaultDuration = 7200;
 
-  // Without a transport the client uses Boost.Beast.
+  // Without a transport the client uses the system's (Boost.Beast on Linux, WinHTTP on Windows).
   explicit kWssClient(kWssClientSettings aSettings = {}, std::unique_ptr<IWebSocketTransport> aTransport = nullptr);
   // Stops the transport without deregistering.
   ~kWssClient();
