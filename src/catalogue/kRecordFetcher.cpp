@@ -44,7 +44,18 @@ void kRecordFetcher::ReportMergedLinks(size_t aDuplicates) {
     fLog.ProcessInfoMessage("LoadLinks " + std::to_string(aDuplicates) + " duplicate link rows merged");
 }
 
-int64_t kRecordFetcher::Attempts() const { return int64_t{fOptions.NrRetry()} + 1; }
+bool kRecordFetcher::RequestWithRetries(const std::string& aAttemptPrefix,
+                                        const std::function<bool(std::string& aMessage)>& aAttempt) {
+  // Counted wide enough for any NrRetry.
+  const int64_t lAttempts = int64_t{fOptions.NrRetry()} + 1;
+  for (int64_t lAttempt = 1; lAttempt <= lAttempts; ++lAttempt) {
+    std::string lMessage;
+    if (aAttempt(lMessage)) return true;
+    fLog.ProcessError(aAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
+    if (fOptions.RetriesStopped()) break;
+  }
+  return false;
+}
 
 kRecordFetcher::FetchResult kRecordFetcher::Fetch(const FetchPlan& aPlan) {
   FetchResult lResult;
@@ -53,19 +64,15 @@ kRecordFetcher::FetchResult kRecordFetcher::Fetch(const FetchPlan& aPlan) {
   if (fOptions.UseCacheFiles()) {
     fLog.ProcessInfoMessage(aPlan.fUseCacheLine);
   } else {
-    for (int64_t lAttempt = 1; lAttempt <= Attempts() && !lAnswered; ++lAttempt) {
-      std::string lMessage;
+    lAnswered = RequestWithRetries(aPlan.fAttemptPrefix, [&](std::string& aMessage) {
       // An answer without a column the request reads is a failed attempt, so the cache file still counts.
       try {
-        lAnswered = aPlan.fRequest(lAnswer, lMessage);
+        return aPlan.fRequest(lAnswer, aMessage);
       } catch (const std::out_of_range& e) {
-        lAnswered = false;
-        lMessage = e.what();
+        aMessage = e.what();
+        return false;
       }
-      if (lAnswered) break;
-      fLog.ProcessError(aPlan.fAttemptPrefix + std::to_string(lAttempt) + " : " + lMessage);
-      if (fOptions.RetriesStopped()) break;
-    }
+    });
   }
   if (lAnswered) {
     lResult.fFromMorbelin = true;
@@ -132,6 +139,19 @@ std::string kRecordFetcher::SourceText(const FetchResult& aSource) {
          Bit(aSource.fFromMorbelin) + "]";
 }
 
+std::string kRecordFetcher::LinksView() const {
+  const DateTime lEndedFrom = fOptions.LoadOldCampaigns()
+                                  ? DateTime::Today().AddDays(-static_cast<double>(fOptions.NrPastDaysLoaded()))
+                                  : DateTime::Now();
+  return "view name(vkPromoLink) class(kPromoLink) filter(field(campaign) in(view class(kPromoCampaign_DateRanges) "
+         "reference(ParentId) filter(field(DateRange.EndDate) ge(" +
+         FormatPlatformDateTime(lEndedFrom) + "))))" + kCrLf +
+         "viewcolumn name(promocampaign) reference(campaign.code)" + kCrLf +
+         "viewcolumn name(promodefinition) reference(definition.code)" + kCrLf +
+         "viewcolumn name(channel) reference(saleschannel.code)" + kCrLf +
+         "viewcolumn name(storecluster) reference(storecluster.code)";
+}
+
 bool kRecordFetcher::LoadLinks(const tkLoadLinkEvent& aOnLoadLink, bool& aMorbelinDown) {
   aMorbelinDown = false;
   fErrorOnLoadFromCacheFiles = false;
@@ -140,101 +160,43 @@ bool kRecordFetcher::LoadLinks(const tkLoadLinkEvent& aOnLoadLink, bool& aMorbel
   bool lFromCacheFile = false;
   bool lFromMorbelin = false;
   try {
-    const DateTime lEndedFrom = fOptions.LoadOldCampaigns()
-                                    ? DateTime::Today().AddDays(-static_cast<double>(fOptions.NrPastDaysLoaded()))
-                                    : DateTime::Now();
-    const std::string lView =
-        "view name(vkPromoLink) class(kPromoLink) filter(field(campaign) in(view class(kPromoCampaign_DateRanges) "
-        "reference(ParentId) filter(field(DateRange.EndDate) ge(" +
-        FormatPlatformDateTime(lEndedFrom) + "))))" + kCrLf +
-        "viewcolumn name(promocampaign) reference(campaign.code)" + kCrLf +
-        "viewcolumn name(promodefinition) reference(definition.code)" + kCrLf +
-        "viewcolumn name(channel) reference(saleschannel.code)" + kCrLf +
-        "viewcolumn name(storecluster) reference(storecluster.code)";
-
+    const std::string lView = LinksView();
     kLoadLinkData lLinks;
-    bool lAnswered = false;
     if (fOptions.UseCacheFiles()) {
       fLog.ProcessInfoMessage("LoadLinks UseCacheFiles = true");
     } else {
-      for (int64_t lAttempt = 1; lAttempt <= Attempts() && !lAnswered; ++lAttempt) {
+      lFromMorbelin = RequestWithRetries("LoadLinks Attempt ", [&](std::string& aMessage) {
         std::unique_ptr<tZR_ViewTable> lRows;
-        std::string lMessage;
         {
           auto lGuard = fClient.Guard();
-          lAnswered = fClient.ProcessCustomView(lView, lRows, fOptions.SmartProcessCustomView());
-          if (!lAnswered) lMessage = fClient.LastResultMessage();
-        }
-        if (!lAnswered) {
-          fLog.ProcessError("LoadLinks Attempt " + std::to_string(lAttempt) + " : " + lMessage);
-          if (fOptions.RetriesStopped()) break;
-          continue;
+          if (!fClient.ProcessCustomView(lView, lRows, fOptions.SmartProcessCustomView())) {
+            aMessage = fClient.LastResultMessage();
+            return false;
+          }
         }
         for (lRows->First(); !lRows->Eof(); lRows->Next()) {
           lLinks.AddData(lRows->AsString("promocampaign"), lRows->AsString("promodefinition"),
                          lRows->AsString("channel"), lRows->AsString("storecluster"));
         }
-      }
+        return true;
+      });
     }
 
-    if (lAnswered) {
-      lFromMorbelin = true;
-      ReportMergedLinks(lLinks.MergeDuplicates());
-      fFilesCache.Write(tZR_LoaderFilesCache::kLinkFileName, lLinks.ToString());
-      fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json SAVED => Nr Records [" +
-                              std::to_string(lLinks.Data().size()) + "]");
-      lResult = true;
-      for (const kLoadLinkDataDTO& lLink : lLinks.Data()) {
-        if (fErrorOnLoadFromMorbelin) break;
-        if (!aOnLoadLink) continue;
-        aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
-        fLog.ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromMorbelin [" + Bit(fErrorOnLoadFromMorbelin) + "]");
-        if (fErrorOnLoadFromMorbelin) {
-          fLog.ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
-          lResult = false;
-        }
-      }
+    if (lFromMorbelin) {
+      lResult = ReportLinksFromPlatform(lLinks, aOnLoadLink);
     } else {
       aMorbelinDown = true;
+      // Unlike the records, the links do not fall back to their cache file: without the platform's
+      // links the load stops, and its owner decides (OPEN loads from the cache files, a reload keeps
+      // the catalogue in service).
       if (!fOptions.UseCacheFiles()) {
         fErrorOnLoadFromMorbelin = true;
         fLog.ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
         return false;
       }
-      fLog.ProcessInfoMessage("LoadLinks Try search for the cache file kPromoLink.json");
-      bool lFound = false;
-      try {
-        std::string lText;
-        lFound = fFilesCache.Read(tZR_LoaderFilesCache::kLinkFileName, lText) && !lText.empty();
-        if (lFound) {
-          fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Read content");
-          if (!lLinks.LoadFromString(lText)) throw std::runtime_error("the file holds no list of links");
-        }
-      } catch (const std::exception& e) {
-        fLog.ProcessError(std::string("Exception on Load kPromoLink.json : ") + e.what());
-        fErrorOnLoadFromCacheFiles = true;
-        return false;
-      }
-      if (lFound) {
-        lFromCacheFile = true;
-        ReportMergedLinks(lLinks.MergeDuplicates());
-        fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Nr Records [" +
-                                std::to_string(lLinks.Data().size()) + "]");
-        lResult = true;
-        for (const kLoadLinkDataDTO& lLink : lLinks.Data()) {
-          fLog.ProcessInfoMessage("LoadLinks fOnLoadLink from file kPromoLink.json => promocampaign [" +
-                                  lLink.fPromoCampaign + "] promodefinition [" + lLink.fPromoDefinition +
-                                  "] channel [" + lLink.fChannel + "] storecluster [" + lLink.fStoreCluster + "]");
-          if (aOnLoadLink)
-            aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
-          fLog.ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromCacheFiles [" + Bit(fErrorOnLoadFromCacheFiles) +
-                                  "]");
-          if (fErrorOnLoadFromCacheFiles) {
-            fLog.ProcessError("STOP Links Cycle => Error on reading data from Cache Files");
-            lResult = false;
-            break;
-          }
-        }
+      if (!ReadLinksFromCacheFile(lLinks, lFromCacheFile)) return false;
+      if (lFromCacheFile) {
+        lResult = ReportLinksFromCacheFile(lLinks, aOnLoadLink);
       } else {
         fLog.ProcessError("LoadLinks file kPromoLink.json NOT FOUND");
         fErrorOnLoadFromCacheFiles = true;
@@ -248,6 +210,60 @@ bool kRecordFetcher::LoadLinks(const tkLoadLinkEvent& aOnLoadLink, bool& aMorbel
     lResult = false;
   }
   return lResult;
+}
+
+bool kRecordFetcher::ReportLinksFromPlatform(kLoadLinkData& aLinks, const tkLoadLinkEvent& aOnLoadLink) {
+  ReportMergedLinks(aLinks.MergeDuplicates());
+  fFilesCache.Write(tZR_LoaderFilesCache::kLinkFileName, aLinks.ToString());
+  fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json SAVED => Nr Records [" +
+                          std::to_string(aLinks.Data().size()) + "]");
+  bool lResult = true;
+  for (const kLoadLinkDataDTO& lLink : aLinks.Data()) {
+    if (fErrorOnLoadFromMorbelin) break;
+    if (!aOnLoadLink) continue;
+    aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
+    fLog.ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromMorbelin [" + Bit(fErrorOnLoadFromMorbelin) + "]");
+    if (fErrorOnLoadFromMorbelin) {
+      fLog.ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
+      lResult = false;
+    }
+  }
+  return lResult;
+}
+
+bool kRecordFetcher::ReadLinksFromCacheFile(kLoadLinkData& aLinks, bool& aFound) {
+  fLog.ProcessInfoMessage("LoadLinks Try search for the cache file kPromoLink.json");
+  try {
+    std::string lText;
+    aFound = fFilesCache.Read(tZR_LoaderFilesCache::kLinkFileName, lText) && !lText.empty();
+    if (aFound) {
+      fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Read content");
+      if (!aLinks.LoadFromString(lText)) throw std::runtime_error("the file holds no list of links");
+    }
+  } catch (const std::exception& e) {
+    fLog.ProcessError(std::string("Exception on Load kPromoLink.json : ") + e.what());
+    fErrorOnLoadFromCacheFiles = true;
+    return false;
+  }
+  return true;
+}
+
+bool kRecordFetcher::ReportLinksFromCacheFile(kLoadLinkData& aLinks, const tkLoadLinkEvent& aOnLoadLink) {
+  ReportMergedLinks(aLinks.MergeDuplicates());
+  fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Nr Records [" +
+                          std::to_string(aLinks.Data().size()) + "]");
+  for (const kLoadLinkDataDTO& lLink : aLinks.Data()) {
+    fLog.ProcessInfoMessage("LoadLinks fOnLoadLink from file kPromoLink.json => promocampaign [" +
+                            lLink.fPromoCampaign + "] promodefinition [" + lLink.fPromoDefinition + "] channel [" +
+                            lLink.fChannel + "] storecluster [" + lLink.fStoreCluster + "]");
+    if (aOnLoadLink) aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
+    fLog.ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromCacheFiles [" + Bit(fErrorOnLoadFromCacheFiles) + "]");
+    if (fErrorOnLoadFromCacheFiles) {
+      fLog.ProcessError("STOP Links Cycle => Error on reading data from Cache Files");
+      return false;
+    }
+  }
+  return true;
 }
 
 std::unique_ptr<kPromoCampaign> kRecordFetcher::GetCampaign(const std::string& aCode) {

@@ -14,6 +14,7 @@
 namespace promoe {
 
 class kDynamicCluster;
+class kLoadLinkData;
 class kLoaderLog;
 class kLoaderOptions;
 class kPromoBenefit;
@@ -114,8 +115,19 @@ class kRecordFetcher {
   FetchResult Fetch(const FetchPlan& aPlan);
   // One line for all the link rows that repeated an earlier one.
   void ReportMergedLinks(size_t aDuplicates);
-  // NrRetry + 1, counted wide enough for any NrRetry.
-  int64_t Attempts() const;
+  // Asks the platform NrRetry + 1 times at most, one attempt after another, until aAttempt answers
+  // true; each failure is logged as aAttemptPrefix + its number + " : " + aMessage. The attempts end
+  // early once StopRetrying answers true (the load's deadline has passed, or the load was cancelled).
+  bool RequestWithRetries(const std::string& aAttemptPrefix,
+                          const std::function<bool(std::string& aMessage)>& aAttempt);
+  // The view of the links of the campaigns that have not ended (or ended NrPastDaysLoaded days ago).
+  std::string LinksView() const;
+  // Saves the links the platform gave and reports each; false when a record error stopped the cycle.
+  bool ReportLinksFromPlatform(kLoadLinkData& aLinks, const tkLoadLinkEvent& aOnLoadLink);
+  // aFound tells that the file held links; false, with the error logged, when it could not be read.
+  bool ReadLinksFromCacheFile(kLoadLinkData& aLinks, bool& aFound);
+  // Reports each link of the cache file; false when a record error stopped the cycle.
+  bool ReportLinksFromCacheFile(kLoadLinkData& aLinks, const tkLoadLinkEvent& aOnLoadLink);
   // The log lines of a product or store cluster fetch, whose cache file holds one delimited line.
   static FetchPlan CodeListPlan(const std::string& aOperation, const std::string& aCode,
                                 const std::string& aIndentation, const std::string& aFile);
