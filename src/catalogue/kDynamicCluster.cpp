@@ -33,4 +33,8 @@ std::string kDynamicCluster::ToString() const {
          ",\"filtertype\":" + Quoted(EnumName(fFilterType)) + ",\"filter\":" + Quoted(fFilter) + "}";
 }
 
+const char* MemberClass(tkClusterType aType) {
+  return aType == tkClusterType::ct_LoyaltyCustomer ? "kLoyaltyCustomer" : "kCustomer";
+}
+
 }  // namespace promoe

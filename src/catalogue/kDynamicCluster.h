@@ -28,4 +28,7 @@ class kDynamicCluster {
   std::string fFilter;  // the filter text for cft_filter, empty otherwise
 };
 
+// Platform class of the members of a customer cluster.
+const char* MemberClass(tkClusterType aType);
+
 }  // namespace promoe

@@ -215,6 +215,34 @@ TEST_F(kPromoLoaderSimTest, LinksThatCannotBeReadStopTheLoad) {
   EXPECT_EQ(lLoader->LastError(), "STOP Links Cycle => Error on reading data from Morbelin");
 }
 
+// The links and the records are asked on one attempt loop, which StopRetrying ends for each request;
+// only the records then fall back to their cache files.
+TEST_F(kPromoLoaderSimTest, StopRetryingEndsTheAttemptsOfLinksAndRecordsAndOnlyTheRecordsFallBack) {
+  FillCache();
+  fSim->Stop();
+  LoaderMessages lMessages;
+  auto lLoader = Loader(false, lMessages);
+  lLoader->SetNrRetry(5);
+  int lAsked = 0;
+  lLoader->SetStopRetrying([&] { return ++lAsked % 2 == 0; });  // each request stops at its second failure
+  bool lLinked = false;
+  lLoader->OnLoadLink = [&](auto&&...) { lLinked = true; };
+  bool lMorbelinDown = false;
+
+  EXPECT_FALSE(lLoader->LoadLinks(lMorbelinDown));
+  EXPECT_TRUE(lMorbelinDown);
+  EXPECT_FALSE(lLinked);
+  EXPECT_EQ(lMessages.Containing("E LoadLinks Attempt ").size(), 2u);
+  EXPECT_TRUE(lMessages.Containing("kPromoLink.json").empty());
+
+  const auto lCampaign = lLoader->GetCampaign("C1");
+  ASSERT_NE(lCampaign, nullptr);
+  EXPECT_EQ(lCampaign->fCode, "C1");
+  EXPECT_EQ(lMessages.Containing("GetCampaign [C1] Attempt ").size(), 2u);
+  EXPECT_TRUE(lMessages.Has("I GetCampaign [C1] Try search for the cache file [kPromoCampaign-C1.json]"));
+  EXPECT_EQ(lAsked, 4);
+}
+
 TEST_F(kPromoLoaderSimTest, EveryRecordIsTriedNrRetryPlusOneTimesBeforeItsCacheFile) {
   FillCache();
   fSim->Reset();

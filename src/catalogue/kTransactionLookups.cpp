@@ -1,13 +1,16 @@
-#include <nlohmann/json.hpp>
+#include "catalogue/kTransactionLookups.h"
 
+#include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "base/TextUtils.h"
+#include "catalogue/PeriodDateFormula.h"
 #include "catalogue/kDateRangeList.h"
+#include "catalogue/kLoaderLog.h"
+#include "catalogue/kLoaderOptions.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/kPromoLoader.h"
 #include "catalogue/tZR_BasketPromo.h"
-#include "catalogue/tZR_LoaderFilesCache.h"
 #include "platform/CommandArguments.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_Json.h"
@@ -18,8 +21,6 @@ namespace promoe {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
-std::string Bit(bool aValue) { return aValue ? "1" : "0"; }
 
 std::string Quoted(const std::string& aText) { return "'" + QuoteViewText(aText) + "'"; }
 
@@ -82,11 +83,33 @@ Currency PriceFromText(const std::string& aText) {
 
 }  // namespace
 
-std::string kPromoLoader::UsageFilter(const kPromoDefinition& aPromoDefinition,
-                                      const kDateRangeList& aCampaignValidityDateRanges, const std::string& aStoreCode,
-                                      const std::string& aLoyaltyCustomerCode, const std::string& aCustomerCode,
-                                      const std::vector<std::string>& aUsageItemsToIgnore, DateTime aDeliveryDateTime,
-                                      const kDateRangeList& aCampaignDeliveryDateRanges, bool& aAskPlatform) const {
+kTransactionLookups::kTransactionLookups(const kLoaderOptions& aOptions, kLoaderLog& aLog,
+                                         std::shared_ptr<IHttpTransport> aTransport,
+                                         const tZR_MorbelinClient& aLoadClient)
+    : fOptions(aOptions), fLog(aLog), fTransport(std::move(aTransport)), fLoadClient(aLoadClient) {}
+
+std::unique_ptr<tZR_MorbelinClient> kTransactionLookups::LookupClient(std::string& aRefusal) {
+  aRefusal = fLookupBackOff.Refusal();
+  if (!aRefusal.empty()) return nullptr;
+  auto lClient = std::make_unique<tZR_MorbelinClient>(std::make_unique<tLookupTransport>(
+      fTransport, fLookupBackOff, [this](const std::string&) { fLog.ProcessError(fLookupBackOff.Refusal()); }));
+  lClient->SetServerURL(fLoadClient.ServerURL());
+  lClient->SetEnvironment(fLoadClient.Environment());
+  lClient->SetToken(fLoadClient.Token());
+  lClient->SetLogEnabled(fLoadClient.LogEnabled());
+  lClient->SetLogDirectory(fLoadClient.LogDirectory());
+  lClient->SetDiagnosticRoot(fLoadClient.DiagnosticRoot());
+  lClient->SetCaFile(fLoadClient.CaFile());
+  lClient->SetConnectTimeout(std::min(fLoadClient.ConnectTimeout(), fOptions.LookupTimeout()));
+  lClient->SetTotalTimeout(fOptions.LookupTimeout());
+  return lClient;
+}
+
+std::string kTransactionLookups::UsageFilter(
+    const kPromoDefinition& aPromoDefinition, const kDateRangeList& aCampaignValidityDateRanges,
+    const std::string& aStoreCode, const std::string& aLoyaltyCustomerCode, const std::string& aCustomerCode,
+    const std::vector<std::string>& aUsageItemsToIgnore, DateTime aDeliveryDateTime,
+    const kDateRangeList& aCampaignDeliveryDateRanges, bool& aAskPlatform) const {
   aAskPlatform = true;
   const kPromoDefinition& d = aPromoDefinition;
   const bool lFormulas = !d.fPeriodDateStartFormula.empty() && !d.fPeriodDateEndFormula.empty();
@@ -164,13 +187,11 @@ std::string kPromoLoader::UsageFilter(const kPromoDefinition& aPromoDefinition,
   return F;
 }
 
-int32_t kPromoLoader::GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefinition,
-                                              const kDateRangeList& aCampaignValidityDateRanges,
-                                              const std::string& aStoreCode, const std::string& aLoyaltyCustomerCode,
-                                              const std::string& aCustomerCode,
-                                              const std::vector<std::string>& aUsageItemsToIgnore,
-                                              DateTime aDeliveryDateTime,
-                                              const kDateRangeList& aCampaignDeliveryDateRanges) {
+int32_t kTransactionLookups::GetPromoDefinitionUsage(
+    const kPromoDefinition& aPromoDefinition, const kDateRangeList& aCampaignValidityDateRanges,
+    const std::string& aStoreCode, const std::string& aLoyaltyCustomerCode, const std::string& aCustomerCode,
+    const std::vector<std::string>& aUsageItemsToIgnore, DateTime aDeliveryDateTime,
+    const kDateRangeList& aCampaignDeliveryDateRanges) {
   bool lAskPlatform = true;
   const std::string F =
       UsageFilter(aPromoDefinition, aCampaignValidityDateRanges, aStoreCode, aLoyaltyCustomerCode, aCustomerCode,
@@ -189,16 +210,16 @@ int32_t kPromoLoader::GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefi
     const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
     if (!lClient) return 0;
     std::unique_ptr<tZR_ViewTable> lUses;
-    if (lClient->ProcessCustomView(lView, lUses, fSmartProcessCustomView))
+    if (lClient->ProcessCustomView(lView, lUses, fOptions.SmartProcessCustomView()))
       return static_cast<int32_t>(lUses->RecordCount());
-    ProcessError(lClient->LastResultMessage());
+    fLog.ProcessError(lClient->LastResultMessage());
   } catch (const std::exception& e) {
-    ProcessError(e.what());
+    fLog.ProcessError(e.what());
   }
   return 0;
 }
 
-tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
+tZR_PromoUsageLimit kTransactionLookups::GetPromoDefinitionUsageByRule(
     const kPromoDefinition& aPromoDefinition, const std::string& aUsageLimitRuleCode, const std::string& aStoreCode,
     const std::string& aLoyaltyCustomerCode, DateTime aDeliveryDateTime, const std::string& aCustomerCode,
     const std::string& aCouponTypeCode, const std::string& aCouponBarCode,
@@ -217,7 +238,7 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
   if (!aCouponBarCode.empty()) lArguments.Add("couponbarcode", aCouponBarCode);
   if (!lArguments.Refusal().empty()) {
     aError = "PROMOENGINE_GetPromoUsageLimit NOT SENT: " + lArguments.Refusal();
-    ProcessError(aError);
+    fLog.ProcessError(aError);
     return lLimit;
   }
 
@@ -250,16 +271,14 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
     lLimit = lRead;
   } catch (const std::exception& e) {
     aError = "PROMOENGINE_GetPromoUsageLimit answer unreadable: " + std::string(e.what());
-    ProcessError(aError);
+    fLog.ProcessError(aError);
   }
   return lLimit;
 }
 
-std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& aDocumetId,
-                                                             const std::string& aPromoDefinitionCode,
-                                                             const std::string& aCampaignCode,
-                                                             const std::string& aContestCode, int32_t aNrTickets,
-                                                             bool aAtLeastOneTicketAvailable, std::string& aError) {
+std::vector<tZR_RaffleTicket> kTransactionLookups::GetRaffleTickets(
+    const std::string& aDocumetId, const std::string& aPromoDefinitionCode, const std::string& aCampaignCode,
+    const std::string& aContestCode, int32_t aNrTickets, bool aAtLeastOneTicketAvailable, std::string& aError) {
   aError.clear();
   std::vector<tZR_RaffleTicket> lTickets;
   CommandArguments lArguments;
@@ -271,7 +290,7 @@ std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& 
   if (aAtLeastOneTicketAvailable) lArguments.Add("AtLeastOne", "true");
   if (!lArguments.Refusal().empty()) {
     aError = "PROMOENGINE_GetRaffleTicket NOT SENT: " + lArguments.Refusal();
-    ProcessError(aError);
+    fLog.ProcessError(aError);
     return lTickets;
   }
   const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(aError);
@@ -293,7 +312,7 @@ std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& 
   return lTickets;
 }
 
-Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) {
+Currency kTransactionLookups::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) {
   const std::string lKey = aProduct + "-" + aPriceGroup + "-" + FormatDateTime("yyyymmdd", DateTime::Now());
   {
     std::lock_guard lLock(fCachePricesLock);
@@ -311,14 +330,14 @@ Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& 
     const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
     if (!lClient) return lPrice;
     std::unique_ptr<tZR_ViewTable> lRow;
-    if (!lClient->ProcessCustomView(1, 0, lView, lRow, fSmartProcessCustomView)) {
-      ProcessError(lClient->LastResultMessage());
+    if (!lClient->ProcessCustomView(1, 0, lView, lRow, fOptions.SmartProcessCustomView())) {
+      fLog.ProcessError(lClient->LastResultMessage());
       return lPrice;
     }
     lRow->First();
     if (!lRow->Eof()) lPrice = PriceFromText(lRow->AsString("Price"));
   } catch (const std::exception& e) {
-    ProcessError(e.what());
+    fLog.ProcessError(e.what());
     return Currency::FromInt(-1);
   }
   if (lPrice > Currency()) {
@@ -326,84 +345,6 @@ Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& 
     fCachePrices.try_emplace(lKey, lPrice);
   }
   return lPrice;
-}
-
-std::string kPromoLoader::StoreLookup(const std::string& aOperation, const std::string& aCode,
-                                      const std::string& aFile, const std::string& aAnswerLabel,
-                                      const std::string& aView, const std::string& aColumn) {
-  const std::string P = aOperation + " [" + aCode;
-  ProcessInfoMessage(P + "] UseCacheFiles = [" + Bit(fUseCacheFiles) + "]");
-  std::string lAnswer;
-  bool lFromCacheFile = false;
-  bool lFromMorbelin = false;
-  if (!fUseCacheFiles) {
-    std::string lMessage;
-    {
-      auto lGuard = fClient->Guard();
-      std::unique_ptr<tZR_ViewTable> lRow;
-      lFromMorbelin = fClient->ProcessCustomView(1, 0, aView, lRow, fSmartProcessCustomView);
-      if (lFromMorbelin) {
-        lRow->First();
-        // An answer without the column asked for fails like a refused one, so the cache file still counts.
-        try {
-          if (!lRow->Eof()) lAnswer = lRow->AsString(aColumn);
-        } catch (const std::out_of_range& e) {
-          lFromMorbelin = false;
-          lMessage = e.what();
-        }
-      } else {
-        lMessage = fClient->LastResultMessage();
-      }
-    }
-    if (!lFromMorbelin) {
-      fErrorOnLoadFromMorbelin = true;
-      ProcessError(P + "] Attempt 1 : " + lMessage);
-    }
-  }
-  if (lFromMorbelin) {
-    fFilesCache->Write(aFile, lAnswer);
-    ProcessInfoMessage(P + "] file [" + aFile + "] SAVED => " + aAnswerLabel + " [" + lAnswer + "]");
-  } else {
-    ProcessInfoMessage(P + "] Try search for the cache file [" + aFile + "]");
-    try {
-      if (fFilesCache->Read(aFile, lAnswer)) {
-        lFromCacheFile = true;
-        ProcessInfoMessage(P + "] FOUND => " + aAnswerLabel + " [" + lAnswer + "]");
-      } else {
-        ProcessError(P + "] NOT FOUND");
-        fErrorOnLoadFromCacheFiles = true;
-      }
-    } catch (const std::exception& e) {
-      ProcessError("Exception on Load " + aFile + " : " + e.what());
-      fErrorOnLoadFromCacheFiles = true;
-      lAnswer.clear();
-    }
-  }
-  ProcessInfoMessage(P + "] lDataFromCacheFile [" + Bit(lFromCacheFile) + "] lDataFromMorbelin [" +
-                     Bit(lFromMorbelin) + "]");
-  return lAnswer;
-}
-
-std::string kPromoLoader::GetStoreOfficialPriceGroup(const std::string& aCode) {
-  const std::string lToday = FormatPlatformDateTime(DateTime::Today());
-  const std::string lStart = "field([Calendar][PriceCalendarType]@kPriceCalendar.ValidityPeriod.StartDate)";
-  const std::string lEnd = "field([Calendar][PriceCalendarType]@kPriceCalendar.ValidityPeriod.EndDate)";
-  const std::string lView = "view  name(vStore_OfficialPrices) class(kStore_OfficialPrices) filter(field(ParentId.Code) eq(" +
-                            Quoted(aCode) + ") and(" + lStart + " nu('') or(" + lStart + " le(" + lToday + ")))" +
-                            " and(" + lEnd + " nu('') or(" + lEnd + " ge(" + lToday + "))))" +
-                            " order(field(Sequence) direction(asc))" + kCrLf +
-                            "viewcolumn name(Sequence) reference(Sequence)" + kCrLf +
-                            "viewcolumn name(PriceGroupCode) reference(PriceGroup.Code)" + kCrLf +
-                            "viewcolumn name(StoreCode) reference(ParentId.Code)";
-  return StoreLookup("GetStoreOfficialPriceGroup", aCode, "kStore_OfficialPrices-" + SanitizeFileName(aCode) + ".txt",
-                     "PriceGroupCode", lView, "PriceGroupCode");
-}
-
-std::string kPromoLoader::GetStoreLanguage(const std::string& aCode) {
-  const std::string lView = "view  name(vStore_Language) class(kStore)  filter(field(Code) eq(" + Quoted(aCode) +
-                            "))" + kCrLf + "viewcolumn name(LanguageCode) reference(Language.Code)";
-  return StoreLookup("GetStoreLanguage", aCode, "kStore_Languages-" + SanitizeFileName(aCode) + ".txt",
-                     "Language Code", lView, "LanguageCode");
 }
 
 }  // namespace promoe

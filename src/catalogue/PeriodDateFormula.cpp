@@ -1,7 +1,8 @@
+#include "catalogue/PeriodDateFormula.h"
+
 #include <stdexcept>
 
 #include "base/TextUtils.h"
-#include "catalogue/kPromoLoader.h"
 
 namespace promoe {
 
@@ -95,7 +96,7 @@ DateTime SetTimeField(DateTime aDate, int DateTimeParts::*aField, int aValue) {
 
 }  // namespace
 
-bool kPromoLoader::ApplyOperatorToDate(DateTime aDate, const std::string& aOperator, DateTime& aResultDate) {
+bool ApplyOperatorToDate(DateTime aDate, const std::string& aOperator, DateTime& aResultDate) {
   aResultDate = aDate;
   if (aOperator.empty()) return false;
   const char lUnit = aOperator[0];
@@ -137,7 +138,7 @@ bool kPromoLoader::ApplyOperatorToDate(DateTime aDate, const std::string& aOpera
   }
 }
 
-bool kPromoLoader::CalcDate(DateTime aDateStart, const std::string& aOperations, DateTime& aResultDate) {
+bool CalcDate(DateTime aDateStart, const std::string& aOperations, DateTime& aResultDate) {
   if (aOperations.empty() || SameText(aOperations, "d0")) {
     aResultDate = aDateStart;
     return true;
