@@ -13,6 +13,7 @@
 
 #include "BasketSummary.h"
 #include "CommandLine.h"
+#include "FailedLookups.h"
 #include "HostCall.h"
 #include "Usage.h"
 #include "XmlFile.h"
@@ -29,10 +30,10 @@ std::string LogFileName(const std::string& aEnvelope) {
   return lXml.document_element().child("LogFileName").text().get();
 }
 
-std::string StoreOf(const std::string& aInput) {
+std::string HeaderText(const std::string& aInput, const char* aName) {
   pugi::xml_document lXml;
   lXml.load_buffer(aInput.data(), aInput.size());
-  return lXml.document_element().child("PromoDocument").child("Header").child("Store").text().get();
+  return lXml.document_element().child("PromoDocument").child("Header").child(aName).text().get();
 }
 
 bool IsServed(const tParametersFile& aParameters, const std::string& aStore) {
@@ -46,18 +47,26 @@ std::string StoreListText(const tParametersFile& aParameters) {
 }
 
 // Evaluates one basket: the answer, or nothing when the call failed (told on stderr). A basket of a store
-// the catalogue does not serve is answered unchanged; that is told too and counts as a failure.
-std::optional<std::string> EvaluateBasket(const std::string& aBasket, const tParametersFile& aParameters, bool& aFailed) {
+// the catalogue does not serve is answered unchanged; that is told too and counts as a failure. A platform
+// look-up that failed meanwhile is warned of: the answer stands, but it is not the one a host gets with
+// the platform up.
+std::optional<std::string> EvaluateBasket(const std::string& aBasket, const tParametersFile& aParameters,
+                                          FailedLookupsOfCalls& aLookups, bool& aFailed) {
   try {
     const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
-    const std::string lStore = StoreOf(lInput);
+    const std::string lStore = HeaderText(lInput, "Store");
     if (!IsServed(aParameters, lStore)) {
       std::cerr << aBasket << ": store '" << lStore << "' is not served by this catalogue (Store: " << StoreListText(aParameters)
                 << "): no promotion can apply\n";
       aFailed = true;
     }
     const tHostAnswer lAnswer = CallExport(APPLYPROMO, lInput);
-    if (lAnswer.fReturnCode == 0) return lAnswer.fResult;
+    if (lAnswer.fReturnCode == 0) {
+      const std::string lTransaction = HeaderText(lInput, "Id");
+      if (const tFailedLookups lFailed = aLookups.Next(lTransaction); !lFailed.Empty())
+        std::cerr << FailedLookupsWarning(aBasket, lTransaction, lFailed) << "\n";
+      return lAnswer.fResult;
+    }
     std::cerr << "APPLYPROMO " << aBasket << " failed: " << lAnswer.fResult << "\n";
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";
@@ -116,10 +125,11 @@ int RunApplyCommand(const std::vector<std::string>& aArguments) {
   if (!lOptions.fOutDirectory.empty()) std::filesystem::create_directories(lOptions.fOutDirectory);
 
   bool lFailed = false;
+  FailedLookupsOfCalls lLookups(lOpen.fLogBeforeOpen);
   AnswerCollection lCollection;
   const bool lCollect = !lOptions.fSummary && lOptions.fOutDirectory.empty() && lOptions.fFiles.size() > 1;
   for (const std::string& lBasket : lOptions.fFiles) {
-    const std::optional<std::string> lAnswer = EvaluateBasket(lBasket, lOpen.fParameters, lFailed);
+    const std::optional<std::string> lAnswer = EvaluateBasket(lBasket, lOpen.fParameters, lLookups, lFailed);
     if (!lAnswer) continue;
     try {
       const std::string lText = Rendered(lBasket, *lAnswer, lOptions.fSummary);
@@ -154,11 +164,12 @@ int RunSessionCommand(const std::vector<std::string>& aArguments) {
   const tOpenResult lOpen = OpenLibrary(lOptions);
   if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
   bool lFailed = false;
+  FailedLookupsOfCalls lLookups(lOpen.fLogBeforeOpen);
   std::string lLine;
   while (std::getline(std::cin, lLine)) {
     if (lLine.empty()) continue;
     const std::string lBasket = (lStartDirectory / lLine).string();
-    const std::optional<std::string> lAnswer = EvaluateBasket(lBasket, lOpen.fParameters, lFailed);
+    const std::optional<std::string> lAnswer = EvaluateBasket(lBasket, lOpen.fParameters, lLookups, lFailed);
     try {
       if (lAnswer) std::cout << Rendered(lBasket, *lAnswer, lOptions.fSummary);
     } catch (const std::exception& e) {

@@ -56,6 +56,7 @@ void ReportOpenFailure(const tHostAnswer& aOpen, bool aLoadFailed) {
 }  // namespace
 
 std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions) {
+  std::string lPort;
   struct tValueOption {
     const char* fName;
     unsigned fSwitch;  // 0: every command takes it
@@ -68,6 +69,7 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
       {"--format", kFormatSwitch, &aOptions.fFormat},
       {"--date", kWhatIfSwitch, &aOptions.fDate},
       {"--customer", kWhatIfSwitch, &aOptions.fCustomer},
+      {"--port", kPortSwitch, &lPort},
   };
   for (size_t lIndex = 0; lIndex < aArguments.size(); ++lIndex) {
     const std::string& lArgument = aArguments[lIndex];
@@ -90,6 +92,11 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
     }
   }
   if (aOptions.fFormat != "text" && aOptions.fFormat != "json") return "--format: '" + aOptions.fFormat + "' is none of text, json";
+  if (!lPort.empty()) {
+    const bool lDigits = lPort.size() <= 5 && std::all_of(lPort.begin(), lPort.end(), [](char c) { return c >= '0' && c <= '9'; });
+    if (!lDigits || std::stoul(lPort) > 65535) return "--port: '" + lPort + "' is not a port number (0-65535)";
+    aOptions.fPort = static_cast<unsigned short>(std::stoul(lPort));
+  }
   if (!aOptions.fDate.empty() && !ParseIso8601(aOptions.fDate))
     return "--date: '" + aOptions.fDate + "' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)";
   if (aOptions.fParamsFile.empty()) return "--params FILE is missing";
@@ -124,6 +131,7 @@ tOpenResult OpenLibrary(tCommandOptions& aOptions) {
     return lResult;
   }
   const CatalogueSource lSource;
+  lResult.fLogBeforeOpen = InstanceLogMark();
   const auto lStart = std::chrono::steady_clock::now();
   const tHostAnswer lOpen = [&] {
     const LoadProgress lProgress;

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "InstanceLog.h"
 #include "ParametersFile.h"
 
 namespace promoe {
@@ -14,6 +15,7 @@ enum tCommandSwitch : unsigned {
   kOutSwitch = 2,       // --out DIR
   kFormatSwitch = 4,    // --format text|json
   kWhatIfSwitch = 8,    // --date DATE, --customer CODE
+  kPortSwitch = 16,     // --port N
 };
 
 struct tCommandOptions {
@@ -26,12 +28,13 @@ struct tCommandOptions {
   std::string fFormat = "text";
   std::string fDate;       // --date: the moment of sale (and delivery) the baskets are evaluated at instead of theirs
   std::string fCustomer;   // --customer: the loyalty card the baskets are evaluated for instead of theirs
+  unsigned short fPort = 0;  // --port: the loopback port to serve on; 0 lets the system choose
   std::vector<std::string> fFiles;
 };
 
 // What is wrong with the command line, named ("unknown option '--parms'", "--format: 'xml' is none of text,
-// json", "--out needs a value", "--params FILE is missing", "--workdir: 'wrk' is no directory (--create makes
-// it)"); empty when nothing is. aSwitches are the switches the command takes.
+// json", "--out needs a value", "--port: 'http' is not a port number (0-65535)", "--params FILE is missing",
+// "--workdir: 'wrk' is no directory (--create makes it)"); empty when nothing is. aSwitches are the switches the command takes.
 std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions);
 
 // Reads every basket as the library will (CheckBasketFile) and tells on stderr why any cannot be taken;
@@ -44,6 +47,7 @@ struct tOpenResult {
   tOpenOutcome fOutcome = tOpenOutcome::NotOpened;
   std::string fEnvelope;       // OPEN's result envelope
   tParametersFile fParameters; // what was opened with
+  tInstanceLogMark fLogBeforeOpen;  // where the instance log stood just before OPEN
 };
 
 // Checks the Parameters file (naming the key of a bad value), enters the working directory (the paths of

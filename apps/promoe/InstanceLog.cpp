@@ -14,17 +14,6 @@ constexpr const char* kStart = "***** START *****";
 constexpr const char* kVerdict = "Load Config FAILED";
 constexpr const char* kErrorMark = " - ERROR - ";
 
-// The newest instance log: daily files, so the greatest name is the latest day.
-std::filesystem::path NewestInstanceLog() {
-  std::filesystem::path lNewest;
-  std::error_code lError;
-  for (const auto& lEntry : std::filesystem::directory_iterator("LogFiles/PromoEngine", lError)) {
-    const std::string lName = lEntry.path().filename().string();
-    if (lName.starts_with("kIN_PROMOE_") && lEntry.path().filename() > lNewest.filename()) lNewest = lEntry.path();
-  }
-  return lNewest;
-}
-
 std::vector<std::string> LinesSinceLastStart(const std::filesystem::path& aLog) {
   std::vector<std::string> lLines;
   std::ifstream lFile(aLog);
@@ -46,6 +35,23 @@ std::string Message(const std::string& aLine) {
 }
 
 }  // namespace
+
+std::filesystem::path NewestInstanceLog() {
+  std::filesystem::path lNewest;
+  std::error_code lError;
+  for (const auto& lEntry : std::filesystem::directory_iterator("LogFiles/PromoEngine", lError)) {
+    const std::string lName = lEntry.path().filename().string();
+    if (lName.starts_with("kIN_PROMOE_") && lEntry.path().filename() > lNewest.filename()) lNewest = lEntry.path();
+  }
+  return lNewest;
+}
+
+tInstanceLogMark InstanceLogMark() {
+  tInstanceLogMark lMark{NewestInstanceLog()};
+  std::error_code lError;
+  if (!lMark.fLog.empty()) lMark.fSize = std::filesystem::file_size(lMark.fLog, lError);
+  return lMark;
+}
 
 std::vector<std::string> LastOpenFailureReasons() {
   std::vector<std::string> lLines;

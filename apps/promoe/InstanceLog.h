@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,5 +12,16 @@ namespace promoe {
 // stamps. The log is written in the background, so this waits up to two seconds for the verdict line.
 // Empty when there is no such log.
 std::vector<std::string> LastOpenFailureReasons();
+
+// The newest instance log of the current directory: daily files, so the greatest name is the latest day.
+// Empty when there is none.
+std::filesystem::path NewestInstanceLog();
+
+// Where the instance log stood at a moment: its newest file and that file's size then.
+struct tInstanceLogMark {
+  std::filesystem::path fLog;
+  std::uintmax_t fSize = 0;
+};
+tInstanceLogMark InstanceLogMark();
 
 }  // namespace promoe

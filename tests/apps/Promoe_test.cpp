@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <iterator>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -77,6 +79,10 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"explain", "--params", "p.xml", "--date", "Christmas", "basket.xml"}, 2, false,
        "promoe explain: --date: 'Christmas' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)"},
       {{"apply", "--params", "p.xml", "--customer", "LC-1", "basket.xml"}, 2, false, "promoe apply: unknown option '--customer'"},
+      {{"serve", "--params", "p.xml", "--port", "70000"}, 2, false, "promoe serve: --port: '70000' is not a port number (0-65535)"},
+      {{"serve", "--params", "p.xml", "--port", "-1"}, 2, false, "promoe serve: --port: '-1' is not a port number (0-65535)"},
+      {{"serve", "--params", "p.xml", "--port"}, 2, false, "promoe serve: --port needs a value"},
+      {{"apply", "--params", "p.xml", "--port", "8080", "basket.xml"}, 2, false, "promoe apply: unknown option '--port'"},
   };
   TempDirectory lDirectory;
   for (const Case& lCase : kCases) {
@@ -267,6 +273,55 @@ TEST_F(PromoeSampleChainTest, ExplainNamesAFailedPlatformLookUp) {
                                                       "\\(.*127\\.0\\.0\\.1.*\\): no price, so it gave nothing\n")))
       << lRun.fOut;
   EXPECT_NE(lRun.fOut.find("\nNote: a platform look-up failed during the evaluation: "), std::string::npos) << lRun.fOut;
+}
+
+// Started from the cache files, a basket whose look-ups the platform cannot answer is answered all the
+// same, with a warning naming the basket, the look-ups and the client's message.
+TEST_F(PromoeSampleChainTest, ApplyWarnsOfAFailedPlatformLookUp) {
+  const std::string lGrocery = (Examples() / "baskets/grocery.xml").string();
+  ASSERT_EQ(Promoe({"apply", lGrocery}).fExitCode, 0);
+  struct Case {
+    std::string fName;
+    std::function<void(tPlatformSim&)> fFault;
+    std::string fWarning;  // a regular expression; empty: no warning
+  };
+  const std::string kPrices = "price of 100231 in PG-MEMBER, price of 100877 in PG-MEMBER, price of 204410 in PG-MEMBER";
+  const Case kCases[] = {
+      {"platform up", [](tPlatformSim&) {}, ""},
+      {"prices refused", [](tPlatformSim& aSim) { aSim.Fault("status500", "kProduct"); },
+       "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices +
+           "\\): Internal Server Error; the answer may differ from one with the platform up\n"},
+      {"prices unreadable", [](tPlatformSim& aSim) { aSim.Fault("malformed", "kProduct"); },
+       "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices + "\\): [^\n]+\n"},
+      {"connections closed", [](tPlatformSim& aSim) { aSim.Fault("down"); },
+       "platform look-ups failed \\([^\n]*membership of customer 'LC-0004711' in cluster kloyaltycustomerc-gold[^\n]*" + kPrices +
+           "\\): "},
+      {"platform stopped",
+       [&](tPlatformSim& aSim) {
+         aSim.Stop();
+         // Else CLOSE waits for the push channel's connect timeout to its cached address.
+         fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
+       },
+       "platform look-ups failed \\([^\n]*" + kPrices + "\\): [^\n]*127\\.0\\.0\\.1[^\n]*; the answer may differ from one with "
+       "the platform up\n"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    lCase.fFault(fSim);
+    const tCommandRun lRun = Promoe({"apply", "--summary", lGrocery, lGrocery});
+    EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+    if (lCase.fWarning.empty()) {
+      EXPECT_EQ(lRun.fErr.find("look-ups failed"), std::string::npos) << lRun.fErr;
+      EXPECT_NE(lRun.fOut.find("MEMBER-PRICES"), std::string::npos) << lRun.fOut;
+      continue;
+    }
+    // After a connection failure, the second basket's look-ups come while look-ups are paused.
+    const std::regex lWarning(lCase.fWarning);
+    const auto lWarnings = std::distance(std::sregex_iterator(lRun.fErr.begin(), lRun.fErr.end(), lWarning), std::sregex_iterator());
+    EXPECT_EQ(lWarnings, 2) << lRun.fErr;
+    EXPECT_EQ(lRun.fOut.find("MEMBER-PRICES"), std::string::npos) << lRun.fOut;
+    if (fSim.Running()) fSim.Reset();
+  }
 }
 
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -251,6 +252,66 @@ TEST(CacheDirectoryCheckTest, AFileThatDoesNotLoadBackIsAnError) {
     WriteText(d / "kPromoDefinition-D1.json", kDefinition);
     for (const auto& [lFile, lText] : lCase.fFiles) WriteText(d / lFile, lText);
     ExpectFindings(CheckCatalogue(d, kToday), lCase.fExpected);
+  }
+}
+
+// Every cluster file of a cache directory is read back as a start from it reads it: one breakage a row, each
+// planted alone among sound files.
+TEST(CacheDirectoryCheckTest, AClusterFileThatDoesNotReadBackIsNamed) {
+  struct Case {
+    std::string fFile;
+    std::optional<std::string> fText;  // none: a directory of that name
+    std::string fExpected;
+  };
+  const std::string kFails = "; a start from these files loads from the platform instead, and fails while it is down";
+  const Case kCases[] = {
+      {"kProduct-P1.json", std::nullopt, "error: kProduct-P1.json: product cluster P1: cannot be read: Cannot read file "},
+      {"kProduct-P1.json", "100231,\"100877,204410\n",
+       "error: kProduct-P1.json: product cluster P1: code 2 runs over a line break: a quote is never closed, so the rest "
+       "of the file reads as one code"},
+      {"kProduct-P1.json", R"(["100231","100877"])",
+       "error: kProduct-P1.json: product cluster P1: holds JSON, but the loader reads comma-separated codes: it reads as "
+       "the codes '[\"100231\"', '100877', ']'"},
+      {"kProduct-P1.json", "100231,caf\xE9",
+       "error: kProduct-P1.json: product cluster P1: holds bytes that are not UTF-8; they read as U+FFFD, and the codes "
+       "holding them match nothing"},
+      {"kProduct-P1.json", "\xEF\xBB\xBF", "warning: kProduct-P1.json: product cluster P1: lists no product; no line is ever in it"},
+      {"kStore-ALL.txt", "S001,\"S002\nS003", "error: kStore-ALL.txt: store cluster ALL: code 2 runs over a line break"},
+      {"kCustomer_C-STAFF.json", "", "error: kCustomer_C-STAFF.json: customer cluster STAFF: empty: the load finds no cluster in it" + kFails},
+      {"kCustomer_C-STAFF.json", R"({"id":"c1","clustertype":"ct_Customer","filtertype":"cft_list")",
+       "error: kCustomer_C-STAFF.json: customer cluster STAFF: holds no JSON object: the loader reads it as a cluster "
+       "without id or filter, so no customer is ever known to be in it"},
+      {"kCustomer_C-STAFF.json", "c1,c2", "error: kCustomer_C-STAFF.json: customer cluster STAFF: holds no JSON object"},
+      {"kCustomer_C-STAFF.json", R"({"id":"c1","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_list","filter":""})",
+       "error: kCustomer_C-STAFF.json: customer cluster STAFF: clustertype: 'ct_LoyaltyCustomer' reads as ct_LoyaltyCustomer, "
+       "so membership is asked of the other kind of customer"},
+      {"kLoyaltyCustomer_C-GOLD.json", R"({"id":"c1","clustertype":"loyalty","filtertype":"cft_list","filter":""})",
+       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: clustertype: 'loyalty' reads as ct_Customer"},
+      {"kLoyaltyCustomer_C-GOLD.json", R"({"id":"c1","clustertype":"ct_LoyaltyCustomer","filtertype":"list","filter":""})",
+       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: filtertype: 'list' is neither cft_list nor "
+       "cft_filter; it reads as cft_filter"},
+      {"kLoyaltyCustomer_C-GOLD.json", R"({"id":"","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_list","filter":""})",
+       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: id: empty; a list cluster without id has no member"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fExpected);
+    TempDirectory lDirectory;
+    const fs::path& d = lDirectory.Path();
+    WriteText(d / "kPromoLink.json", R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"","storecluster":"ALL"}]})");
+    WriteText(d / "kStore-ALL.txt", "S001");
+    WriteText(d / "kPromoCampaign-C1.json", R"({"code":"C1","dateranges":[]})");
+    WriteText(d / "kPromoDefinition-D1.json", R"([{"code":"D1","enabled":"Yes","triggers":[],"benefits":[{"type":"message"}]}])");
+    WriteText(d / "kProduct-P1.json", "100231,100877");
+    WriteText(d / "kCustomer_C-STAFF.json", R"({"id":"c1","clustertype":"ct_Customer","filtertype":"cft_list","filter":""})");
+    WriteText(d / "kLoyaltyCustomer_C-GOLD.json",
+              R"j({"id":"c2","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_filter","filter":"field(tier) eq('GOLD')"})j");
+    ASSERT_EQ(Lines(CheckCatalogue(d, kToday)), std::vector<std::string>{}) << "the sound files";
+    fs::remove(d / lCase.fFile);
+    if (lCase.fText)
+      WriteText(d / lCase.fFile, *lCase.fText);
+    else
+      fs::create_directory(d / lCase.fFile);
+    ExpectFindings(CheckCatalogue(d, kToday), {lCase.fExpected});
   }
 }
 

@@ -14,7 +14,8 @@ namespace promoe::check {
 //   that must be a list and is not, a day name or date that is none, a date range that ends before it
 //   starts, a code that names no campaign, definition, store, product or customer cluster, price group or
 //   sales channel of the catalogue (a product cluster fails the whole load), a definition code two
-//   records share, a relation to no record, a cache link that names no record;
+//   records share, a relation to no record, a cache link that names no record, a cache cluster file
+//   that does not read back as meant (CacheClusterFiles.h);
 // - warnings: a member the loader does not read (likely misspelt), a number member whose text reads as 0,
 //   an "enabled" that is none of Yes, No, Test, a definition without benefits, a percentage outside 0 to
 //   100, a quantity trigger that needs no item, a product cluster that lists no product, a price group

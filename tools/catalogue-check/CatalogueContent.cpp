@@ -4,6 +4,7 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "CacheClusterFiles.h"
 #include "JsonMember.h"
 #include "base/DelimitedText.h"
 #include "base/TextUtils.h"
@@ -247,6 +248,7 @@ tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
     else
       lContent.fDefinitions.push_back({lFile + ": definition " + lCode, lAnswer->front()});
   }
+  CheckCacheClusterFiles(aDirectory, aFindings);
   lContent.fCodes[tFieldReference::Campaign] = CodesOfFiles(aDirectory, "kPromoCampaign-", ".json");
   lContent.fCodes[tFieldReference::Definition] = CodesOfFiles(aDirectory, "kPromoDefinition-", ".json");
   lContent.fCodes[tFieldReference::StoreCluster] = CodesOfFiles(aDirectory, "kStore-", ".txt");
