@@ -1,15 +1,41 @@
 #include "benefits/kPromoBenefitManager.h"
 
+#include <memory>
+#include <string>
+
 #include "base/tZR_MessageType.h"
+#include "benefits/ItemCounting.h"
 #include "benefits/kBenefitLineSelection.h"
 #include "benefits/kBenefitUsageLimit.h"
 #include "benefits/kLoyaltyBenefits.h"
 #include "catalogue/kPromoBenefit.h"
+#include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
+
+namespace {
+
+bool IsPercentageType(tkPromoBenefitType aType) {
+  return aType == tkPromoBenefitType::DiscountPercentage ||
+         aType == tkPromoBenefitType::DiscountPercentageOnLessExpensive ||
+         aType == tkPromoBenefitType::DiscountPercentageOnMostExpensive;
+}
+
+bool IsFixedPriceType(tkPromoBenefitType aType) {
+  return aType == tkPromoBenefitType::FixedUnitPrice || aType == tkPromoBenefitType::FixedUnitPriceOnLessExpensive ||
+         aType == tkPromoBenefitType::FixedUnitPriceOnMostExpensive;
+}
+
+bool IsUnitAmountType(tkPromoBenefitType aType) {
+  return aType == tkPromoBenefitType::DiscountAmountOnLessExpensive ||
+         aType == tkPromoBenefitType::DiscountAmountOnMostExpensive ||
+         aType == tkPromoBenefitType::DiscountAmountOnEachLine;
+}
+
+}  // namespace
 
 kPromoBenefitManager::kPromoBenefitManager(const IBenefitServices& aServices) : fServices(&aServices) {}
 
@@ -133,6 +159,30 @@ std::string kPromoBenefitManager::TranslatedReceiptDescription() const {
   const std::string lDefaultLanguage = lStore == lStoresLanguage.end() ? std::string() : lStore->second;
   std::string lText = fPromoBenefit->GetTranslableField(fDocument->fLanguage, "receiptdescription", lDefaultLanguage);
   return lText.empty() ? fPromoBenefit->fReceiptDescription : lText;
+}
+
+void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
+                                            int32_t aPromoCount, kPromoDocument& aDocument,
+                                            const std::vector<std::string>& aItems) {
+  fItem = &aItem;
+  fPromoBenefit = &aPromoBenefit;
+  fPromoCount = aPromoCount;
+  fDocument = &aDocument;
+  const tkPromoBenefitType lType = aPromoBenefit.fType;
+  auto lChoice = std::make_unique<kPromoDocumentItemToChoose>();
+  lChoice->fId = std::to_string(aDocument.fItemChoices.size() + 1);
+  lChoice->fType = std::string(EnumName(lType));
+  lChoice->fCampaign = aItem.fCampaign->fSalesPromoCampaign_Code;
+  lChoice->fPromoDefinition = aItem.fDefinition->fCode;
+  lChoice->fSalesPromo = aItem.fDefinition->fSalesPromo_Code;
+  lChoice->fReasonCode = aPromoBenefit.fDiscountReasonCode_Code;
+  lChoice->fDescription = TranslatedReceiptDescription();
+  if (IsPercentageType(lType)) lChoice->fPercentage = aPromoBenefit.fPercentage;
+  if (IsFixedPriceType(lType)) lChoice->fPrice = aPromoBenefit.fAmount;
+  if (IsUnitAmountType(lType)) lChoice->fAmount = aPromoBenefit.fAmount;
+  if (aPromoBenefit.fNrItems > Currency()) lChoice->fNrItems = ItemsToInvolve(aPromoBenefit.fNrItems, aPromoCount);
+  lChoice->fItems = aItems;
+  aDocument.fItemChoices.push_back(std::move(lChoice));
 }
 
 }  // namespace promoe

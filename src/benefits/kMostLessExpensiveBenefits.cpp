@@ -48,4 +48,20 @@ bool kPromoBenefitManager::OnMostLessExpensive(std::string_view aName, bool aLes
   return lWalk.fResult;
 }
 
+bool kPromoBenefitManager::DiscountAmountOnMostExpensive() {
+  return OnMostLessExpensive("DiscountAmountOnMostExpensive", false, tkUnitBenefit::Amount);
+}
+
+bool kPromoBenefitManager::DiscountAmountOnLessExpensive() {
+  return OnMostLessExpensive("DiscountAmountOnLessExpensive", true, tkUnitBenefit::Amount);
+}
+
+bool kPromoBenefitManager::FixedUnitPriceOnMostExpensive() {
+  return OnMostLessExpensive("FixedUnitPriceOnMostExpensive", false, tkUnitBenefit::FixedPrice);
+}
+
+bool kPromoBenefitManager::FixedUnitPriceOnLessExpensive() {
+  return OnMostLessExpensive("FixedUnitPriceOnLessExpensive", true, tkUnitBenefit::FixedPrice);
+}
+
 }  // namespace promoe

@@ -1,38 +1,87 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 
 #include "benefits/ItemCounting.h"
+#include "benefits/TAmountWalk.h"
+#include "benefits/kProgressiveDistribution.h"
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "document/kPromoDocumentLine.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
+// What the amount, fixed-price and global-amount calculators share: writing a discount (or its
+// simulated copy) and spreading a total discount over lines in proportion to their amounts.
+//
 // The records a benefit leaves on the document: discounts on lines (or their simulated copies) and
 // the free choice of items.
 
 namespace promoe {
 
+bool kPromoBenefitManager::HasPromoCountByProduct() const {
+  return fPromoBenefit->fTarget == tkPromoBenefitTarget::Triggers && fPromoBenefit->fGroupByTriggerLinesProduct &&
+         fPromoCountByProduct && !fPromoCountByProduct->empty();
+}
+
+bool kPromoBenefitManager::HasDiscountSplitOverTriggerLines() const {
+  return fPromoBenefit->fDiscountSplitType != tkDiscountSplitType::OnlyOnBenefitLines && fLinesToApplyDiscount;
+}
+
+void kPromoBenefitManager::WriteDiscount(kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage,
+                                         Currency aAmount, Currency aAmountBeforeDiscount, Currency aQuantityUsed,
+                                         bool aSumQuantityUsed) {
+  if (fSimulateBenefitApplication) {
+    LogBenefitStep("   |-> Is a Simulation DO NOT AddDiscount");
+    AddSimulationDiscount(aLine, aGroup, aPercentage, aAmount, tkPromoDiscountBasedOn::UnitSpecialPrice,
+                          std::string(), Currency());
+  } else {
+    AddDiscount(aLine, aGroup, aPercentage, aAmount, aAmountBeforeDiscount, aQuantityUsed, aSumQuantityUsed,
+                tkPromoDiscountBasedOn::UnitSpecialPrice, std::string(), Currency());
+  }
+  fBenefitWithDiscount = true;
+}
+
+bool kPromoBenefitManager::DistributeAmount(TAmountWalk& aWalk, const kPromoDocumentLines& aLines,
+                                            Currency aDiscount, Currency aTotalAmount, tkRatioPrecision aPrecision,
+                                            Currency aItemsToInvolve, bool aItemsEndTheWalk,
+                                            const TAmountShareOf& aShareOf) {
+  if (aTotalAmount.IsZero()) {
+    LogBenefitStep("   TotalAmount [0] => nothing to distribute");
+    return false;
+  }
+  kProgressiveDistribution lDistribution(aDiscount, aTotalAmount, aPrecision);
+  LogBenefitStep("   Distribution => TotalDiscount [", aDiscount, "] TotalAmount [", aTotalAmount, "] Ratio [",
+                 lDistribution.RatioText(), "]");
+  Currency lItemsToInvolve = aItemsToInvolve;
+  bool lResult = false;
+  for (size_t i = 0; i < aLines.Count(); ++i) {
+    if (aItemsEndTheWalk && lItemsToInvolve <= Currency()) break;
+    kPromoDocumentLine& lLine = aLines[i];
+    const TAmountShare lShare = aShareOf(lLine, lItemsToInvolve);
+    // The line that uses up the items takes what is left, like the last line of the list.
+    const bool lFinal =
+        i + 1 == aLines.Count() || (aItemsEndTheWalk && lItemsToInvolve - lShare.fQuantity <= Currency());
+    const Currency lDiscount = lDistribution.Next(lShare.fAmount, lFinal);
+    LogBenefitStep("   Line [", lLine.fId, "] Quantity [", lShare.fQuantity, "] LineAmount [", lShare.fAmount,
+                   "] Discount [", lDiscount, "]",
+                   (lFinal ? " := TotalDiscount - Given" : " := RoundToCents(Progressive * Ratio - Given)"));
+    if (lDiscount <= Currency()) continue;
+    aWalk.fUsageLimit.LowerAmountBeforeDiscount(lShare.fAmount);
+    WriteDiscount(lLine, aWalk.fGroup, Currency(), lDiscount, lShare.fAmount, lShare.fQuantity, false);
+    fTotalDiscountAmount += lDiscount;
+    fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
+    lItemsToInvolve = std::max(Currency(), lItemsToInvolve - lShare.fQuantity);
+    lResult = true;
+  }
+  aWalk.fResult = aWalk.fResult || lResult;
+  return lResult;
+}
+
 namespace {
-
-bool IsPercentageType(tkPromoBenefitType aType) {
-  return aType == tkPromoBenefitType::DiscountPercentage ||
-         aType == tkPromoBenefitType::DiscountPercentageOnLessExpensive ||
-         aType == tkPromoBenefitType::DiscountPercentageOnMostExpensive;
-}
-
-bool IsFixedPriceType(tkPromoBenefitType aType) {
-  return aType == tkPromoBenefitType::FixedUnitPrice || aType == tkPromoBenefitType::FixedUnitPriceOnLessExpensive ||
-         aType == tkPromoBenefitType::FixedUnitPriceOnMostExpensive;
-}
-
-bool IsUnitAmountType(tkPromoBenefitType aType) {
-  return aType == tkPromoBenefitType::DiscountAmountOnLessExpensive ||
-         aType == tkPromoBenefitType::DiscountAmountOnMostExpensive ||
-         aType == tkPromoBenefitType::DiscountAmountOnEachLine;
-}
 
 // A line without a special price was discounted from its base price; its discount says so.
 std::string BasedOnText(tkPromoDiscountBasedOn aBasedOn, const kPromoDocumentLine& aLine) {
@@ -96,30 +145,6 @@ void kPromoBenefitManager::AddSimulationDiscount(const kPromoDocumentLine& aLine
   lDiscount->fUsageLimitRuleCouponType = lDefinition.fCouponTypeUsedToLimitPromo;
   lDiscount->fUsageLimitRuleCouponBarCode = fTriggerCouponBarcode;
   fSimulationDiscounts.push_back(std::move(lDiscount));
-}
-
-void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
-                                            int32_t aPromoCount, kPromoDocument& aDocument,
-                                            const std::vector<std::string>& aItems) {
-  fItem = &aItem;
-  fPromoBenefit = &aPromoBenefit;
-  fPromoCount = aPromoCount;
-  fDocument = &aDocument;
-  const tkPromoBenefitType lType = aPromoBenefit.fType;
-  auto lChoice = std::make_unique<kPromoDocumentItemToChoose>();
-  lChoice->fId = std::to_string(aDocument.fItemChoices.size() + 1);
-  lChoice->fType = std::string(EnumName(lType));
-  lChoice->fCampaign = aItem.fCampaign->fSalesPromoCampaign_Code;
-  lChoice->fPromoDefinition = aItem.fDefinition->fCode;
-  lChoice->fSalesPromo = aItem.fDefinition->fSalesPromo_Code;
-  lChoice->fReasonCode = aPromoBenefit.fDiscountReasonCode_Code;
-  lChoice->fDescription = TranslatedReceiptDescription();
-  if (IsPercentageType(lType)) lChoice->fPercentage = aPromoBenefit.fPercentage;
-  if (IsFixedPriceType(lType)) lChoice->fPrice = aPromoBenefit.fAmount;
-  if (IsUnitAmountType(lType)) lChoice->fAmount = aPromoBenefit.fAmount;
-  if (aPromoBenefit.fNrItems > Currency()) lChoice->fNrItems = ItemsToInvolve(aPromoBenefit.fNrItems, aPromoCount);
-  lChoice->fItems = aItems;
-  aDocument.fItemChoices.push_back(std::move(lChoice));
 }
 
 }  // namespace promoe

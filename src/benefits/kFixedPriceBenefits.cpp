@@ -1,18 +1,24 @@
 #include <algorithm>
 #include <string>
 
+#include "benefits/ApplyRounding.h"
 #include "benefits/ItemCounting.h"
 #include "benefits/TAmountWalk.h"
 #include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "document/kPromoDocumentLine.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 #include "evaluation/tEvaluationLines.h"
 
 // A number of units sold at the benefit's price: the discount of a line is its current amount less
 // its amount at that price. A line whose special price is already at or below the price keeps it.
+//
+// Every benefit line sold at the price of the benefit's price list less the benefit's percentage.
+//
+// The dearest or the cheapest units sold at the benefit's price.
 
 namespace promoe {
 
@@ -177,6 +183,113 @@ void kPromoBenefitManager::SplitFixedPriceDiscount(TAmountWalk& aWalk,
   aWalk.fResult = SplitDiscountOnLinesToApplyDiscount(lSplitType, &aLinesInvolvedInBenefit, lTotalAmount,
                                                       std::min(aWalk.fTotalDiscount, lTotalAmount),
                                                       aWalk.fTotalAmountBeforeDiscount);
+}
+
+Currency kPromoBenefitManager::PriceListPrice(const kPromoDocumentLine& aLine) const {
+  const std::string& lPriceGroup = fPromoBenefit->fPriceGroup_Code;
+  // In a store whose official price list is the benefit's, the line's base price is the list price:
+  // no platform look-up is needed.
+  const auto& lManagedStores = fServices->ManagedStores();
+  const auto lStore = lManagedStores.find(fDocument->fStore);
+  if (lStore != lManagedStores.end() && lStore->second == lPriceGroup && aLine.fUnitBasePrice > Currency()) {
+    LogBenefitStep("   |-> lPrice := lLine.UnitBasePrice [", aLine.fUnitBasePrice, "]");
+    return aLine.fUnitBasePrice;
+  }
+  const Currency lPrice = fServices->GetPrice(aLine.fCode, lPriceGroup);
+  LogBenefitStep("   |-> lPrice := GetPrice(", aLine.fCode, ", ", lPriceGroup, ") [", lPrice, "]");
+  return lPrice;
+}
+
+bool kPromoBenefitManager::ApplyPriceList() {
+  const kPromoBenefit& lBenefit = *fPromoBenefit;
+  LogBenefitStep("PriceList");
+  TAmountWalk lWalk(fPromoUsageLimit, std::string());
+  LogUsageLimit(lWalk.fUsageLimit);
+  LogBenefitStep("|-> Cycle through lines Benefit Price Group [", lBenefit.fPriceGroup_Code, "]");
+  const long double lShare = (100 - lBenefit.fPercentage.AsLongDouble()) / 100;
+  for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
+    LogBenefitStep(" Line [", lLine->fId, "] Product [", lLine->fCode, "]");
+    const Currency lListPrice = PriceListPrice(*lLine);
+    if (lListPrice <= Currency()) {
+      LogBenefitStep("   |-> No price in the price list => SKIPPED");
+      continue;
+    }
+    const Currency lExactPrice = Currency::FromFormula(lListPrice.AsLongDouble() * lShare);
+    const Currency lPrice = lBenefit.fApplyRounding
+                                ? ApplyRounding(lBenefit.fRoundingType, lBenefit.fRoundingUseIntermediateValue,
+                                                lBenefit.fRoundingValue, lExactPrice)
+                                : RoundToCents(lExactPrice);
+    LogBenefitStep("   |-> lPrice [", lPrice, "] := ListPrice [", lListPrice, "] * (100 - Percentage [",
+                   lBenefit.fPercentage, "]) / 100");
+    if (!lLine->fUnitSpecialPrice.IsZero() && lLine->fUnitSpecialPrice <= lPrice) {
+      LogBenefitStep("   |-> UnitSpecialPrice [", lLine->fUnitSpecialPrice, "] <= lPrice => SKIPPED");
+      continue;
+    }
+    const Currency lNetAmount = lLine->fNetAmount;
+    Currency lDiscount = lNetAmount - Currency::FromFormula(lPrice.AsLongDouble() * lLine->fQuantity.AsLongDouble());
+    lWalk.fTotalAmountBeforeDiscount += lNetAmount;
+    lDiscount = lWalk.fUsageLimit.CapDiscountAmount(lWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
+    LogBenefitStep("   |-> lDiscount [", lDiscount, "] := NetAmount [", lNetAmount, "] - lPrice * Quantity [",
+                   lLine->fQuantity, "] capped by the usage limit");
+    if (lDiscount <= Currency()) continue;
+    lWalk.fUsageLimit.LowerAmountBeforeDiscount(lNetAmount);
+    if (fSimulateBenefitApplication) {
+      LogBenefitStep("   |-> Is a Simulation DO NOT Add price list discount to benefits");
+      AddSimulationDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount,
+                            tkPromoDiscountBasedOn::UnitSpecialPrice, lBenefit.fPriceGroup_Code, lListPrice);
+    } else {
+      AddDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount, lNetAmount, lLine->fQuantity, false,
+                  tkPromoDiscountBasedOn::UnitSpecialPrice, lBenefit.fPriceGroup_Code, lListPrice);
+    }
+    lWalk.fTotalDiscount += lDiscount;
+    fTotalDiscountAmount = lWalk.fTotalDiscount;
+    fTotalAmountBeforeDiscount = lWalk.fTotalAmountBeforeDiscount;
+    fBenefitWithDiscount = true;
+    lWalk.fResult = true;
+  }
+  FinishUsageLimit(lWalk.fUsageLimit);
+  return lWalk.fResult;
+}
+
+void kPromoBenefitManager::FixedPriceSplitOverTriggerLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines) {
+  kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
+  FixedPriceOnSelectedLines(aWalk, aLines, fPromoCount, false, &lLinesInvolvedInBenefit);
+  SplitFixedPriceDiscount(aWalk, lLinesInvolvedInBenefit);
+}
+
+void kPromoBenefitManager::FixedPriceOnSelectedLines(TAmountWalk& aWalk, const kPromoDocumentLines& aLines,
+                                                     int32_t aCount, bool aGrouped,
+                                                     kLinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
+  const Currency lFixedPrice = fPromoBenefit->fAmount;
+  Currency lItemsToInvolve = ItemsToInvolve(fPromoBenefit->fNrItems, aCount);
+  for (kPromoDocumentLine* lLine : aLines) {
+    if (lItemsToInvolve <= Currency()) break;
+    if (!IsEligibleForFixedPrice(*lLine)) continue;
+    // Under the grouping a line sells at the price the units the grouping marked on it.
+    const Currency lQuantity = std::min(aGrouped ? lLine->fQuantityToInvolve : lLine->fQuantity, lItemsToInvolve);
+    const Currency lNewAmount = Currency::FromFormula(
+        lFixedPrice.AsLongDouble() * lQuantity.AsLongDouble() +
+        lLine->fNetAmount.AsLongDouble() / lLine->fQuantity.AsLongDouble() *
+            (lLine->fQuantity.AsLongDouble() - lQuantity.AsLongDouble()));
+    Currency lDiscount = lLine->fNetAmount - lNewAmount;
+    LogBenefitStep("   Line [", lLine->fId, "] Quantity [", lQuantity, "] NewAmount [", lNewAmount,
+                   "] := Amount * Quantity + NetAmount / LineQuantity * (LineQuantity - "
+                   "Quantity) => Discount [",
+                   lDiscount, "]");
+    if (aLinesInvolvedInBenefit) {
+      (*aLinesInvolvedInBenefit)[lLine->fId] = lQuantity;
+      const Currency lAmount = LineAmount(*lLine, lQuantity);
+      aWalk.fTotalAmountBeforeDiscount += lAmount;
+      lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
+      RecordFixedPriceBenefitUse(aWalk, *lLine, lDiscount, lAmount, lQuantity, lItemsToInvolve);
+      continue;
+    }
+    aWalk.fTotalAmountBeforeDiscount += lLine->fNetAmount;
+    lDiscount = aWalk.fUsageLimit.CapDiscountAmount(aWalk.fUsageLimit.CapAmountBeforeDiscount(lDiscount));
+    const Currency lQuantityUsed = aGrouped ? std::min(lLine->fQuantity, lItemsToInvolve) : lQuantity;
+    if (WriteFixedPriceDiscount(aWalk, *lLine, lDiscount, lLine->fNetAmount, lQuantityUsed))
+      lItemsToInvolve = std::max(Currency(), lItemsToInvolve - lQuantity);
+  }
 }
 
 }  // namespace promoe
