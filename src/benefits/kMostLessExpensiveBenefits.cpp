@@ -1,66 +1,81 @@
+#include "benefits/kMostLessExpensiveBenefits.h"
+
 #include <string>
 
 #include "benefits/TAmountWalk.h"
+#include "benefits/kAmountBenefits.h"
 #include "benefits/kBenefitLineSelection.h"
-#include "benefits/kPromoBenefitManager.h"
+#include "benefits/kFixedPriceBenefits.h"
+#include "document/kPromoDocumentLines.h"
 
 // The one course of an amount or a fixed price on the dearest or the cheapest units: per product, split
 // over the trigger lines, or on the benefit lines; the two differ in the step over the selected lines.
 
 namespace promoe {
 
-bool kPromoBenefitManager::OnMostLessExpensive(std::string_view aName, bool aLessExpensive, tkUnitBenefit aBenefit) {
-  LogBenefitStep(aName);
-  TAmountWalk lWalk(fPromoUsageLimit, std::string());
-  LogUsageLimit(lWalk.fUsageLimit);
+// What the course gives the units it selects.
+enum class kMostLessExpensiveBenefits::tkUnitBenefit : uint8_t {
+  Amount,      // an amount per unit, spread over the selected lines
+  FixedPrice,  // the units sold at the benefit's price
+};
+
+kMostLessExpensiveBenefits::kMostLessExpensiveBenefits(const tBenefitApplication& aApplication,
+                                                       kAmountBenefits& aAmounts, kFixedPriceBenefits& aFixedPrices)
+    : fApplication(aApplication), fAmounts(aAmounts), fFixedPrices(aFixedPrices), fTrace(aApplication.fTrace) {}
+
+bool kMostLessExpensiveBenefits::OnMostLessExpensive(std::string_view aName, bool aLessExpensive,
+                                                     tkUnitBenefit aBenefit) {
+  fTrace.Step(aName);
+  TAmountWalk lWalk(fApplication.fPromoUsageLimit, std::string());
+  fApplication.LogUsageLimit(lWalk.fUsageLimit);
   // The cheapest-product grouping marks whole groups of one application: its lines keep the discount.
-  const kBenefitLineSelection lSelection = LineSelection();
+  const kBenefitLineSelection lSelection = fApplication.LineSelection();
   const bool lGrouped = lSelection.GroupsCheapestUnits(aLessExpensive);
   auto lSelect = [&](const std::string& aProductCode, int32_t aCount) {
     return lSelection.SelectForMostLessExpensive(aLessExpensive, lGrouped, aProductCode, aCount);
   };
   auto lOnSelectedLines = [&](const kPromoDocumentLines& aLines, int32_t aCount) {
     if (aBenefit == tkUnitBenefit::Amount)
-      AmountOnSelectedLines(lWalk, aLines, aCount, lGrouped);
+      fAmounts.AmountOnSelectedLines(lWalk, aLines, aCount, lGrouped);
     else
-      FixedPriceOnSelectedLines(lWalk, aLines, aCount, lGrouped, nullptr);
+      fFixedPrices.FixedPriceOnSelectedLines(lWalk, aLines, aCount, lGrouped, nullptr);
   };
-  if (HasPromoCountByProduct()) {
-    LogBenefitStep("Cycle fPromoCountByProduct");
-    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
+  if (fApplication.HasPromoCountByProduct()) {
+    fTrace.Step("Cycle fPromoCountByProduct");
+    for (const auto& [lProductCode, lCount] : *fApplication.fPromoCountByProduct) {
+      fTrace.Step("Product [", lProductCode, "] Count [", lCount, "]");
       lOnSelectedLines(lSelect(lProductCode, lCount), lCount);
     }
-  } else if (!lGrouped && HasDiscountSplitOverTriggerLines()) {
-    LogBenefitStep("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
-    LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
+  } else if (!lGrouped && fApplication.HasDiscountSplitOverTriggerLines()) {
+    fTrace.Step("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
+    fTrace.Step("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
     if (aBenefit == tkUnitBenefit::Amount)
-      AmountSplitOverTriggerLines(lWalk, lSelect(std::string(), fPromoCount));
+      fAmounts.AmountSplitOverTriggerLines(lWalk, lSelect(std::string(), fApplication.fPromoCount));
     else
-      FixedPriceSplitOverTriggerLines(lWalk, lSelect(std::string(), fPromoCount));
+      fFixedPrices.FixedPriceSplitOverTriggerLines(lWalk, lSelect(std::string(), fApplication.fPromoCount));
   } else {
-    LogBenefitStep("CASE 1 : OnlyOnBenefitLines");
+    fTrace.Step("CASE 1 : OnlyOnBenefitLines");
     // An amount under the grouping marks one group only here, not one per application.
     const bool lOneGroup = lGrouped && aBenefit == tkUnitBenefit::Amount;
-    lOnSelectedLines(lSelect(std::string(), lOneGroup ? 1 : fPromoCount), fPromoCount);
+    lOnSelectedLines(lSelect(std::string(), lOneGroup ? 1 : fApplication.fPromoCount), fApplication.fPromoCount);
   }
-  FinishUsageLimit(lWalk.fUsageLimit);
+  fApplication.FinishUsageLimit(lWalk.fUsageLimit);
   return lWalk.fResult;
 }
 
-bool kPromoBenefitManager::DiscountAmountOnMostExpensive() {
+bool kMostLessExpensiveBenefits::DiscountAmountOnMostExpensive() {
   return OnMostLessExpensive("DiscountAmountOnMostExpensive", false, tkUnitBenefit::Amount);
 }
 
-bool kPromoBenefitManager::DiscountAmountOnLessExpensive() {
+bool kMostLessExpensiveBenefits::DiscountAmountOnLessExpensive() {
   return OnMostLessExpensive("DiscountAmountOnLessExpensive", true, tkUnitBenefit::Amount);
 }
 
-bool kPromoBenefitManager::FixedUnitPriceOnMostExpensive() {
+bool kMostLessExpensiveBenefits::FixedUnitPriceOnMostExpensive() {
   return OnMostLessExpensive("FixedUnitPriceOnMostExpensive", false, tkUnitBenefit::FixedPrice);
 }
 
-bool kPromoBenefitManager::FixedUnitPriceOnLessExpensive() {
+bool kMostLessExpensiveBenefits::FixedUnitPriceOnLessExpensive() {
   return OnMostLessExpensive("FixedUnitPriceOnLessExpensive", true, tkUnitBenefit::FixedPrice);
 }
 

@@ -3,11 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "base/tZR_MessageType.h"
 #include "benefits/ItemCounting.h"
-#include "benefits/kBenefitLineSelection.h"
-#include "benefits/kBenefitUsageLimit.h"
+#include "benefits/ReceiptDescription.h"
+#include "benefits/kAmountBenefits.h"
+#include "benefits/kBenefitDiscountWriter.h"
+#include "benefits/kBenefitTriggerLineSplit.h"
+#include "benefits/kFixedPriceBenefits.h"
+#include "benefits/kGlobalAmountBenefits.h"
 #include "benefits/kLoyaltyBenefits.h"
+#include "benefits/kMostLessExpensiveBenefits.h"
+#include "benefits/kPercentageBenefits.h"
+#include "benefits/tBenefitApplication.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
@@ -64,101 +70,88 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   fTotalAmountBeforeDiscount = Currency();
   fBenefitWithDiscount = false;
 
+  const tBenefitApplication lApplication{aItem,
+                                         aPromoBenefit,
+                                         aPromoCount,
+                                         aPromoCountByProduct,
+                                         aBenefitLines,
+                                         aLinesToApplyDiscount,
+                                         aSimulateBenefitApplication,
+                                         aGroupByMostLessExpensiveLinesCount,
+                                         aPromoUsageLimit,
+                                         tBenefitTrace(*fServices, aDocument.fId, aItem.fDefinition->fCode)};
+  const tBenefitTotals lTotals{fTotalDiscountAmount, fTotalAmountBeforeDiscount, fBenefitWithDiscount};
+  kBenefitDiscountWriter lWriter(*fServices, lApplication, aDocument, fTriggerCouponBarcode, fSimulationDiscounts,
+                                 lTotals);
+  const kBenefitTriggerLineSplit lSplit(lApplication, lWriter, lTotals);
+  kPercentageBenefits lPercentages(lApplication, lWriter, lSplit, lTotals);
+  kAmountBenefits lAmounts(lApplication, lWriter, lSplit, lTotals);
+  kFixedPriceBenefits lFixedPrices(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals);
+  kMostLessExpensiveBenefits lMostLessExpensive(lApplication, lAmounts, lFixedPrices);
+  kGlobalAmountBenefits lGlobalAmounts(lApplication, aProductClusters, lWriter, lSplit, lTotals);
+  kLoyaltyBenefits lLoyalty(*fServices, aItem, aPromoBenefit, aPromoCount, aDocument, aBenefitLines,
+                            aSimulateBenefitApplication, fSimulationBenefits);
+
   bool lResult = false;
   switch (aPromoBenefit.fType) {
     case tkPromoBenefitType::DiscountPercentage:
-      lResult = DiscountPercentage();
+      lResult = lPercentages.DiscountPercentage();
       break;
     case tkPromoBenefitType::DiscountPercentageOnLessExpensive:
-      lResult = DiscountPercentageOnLessExpensive();
+      lResult = lPercentages.DiscountPercentageOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountPercentageOnMostExpensive:
-      lResult = DiscountPercentageOnMostExpensive();
+      lResult = lPercentages.DiscountPercentageOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmount:
-      lResult = DiscountAmount();
+      lResult = lAmounts.DiscountAmount();
       break;
     case tkPromoBenefitType::FixedUnitPrice:
-      lResult = FixedUnitPrice();
+      lResult = lFixedPrices.FixedUnitPrice();
       break;
     case tkPromoBenefitType::GlobalAmount:
-      lResult = GlobalAmount();
+      lResult = lGlobalAmounts.GlobalAmount();
       break;
     case tkPromoBenefitType::DiscountAmountOnLessExpensive:
-      lResult = DiscountAmountOnLessExpensive();
+      lResult = lMostLessExpensive.DiscountAmountOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnMostExpensive:
-      lResult = DiscountAmountOnMostExpensive();
+      lResult = lMostLessExpensive.DiscountAmountOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnEachLine:
-      lResult = DiscountAmountOnEachLine();
+      lResult = lAmounts.DiscountAmountOnEachLine();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnLessExpensive:
-      lResult = FixedUnitPriceOnLessExpensive();
+      lResult = lMostLessExpensive.FixedUnitPriceOnLessExpensive();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnMostExpensive:
-      lResult = FixedUnitPriceOnMostExpensive();
+      lResult = lMostLessExpensive.FixedUnitPriceOnMostExpensive();
       break;
     case tkPromoBenefitType::ApplyPriceList:
-      lResult = ApplyPriceList();
+      lResult = lFixedPrices.ApplyPriceList();
       break;
     case tkPromoBenefitType::LoyaltyPoints:
-      LoyaltyBenefits().LoyaltyPoints();
+      lLoyalty.LoyaltyPoints();
       lResult = true;
       break;
     case tkPromoBenefitType::LoyaltyPointsMultiplier:
-      LoyaltyBenefits().LoyaltyPointsMultiplier();
+      lLoyalty.LoyaltyPointsMultiplier();
       lResult = true;
       break;
     case tkPromoBenefitType::Coupon:
-      LoyaltyBenefits().Coupon();
+      lLoyalty.Coupon();
       lResult = true;
       break;
     case tkPromoBenefitType::Message:
-      LoyaltyBenefits().Message();
+      lLoyalty.Message();
       lResult = true;
       break;
     case tkPromoBenefitType::RaffleTicket:
-      lResult = LoyaltyBenefits().RaffleTicket();
+      lResult = lLoyalty.RaffleTicket();
       break;
   }
-  LogBenefitResult("|-> ApplyBenefit Result [", lResult, "]");
+  lApplication.fTrace.Result("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
-}
-
-kBenefitLineSelection kPromoBenefitManager::LineSelection() const {
-  return kBenefitLineSelection(*fBenefitLines, *fPromoBenefit, fGroupByMostLessExpensiveLinesCount,
-                               tBenefitTrace(*fServices, DocumentId(), DefinitionCode()));
-}
-
-kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
-  return kLoyaltyBenefits(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
-                          fSimulateBenefitApplication, fSimulationBenefits);
-}
-
-const std::string& kPromoBenefitManager::DocumentId() const { return fDocument->fId; }
-
-const std::string& kPromoBenefitManager::DefinitionCode() const { return fItem->fDefinition->fCode; }
-
-void kPromoBenefitManager::LogUsageLimit(const kBenefitUsageLimit& aUsageLimit) const {
-  LogBenefitStep("NrItems [", fPromoBenefit->fNrItems, "] PromoCountByProduct assigned [",
-                 (fPromoCountByProduct ? "1" : "0"), "] GroupByTriggerLinesProduct [",
-                 (fPromoBenefit->fGroupByTriggerLinesProduct ? "1" : "0"), "] RemainingDiscountAmount [",
-                 aUsageLimit.RemainingDiscountAmount(), "] RemainingAmountBeforeDiscount [",
-                 aUsageLimit.RemainingAmountBeforeDiscount(), "]");
-}
-
-void kPromoBenefitManager::FinishUsageLimit(const kBenefitUsageLimit& aUsageLimit) {
-  if (fSimulateBenefitApplication || !fPromoUsageLimit) return;
-  aUsageLimit.WriteBack(*fPromoUsageLimit);
-}
-
-std::string kPromoBenefitManager::TranslatedReceiptDescription() const {
-  const auto& lStoresLanguage = fServices->StoresLanguage();
-  const auto lStore = lStoresLanguage.find(fDocument->fStore);
-  const std::string lDefaultLanguage = lStore == lStoresLanguage.end() ? std::string() : lStore->second;
-  std::string lText = fPromoBenefit->GetTranslableField(fDocument->fLanguage, "receiptdescription", lDefaultLanguage);
-  return lText.empty() ? fPromoBenefit->fReceiptDescription : lText;
 }
 
 void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
@@ -176,7 +169,7 @@ void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, c
   lChoice->fPromoDefinition = aItem.fDefinition->fCode;
   lChoice->fSalesPromo = aItem.fDefinition->fSalesPromo_Code;
   lChoice->fReasonCode = aPromoBenefit.fDiscountReasonCode_Code;
-  lChoice->fDescription = TranslatedReceiptDescription();
+  lChoice->fDescription = TranslatedReceiptDescription(*fServices, aPromoBenefit, aDocument);
   if (IsPercentageType(lType)) lChoice->fPercentage = aPromoBenefit.fPercentage;
   if (IsFixedPriceType(lType)) lChoice->fPrice = aPromoBenefit.fAmount;
   if (IsUnitAmountType(lType)) lChoice->fAmount = aPromoBenefit.fAmount;
