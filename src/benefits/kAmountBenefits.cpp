@@ -26,10 +26,6 @@
 
 namespace promoe {
 
-kAmountBenefits::kAmountBenefits(const tBenefitApplication& aApplication, kBenefitDiscountWriter& aWriter,
-                                 const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
-    : fApplication(aApplication), fWriter(aWriter), fSplit(aSplit), fTotals(aTotals), fTrace(aApplication.fTrace) {}
-
 bool kAmountBenefits::DiscountAmount() {
   const kPromoBenefit& lBenefit = fApplication.fPromoBenefit;
   fTrace.Step("DiscountAmount");

@@ -18,7 +18,8 @@ struct TAmountWalk;
 class kAmountBenefits {
  public:
   kAmountBenefits(const tBenefitApplication& aApplication, kBenefitDiscountWriter& aWriter,
-                  const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals);
+                  const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
+      : fApplication(aApplication), fWriter(aWriter), fSplit(aSplit), fTotals(aTotals), fTrace(aApplication.fTrace) {}
   kAmountBenefits(const kAmountBenefits&) = delete;
   kAmountBenefits& operator=(const kAmountBenefits&) = delete;
 

@@ -21,19 +21,6 @@
 
 namespace promoe {
 
-kBenefitDiscountWriter::kBenefitDiscountWriter(const IBenefitServices& aServices,
-                                               const tBenefitApplication& aApplication, const kPromoDocument& aDocument,
-                                               const std::string& aTriggerCouponBarcode,
-                                               kPromoDocumentDiscountList& aSimulationDiscounts,
-                                               const tBenefitTotals& aTotals)
-    : fServices(aServices),
-      fApplication(aApplication),
-      fDocument(aDocument),
-      fTriggerCouponBarcode(aTriggerCouponBarcode),
-      fSimulationDiscounts(aSimulationDiscounts),
-      fTotals(aTotals),
-      fTrace(aApplication.fTrace) {}
-
 void kBenefitDiscountWriter::WriteDiscount(kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage,
                                            Currency aAmount, Currency aAmountBeforeDiscount, Currency aQuantityUsed,
                                            bool aSumQuantityUsed) {

@@ -26,7 +26,14 @@ class kBenefitDiscountWriter {
  public:
   kBenefitDiscountWriter(const IBenefitServices& aServices, const tBenefitApplication& aApplication,
                          const kPromoDocument& aDocument, const std::string& aTriggerCouponBarcode,
-                         kPromoDocumentDiscountList& aSimulationDiscounts, const tBenefitTotals& aTotals);
+                         kPromoDocumentDiscountList& aSimulationDiscounts, const tBenefitTotals& aTotals)
+      : fServices(aServices),
+        fApplication(aApplication),
+        fDocument(aDocument),
+        fTriggerCouponBarcode(aTriggerCouponBarcode),
+        fSimulationDiscounts(aSimulationDiscounts),
+        fTotals(aTotals),
+        fTrace(aApplication.fTrace) {}
   kBenefitDiscountWriter(const kBenefitDiscountWriter&) = delete;
   kBenefitDiscountWriter& operator=(const kBenefitDiscountWriter&) = delete;
 

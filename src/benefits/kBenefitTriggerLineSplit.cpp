@@ -18,10 +18,6 @@
 
 namespace promoe {
 
-kBenefitTriggerLineSplit::kBenefitTriggerLineSplit(const tBenefitApplication& aApplication,
-                                                   kBenefitDiscountWriter& aWriter, const tBenefitTotals& aTotals)
-    : fApplication(aApplication), fWriter(aWriter), fTotals(aTotals), fTrace(aApplication.fTrace) {}
-
 Currency kBenefitTriggerLineSplit::QuantityFoundToApplyDiscount(
     const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,
     const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const {

@@ -22,7 +22,8 @@ using kLinesInvolvedInBenefit = std::map<std::string, Currency>;
 class kBenefitTriggerLineSplit {
  public:
   kBenefitTriggerLineSplit(const tBenefitApplication& aApplication, kBenefitDiscountWriter& aWriter,
-                           const tBenefitTotals& aTotals);
+                           const tBenefitTotals& aTotals)
+      : fApplication(aApplication), fWriter(aWriter), fTotals(aTotals), fTrace(aApplication.fTrace) {}
   kBenefitTriggerLineSplit(const kBenefitTriggerLineSplit&) = delete;
   kBenefitTriggerLineSplit& operator=(const kBenefitTriggerLineSplit&) = delete;
 

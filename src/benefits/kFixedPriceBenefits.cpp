@@ -25,17 +25,6 @@
 
 namespace promoe {
 
-kFixedPriceBenefits::kFixedPriceBenefits(const IBenefitServices& aServices, const tBenefitApplication& aApplication,
-                                         const kPromoDocument& aDocument, kBenefitDiscountWriter& aWriter,
-                                         const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
-    : fServices(aServices),
-      fApplication(aApplication),
-      fDocument(aDocument),
-      fWriter(aWriter),
-      fSplit(aSplit),
-      fTotals(aTotals),
-      fTrace(aApplication.fTrace) {}
-
 namespace {
 
 // The unit price a line was sold at before any discount.

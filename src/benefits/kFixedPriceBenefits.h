@@ -22,7 +22,14 @@ class kFixedPriceBenefits {
  public:
   kFixedPriceBenefits(const IBenefitServices& aServices, const tBenefitApplication& aApplication,
                       const kPromoDocument& aDocument, kBenefitDiscountWriter& aWriter,
-                      const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals);
+                      const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
+      : fServices(aServices),
+        fApplication(aApplication),
+        fDocument(aDocument),
+        fWriter(aWriter),
+        fSplit(aSplit),
+        fTotals(aTotals),
+        fTrace(aApplication.fTrace) {}
   kFixedPriceBenefits(const kFixedPriceBenefits&) = delete;
   kFixedPriceBenefits& operator=(const kFixedPriceBenefits&) = delete;
 

@@ -24,16 +24,6 @@
 
 namespace promoe {
 
-kGlobalAmountBenefits::kGlobalAmountBenefits(const tBenefitApplication& aApplication,
-                                             const kProductClusters& aProductClusters, kBenefitDiscountWriter& aWriter,
-                                             const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
-    : fApplication(aApplication),
-      fProductClusters(aProductClusters),
-      fWriter(aWriter),
-      fSplit(aSplit),
-      fTotals(aTotals),
-      fTrace(aApplication.fTrace) {}
-
 bool kGlobalAmountBenefits::GlobalAmount() {
   fTrace.Step("GlobalAmount");
   TAmountWalk lWalk(fApplication.fPromoUsageLimit, NewGuidText());

@@ -18,7 +18,13 @@ class kGlobalAmountBenefits {
  public:
   kGlobalAmountBenefits(const tBenefitApplication& aApplication, const kProductClusters& aProductClusters,
                         kBenefitDiscountWriter& aWriter, const kBenefitTriggerLineSplit& aSplit,
-                        const tBenefitTotals& aTotals);
+                        const tBenefitTotals& aTotals)
+      : fApplication(aApplication),
+        fProductClusters(aProductClusters),
+        fWriter(aWriter),
+        fSplit(aSplit),
+        fTotals(aTotals),
+        fTrace(aApplication.fTrace) {}
   kGlobalAmountBenefits(const kGlobalAmountBenefits&) = delete;
   kGlobalAmountBenefits& operator=(const kGlobalAmountBenefits&) = delete;
 

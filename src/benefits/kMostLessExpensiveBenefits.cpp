@@ -19,10 +19,6 @@ enum class kMostLessExpensiveBenefits::tkUnitBenefit : uint8_t {
   FixedPrice,  // the units sold at the benefit's price
 };
 
-kMostLessExpensiveBenefits::kMostLessExpensiveBenefits(const tBenefitApplication& aApplication,
-                                                       kAmountBenefits& aAmounts, kFixedPriceBenefits& aFixedPrices)
-    : fApplication(aApplication), fAmounts(aAmounts), fFixedPrices(aFixedPrices), fTrace(aApplication.fTrace) {}
-
 bool kMostLessExpensiveBenefits::OnMostLessExpensive(std::string_view aName, bool aLessExpensive,
                                                      tkUnitBenefit aBenefit) {
   fTrace.Step(aName);

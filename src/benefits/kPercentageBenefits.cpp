@@ -18,10 +18,6 @@
 
 namespace promoe {
 
-kPercentageBenefits::kPercentageBenefits(const tBenefitApplication& aApplication, kBenefitDiscountWriter& aWriter,
-                                         const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
-    : fApplication(aApplication), fWriter(aWriter), fSplit(aSplit), fTotals(aTotals), fTrace(aApplication.fTrace) {}
-
 // Which lines a percentage calculator walks, and how much of each.
 enum class kPercentageBenefits::tkPercentageLines : uint8_t {
   BenefitLines,   // document order; without an item limit every line whole

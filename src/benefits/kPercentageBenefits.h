@@ -19,7 +19,8 @@ class kPromoDocumentLine;
 class kPercentageBenefits {
  public:
   kPercentageBenefits(const tBenefitApplication& aApplication, kBenefitDiscountWriter& aWriter,
-                      const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals);
+                      const kBenefitTriggerLineSplit& aSplit, const tBenefitTotals& aTotals)
+      : fApplication(aApplication), fWriter(aWriter), fSplit(aSplit), fTotals(aTotals), fTrace(aApplication.fTrace) {}
   kPercentageBenefits(const kPercentageBenefits&) = delete;
   kPercentageBenefits& operator=(const kPercentageBenefits&) = delete;
 

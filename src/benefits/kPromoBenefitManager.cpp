@@ -84,74 +84,76 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   kBenefitDiscountWriter lWriter(*fServices, lApplication, aDocument, fTriggerCouponBarcode, fSimulationDiscounts,
                                  lTotals);
   const kBenefitTriggerLineSplit lSplit(lApplication, lWriter, lTotals);
-  kPercentageBenefits lPercentages(lApplication, lWriter, lSplit, lTotals);
-  kAmountBenefits lAmounts(lApplication, lWriter, lSplit, lTotals);
-  kFixedPriceBenefits lFixedPrices(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals);
-  kMostLessExpensiveBenefits lMostLessExpensive(lApplication, lAmounts, lFixedPrices);
-  kGlobalAmountBenefits lGlobalAmounts(lApplication, aProductClusters, lWriter, lSplit, lTotals);
-  kLoyaltyBenefits lLoyalty(*fServices, aItem, aPromoBenefit, aPromoCount, aDocument, aBenefitLines,
-                            aSimulateBenefitApplication, fSimulationBenefits);
 
   bool lResult = false;
   switch (aPromoBenefit.fType) {
     case tkPromoBenefitType::DiscountPercentage:
-      lResult = lPercentages.DiscountPercentage();
+      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentage();
       break;
     case tkPromoBenefitType::DiscountPercentageOnLessExpensive:
-      lResult = lPercentages.DiscountPercentageOnLessExpensive();
+      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountPercentageOnMostExpensive:
-      lResult = lPercentages.DiscountPercentageOnMostExpensive();
+      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmount:
-      lResult = lAmounts.DiscountAmount();
+      lResult = kAmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmount();
       break;
     case tkPromoBenefitType::FixedUnitPrice:
-      lResult = lFixedPrices.FixedUnitPrice();
+      lResult = kFixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).FixedUnitPrice();
       break;
     case tkPromoBenefitType::GlobalAmount:
-      lResult = lGlobalAmounts.GlobalAmount();
+      lResult = kGlobalAmountBenefits(lApplication, aProductClusters, lWriter, lSplit, lTotals).GlobalAmount();
       break;
     case tkPromoBenefitType::DiscountAmountOnLessExpensive:
-      lResult = lMostLessExpensive.DiscountAmountOnLessExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .DiscountAmountOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnMostExpensive:
-      lResult = lMostLessExpensive.DiscountAmountOnMostExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .DiscountAmountOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnEachLine:
-      lResult = lAmounts.DiscountAmountOnEachLine();
+      lResult = kAmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmountOnEachLine();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnLessExpensive:
-      lResult = lMostLessExpensive.FixedUnitPriceOnLessExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .FixedUnitPriceOnLessExpensive();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnMostExpensive:
-      lResult = lMostLessExpensive.FixedUnitPriceOnMostExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .FixedUnitPriceOnMostExpensive();
       break;
     case tkPromoBenefitType::ApplyPriceList:
-      lResult = lFixedPrices.ApplyPriceList();
+      lResult = kFixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).ApplyPriceList();
       break;
     case tkPromoBenefitType::LoyaltyPoints:
-      lLoyalty.LoyaltyPoints();
+      LoyaltyBenefits().LoyaltyPoints();
       lResult = true;
       break;
     case tkPromoBenefitType::LoyaltyPointsMultiplier:
-      lLoyalty.LoyaltyPointsMultiplier();
+      LoyaltyBenefits().LoyaltyPointsMultiplier();
       lResult = true;
       break;
     case tkPromoBenefitType::Coupon:
-      lLoyalty.Coupon();
+      LoyaltyBenefits().Coupon();
       lResult = true;
       break;
     case tkPromoBenefitType::Message:
-      lLoyalty.Message();
+      LoyaltyBenefits().Message();
       lResult = true;
       break;
     case tkPromoBenefitType::RaffleTicket:
-      lResult = lLoyalty.RaffleTicket();
+      lResult = LoyaltyBenefits().RaffleTicket();
       break;
   }
   lApplication.fTrace.Result("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
+}
+
+kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
+  return kLoyaltyBenefits(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
+                          fSimulateBenefitApplication, fSimulationBenefits);
 }
 
 void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,

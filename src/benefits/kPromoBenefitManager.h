@@ -15,6 +15,7 @@
 
 namespace promoe {
 
+class kLoyaltyBenefits;
 class kPromoBenefit;
 class kPromoDocument;
 class kPromoSolverSub2Item;
@@ -74,6 +75,9 @@ class kPromoBenefitManager {
   const tZR_PromoUsageLimit* PromoUsageLimit() const { return fPromoUsageLimit; }
 
  private:
+  // The calculator of loyalty points, coupons, messages and raffle tickets for this application.
+  kLoyaltyBenefits LoyaltyBenefits();
+
   const IBenefitServices* fServices;
   const kPromoSolverSub2Item* fItem = nullptr;
   const kPromoBenefit* fPromoBenefit = nullptr;
