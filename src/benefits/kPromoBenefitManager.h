@@ -36,10 +36,11 @@ class kPromoSolverSub2Item;
 // Errors raised while computing (an arithmetic fault) leave the discounts already written in place and
 // propagate to the engine.
 //
-// The calculators are classes of their own, built on the stack of each ApplyBenefit over what it was given
-// (tBenefitApplication) and the manager's totals (tBenefitTotals): kPercentageBenefits, kAmountBenefits,
-// kFixedPriceBenefits, kMostLessExpensiveBenefits, kGlobalAmountBenefits and kLoyaltyBenefits, writing
-// through one kBenefitDiscountWriter and splitting through one kBenefitTriggerLineSplit.
+// The calculators are classes of their own (kPercentageBenefits, kAmountBenefits, kFixedPriceBenefits,
+// kMostLessExpensiveBenefits, kGlobalAmountBenefits, kLoyaltyBenefits): ApplyBenefit builds the one of the
+// benefit's type on its stack, over what it was given (tBenefitApplication) and the manager's totals
+// (tBenefitTotals), writing through one kBenefitDiscountWriter and splitting through one
+// kBenefitTriggerLineSplit.
 class kPromoBenefitManager {
  public:
   explicit kPromoBenefitManager(const IBenefitServices& aServices);
