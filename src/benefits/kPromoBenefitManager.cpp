@@ -1,15 +1,47 @@
 #include "benefits/kPromoBenefitManager.h"
 
-#include "base/tZR_MessageType.h"
-#include "benefits/kBenefitLineSelection.h"
-#include "benefits/kBenefitUsageLimit.h"
+#include <memory>
+#include <string>
+
+#include "benefits/ItemCounting.h"
+#include "benefits/ReceiptDescription.h"
+#include "benefits/kAmountBenefits.h"
+#include "benefits/kBenefitDiscountWriter.h"
+#include "benefits/kBenefitTriggerLineSplit.h"
+#include "benefits/kFixedPriceBenefits.h"
+#include "benefits/kGlobalAmountBenefits.h"
 #include "benefits/kLoyaltyBenefits.h"
+#include "benefits/kMostLessExpensiveBenefits.h"
+#include "benefits/kPercentageBenefits.h"
+#include "benefits/tBenefitApplication.h"
 #include "catalogue/kPromoBenefit.h"
+#include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
+
+namespace {
+
+bool IsPercentageType(tkPromoBenefitType aType) {
+  return aType == tkPromoBenefitType::DiscountPercentage ||
+         aType == tkPromoBenefitType::DiscountPercentageOnLessExpensive ||
+         aType == tkPromoBenefitType::DiscountPercentageOnMostExpensive;
+}
+
+bool IsFixedPriceType(tkPromoBenefitType aType) {
+  return aType == tkPromoBenefitType::FixedUnitPrice || aType == tkPromoBenefitType::FixedUnitPriceOnLessExpensive ||
+         aType == tkPromoBenefitType::FixedUnitPriceOnMostExpensive;
+}
+
+bool IsUnitAmountType(tkPromoBenefitType aType) {
+  return aType == tkPromoBenefitType::DiscountAmountOnLessExpensive ||
+         aType == tkPromoBenefitType::DiscountAmountOnMostExpensive ||
+         aType == tkPromoBenefitType::DiscountAmountOnEachLine;
+}
+
+}  // namespace
 
 kPromoBenefitManager::kPromoBenefitManager(const IBenefitServices& aServices) : fServices(&aServices) {}
 
@@ -38,43 +70,62 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   fTotalAmountBeforeDiscount = Currency();
   fBenefitWithDiscount = false;
 
+  const tBenefitApplication lApplication{aItem,
+                                         aPromoBenefit,
+                                         aPromoCount,
+                                         aPromoCountByProduct,
+                                         aBenefitLines,
+                                         aLinesToApplyDiscount,
+                                         aSimulateBenefitApplication,
+                                         aGroupByMostLessExpensiveLinesCount,
+                                         aPromoUsageLimit,
+                                         tBenefitTrace(*fServices, aDocument.fId, aItem.fDefinition->fCode)};
+  const tBenefitTotals lTotals{fTotalDiscountAmount, fTotalAmountBeforeDiscount, fBenefitWithDiscount};
+  kBenefitDiscountWriter lWriter(*fServices, lApplication, aDocument, fTriggerCouponBarcode, fSimulationDiscounts,
+                                 lTotals);
+  const kBenefitTriggerLineSplit lSplit(lApplication, lWriter, lTotals);
+
   bool lResult = false;
   switch (aPromoBenefit.fType) {
     case tkPromoBenefitType::DiscountPercentage:
-      lResult = DiscountPercentage();
+      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentage();
       break;
     case tkPromoBenefitType::DiscountPercentageOnLessExpensive:
-      lResult = DiscountPercentageOnLessExpensive();
+      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountPercentageOnMostExpensive:
-      lResult = DiscountPercentageOnMostExpensive();
+      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmount:
-      lResult = DiscountAmount();
+      lResult = kAmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmount();
       break;
     case tkPromoBenefitType::FixedUnitPrice:
-      lResult = FixedUnitPrice();
+      lResult = kFixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).FixedUnitPrice();
       break;
     case tkPromoBenefitType::GlobalAmount:
-      lResult = GlobalAmount();
+      lResult = kGlobalAmountBenefits(lApplication, aProductClusters, lWriter, lSplit, lTotals).GlobalAmount();
       break;
     case tkPromoBenefitType::DiscountAmountOnLessExpensive:
-      lResult = DiscountAmountOnLessExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .DiscountAmountOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnMostExpensive:
-      lResult = DiscountAmountOnMostExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .DiscountAmountOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnEachLine:
-      lResult = DiscountAmountOnEachLine();
+      lResult = kAmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmountOnEachLine();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnLessExpensive:
-      lResult = FixedUnitPriceOnLessExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .FixedUnitPriceOnLessExpensive();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnMostExpensive:
-      lResult = FixedUnitPriceOnMostExpensive();
+      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+                    .FixedUnitPriceOnMostExpensive();
       break;
     case tkPromoBenefitType::ApplyPriceList:
-      lResult = ApplyPriceList();
+      lResult = kFixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).ApplyPriceList();
       break;
     case tkPromoBenefitType::LoyaltyPoints:
       LoyaltyBenefits().LoyaltyPoints();
@@ -96,13 +147,8 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
       lResult = LoyaltyBenefits().RaffleTicket();
       break;
   }
-  LogBenefitResult("|-> ApplyBenefit Result [", lResult, "]");
+  lApplication.fTrace.Result("|-> ApplyBenefit Result [", lResult, "]");
   return lResult;
-}
-
-kBenefitLineSelection kPromoBenefitManager::LineSelection() const {
-  return kBenefitLineSelection(*fBenefitLines, *fPromoBenefit, fGroupByMostLessExpensiveLinesCount,
-                               tBenefitTrace(*fServices, DocumentId(), DefinitionCode()));
 }
 
 kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
@@ -110,29 +156,28 @@ kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
                           fSimulateBenefitApplication, fSimulationBenefits);
 }
 
-const std::string& kPromoBenefitManager::DocumentId() const { return fDocument->fId; }
-
-const std::string& kPromoBenefitManager::DefinitionCode() const { return fItem->fDefinition->fCode; }
-
-void kPromoBenefitManager::LogUsageLimit(const kBenefitUsageLimit& aUsageLimit) const {
-  LogBenefitStep("NrItems [", fPromoBenefit->fNrItems, "] PromoCountByProduct assigned [",
-                 (fPromoCountByProduct ? "1" : "0"), "] GroupByTriggerLinesProduct [",
-                 (fPromoBenefit->fGroupByTriggerLinesProduct ? "1" : "0"), "] RemainingDiscountAmount [",
-                 aUsageLimit.RemainingDiscountAmount(), "] RemainingAmountBeforeDiscount [",
-                 aUsageLimit.RemainingAmountBeforeDiscount(), "]");
-}
-
-void kPromoBenefitManager::FinishUsageLimit(const kBenefitUsageLimit& aUsageLimit) {
-  if (fSimulateBenefitApplication || !fPromoUsageLimit) return;
-  aUsageLimit.WriteBack(*fPromoUsageLimit);
-}
-
-std::string kPromoBenefitManager::TranslatedReceiptDescription() const {
-  const auto& lStoresLanguage = fServices->StoresLanguage();
-  const auto lStore = lStoresLanguage.find(fDocument->fStore);
-  const std::string lDefaultLanguage = lStore == lStoresLanguage.end() ? std::string() : lStore->second;
-  std::string lText = fPromoBenefit->GetTranslableField(fDocument->fLanguage, "receiptdescription", lDefaultLanguage);
-  return lText.empty() ? fPromoBenefit->fReceiptDescription : lText;
+void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
+                                            int32_t aPromoCount, kPromoDocument& aDocument,
+                                            const std::vector<std::string>& aItems) {
+  fItem = &aItem;
+  fPromoBenefit = &aPromoBenefit;
+  fPromoCount = aPromoCount;
+  fDocument = &aDocument;
+  const tkPromoBenefitType lType = aPromoBenefit.fType;
+  auto lChoice = std::make_unique<kPromoDocumentItemToChoose>();
+  lChoice->fId = std::to_string(aDocument.fItemChoices.size() + 1);
+  lChoice->fType = std::string(EnumName(lType));
+  lChoice->fCampaign = aItem.fCampaign->fSalesPromoCampaign_Code;
+  lChoice->fPromoDefinition = aItem.fDefinition->fCode;
+  lChoice->fSalesPromo = aItem.fDefinition->fSalesPromo_Code;
+  lChoice->fReasonCode = aPromoBenefit.fDiscountReasonCode_Code;
+  lChoice->fDescription = TranslatedReceiptDescription(*fServices, aPromoBenefit, aDocument);
+  if (IsPercentageType(lType)) lChoice->fPercentage = aPromoBenefit.fPercentage;
+  if (IsFixedPriceType(lType)) lChoice->fPrice = aPromoBenefit.fAmount;
+  if (IsUnitAmountType(lType)) lChoice->fAmount = aPromoBenefit.fAmount;
+  if (aPromoBenefit.fNrItems > Currency()) lChoice->fNrItems = ItemsToInvolve(aPromoBenefit.fNrItems, aPromoCount);
+  lChoice->fItems = aItems;
+  aDocument.fItemChoices.push_back(std::move(lChoice));
 }
 
 }  // namespace promoe

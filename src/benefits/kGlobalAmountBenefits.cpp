@@ -1,3 +1,5 @@
+#include "benefits/kGlobalAmountBenefits.h"
+
 #include <algorithm>
 #include <map>
 #include <string>
@@ -7,11 +9,12 @@
 #include "base/Guid.h"
 #include "benefits/ItemCounting.h"
 #include "benefits/TAmountWalk.h"
+#include "benefits/kBenefitDiscountWriter.h"
 #include "benefits/kProgressiveDistribution.h"
-#include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
+#include "document/kPromoDocumentLines.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/ProductClusterMembership.h"
 #include "evaluation/kPromoSolverSub2Item.h"
@@ -21,11 +24,11 @@
 
 namespace promoe {
 
-bool kPromoBenefitManager::GlobalAmount() {
-  LogBenefitStep("GlobalAmount");
-  TAmountWalk lWalk(fPromoUsageLimit, NewGuidText());
-  LogUsageLimit(lWalk.fUsageLimit);
-  switch (fPromoBenefit->fTarget) {
+bool kGlobalAmountBenefits::GlobalAmount() {
+  fTrace.Step("GlobalAmount");
+  TAmountWalk lWalk(fApplication.fPromoUsageLimit, NewGuidText());
+  fApplication.LogUsageLimit(lWalk.fUsageLimit);
+  switch (fApplication.fPromoBenefit.fTarget) {
     case tkPromoBenefitTarget::Triggers:
       GlobalAmountOnTriggers(lWalk);
       break;
@@ -36,38 +39,37 @@ bool kPromoBenefitManager::GlobalAmount() {
       GlobalAmountOnTransaction(lWalk);
       break;
   }
-  FinishUsageLimit(lWalk.fUsageLimit);
+  fApplication.FinishUsageLimit(lWalk.fUsageLimit);
   return lWalk.fResult;
 }
 
-bool kPromoBenefitManager::GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice,
-                                         Currency& aDiscount) const {
+bool kGlobalAmountBenefits::GroupDiscount(TAmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice,
+                                          Currency& aDiscount) const {
   if (aTotalAmount.IsZero() || aTotalAmount < aGroupPrice) {
-    LogBenefitStep("   lTotalAmount [", aTotalAmount, "] < GroupPrice [", aGroupPrice, "] => no discount");
+    fTrace.Step("   lTotalAmount [", aTotalAmount, "] < GroupPrice [", aGroupPrice, "] => no discount");
     return false;
   }
   aDiscount = aWalk.CapTotalDiscount(aTotalAmount - aGroupPrice);
-  LogBenefitStep("   lTotalDiscountAmount [", aDiscount, "] := lTotalAmount [", aTotalAmount,
-                 "] - fPromoBenefit.Amount [", aGroupPrice, "] capped by the usage limit");
+  fTrace.Step("   lTotalDiscountAmount [", aDiscount, "] := lTotalAmount [", aTotalAmount, "] - fPromoBenefit.Amount [",
+              aGroupPrice, "] capped by the usage limit");
   return true;
 }
 
-void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
-  const kPromoDefinition& lDefinition = *fItem->fDefinition;
-  LogBenefitStep("CASE Target = Triggers");
-  LogBenefitStep(
+void kGlobalAmountBenefits::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
+  const kPromoBenefit& lBenefit = fApplication.fPromoBenefit;
+  const kPromoDefinition& lDefinition = *fApplication.fItem.fDefinition;
+  fTrace.Step("CASE Target = Triggers");
+  fTrace.Step(
       "STEP 1: Remove from triggers the line excluded or consider in the trigger only the line included in the product "
       "cluster => TargerProductCluster_Code [",
       lBenefit.fTargetProductCluster_Code, "]");
   std::vector<kPromoDocumentLine*> lLines;
-  for (kPromoDocumentLine* lLine : fBenefitLines->GetProductTypeLines()) {
-    const bool lPasses =
-        lBenefit.fTargetProductCluster_Code.empty() ||
-        IsProductInCluster(*fProductClusters, lLine->fCode, lBenefit.fTargetProductCluster_Code) ==
-            (lBenefit.fSelectRule == tkPromoSelectRule::Included);
-    LogBenefitStep("   Line [", lLine->fId, "] Product [", lLine->fCode, "]",
-                   (lPasses ? "   | -> ADDED" : "   | -> IGNORED"));
+  for (kPromoDocumentLine* lLine : fApplication.fBenefitLines.GetProductTypeLines()) {
+    const bool lPasses = lBenefit.fTargetProductCluster_Code.empty() ||
+                         IsProductInCluster(fProductClusters, lLine->fCode, lBenefit.fTargetProductCluster_Code) ==
+                             (lBenefit.fSelectRule == tkPromoSelectRule::Included);
+    fTrace.Step("   Line [", lLine->fId, "] Product [", lLine->fCode, "]",
+                (lPasses ? "   | -> ADDED" : "   | -> IGNORED"));
     if (lPasses) lLines.push_back(lLine);
   }
   if (lLines.empty()) return;
@@ -81,8 +83,8 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
     Currency fAmount;
   };
   std::map<const kPromoDocumentLine*, Currency> lGrouped;  // runs across applications
-  for (int32_t lApplication = 1; lApplication <= fPromoCount; ++lApplication) {
-    LogBenefitStep("STEP 2.1: Promo Count => Cycle [", lApplication, "]");
+  for (int32_t lApplication = 1; lApplication <= fApplication.fPromoCount; ++lApplication) {
+    fTrace.Step("STEP 2.1: Promo Count => Cycle [", lApplication, "]");
     std::vector<TGroupLine> lGroup;
     Currency lTotalAmount;
     for (size_t lTrigger = 1; lTrigger <= lDefinition.fTriggerList.size(); ++lTrigger) {
@@ -110,61 +112,62 @@ void kPromoBenefitManager::GlobalAmountOnTriggers(TAmountWalk& aWalk) {
           lMember->fQuantity += lQuantity;
           lMember->fAmount += lAmount;
         }
-        LogBenefitStep("   Trigger [", lTrigger, "] Line [", lLine->fId, "] Quantity [", lQuantity, "] Amount [",
-                       lAmount, "] => lTotalAmount [", lTotalAmount, "]");
+        fTrace.Step("   Trigger [", lTrigger, "] Line [", lLine->fId, "] Quantity [", lQuantity, "] Amount [", lAmount,
+                    "] => lTotalAmount [", lTotalAmount, "]");
       }
     }
     Currency lDiscount;
     if (!GroupDiscount(aWalk, lTotalAmount, lBenefit.fAmount, lDiscount)) continue;
-    LogBenefitStep("STEP 2.4: Split the discount percentage on the lLinesGrouped");
+    fTrace.Step("STEP 2.4: Split the discount percentage on the lLinesGrouped");
     kProgressiveDistribution lDistribution(lDiscount, lTotalAmount, tkRatioPrecision::Double);
     for (size_t i = 0; i < lGroup.size(); ++i) {
       const TGroupLine& lMember = lGroup[i];
       const Currency lShare = lDistribution.Next(lMember.fAmount, i + 1 == lGroup.size());
-      LogBenefitStep("   Line [", lMember.fLine->fId, "] Quantity [", lMember.fQuantity, "] Amount [", lMember.fAmount,
-                     "] Discount [", lShare, "]");
+      fTrace.Step("   Line [", lMember.fLine->fId, "] Quantity [", lMember.fQuantity, "] Amount [", lMember.fAmount,
+                  "] Discount [", lShare, "]");
       // The benefit use adds up over the applications.
       if (lShare > Currency())
-        WriteDiscount(*lMember.fLine, aWalk.fGroup, Currency(), lShare, lMember.fAmount, lMember.fQuantity, true);
+        fWriter.WriteDiscount(*lMember.fLine, aWalk.fGroup, Currency(), lShare, lMember.fAmount, lMember.fQuantity,
+                              true);
     }
-    fBenefitWithDiscount = true;
-    fTotalDiscountAmount += lDiscount;
-    fTotalAmountBeforeDiscount += lTotalAmount;
+    fTotals.fBenefitWithDiscount = true;
+    fTotals.fTotalDiscountAmount += lDiscount;
+    fTotals.fTotalAmountBeforeDiscount += lTotalAmount;
     aWalk.fResult = true;
   }
 }
 
-void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep("CASE Target = Others");
-  const auto lCluster = fProductClusters->find(lBenefit.fTargetProductCluster_Code);
-  const kPromoDocumentLines lProductLines = fBenefitLines->GetProductTypeLines();
-  if (lCluster == fProductClusters->end() || lCluster->second.empty() || lProductLines.Empty()) {
-    LogBenefitStep("   No product of cluster [", lBenefit.fTargetProductCluster_Code, "] or no benefit line");
+void kGlobalAmountBenefits::GlobalAmountOnOthers(TAmountWalk& aWalk) {
+  const kPromoBenefit& lBenefit = fApplication.fPromoBenefit;
+  fTrace.Step("CASE Target = Others");
+  const auto lCluster = fProductClusters.find(lBenefit.fTargetProductCluster_Code);
+  const kPromoDocumentLines lProductLines = fApplication.fBenefitLines.GetProductTypeLines();
+  if (lCluster == fProductClusters.end() || lCluster->second.empty() || lProductLines.Empty()) {
+    fTrace.Step("   No product of cluster [", lBenefit.fTargetProductCluster_Code, "] or no benefit line");
     return;
   }
   const std::vector<std::string>& lProducts = lCluster->second;
 
-  LogBenefitStep("STEP 1 : Get the lines of every product of the cluster");
+  fTrace.Step("STEP 1 : Get the lines of every product of the cluster");
   std::vector<std::vector<TProductLineInfo>> lProductLinesInfo;
   for (const std::string& lProduct : lProducts)
     lProductLinesInfo.push_back(lProductLines.GetProductsLinesInfo(lProduct));
 
-  LogBenefitStep("STEP 2 : Count the complete groups");
+  fTrace.Step("STEP 2 : Count the complete groups");
   Currency lGroups;
   for (size_t i = 0; i < lProducts.size(); ++i) {
     Currency lQuantity;
     for (const TProductLineInfo& lInfo : lProductLinesInfo[i]) lQuantity += lInfo.Quantity;
-    LogBenefitStep("   Product [", lProducts[i], "] Quantity [", lQuantity, "]");
+    fTrace.Step("   Product [", lProducts[i], "] Quantity [", lQuantity, "]");
     lGroups = i == 0 ? lQuantity : std::min(lGroups, lQuantity);
   }
   if (lGroups <= Currency()) return;
-  const Currency lCount = std::min(Currency::FromInt(fPromoCount), lGroups);
+  const Currency lCount = std::min(Currency::FromInt(fApplication.fPromoCount), lGroups);
   const Currency lGroupPrice = Currency::FromFormula(lBenefit.fAmount.AsLongDouble() * lCount.AsLongDouble());
-  LogBenefitStep("STEP 3 : RecursiveCount [", lCount, "] GroupPrice [", lGroupPrice, "]");
+  fTrace.Step("STEP 3 : RecursiveCount [", lCount, "] GroupPrice [", lGroupPrice, "]");
 
-  const bool lSplit = HasDiscountSplitOverTriggerLines();
-  LogBenefitStep("STEP 3.1 :  Define Total Amount");
+  const bool lSplit = fApplication.HasDiscountSplitOverTriggerLines();
+  fTrace.Step("STEP 3.1 :  Define Total Amount");
   // Per line, in order of first use, the units it gives to the groups (added up when it serves
   // several products).
   std::vector<std::pair<std::string, Currency>> lInvolved;
@@ -183,10 +186,10 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
         lInvolved.emplace_back(lInfo.LineId, lUnits);
       else
         lEntry->second += lUnits;
-      if (lSplit && !fSimulateBenefitApplication)
-        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fItem->fDefinition->fCode, lUnits, true);
-      LogBenefitStep("   Product [", lProducts[i], "] Line [", lInfo.LineId, "] Units [", lUnits, "] UnitAmount [",
-                     lInfo.UnitAmount, "] => lTotalAmount [", lTotalAmount, "]");
+      if (lSplit && !fApplication.fSimulateBenefitApplication)
+        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fApplication.DefinitionCode(), lUnits, true);
+      fTrace.Step("   Product [", lProducts[i], "] Line [", lInfo.LineId, "] Units [", lUnits, "] UnitAmount [",
+                  lInfo.UnitAmount, "] => lTotalAmount [", lTotalAmount, "]");
     }
   }
 
@@ -196,12 +199,11 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
     const kLinesInvolvedInBenefit lLinesInvolvedInBenefit(lInvolved.begin(), lInvolved.end());
     const tkDiscountSplitType lSplitType = lBenefit.fDiscountSplitType;
     const Currency lTotalAmountToApplyDiscount =
-        GetTotalAmountOfLinesToApplyDiscount(lSplitType, &lLinesInvolvedInBenefit);
+        fSplit.GetTotalAmountOfLinesToApplyDiscount(lSplitType, &lLinesInvolvedInBenefit);
     lDiscount = aWalk.CapTotalDiscount(std::min(lTotalAmount - lGroupPrice, lTotalAmountToApplyDiscount));
     if (lDiscount > Currency()) aWalk.fUsageLimit.LowerAmountBeforeDiscount(lTotalAmountToApplyDiscount);
-    aWalk.fResult = SplitDiscountOnLinesToApplyDiscount(lSplitType, &lLinesInvolvedInBenefit,
-                                                        lTotalAmountToApplyDiscount, lDiscount,
-                                                        lTotalAmountToApplyDiscount);
+    aWalk.fResult = fSplit.SplitDiscountOnLinesToApplyDiscount(
+        lSplitType, &lLinesInvolvedInBenefit, lTotalAmountToApplyDiscount, lDiscount, lTotalAmountToApplyDiscount);
     return;
   }
   if (!GroupDiscount(aWalk, lTotalAmount, lGroupPrice, lDiscount)) return;
@@ -213,27 +215,27 @@ void kPromoBenefitManager::GlobalAmountOnOthers(TAmountWalk& aWalk) {
     kPromoDocumentLine* lLine = lProductLines.GetLineById(lLineId);
     if (lUnitsOfLine.emplace(lLine, lUnits).second) lLines.Add(*lLine);
   }
-  if (DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
-                       [&lUnitsOfLine](const kPromoDocumentLine& aLine, Currency) {
-                         const Currency lUnits = lUnitsOfLine.at(&aLine);
-                         return TAmountShare{lUnits, LineAmount(aLine, lUnits)};
-                       }))
-    fTotalDiscountAmount = lDiscount;
+  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
+                               [&lUnitsOfLine](const kPromoDocumentLine& aLine, Currency) {
+                                 const Currency lUnits = lUnitsOfLine.at(&aLine);
+                                 return kBenefitDiscountWriter::TAmountShare{lUnits, LineAmount(aLine, lUnits)};
+                               }))
+    fTotals.fTotalDiscountAmount = lDiscount;
 }
 
-void kPromoBenefitManager::GlobalAmountOnTransaction(TAmountWalk& aWalk) {
-  LogBenefitStep("CASE Target = Transaction");
-  const kPromoDocumentLines lLines = fBenefitLines->GetProductTypeLines();
+void kGlobalAmountBenefits::GlobalAmountOnTransaction(TAmountWalk& aWalk) {
+  fTrace.Step("CASE Target = Transaction");
+  const kPromoDocumentLines lLines = fApplication.fBenefitLines.GetProductTypeLines();
   const Currency lTotalAmount = lLines.GetTotalAmount();
   Currency lDiscount;
-  if (!GroupDiscount(aWalk, lTotalAmount, fPromoBenefit->fAmount, lDiscount)) return;
+  if (!GroupDiscount(aWalk, lTotalAmount, fApplication.fPromoBenefit.fAmount, lDiscount)) return;
   aWalk.fTotalAmountBeforeDiscount = lTotalAmount;
   // Once for the whole transaction, whatever the promotion count.
-  if (DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
-                       [](const kPromoDocumentLine& aLine, Currency) {
-                         return TAmountShare{aLine.fQuantity, aLine.fNetAmount};
-                       }))
-    fTotalDiscountAmount = lDiscount;
+  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
+                               [](const kPromoDocumentLine& aLine, Currency) {
+                                 return kBenefitDiscountWriter::TAmountShare{aLine.fQuantity, aLine.fNetAmount};
+                               }))
+    fTotals.fTotalDiscountAmount = lDiscount;
 }
 
 }  // namespace promoe

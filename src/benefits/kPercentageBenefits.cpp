@@ -1,16 +1,16 @@
+#include "benefits/kPercentageBenefits.h"
+
 #include <algorithm>
 #include <string>
 
 #include "benefits/ApplyRounding.h"
 #include "benefits/ItemCounting.h"
+#include "benefits/kBenefitDiscountWriter.h"
 #include "benefits/kBenefitLineSelection.h"
 #include "benefits/kBenefitUsageLimit.h"
-#include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoBenefit.h"
-#include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
 #include "evaluation/LineUseTracking.h"
-#include "evaluation/kPromoSolverSub2Item.h"
 
 // A percentage off: on the benefit lines, on the dearest units or on the cheapest units. Every line
 // that takes part goes through the same step; the three calculators differ in the lines they walk and
@@ -19,7 +19,7 @@
 namespace promoe {
 
 // Which lines a percentage calculator walks, and how much of each.
-enum class kPromoBenefitManager::tkPercentageLines : uint8_t {
+enum class kPercentageBenefits::tkPercentageLines : uint8_t {
   BenefitLines,   // document order; without an item limit every line whole
   MostExpensive,  // dearest first, limited to the items still to involve
   LessExpensive,  // cheapest first, limited to the items still to involve
@@ -27,7 +27,7 @@ enum class kPromoBenefitManager::tkPercentageLines : uint8_t {
 };
 
 // The working values of one percentage calculation. Both totals run on across products.
-struct kPromoBenefitManager::TPercentageWalk {
+struct kPercentageBenefits::TPercentageWalk {
   explicit TPercentageWalk(const tZR_PromoUsageLimit* aLimit) : fUsageLimit(aLimit) {}
 
   kBenefitUsageLimit fUsageLimit;
@@ -40,85 +40,85 @@ struct kPromoBenefitManager::TPercentageWalk {
   kLinesInvolvedInBenefit* fLinesInvolvedInBenefit = nullptr;
 };
 
-bool kPromoBenefitManager::DiscountPercentage() {
+bool kPercentageBenefits::DiscountPercentage() {
   return PercentageDiscount("DiscountPercentage", tkPercentageLines::BenefitLines);
 }
 
-bool kPromoBenefitManager::DiscountPercentageOnMostExpensive() {
+bool kPercentageBenefits::DiscountPercentageOnMostExpensive() {
   return PercentageDiscount("DiscountPercentageOnMostExpensive", tkPercentageLines::MostExpensive);
 }
 
-bool kPromoBenefitManager::DiscountPercentageOnLessExpensive() {
-  const bool lGrouped = fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
-                        fPromoBenefit->fApplyBestProductsGroupingForCustomer;
+bool kPercentageBenefits::DiscountPercentageOnLessExpensive() {
+  const bool lGrouped = fApplication.fGroupByMostLessExpensiveLinesCount > Currency::FromInt(1) &&
+                        fApplication.fPromoBenefit.fApplyBestProductsGroupingForCustomer;
   return PercentageDiscount("DiscountPercentageOnLessExpensive",
                             lGrouped ? tkPercentageLines::Grouped : tkPercentageLines::LessExpensive);
 }
 
-bool kPromoBenefitManager::PercentageDiscount(std::string_view aName, tkPercentageLines aLines) {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
-  LogBenefitStep(aName);
-  TPercentageWalk lWalk(fPromoUsageLimit);
-  LogUsageLimit(lWalk.fUsageLimit);
-  const bool lPerProduct = lBenefit.fTarget == tkPromoBenefitTarget::Triggers &&
-                           lBenefit.fGroupByTriggerLinesProduct && fPromoCountByProduct &&
-                           !fPromoCountByProduct->empty();
+bool kPercentageBenefits::PercentageDiscount(std::string_view aName, tkPercentageLines aLines) {
+  const kPromoBenefit& lBenefit = fApplication.fPromoBenefit;
+  fTrace.Step(aName);
+  TPercentageWalk lWalk(fApplication.fPromoUsageLimit);
+  fApplication.LogUsageLimit(lWalk.fUsageLimit);
+  const bool lPerProduct = lBenefit.fTarget == tkPromoBenefitTarget::Triggers && lBenefit.fGroupByTriggerLinesProduct &&
+                           fApplication.fPromoCountByProduct && !fApplication.fPromoCountByProduct->empty();
   // The grouping of the cheapest products always discounts the grouped lines themselves.
   const bool lSplit = aLines != tkPercentageLines::Grouped &&
                       lBenefit.fDiscountSplitType != tkDiscountSplitType::OnlyOnBenefitLines &&
-                      fLinesToApplyDiscount;
+                      fApplication.fLinesToApplyDiscount;
   bool lResult = false;
   if (lPerProduct) {
-    LogBenefitStep("Cycle fPromoCountByProduct");
-    for (const auto& [lProductCode, lCount] : *fPromoCountByProduct) {
-      LogBenefitStep("Product [", lProductCode, "] Count [", lCount, "]");
+    fTrace.Step("Cycle fPromoCountByProduct");
+    for (const auto& [lProductCode, lCount] : *fApplication.fPromoCountByProduct) {
+      fTrace.Step("Product [", lProductCode, "] Count [", lCount, "]");
       lWalk.fItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, lCount);
       WalkPercentageLines(lWalk, PercentageLines(aLines, lProductCode, lCount), aLines);
     }
     lResult = lWalk.fResult;
   } else if (lSplit) {
-    LogBenefitStep("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
-    LogBenefitStep("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
+    fTrace.Step("CASE 2 : OnlyOnTriggerLines or BothOnTriggerAndBenefitLines");
+    fTrace.Step("   STEP 1 : Get the Total Discount Amount based on BenefitLines");
     kLinesInvolvedInBenefit lLinesInvolvedInBenefit;
     lWalk.fLinesInvolvedInBenefit = &lLinesInvolvedInBenefit;
-    lWalk.fItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);
-    WalkPercentageLines(lWalk, PercentageLines(aLines, std::string(), fPromoCount), aLines);
+    lWalk.fItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, fApplication.fPromoCount);
+    WalkPercentageLines(lWalk, PercentageLines(aLines, std::string(), fApplication.fPromoCount), aLines);
     const Currency lTotalAmount =
-        GetTotalAmountOfLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit);
-    lResult = SplitDiscountOnLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit, lTotalAmount,
-                                                  std::min(lWalk.fTotalDiscount, lTotalAmount), lWalk.fTotalAmount);
+        fSplit.GetTotalAmountOfLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit);
+    lResult =
+        fSplit.SplitDiscountOnLinesToApplyDiscount(lBenefit.fDiscountSplitType, &lLinesInvolvedInBenefit, lTotalAmount,
+                                                   std::min(lWalk.fTotalDiscount, lTotalAmount), lWalk.fTotalAmount);
   } else {
-    LogBenefitStep("CASE 1 : OnlyOnBenefitLines");
-    lWalk.fItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, fPromoCount);
-    WalkPercentageLines(lWalk, PercentageLines(aLines, std::string(), fPromoCount), aLines);
+    fTrace.Step("CASE 1 : OnlyOnBenefitLines");
+    lWalk.fItemsToInvolve = ItemsToInvolve(lBenefit.fNrItems, fApplication.fPromoCount);
+    WalkPercentageLines(lWalk, PercentageLines(aLines, std::string(), fApplication.fPromoCount), aLines);
     lResult = lWalk.fResult;
   }
-  FinishUsageLimit(lWalk.fUsageLimit);
+  fApplication.FinishUsageLimit(lWalk.fUsageLimit);
   return lResult;
 }
 
-kPromoDocumentLines kPromoBenefitManager::PercentageLines(tkPercentageLines aLines, const std::string& aProductCode,
-                                                          int32_t aCount) {
-  const Currency lNrItems = fPromoBenefit->fNrItems;
+kPromoDocumentLines kPercentageBenefits::PercentageLines(tkPercentageLines aLines, const std::string& aProductCode,
+                                                         int32_t aCount) {
+  const Currency lNrItems = fApplication.fPromoBenefit.fNrItems;
   switch (aLines) {
     case tkPercentageLines::BenefitLines:
-      return aProductCode.empty() ? fBenefitLines->GetProductTypeLines()
-                                  : fBenefitLines->GetProductsLines(aProductCode);
+      return aProductCode.empty() ? fApplication.fBenefitLines.GetProductTypeLines()
+                                  : fApplication.fBenefitLines.GetProductsLines(aProductCode);
     case tkPercentageLines::MostExpensive:
     case tkPercentageLines::LessExpensive:
-      return LineSelection().SelectMostLessExpensiveLines(
+      return fApplication.LineSelection().SelectMostLessExpensiveLines(
           aLines == tkPercentageLines::LessExpensive, aProductCode,
           Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
     case tkPercentageLines::Grouped:
-      return LineSelection().GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
-                                                       fGroupByMostLessExpensiveLinesCount, lNrItems);
+      return fApplication.LineSelection().GetMostLessExpensiveLines(
+          true, aProductCode, Currency::FromInt(aCount), fApplication.fGroupByMostLessExpensiveLinesCount, lNrItems);
   }
   return kPromoDocumentLines::View();
 }
 
-void kPromoBenefitManager::WalkPercentageLines(TPercentageWalk& aWalk, const kPromoDocumentLines& aLines,
-                                               tkPercentageLines aKind) {
-  const bool lLimited = fPromoBenefit->fNrItems > Currency();
+void kPercentageBenefits::WalkPercentageLines(TPercentageWalk& aWalk, const kPromoDocumentLines& aLines,
+                                              tkPercentageLines aKind) {
+  const bool lLimited = fApplication.fPromoBenefit.fNrItems > Currency();
   for (kPromoDocumentLine* lLine : aLines) {
     if (!lLine->IsSaleLine() || lLine->fQuantity.IsZero()) continue;
     if (lLimited && aWalk.fItemsToInvolve <= Currency()) break;
@@ -134,18 +134,18 @@ void kPromoBenefitManager::WalkPercentageLines(TPercentageWalk& aWalk, const kPr
     }
     // Without an item limit no item count is left, so no benefit use is recorded.
     const Currency lQuantityUsed = std::min(lLine->fQuantity, aWalk.fItemsToInvolve);
-    LogBenefitStep("Line [", lLine->fId, "] Product [", lLine->fCode, "] NetAmount [", lLine->fNetAmount,
-                   "] Quantity [", lLine->fQuantity, "] QuantityToInvolve [", lLine->fQuantityToInvolve,
-                   "] ItemsToInvolve [", aWalk.fItemsToInvolve, "] QuantityFound [", lQuantity, "] LineAmount [",
-                   lAmount, "] := NetAmount / Quantity * QuantityFound");
+    fTrace.Step("Line [", lLine->fId, "] Product [", lLine->fCode, "] NetAmount [", lLine->fNetAmount, "] Quantity [",
+                lLine->fQuantity, "] QuantityToInvolve [", lLine->fQuantityToInvolve, "] ItemsToInvolve [",
+                aWalk.fItemsToInvolve, "] QuantityFound [", lQuantity, "] LineAmount [", lAmount,
+                "] := NetAmount / Quantity * QuantityFound");
     if (aWalk.fLinesInvolvedInBenefit) (*aWalk.fLinesInvolvedInBenefit)[lLine->fId] = lQuantity;
     PercentageStep(aWalk, *lLine, lQuantity, lAmount, lQuantityUsed);
   }
 }
 
-void kPromoBenefitManager::PercentageStep(TPercentageWalk& aWalk, kPromoDocumentLine& aLine, Currency aQuantity,
-                                          Currency aAmount, Currency aQuantityUsed) {
-  const kPromoBenefit& lBenefit = *fPromoBenefit;
+void kPercentageBenefits::PercentageStep(TPercentageWalk& aWalk, kPromoDocumentLine& aLine, Currency aQuantity,
+                                         Currency aAmount, Currency aQuantityUsed) {
+  const kPromoBenefit& lBenefit = fApplication.fPromoBenefit;
   const Currency lPercentage = lBenefit.fPercentage;
   kBenefitUsageLimit& lUsageLimit = aWalk.fUsageLimit;
   const Currency lAmount = lUsageLimit.CapAmountBeforeDiscount(aAmount);
@@ -159,20 +159,20 @@ void kPromoBenefitManager::PercentageStep(TPercentageWalk& aWalk, kPromoDocument
     const Currency lRoundedPrice = ApplyRounding(lBenefit.fRoundingType, lBenefit.fRoundingUseIntermediateValue,
                                                  lBenefit.fRoundingValue, lPrice);
     lDiscount = lAmount - lRoundedPrice;
-    LogBenefitStep("   lDiscount [", lDiscount, "] := LineAmount [", lAmount,
-                   "] - ApplyRounding(LineAmount - LineAmount * Percentage [", lPercentage, "] / 100 [", lPrice, "]) [",
-                   lRoundedPrice, "]");
+    fTrace.Step("   lDiscount [", lDiscount, "] := LineAmount [", lAmount,
+                "] - ApplyRounding(LineAmount - LineAmount * Percentage [", lPercentage, "] / 100 [", lPrice, "]) [",
+                lRoundedPrice, "]");
   } else {
     // The discount given so far always equals the rounded percentage of the amount seen so far.
     lDiscount = RoundToCents(Currency::FromFormula(
         aWalk.fTotalAmount.AsLongDouble() * lPercentage.AsLongDouble() / 100 - aWalk.fTotalDiscount.AsLongDouble()));
-    LogBenefitStep("   lDiscount [", lDiscount, "] := RoundToCents(TotalAmount [", aWalk.fTotalAmount,
-                   "] * Percentage [", lPercentage, "] / 100 - TotalDiscount [", aWalk.fTotalDiscount, "])");
+    fTrace.Step("   lDiscount [", lDiscount, "] := RoundToCents(TotalAmount [", aWalk.fTotalAmount, "] * Percentage [",
+                lPercentage, "] / 100 - TotalDiscount [", aWalk.fTotalDiscount, "])");
   }
   if (lUsageLimit.LimitsDiscountAmount()) {
     lDiscount = lUsageLimit.CapDiscountAmount(lDiscount);
-    LogBenefitStep("   Capped by the usage limit => lDiscount [", lDiscount, "] RemainingDiscountAmount [",
-                   lUsageLimit.RemainingDiscountAmount(), "]");
+    fTrace.Step("   Capped by the usage limit => lDiscount [", lDiscount, "] RemainingDiscountAmount [",
+                lUsageLimit.RemainingDiscountAmount(), "]");
   }
   // A price that the grid moved up gives no discount, and takes nothing from the total either.
   if (lDiscount <= Currency()) {
@@ -182,23 +182,16 @@ void kPromoBenefitManager::PercentageStep(TPercentageWalk& aWalk, kPromoDocument
 
   lUsageLimit.LowerAmountBeforeDiscount(lAmount);
   if (aWalk.fLinesInvolvedInBenefit) {
-    if (!fSimulateBenefitApplication) AddLineBenefitUse(aLine, fItem->fDefinition->fCode, aQuantity, false);
+    if (!fApplication.fSimulateBenefitApplication)
+      AddLineBenefitUse(aLine, fApplication.DefinitionCode(), aQuantity, false);
   } else {
-    if (fSimulateBenefitApplication) {
-      LogBenefitStep("   |-> Is a Simulation DO NOT AddDiscount");
-      AddSimulationDiscount(aLine, std::string(), lPercentage, lDiscount, tkPromoDiscountBasedOn::UnitSpecialPrice,
-                            std::string(), Currency());
-    } else {
-      AddDiscount(aLine, std::string(), lPercentage, lDiscount, lAmount, aQuantityUsed, false,
-                  tkPromoDiscountBasedOn::UnitSpecialPrice, std::string(), Currency());
-    }
-    fBenefitWithDiscount = true;
+    fWriter.WriteDiscount(aLine, std::string(), lPercentage, lDiscount, lAmount, aQuantityUsed, false);
     aWalk.fResult = true;
   }
   aWalk.fTotalDiscount += lDiscount;
   if (!aWalk.fLinesInvolvedInBenefit) {
-    fTotalDiscountAmount = aWalk.fTotalDiscount;
-    fTotalAmountBeforeDiscount = aWalk.fTotalAmount;
+    fTotals.fTotalDiscountAmount = aWalk.fTotalDiscount;
+    fTotals.fTotalAmountBeforeDiscount = aWalk.fTotalAmount;
   }
   if (lBenefit.fNrItems > Currency()) aWalk.fItemsToInvolve = std::max(Currency(), aWalk.fItemsToInvolve - aQuantity);
 }

@@ -1,12 +1,15 @@
+#include "benefits/kBenefitTriggerLineSplit.h"
+
 #include <algorithm>
 #include <string>
 #include <vector>
 
 #include "benefits/ItemCounting.h"
+#include "benefits/kBenefitDiscountWriter.h"
 #include "benefits/kProgressiveDistribution.h"
-#include "benefits/kPromoBenefitManager.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
+#include "document/kPromoDocumentLines.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 
@@ -15,10 +18,10 @@
 
 namespace promoe {
 
-Currency kPromoBenefitManager::QuantityFoundToApplyDiscount(
+Currency kBenefitTriggerLineSplit::QuantityFoundToApplyDiscount(
     const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,
     const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const {
-  const kPromoDefinition& lDefinition = *fItem->fDefinition;
+  const kPromoDefinition& lDefinition = *fApplication.fItem.fDefinition;
   Currency lQuantity = GetLineTriggerQty(aLine, lDefinition);
   // A line that triggered by amount counts with its whole quantity.
   if (lQuantity.IsZero() && GetLineTriggerAmount(aLine, lDefinition) > Currency()) lQuantity = aLine.fQuantity;
@@ -29,40 +32,38 @@ Currency kPromoBenefitManager::QuantityFoundToApplyDiscount(
   return lQuantity;
 }
 
-Currency kPromoBenefitManager::GetTotalAmountOfLinesToApplyDiscount(
+Currency kBenefitTriggerLineSplit::GetTotalAmountOfLinesToApplyDiscount(
     tkDiscountSplitType aDiscountSplitType, const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit) const {
-  LogBenefitStep("STEP 2 : Get the Total Amount based on LinesToApplyDiscount");
+  fTrace.Step("STEP 2 : Get the Total Amount based on LinesToApplyDiscount");
   Currency lTotalAmount;
-  for (const kPromoDocumentLine* lLine : *fLinesToApplyDiscount) {
+  for (const kPromoDocumentLine* lLine : *fApplication.fLinesToApplyDiscount) {
     if (!lLine->IsSaleLine()) continue;
     const Currency lQuantityFound = QuantityFoundToApplyDiscount(*lLine, aDiscountSplitType, aLinesInvolvedinBenefit);
     const Currency lLineAmount = LineAmount(*lLine, lQuantityFound);
     lTotalAmount += lLineAmount;
-    LogBenefitStep("   Line [", lLine->fId, "] QuantityFound [", lQuantityFound, "] LineAmount [", lLineAmount,
-                   "] := NetAmount [", lLine->fNetAmount, "] / Quantity [", lLine->fQuantity,
-                   "] * QuantityFound => TotalAmount [", lTotalAmount, "]");
+    fTrace.Step("   Line [", lLine->fId, "] QuantityFound [", lQuantityFound, "] LineAmount [", lLineAmount,
+                "] := NetAmount [", lLine->fNetAmount, "] / Quantity [", lLine->fQuantity,
+                "] * QuantityFound => TotalAmount [", lTotalAmount, "]");
   }
   return lTotalAmount;
 }
 
-bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
-                                                               const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit,
-                                                               Currency aTotalAmount, Currency aTotalDiscountAmount,
-                                                               Currency aTotalAmountBeforeDiscount) {
+bool kBenefitTriggerLineSplit::SplitDiscountOnLinesToApplyDiscount(
+    tkDiscountSplitType aDiscountSplitType, const kLinesInvolvedInBenefit* aLinesInvolvedinBenefit,
+    Currency aTotalAmount, Currency aTotalDiscountAmount, Currency aTotalAmountBeforeDiscount) const {
   if (aTotalAmount.IsZero()) return false;
-  LogBenefitStep("STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [", aTotalAmount,
-                 "] aTotalDiscountAmount [", aTotalDiscountAmount, "] aTotalAmountBeforeDiscount [",
-                 aTotalAmountBeforeDiscount, "]");
+  fTrace.Step("STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [", aTotalAmount,
+              "] aTotalDiscountAmount [", aTotalDiscountAmount, "] aTotalAmountBeforeDiscount [",
+              aTotalAmountBeforeDiscount, "]");
   kProgressiveDistribution lDiscounts(aTotalDiscountAmount, aTotalAmount, tkRatioPrecision::FourDecimals);
   kProgressiveDistribution lAmountsBeforeDiscount(aTotalAmountBeforeDiscount, aTotalAmount,
                                                   tkRatioPrecision::FourDecimals);
-  LogBenefitStep("   Discount ratio [", lDiscounts.RatioText(), "] := aTotalDiscountAmount / aTotalAmount, ",
-                 "Amount ratio [", lAmountsBeforeDiscount.RatioText(),
-                 "] := aTotalAmountBeforeDiscount / aTotalAmount");
+  fTrace.Step("   Discount ratio [", lDiscounts.RatioText(), "] := aTotalDiscountAmount / aTotalAmount, ",
+              "Amount ratio [", lAmountsBeforeDiscount.RatioText(), "] := aTotalAmountBeforeDiscount / aTotalAmount");
 
   // The lines that neither triggered nor took part in the benefit carry no share. They are left out of
   // a list of this call's own; the caller's list and the document keep them.
-  LogBenefitStep(
+  fTrace.Step(
       " Check on fLinesToApplyDiscount => all the lines must have lLine.GetLineTriggerQty > 0 or  "
       "aLinesInvolvedinBenefit.TryGetValue(lLine.Id,lQuantityFound) > 0");
   struct TShare {
@@ -70,13 +71,13 @@ bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitTy
     Currency fQuantityFound;
   };
   std::vector<TShare> lLines;
-  for (kPromoDocumentLine* lLine : *fLinesToApplyDiscount) {
+  for (kPromoDocumentLine* lLine : *fApplication.fLinesToApplyDiscount) {
     if (!lLine->IsSaleLine()) continue;
     const Currency lQuantityFound = QuantityFoundToApplyDiscount(*lLine, aDiscountSplitType, aLinesInvolvedinBenefit);
     if (lQuantityFound > Currency())
       lLines.push_back({lLine, lQuantityFound});
     else
-      LogBenefitStep("       Line [", lLine->fId, "] REMOVED from fLinesToApplyDiscount");
+      fTrace.Step("       Line [", lLine->fId, "] REMOVED from fLinesToApplyDiscount");
   }
 
   bool lResult = false;
@@ -86,22 +87,13 @@ bool kPromoBenefitManager::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitTy
     const Currency lLineAmount = LineAmount(lLine, std::min(lLines[i].fQuantityFound, lLine.fQuantity));
     const Currency lDiscount = lDiscounts.Next(lLineAmount, lFinal);
     const Currency lAmountBeforeDiscount = lAmountsBeforeDiscount.Next(lLineAmount, lFinal);
-    LogBenefitStep("   Line [", lLine.fId, "] LineAmount [", lLineAmount, "] Discount [", lDiscount,
-                   "] AmountBeforeDiscount [", lAmountBeforeDiscount, "]",
-                   (lFinal ? " (last line: what is left)" : ""));
+    fTrace.Step("   Line [", lLine.fId, "] LineAmount [", lLineAmount, "] Discount [", lDiscount,
+                "] AmountBeforeDiscount [", lAmountBeforeDiscount, "]", (lFinal ? " (last line: what is left)" : ""));
     if (lDiscount <= Currency()) continue;
     lResult = true;
-    if (fSimulateBenefitApplication) {
-      LogBenefitStep("   |-> Is a Simulation DO NOT AddDiscount");
-      AddSimulationDiscount(lLine, std::string(), Currency(), lDiscount, tkPromoDiscountBasedOn::UnitSpecialPrice,
-                            std::string(), Currency());
-    } else {
-      AddDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(), false,
-                  tkPromoDiscountBasedOn::UnitSpecialPrice, std::string(), Currency());
-    }
-    fBenefitWithDiscount = true;
-    fTotalDiscountAmount += lDiscount;
-    fTotalAmountBeforeDiscount = aTotalAmountBeforeDiscount;
+    fWriter.WriteDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(), false);
+    fTotals.fTotalDiscountAmount += lDiscount;
+    fTotals.fTotalAmountBeforeDiscount = aTotalAmountBeforeDiscount;
   }
   return lResult;
 }
