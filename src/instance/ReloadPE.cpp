@@ -1,4 +1,4 @@
-#include "host/ReloadPE.h"
+#include "instance/ReloadPE.h"
 
 #include <mutex>
 #include <random>
@@ -9,15 +9,15 @@
 
 #include "base/DateTime.h"
 #include "base/SystemRandom.h"
+#include "base/tBackgroundTasks.h"
 #include "base/tProcessObject.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
-#include "host/HostState.h"
-#include "host/LifecycleReports.h"
-#include "host/kIN_PROMOE.h"
-#include "host/tBackgroundTasks.h"
-#include "host/tPENotifyData.h"
-#include "host/tReloadQueue.h"
+#include "instance/InstanceState.h"
+#include "instance/LifecycleReports.h"
+#include "instance/kIN_PROMOE.h"
+#include "instance/tPENotifyData.h"
+#include "instance/tReloadQueue.h"
 
 namespace promoe {
 

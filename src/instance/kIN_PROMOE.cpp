@@ -1,4 +1,4 @@
-#include "host/kIN_PROMOE.h"
+#include "instance/kIN_PROMOE.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +12,8 @@
 #include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
-#include "host/tInstanceTempDirectories.h"
-#include "host/tLoadDeadlineTransport.h"
+#include "instance/tInstanceTempDirectories.h"
+#include "instance/tLoadDeadlineTransport.h"
 #include "platform/SystemHttpTransport.h"
 
 namespace promoe {

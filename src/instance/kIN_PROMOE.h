@@ -5,7 +5,7 @@
 
 #include "base/tZR_LogWriter.h"
 #include "engine/kPromoEngine.h"
-#include "host/OpenParameters.h"
+#include "instance/OpenParameters.h"
 
 namespace promoe {
 
