@@ -6,7 +6,6 @@
 #include <mutex>
 #include <shared_mutex>
 #include <system_error>
-#include <utility>
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
@@ -18,6 +17,7 @@
 #include "instance/LifecycleReports.h"
 #include "instance/OpenParameters.h"
 #include "instance/ReloadPE.h"
+#include "instance/SwapIn.h"
 #include "instance/WSSManagerStart.h"
 #include "instance/kIN_PROMOE.h"
 #include "instance/tInstanceTempDirectories.h"
@@ -73,12 +73,6 @@ void RepairAfterCrash() {
                    lName + "] removed");
 }
 
-void RemoveTempCacheFiles(kIN_PROMOE& aInstance) {
-  tZR_LoaderFilesCache& lFilesCache = aInstance.Engine().Loader().FilesCache();
-  LogInstance(aInstance, "***** Remove Temp Cache Files [" + lFilesCache.TempDirectory() + "] ***** ");
-  lFilesCache.RemoveTempDirectory();
-}
-
 // The manager starts while the catalogue loads; it gets copies of what it needs, not the instance.
 void StartWSSManager(const OpenParameters& aParameters, kIN_PROMOE& aInstance) {
   tWSSManagerStart lStart;
@@ -89,8 +83,7 @@ void StartWSSManager(const OpenParameters& aParameters, kIN_PROMOE& aInstance) {
   lStart.fEnvironment = aParameters.fMorbelinEnvironment;
   lStart.fStore = aParameters.fStore;
   lStart.fPromoEngineTestInstance = aParameters.fPromoEngineTestInstance;
-  lStart.fCacheDirectory =
-      std::filesystem::absolute(aInstance.Engine().Loader().FilesCache().ClusteFileCacheDirectory()).string();
+  lStart.fCacheDirectory = aInstance.StaticCacheDirectory();
   lStart.fEnableLog = IsSwitchOn(aParameters.fEnableWSSLog);
   lStart.fLogFileName = aParameters.fWSSLogFileName;
   RequestWSSManager(lStart);
@@ -120,8 +113,7 @@ std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, t
   aOutcome.fSuccess = lInstance->LoadConfig();
   if (aOutcome.fUseCacheFiles && (!aOutcome.fSuccess || lInstance->Engine().Loader().ErrorOnLoadFromCacheFiles())) {
     LogInstance(*lInstance, "***** Error on Cache Files => Try to load data from Morbelin ***** ");
-    RemoveTempCacheFiles(*lInstance);
-    lInstance->Engine().Reset(false);
+    lInstance->DropCatalogue();
     aOutcome.fUseCacheFiles = false;
     lInstance = std::make_shared<kIN_PROMOE>(aParameters, false);
     aOutcome.fSuccess = lInstance->LoadConfig();
@@ -140,9 +132,8 @@ std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, t
   return lInstance;
 }
 
-// Publishes the new instance as a reload does: a successful load replaces the instance serving,
-// whose engine is reset, and a load from the platform moves its cache files into place; a failed one
-// is published only when no instance serves yet, so a failed OPEN never takes a good catalogue away.
+// Publishes the new instance: a successful load is swapped in as a reload's is; a failed one is
+// published only when no instance serves yet, so a failed OPEN never takes a good catalogue away.
 // The caller holds gPromoELock exclusively. Answers the instance replaced, for the caller to free.
 std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>& aInstance,
                                                const tOpenOutcome& aOutcome) {
@@ -151,14 +142,7 @@ std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>
     else LogInstance(*aInstance, "***** Load Config FAILED => the PE Instance already serving stays in place ***** ");
     return nullptr;
   }
-  if (!aOutcome.fUseCacheFiles) {
-    tZR_LoaderFilesCache& lFilesCache = aInstance->Engine().Loader().FilesCache();
-    LogInstance(*aInstance, "***** Move Cache Files from TempDirectory [" + lFilesCache.TempDirectory() +
-                                "] => to final directory [" + lFilesCache.Directory() + "] ***** ");
-    lFilesCache.MoveFromTempToFinal();
-  }
-  if (gPromoE) gPromoE->Engine().Reset(true);
-  return std::exchange(gPromoE, aInstance);
+  return SwapIn(aInstance);
 }
 
 // The outcome's status, LastMorbelinDownDateTime and their log lines, then the temporary directory
@@ -184,7 +168,7 @@ void RecordOutcome(kIN_PROMOE& aInstance, tOpenOutcome& aOutcome) {
                    "]");
   }
   aOutcome.fLoadEnd = DateTime::Now();
-  RemoveTempCacheFiles(aInstance);
+  aInstance.RemoveTempCacheFiles();
 }
 
 }  // namespace

@@ -197,6 +197,31 @@ bool kIN_PROMOE::LoadConfig() {
 
 void kIN_PROMOE::CancelLoad() { fTransport->Cancel(); }
 
+void kIN_PROMOE::CommitCacheFiles() {
+  if (fEngine->Loader().UseCacheFiles()) return;
+  tZR_LoaderFilesCache& lFilesCache = fEngine->Loader().FilesCache();
+  fLogger->Write(tZR_MessageType::let_info, "***** Move Cache Files from TempDirectory [" +
+                                                lFilesCache.TempDirectory() + "] => to final directory [" +
+                                                lFilesCache.Directory() + "] ***** ");
+  lFilesCache.MoveFromTempToFinal();
+}
+
+void kIN_PROMOE::RemoveTempCacheFiles() {
+  tZR_LoaderFilesCache& lFilesCache = fEngine->Loader().FilesCache();
+  fLogger->Write(tZR_MessageType::let_info,
+                 "***** Remove Temp Cache Files [" + lFilesCache.TempDirectory() + "] ***** ");
+  lFilesCache.RemoveTempDirectory();
+}
+
+void kIN_PROMOE::DropCatalogue() {
+  RemoveTempCacheFiles();
+  fEngine->Reset(false);
+}
+
+std::string kIN_PROMOE::StaticCacheDirectory() const {
+  return std::filesystem::absolute(fEngine->Loader().FilesCache().ClusteFileCacheDirectory()).string();
+}
+
 kIN_PROMOE::~kIN_PROMOE() {
   fLogger->Write(tZR_MessageType::let_info, "***** DESTROY *****");
   // The directory is this instance's alone (its GUID names it); after a successful swap it has
