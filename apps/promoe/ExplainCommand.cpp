@@ -17,8 +17,8 @@
 #include "document/PromoDocumentReader.h"
 #include "document/kPromoDocument.h"
 #include "host/DocumentElement.h"
-#include "host/OpenParameters.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/OpenParameters.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 

@@ -9,8 +9,8 @@
 #include "HostCall.h"
 #include "SimulatorApi.h"
 #include "Usage.h"
-#include "host/kIN_PROMOE.h"
 #include "http/LoopbackHttpServer.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 

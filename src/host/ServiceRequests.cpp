@@ -1,9 +1,9 @@
 // The exports that take no input: RELOAD, VERSION and CLOSE.
 #include "base/tZR_Application.h"
 #include "host/ExportRequests.h"
-#include "host/ReloadPE.h"
 #include "host/ResultEnvelope.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/ReloadPE.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 

@@ -12,8 +12,8 @@
 #include "document/kPromoDocument.h"
 #include "host/DocumentElement.h"
 #include "host/ExportRequests.h"
-#include "host/HostState.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 

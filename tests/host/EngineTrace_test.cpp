@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "HostTestSupport.h"
-#include "host/HostState.h"
+#include "instance/InstanceState.h"
 #include "support/SourceDirectory.h"
 
 namespace promoe {

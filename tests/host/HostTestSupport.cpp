@@ -12,13 +12,13 @@
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
+#include "base/tBackgroundTasks.h"
 #include "base/tZR_Application.h"
+#include "instance/InstanceState.h"
+#include "instance/ReloadPE.h"
+#include "instance/WSSManagerStart.h"
+#include "instance/kIN_PROMOE.h"
 #include "support/SourceDirectory.h"
-#include "host/HostState.h"
-#include "host/ReloadPE.h"
-#include "host/WSSManagerStart.h"
-#include "host/kIN_PROMOE.h"
-#include "host/tBackgroundTasks.h"
 
 namespace promoe::test {
 

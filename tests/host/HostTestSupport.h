@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "ZRIN_PROMOE_10.h"
-#include "host/WSSManagerStart.h"
+#include "instance/WSSManagerStart.h"
 #include "support/PlatformSimProcess.h"
 
 namespace promoe::test {

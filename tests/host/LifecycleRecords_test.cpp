@@ -10,9 +10,9 @@
 #include "base/HostInfo.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "host/HostState.h"
-#include "host/LifecycleRecords.h"
-#include "host/LifecycleReports.h"
+#include "instance/InstanceState.h"
+#include "instance/LifecycleRecords.h"
+#include "instance/LifecycleReports.h"
 
 namespace promoe {
 namespace {

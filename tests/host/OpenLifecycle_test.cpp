@@ -13,11 +13,11 @@
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
-#include "host/HostState.h"
-#include "host/ReloadPE.h"
 #include "host/ResultEnvelope.h"
-#include "host/WSSManagerStart.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/ReloadPE.h"
+#include "instance/WSSManagerStart.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 namespace {

@@ -9,10 +9,10 @@
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
 #include "base/tZR_LogRetention.h"
-#include "host/HostState.h"
-#include "host/OpenParameters.h"
 #include "host/ResultEnvelope.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/OpenParameters.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 namespace {

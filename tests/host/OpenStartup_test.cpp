@@ -10,9 +10,9 @@
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
 #include "base/HostInfo.h"
-#include "host/HostState.h"
 #include "host/ResultEnvelope.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 namespace {

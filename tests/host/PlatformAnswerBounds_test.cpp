@@ -17,8 +17,8 @@
 #include <nlohmann/json.hpp>
 
 #include "HostTestSupport.h"
-#include "host/HostState.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/kIN_PROMOE.h"
 #include "platform/tZR_MorbelinClient.h"
 
 // The platform can neither flood the library's memory nor its cache: an answer past its bound is

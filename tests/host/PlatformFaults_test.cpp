@@ -17,9 +17,9 @@
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
-#include "host/HostState.h"
 #include "host/ResultEnvelope.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/kIN_PROMOE.h"
 #include "platform/tZR_MorbelinClient.h"
 
 // A faulty platform seen through the exports: for each fault, what OPEN or the reload answers and

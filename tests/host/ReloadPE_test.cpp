@@ -15,11 +15,11 @@
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
-#include "host/HostState.h"
-#include "host/OpenParameters.h"
-#include "host/ReloadPE.h"
 #include "host/ResultEnvelope.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/OpenParameters.h"
+#include "instance/ReloadPE.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 namespace {

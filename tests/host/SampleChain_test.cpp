@@ -3,7 +3,7 @@
 #include <string>
 
 #include "HostTestSupport.h"
-#include "host/HostState.h"
+#include "instance/InstanceState.h"
 
 namespace promoe {
 namespace {

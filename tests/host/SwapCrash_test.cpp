@@ -12,8 +12,8 @@
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
-#include "host/HostState.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/kIN_PROMOE.h"
 
 // A host killed at each step of a cache swap, then started with the platform down: the start serves
 // one complete catalogue from the cache files (the earlier one or the new one), never none, and the

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "HostTestSupport.h"
-#include "host/HostState.h"
-#include "host/WSSManagerStart.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/InstanceState.h"
+#include "instance/WSSManagerStart.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 namespace {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/tBackgroundTasks.h"
+#include "base/tBackgroundTasks.h"
 
 namespace promoe {
 namespace {

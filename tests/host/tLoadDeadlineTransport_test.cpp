@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/tLoadDeadlineTransport.h"
+#include "instance/tLoadDeadlineTransport.h"
 
 namespace promoe {
 namespace {

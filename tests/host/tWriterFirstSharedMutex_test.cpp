@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "host/tWriterFirstSharedMutex.h"
+#include "base/tWriterFirstSharedMutex.h"
 
 namespace promoe {
 namespace {

@@ -1,4 +1,4 @@
-#include "host/WSSManagerStart.h"
+#include "instance/WSSManagerStart.h"
 
 #include <exception>
 #include <memory>
@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
+#include "base/tBackgroundTasks.h"
 #include "base/tZR_Application.h"
-#include "host/ReloadPE.h"
-#include "host/tBackgroundTasks.h"
+#include "instance/ReloadPE.h"
 #include "push/kWSSManager.h"
 
 namespace promoe {

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/DateTime.h"
-#include "host/tWriterFirstSharedMutex.h"
+#include "base/tWriterFirstSharedMutex.h"
 
 namespace promoe {
 

@@ -1,9 +1,9 @@
-#include "host/tLoadDeadlineTransport.h"
+#include "instance/tLoadDeadlineTransport.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "host/tBackgroundTasks.h"
+#include "base/tBackgroundTasks.h"
 
 namespace promoe {
 

@@ -1,11 +1,11 @@
-#include "host/tReloadQueue.h"
+#include "instance/tReloadQueue.h"
 
 #include <exception>
 #include <string>
 
+#include "base/tBackgroundTasks.h"
 #include "base/tZR_Application.h"
-#include "host/kIN_PROMOE.h"
-#include "host/tBackgroundTasks.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 

@@ -1,4 +1,4 @@
-#include "host/tBackgroundTasks.h"
+#include "base/tBackgroundTasks.h"
 
 #include <algorithm>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "host/LifecycleReports.h"
+#include "instance/LifecycleReports.h"
 
 #include <algorithm>
 #include <chrono>
@@ -7,10 +7,10 @@
 #include <vector>
 
 #include "base/HostInfo.h"
+#include "base/tBackgroundTasks.h"
 #include "engine/kPromoEngine.h"
-#include "host/HostState.h"
-#include "host/LifecycleRecords.h"
-#include "host/tBackgroundTasks.h"
+#include "instance/InstanceState.h"
+#include "instance/LifecycleRecords.h"
 #include "platform/tZR_MorbelinClient.h"
 
 namespace promoe {

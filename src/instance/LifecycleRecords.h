@@ -4,7 +4,7 @@
 #include <string>
 
 #include "catalogue/PromoCollections.h"
-#include "host/tPENotifyData.h"
+#include "instance/tPENotifyData.h"
 
 namespace promoe {
 

@@ -1,4 +1,4 @@
-#include "host/LifecycleRecords.h"
+#include "instance/LifecycleRecords.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,4 +1,4 @@
-#include "host/tWriterFirstSharedMutex.h"
+#include "base/tWriterFirstSharedMutex.h"
 
 namespace promoe {
 

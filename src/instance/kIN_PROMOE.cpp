@@ -1,4 +1,4 @@
-#include "host/kIN_PROMOE.h"
+#include "instance/kIN_PROMOE.h"
 
 #include <algorithm>
 #include <chrono>
@@ -12,8 +12,8 @@
 #include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
-#include "host/tInstanceTempDirectories.h"
-#include "host/tLoadDeadlineTransport.h"
+#include "instance/tInstanceTempDirectories.h"
+#include "instance/tLoadDeadlineTransport.h"
 #include "platform/SystemHttpTransport.h"
 
 namespace promoe {
@@ -196,6 +196,31 @@ bool kIN_PROMOE::LoadConfig() {
 }
 
 void kIN_PROMOE::CancelLoad() { fTransport->Cancel(); }
+
+void kIN_PROMOE::CommitCacheFiles() {
+  if (fEngine->Loader().UseCacheFiles()) return;
+  tZR_LoaderFilesCache& lFilesCache = fEngine->Loader().FilesCache();
+  fLogger->Write(tZR_MessageType::let_info, "***** Move Cache Files from TempDirectory [" +
+                                                lFilesCache.TempDirectory() + "] => to final directory [" +
+                                                lFilesCache.Directory() + "] ***** ");
+  lFilesCache.MoveFromTempToFinal();
+}
+
+void kIN_PROMOE::RemoveTempCacheFiles() {
+  tZR_LoaderFilesCache& lFilesCache = fEngine->Loader().FilesCache();
+  fLogger->Write(tZR_MessageType::let_info,
+                 "***** Remove Temp Cache Files [" + lFilesCache.TempDirectory() + "] ***** ");
+  lFilesCache.RemoveTempDirectory();
+}
+
+void kIN_PROMOE::DropCatalogue() {
+  RemoveTempCacheFiles();
+  fEngine->Reset(false);
+}
+
+std::string kIN_PROMOE::StaticCacheDirectory() const {
+  return std::filesystem::absolute(fEngine->Loader().FilesCache().ClusteFileCacheDirectory()).string();
+}
 
 kIN_PROMOE::~kIN_PROMOE() {
   fLogger->Write(tZR_MessageType::let_info, "***** DESTROY *****");

@@ -5,7 +5,7 @@
 
 #include "base/tZR_LogWriter.h"
 #include "engine/kPromoEngine.h"
-#include "host/OpenParameters.h"
+#include "instance/OpenParameters.h"
 
 namespace promoe {
 
@@ -38,6 +38,16 @@ class kIN_PROMOE {
   // Ends the load in flight at once, its later requests included: for an instance nobody will swap
   // in. Does nothing once the load has ended. Any thread.
   void CancelLoad();
+
+  // Once this instance's catalogue serves: one loaded from the platform moves its temporary cache
+  // directory into place as the final one; one read from the cache files has nothing to move.
+  void CommitCacheFiles();
+  // Removes this instance's temporary cache directory with whatever a load left in it.
+  void RemoveTempCacheFiles();
+  // For an instance that will never serve: its temporary cache directory, then its catalogue go.
+  void DropCatalogue();
+  // The absolute directory of the files that outlive every swap (ClusterCache.txt, kWSSManager_Url.txt).
+  std::string StaticCacheDirectory() const;
 
   kPromoEngine& Engine() { return *fEngine; }
   const kPromoEngine& Engine() const { return *fEngine; }

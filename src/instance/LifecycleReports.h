@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "host/OpenParameters.h"
-#include "host/tPENotifyData.h"
+#include "instance/OpenParameters.h"
+#include "instance/tPENotifyData.h"
 
 namespace promoe {
 

@@ -1,7 +1,7 @@
-#include "host/HostState.h"
+#include "instance/InstanceState.h"
 
 #include "base/tProcessObject.h"
-#include "host/kIN_PROMOE.h"
+#include "instance/kIN_PROMOE.h"
 
 namespace promoe {
 

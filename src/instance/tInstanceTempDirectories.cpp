@@ -1,4 +1,4 @@
-#include "host/tInstanceTempDirectories.h"
+#include "instance/tInstanceTempDirectories.h"
 
 #include <filesystem>
 #include <mutex>

@@ -1,4 +1,4 @@
-#include "host/OpenParameters.h"
+#include "instance/OpenParameters.h"
 
 #include <pugixml.hpp>
 

@@ -1,4 +1,4 @@
-#include "host/ReloadPE.h"
+#include "instance/ReloadPE.h"
 
 #include <mutex>
 #include <random>
@@ -9,15 +9,15 @@
 
 #include "base/DateTime.h"
 #include "base/SystemRandom.h"
+#include "base/tBackgroundTasks.h"
 #include "base/tProcessObject.h"
 #include "base/tZR_Application.h"
-#include "catalogue/tZR_LoaderFilesCache.h"
-#include "host/HostState.h"
-#include "host/LifecycleReports.h"
-#include "host/kIN_PROMOE.h"
-#include "host/tBackgroundTasks.h"
-#include "host/tPENotifyData.h"
-#include "host/tReloadQueue.h"
+#include "instance/InstanceState.h"
+#include "instance/LifecycleReports.h"
+#include "instance/SwapIn.h"
+#include "instance/kIN_PROMOE.h"
+#include "instance/tPENotifyData.h"
+#include "instance/tReloadQueue.h"
 
 namespace promoe {
 
@@ -74,15 +74,6 @@ struct tReloadRequest {
   tPENotifyData fNotifyData;
 };
 
-// A new instance that will not be swapped in: its catalogue and temporary directory go.
-void DropNewInstance(kIN_PROMOE& aInstance) {
-  tZR_LoaderFilesCache& lFilesCache = aInstance.Engine().Loader().FilesCache();
-  aInstance.Logger().Write(tZR_MessageType::let_info,
-                           "***** Remove Temp Cache Files [" + lFilesCache.TempDirectory() + "] ***** ");
-  lFilesCache.RemoveTempDirectory();
-  aInstance.Engine().Reset(false);
-}
-
 void LogApplication(const std::string& aLine) { Application().Log(tZR_MessageType::let_info, aLine); }
 
 // The background reload of one accepted request. The new instance is built only once the random
@@ -114,7 +105,7 @@ void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
   lLog("***** [lTempPromoE] New PE Instance Created *****");
   if (!gReloads.BeginLoad(aGeneration, lTempPromoE)) {
     lLog(std::string("***** [lTempPromoE] ") + kCancelledReason + " *****");
-    DropNewInstance(*lTempPromoE);
+    lTempPromoE->DropCatalogue();
     return;
   }
 
@@ -145,12 +136,7 @@ void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
     // An OPEN that began after this reload was requested replaces what it copied: its own instance
     // is newer, and may serve other Parameters.
     if (gPromoE == lSource && !gReloads.Cancelled(aGeneration)) {
-      gPromoE->Engine().Reset(true);
-      lReplaced = std::exchange(gPromoE, lTempPromoE);
-      tZR_LoaderFilesCache& lFilesCache = lEngine.Loader().FilesCache();
-      lLog("***** Move Cache Files from TempDirectory [" + lFilesCache.TempDirectory() + "] => to final directory [" +
-           lFilesCache.Directory() + "] ***** ");
-      lFilesCache.MoveFromTempToFinal();
+      lReplaced = SwapIn(lTempPromoE);
       lLog("***** [lTempPromoE] END Load Config New PE => Replaced PE Instance *****");
       lSwapped = true;
     } else {
@@ -160,7 +146,7 @@ void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
   }
   if (!lSwapped) {
     aRequest.fReloadSuccess = false;
-    DropNewInstance(*lTempPromoE);
+    lTempPromoE->DropCatalogue();
   }
 
   lNotifyData.fLoadConfigEndTime = aRequest.fEndLoadTime;
