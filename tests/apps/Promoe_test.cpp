@@ -374,6 +374,26 @@ TEST_F(PromoeSampleChainTest, ExplainListsThePromotionsOfEndedCampaigns) {
   }
 }
 
+// With LoadOldCampaigns a catalogue holds the campaigns ended at most NrPastDaysLoaded (30) days before, so
+// only one that ended earlier is told as ended.
+TEST_F(PromoeSampleChainTest, ExplainWithOldCampaignsTellsOnlyThoseEndedEarlier) {
+  WriteText(fDirectory.Path() / "params.xml",
+            std::regex_replace(Parameters(fSim.Url()), std::regex("<LoadOldCampaigns>0<"), "<LoadOldCampaigns>1<"));
+  struct Case {
+    std::string fDate;
+    bool fTold;
+  };
+  const Case kCases[] = {{"2026-09-15", false}, {"2026-10-15", true}};
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fDate);
+    const tCommandRun lRun = Promoe({"explain", "--date", lCase.fDate, (Examples() / "baskets/grocery.xml").string()});
+    EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+    const std::regex lEnded("SUMMER-LAGER +CMP-SUMMER26 +not loaded: campaign ended on 2026-08-31\n");
+    EXPECT_EQ(std::regex_search(lRun.fOut, lEnded), lCase.fTold) << lRun.fOut;
+    EXPECT_EQ(lRun.fErr.find("warning: explain:"), std::string::npos) << lRun.fErr;
+  }
+}
+
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
   const tCommandRun lFirst = Promoe({"apply", lBasket});
