@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "CommandLine.h"
+#include "EndedCampaigns.h"
 #include "PromoExplanation.h"
 #include "PromotionsNotLoaded.h"
 #include "Usage.h"
@@ -54,7 +55,32 @@ std::string AskWhatIf(pugi::xml_node aDocument, const tCommandOptions& aOptions)
   return lWhatIf;
 }
 
-tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBasket, const tCommandOptions& aOptions) {
+// The store's promotions the catalogue does not hold, each told once with why: first those the cache
+// files link (disabled, unreadable, ...), then those of campaigns that had ended, which only the platform
+// knows of. A promotion loaded through one campaign may still be missing through another.
+void AddPromotionsNotLoaded(tPromoExplanation& aExplanation, const kPromoEngine& aEngine, DateTime aEvaluation,
+                            EndedCampaigns& aEnded) {
+  std::set<std::string> lCandidates;
+  for (const tPromoOutcome& lOutcome : aExplanation.fPromotions) lCandidates.insert(lOutcome.fPromotion);
+  std::vector<tPromoOutcome> lNotLoaded =
+      PromotionsNotLoaded(std::filesystem::current_path() / "PEFilesCache", aExplanation.fStore, lCandidates,
+                          aEngine.Loader().LoadTestPromo());
+  const auto lTold = [&](const tPromoOutcome& aOutcome) {
+    const auto lSame = [&](const tPromoOutcome& aOther) {
+      return aOther.fPromotion == aOutcome.fPromotion && aOther.fCampaign == aOutcome.fCampaign;
+    };
+    return std::any_of(aExplanation.fPromotions.begin(), aExplanation.fPromotions.end(), lSame) ||
+           std::any_of(lNotLoaded.begin(), lNotLoaded.end(), lSame);
+  };
+  for (tPromoOutcome& lOutcome : aEnded.Promotions(aExplanation.fStore, aEvaluation))
+    if (!lTold(lOutcome)) lNotLoaded.push_back(std::move(lOutcome));
+  std::stable_sort(lNotLoaded.begin(), lNotLoaded.end(),
+                   [](const tPromoOutcome& a, const tPromoOutcome& b) { return a.fPriority > b.fPriority; });
+  for (tPromoOutcome& lOutcome : lNotLoaded) aExplanation.fPromotions.push_back(std::move(lOutcome));
+}
+
+tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBasket, const tCommandOptions& aOptions,
+                          EndedCampaigns& aEnded) {
   const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, lInput, "PromoDocument");
@@ -63,12 +89,7 @@ tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBaske
   tPromoExplanation lExplanation =
       EvaluateAndExplain(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument);
   lExplanation.fWhatIf = lWhatIf;
-  if (!lExplanation.fStoreServed) return lExplanation;
-  std::set<std::string> lCandidates;
-  for (const tPromoOutcome& lOutcome : lExplanation.fPromotions) lCandidates.insert(lOutcome.fPromotion);
-  for (tPromoOutcome& lOutcome : PromotionsNotLoaded(std::filesystem::current_path() / "PEFilesCache", lExplanation.fStore,
-                                                     lCandidates, aEngine.Loader().LoadTestPromo()))
-    lExplanation.fPromotions.push_back(std::move(lOutcome));
+  if (lExplanation.fStoreServed) AddPromotionsNotLoaded(lExplanation, aEngine, lDocument->fDateTime, aEnded);
   return lExplanation;
 }
 
@@ -86,14 +107,19 @@ int RunExplainCommand(const std::vector<std::string>& aArguments) {
   std::vector<tPromoExplanation> lExplanations;
   try {
     const std::unique_ptr<kIN_PROMOE> lInstance = LoadExplainingEngine(lOpen.fParameters.fText, "explain");
+    EndedCampaigns lEnded(lInstance->Engine().Loader());
     for (const std::string& lBasket : lOptions.fFiles) {
+      const bool lEndedAnswered = lEnded.Problem().empty();
       try {
-        lExplanations.push_back(Explain(lInstance->Engine(), lBasket, lOptions));
+        lExplanations.push_back(Explain(lInstance->Engine(), lBasket, lOptions, lEnded));
         if (!lExplanations.back().fStoreServed) lExitCode = 1;
       } catch (const std::exception& e) {
         std::cerr << e.what() << "\n";
         lExitCode = 1;
       }
+      if (lEndedAnswered && !lEnded.Problem().empty())
+        std::cerr << "warning: explain: ended campaigns could not be asked for, so their promotions are not listed: "
+                  << lEnded.Problem() << "\n";
     }
   } catch (const std::exception& e) {
     std::cerr << e.what() << "\n";

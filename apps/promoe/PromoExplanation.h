@@ -35,7 +35,7 @@ struct tPromoOutcome {
   std::string fOutcome;  // applied, offered, stopped, not-tried, no-benefit, not-loaded
   std::string fRule;     // for stopped: already-applied, not-cumulative, ignored, inactive, loyalty-customer,
                          // suspended-customer, customer, period-usage-limit, triggers, usage-limit-rule;
-                         // for not-loaded: disabled, test, unreadable, missing
+                         // for not-loaded: disabled, test, unreadable, missing, ended
   std::string fReason;   // in words, with what was missing, or what an applied one gave
   Currency fDiscount;    // applied: the discount it gave, on lines and on the whole basket
 };

@@ -324,6 +324,76 @@ TEST_F(PromoeSampleChainTest, ApplyWarnsOfAFailedPlatformLookUp) {
   }
 }
 
+// A campaign that ended before the basket's day is not in the catalogue nor in its cache files: the platform
+// is asked, and when it cannot answer the explanation is given all the same, with one warning for all baskets.
+TEST_F(PromoeSampleChainTest, ExplainListsThePromotionsOfEndedCampaigns) {
+  WriteText(fDirectory.Path() / "params.xml",
+            std::regex_replace(Parameters(fSim.Url()), std::regex("<LookupTimeoutSec>5<"), "<LookupTimeoutSec>1<"));
+  const std::vector<std::string> kExplain{"explain", "--date", "2026-09-15",
+                                          (Examples() / "baskets/grocery.xml").string(),
+                                          (Examples() / "baskets/apparel_with_coupon.xml").string()};
+  const std::regex kEnded("\n +200  SUMMER-LAGER +CMP-SUMMER26 +not loaded: campaign ended on 2026-08-31\n");
+  const std::regex kWarning(
+      "warning: explain: ended campaigns could not be asked for, so their promotions are not listed: ");
+  struct Case {
+    std::string fName;
+    std::function<void(tPlatformSim&)> fFault;
+    std::ptrdiff_t fEnded;  // rows of SUMMER-LAGER, one per basket when the platform answers
+    std::string fSaid;      // what the warning goes on with; empty: no warning
+  };
+  const Case kCases[] = {
+      {"platform up", [](tPlatformSim&) {}, 2, ""},
+      {"link view refused", [](tPlatformSim& aSim) { aSim.Fault("status500", "kPromoLink"); }, 0,
+       "Internal Server Error"},
+      {"cluster view refused", [](tPlatformSim& aSim) { aSim.Fault("status500", "kStore_C"); }, 0,
+       "Internal Server Error"},
+      {"answer later than LookupTimeoutSec", [](tPlatformSim& aSim) { aSim.Fault("delay", "kPromoLink", 3000); }, 0,
+       "timed out after 1000 milliseconds"},
+      {"platform stopped",
+       [&](tPlatformSim& aSim) {
+         aSim.Stop();
+         fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
+       },
+       0, "127.0.0.1"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    lCase.fFault(fSim);
+    const tCommandRun lRun = Promoe(kExplain);
+    EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+    const auto lCount = [](const std::string& aText, const std::regex& aPattern) {
+      return std::distance(std::sregex_iterator(aText.begin(), aText.end(), aPattern), std::sregex_iterator());
+    };
+    EXPECT_EQ(lCount(lRun.fOut, kEnded), lCase.fEnded) << lRun.fOut;
+    EXPECT_EQ(lCount(lRun.fOut, std::regex("DISABLED-SOAP +CMP-HOUSEHOLD +not loaded: disabled")), 2) << lRun.fOut;
+    EXPECT_EQ(lCount(lRun.fErr, kWarning), lCase.fSaid.empty() ? 0 : 1) << lRun.fErr;
+    if (!lCase.fSaid.empty()) {
+      EXPECT_NE(lRun.fErr.find(lCase.fSaid), std::string::npos) << lRun.fErr;
+    }
+    if (fSim.Running()) fSim.Reset();
+  }
+}
+
+// With LoadOldCampaigns a catalogue holds the campaigns ended at most NrPastDaysLoaded (30) days before, so
+// only one that ended earlier is told as ended.
+TEST_F(PromoeSampleChainTest, ExplainWithOldCampaignsTellsOnlyThoseEndedEarlier) {
+  WriteText(fDirectory.Path() / "params.xml",
+            std::regex_replace(Parameters(fSim.Url()), std::regex("<LoadOldCampaigns>0<"), "<LoadOldCampaigns>1<"));
+  struct Case {
+    std::string fDate;
+    bool fTold;
+  };
+  const Case kCases[] = {{"2026-09-15", false}, {"2026-10-15", true}};
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fDate);
+    const tCommandRun lRun = Promoe({"explain", "--date", lCase.fDate, (Examples() / "baskets/grocery.xml").string()});
+    EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
+    const std::regex lEnded("SUMMER-LAGER +CMP-SUMMER26 +not loaded: campaign ended on 2026-08-31\n");
+    EXPECT_EQ(std::regex_search(lRun.fOut, lEnded), lCase.fTold) << lRun.fOut;
+    EXPECT_EQ(lRun.fErr.find("warning: explain:"), std::string::npos) << lRun.fErr;
+  }
+}
+
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
   const tCommandRun lFirst = Promoe({"apply", lBasket});
