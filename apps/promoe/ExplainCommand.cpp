@@ -79,7 +79,7 @@ void AddPromotionsNotLoaded(tPromoExplanation& aExplanation, const kPromoEngine&
   for (tPromoOutcome& lOutcome : lNotLoaded) aExplanation.fPromotions.push_back(std::move(lOutcome));
 }
 
-tPromoExplanation Explain(const kPromoEngine& aEngine, const std::string& aBasket, const tCommandOptions& aOptions,
+tPromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, const tCommandOptions& aOptions,
                           EndedCampaigns& aEnded) {
   const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
   pugi::xml_document lXml;

@@ -197,7 +197,7 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
   return lExplanation;
 }
 
-tPromoExplanation EvaluateAndExplain(const std::string& aBasket, const kPromoEngine& aEngine, kPromoDocument& aDocument) {
+tPromoExplanation EvaluateAndExplain(const std::string& aBasket, kPromoEngine& aEngine, kPromoDocument& aDocument) {
   tDecisionRecord lRecord;
   aDocument.fDecisionSink = &lRecord;
   std::vector<std::string> lLookupFailures;

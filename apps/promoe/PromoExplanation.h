@@ -58,7 +58,7 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
 
 // Evaluates aDocument in aEngine with a decision record on it, keeping the errors of the platform
 // look-ups made meanwhile, and explains the evaluation (as ExplainEvaluation).
-tPromoExplanation EvaluateAndExplain(const std::string& aBasket, const kPromoEngine& aEngine, kPromoDocument& aDocument);
+tPromoExplanation EvaluateAndExplain(const std::string& aBasket, kPromoEngine& aEngine, kPromoDocument& aDocument);
 
 // A table per basket for people; a JSON array of objects for scripts.
 std::string FormatExplanationText(const tPromoExplanation& aExplanation);

@@ -140,7 +140,7 @@ tHttpResponse SimulatorApi::Handle(const tHttpRequest& aRequest) {
 }
 
 ordered_json SimulatorApi::Catalogue(const std::string& aStore) {
-  const kPromoEngine& lEngine = fExplainingEngine->Engine();
+  kPromoEngine& lEngine = fExplainingEngine->Engine();
   kPromoLoader& lLoader = lEngine.Loader();
 
   ordered_json lStores = ordered_json::array();
@@ -199,7 +199,7 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
   if (lAnswer.fReturnCode != 0) throw tRequestError(422, "APPLYPROMO refused the basket: " + lAnswer.fResult);
   const ordered_json lReceipt = ReceiptFromAnswer(lAnswer.fResult);
 
-  const kPromoEngine& lEngine = fExplainingEngine->Engine();
+  kPromoEngine& lEngine = fExplainingEngine->Engine();
   pugi::xml_document lXml;
   const std::unique_ptr<kPromoDocument> lDocument =
       LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), false, lEngine.Options());

@@ -119,7 +119,7 @@ std::string kPromoLoader::GetStoreOfficialPriceGroup(const std::string& aCode) {
 std::string kPromoLoader::GetStoreLanguage(const std::string& aCode) { return fRecords->GetStoreLanguage(aCode); }
 
 bool kPromoLoader::IsInDynamicCluster(const kDynamicCluster& aCluster, const std::string& aCode,
-                                      const std::string& aStoreCode, bool& aMorbelinDown) {
+                                      const std::string& aStoreCode, bool& aMorbelinDown) const {
   return fLookups->IsInDynamicCluster(aCluster, aCode, aStoreCode, aMorbelinDown);
 }
 
@@ -129,7 +129,7 @@ int32_t kPromoLoader::GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefi
                                               const std::string& aCustomerCode,
                                               const std::vector<std::string>& aUsageItemsToIgnore,
                                               DateTime aDeliveryDateTime,
-                                              const kDateRangeList& aCampaignDeliveryDateRanges) {
+                                              const kDateRangeList& aCampaignDeliveryDateRanges) const {
   return fLookups->GetPromoDefinitionUsage(aPromoDefinition, aCampaignValidityDateRanges, aStoreCode,
                                            aLoyaltyCustomerCode, aCustomerCode, aUsageItemsToIgnore, aDeliveryDateTime,
                                            aCampaignDeliveryDateRanges);
@@ -140,7 +140,7 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
     const std::string& aLoyaltyCustomerCode, DateTime aDeliveryDateTime, const std::string& aCustomerCode,
     const std::string& aCouponTypeCode, const std::string& aCouponBarCode,
     const std::vector<std::string>& aUsageItemsToIgnore, const std::vector<tZR_BasketPromo>& aBasketPromos,
-    std::string& aError) {
+    std::string& aError) const {
   return fLookups->GetPromoDefinitionUsageByRule(
       aPromoDefinition, aUsageLimitRuleCode, aStoreCode, aLoyaltyCustomerCode, aDeliveryDateTime, aCustomerCode,
       aCouponTypeCode, aCouponBarCode, aUsageItemsToIgnore, aBasketPromos, aError);
@@ -150,12 +150,12 @@ std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& 
                                                              const std::string& aPromoDefinitionCode,
                                                              const std::string& aCampaignCode,
                                                              const std::string& aContestCode, int32_t aNrTickets,
-                                                             bool aAtLeastOneTicketAvailable, std::string& aError) {
+                                                             bool aAtLeastOneTicketAvailable, std::string& aError) const {
   return fLookups->GetRaffleTickets(aDocumetId, aPromoDefinitionCode, aCampaignCode, aContestCode, aNrTickets,
                                     aAtLeastOneTicketAvailable, aError);
 }
 
-Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) {
+Currency kPromoLoader::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const {
   return fLookups->GetPrice(aProduct, aPriceGroup);
 }
 

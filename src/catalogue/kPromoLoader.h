@@ -99,25 +99,25 @@ class kPromoLoader : public kLoaderOptions {
   std::string GetStoreOfficialPriceGroup(const std::string& aCode);
   std::string GetStoreLanguage(const std::string& aCode);
 
-  // The transaction threads' (kTransactionLookups); safe on concurrent threads.
+  // The transaction threads' (kTransactionLookups); safe on concurrent threads, so const.
   bool IsInDynamicCluster(const kDynamicCluster& aCluster, const std::string& aCode, const std::string& aStoreCode,
-                          bool& aMorbelinDown);
+                          bool& aMorbelinDown) const;
   int32_t GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefinition,
                                   const kDateRangeList& aCampaignValidityDateRanges, const std::string& aStoreCode,
                                   const std::string& aLoyaltyCustomerCode, const std::string& aCustomerCode,
                                   const std::vector<std::string>& aUsageItemsToIgnore, DateTime aDeliveryDateTime,
-                                  const kDateRangeList& aCampaignDeliveryDateRanges);
+                                  const kDateRangeList& aCampaignDeliveryDateRanges) const;
   tZR_PromoUsageLimit GetPromoDefinitionUsageByRule(
       const kPromoDefinition& aPromoDefinition, const std::string& aUsageLimitRuleCode, const std::string& aStoreCode,
       const std::string& aLoyaltyCustomerCode, DateTime aDeliveryDateTime, const std::string& aCustomerCode,
       const std::string& aCouponTypeCode, const std::string& aCouponBarCode,
       const std::vector<std::string>& aUsageItemsToIgnore, const std::vector<tZR_BasketPromo>& aBasketPromos,
-      std::string& aError);
+      std::string& aError) const;
   std::vector<tZR_RaffleTicket> GetRaffleTickets(const std::string& aDocumetId, const std::string& aPromoDefinitionCode,
                                                  const std::string& aCampaignCode, const std::string& aContestCode,
                                                  int32_t aNrTickets, bool aAtLeastOneTicketAvailable,
-                                                 std::string& aError);
-  Currency GetPrice(const std::string& aProduct, const std::string& aPriceGroup);
+                                                 std::string& aError) const;
+  Currency GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const;
 
   // The date formulas of usage-limit periods (PeriodDateFormula.h).
   static bool CalcDate(DateTime aDateStart, const std::string& aOperations, DateTime& aResultDate);

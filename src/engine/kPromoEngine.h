@@ -188,8 +188,9 @@ class kPromoEngine final : public IBenefitServices {
   // only while no transaction runs.
 
   // Carries the instance's options, the log helpers (ProcessInfoMessage, LogElapsed) and the platform
-  // look-ups, which guard themselves.
-  kPromoLoader& Loader() const { return *fLoader; }
+  // look-ups. A transaction gets the const form: its look-ups guard themselves, so they are const.
+  kPromoLoader& Loader() { return *fLoader; }
+  const kPromoLoader& Loader() const { return *fLoader; }
   // Served store code -> official price group code.
   const std::map<std::string, std::string>& ManagedStores() const override { return fManagedStores; }
   // Served store code -> language code (stores with a language only).
@@ -209,7 +210,8 @@ class kPromoEngine final : public IBenefitServices {
   kPromoLinkList& LinkList() { return fLinkList; }
   const kPromoSolverItemList& SolverItemList() const { return fSolverItemList; }
   // Membership answers; guards itself, so transactions may store answers in it.
-  kClusterCache& ClusterCache() const { return *fClusterCache; }
+  kClusterCache& ClusterCache() { return *fClusterCache; }
+  const kClusterCache& ClusterCache() const { return *fClusterCache; }
   // When the last LoadConfig finished loading links.
   DateTime LoadDateTime() const { return fLoadDateTime; }
 
