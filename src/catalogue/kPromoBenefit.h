@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Currency.h"
+#include "catalogue/ProductClusterNumber.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kTranslatable.h"
 
@@ -21,6 +22,7 @@ class kPromoBenefit {
   tkPromoBenefitTarget fTarget = tkPromoBenefitTarget::Transaction;
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;  // on the target product cluster
   std::string fTargetProductCluster_Code;                       // for Others
+  tProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;  // set when the engine indexes its clusters
   Currency fPercentage;
   Currency fAmount;  // discount amount, fixed price or global amount
   std::string fDiscountReasonCode_Code;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Currency.h"
+#include "catalogue/ProductClusterNumber.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoCouponType.h"
 #include "catalogue/kPromoTenderType.h"
@@ -17,6 +18,7 @@ class kPromoTrigger {
   // Whether the lines of the product cluster are the ones counted or the ones left out.
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;
   std::string fProductCluster_Code;            // empty = any product
+  tProductClusterNumber fProductClusterNumber = kNoProductCluster;  // set when the engine indexes its clusters
   Currency fProductsQuantity;                  // for OnProductQuantity
   Currency fProductsAmount;                    // for OnProductAmount
   std::vector<kPromoCouponType> fCouponTypes;  // for OnCouponType

@@ -4,22 +4,24 @@
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "evaluation/ProductClusterMembership.h"
+#include "catalogue/kProductClusterIndex.h"
 #include "evaluation/PromoEnabledLines.h"
 #include "evaluation/kPromoDefinitionList.h"
 
 namespace promoe {
 
-tEvaluationLines::tEvaluationLines(const kProductClusters& aProductClusters,
+tEvaluationLines::tEvaluationLines(const kProductClusterIndex& aProductClusters,
                                    const kPromoDefinitionList& aPromoDefinitionList, const kPromoDocumentLines& aLines)
     : fProductClusters(aProductClusters), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
   fSameIdPositions.reserve(aLines.Count());
+  fProducts.reserve(aLines.Count());
   std::unordered_map<std::string_view, uint32_t> lFirstById;
   uint32_t lPosition = 0;
   for (const kPromoDocumentLine* lLine : aLines) {
     fSameIdPositions.push_back(lFirstById.try_emplace(lLine->fId, lPosition).first->second);
     fPositions.emplace(lLine, lPosition++);
+    fProducts.push_back(aProductClusters.ProductNumber(lLine->fCode));
     fListedCodes.insert(lLine->fPromoDefinitionCodes.begin(), lLine->fPromoDefinitionCodes.end());
   }
 }
@@ -52,19 +54,11 @@ void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLine
     if (lLine->IsSaleLine()) aOut.fSaleLines.push_back(lLine);
 }
 
-bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
+bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
   const auto lPosition = fPositions.find(&aLine);
-  if (lPosition == fPositions.end()) return IsProductInCluster(fProductClusters, aLine.fCode, aClusterCode);
-  // A trigger or benefit asks about one line after another: its cluster's answers are kept at hand.
-  if (&aClusterCode != fLastClusterCode) {
-    fLastAnswers = &fMembership[aClusterCode];
-    if (fLastAnswers->empty()) fLastAnswers->resize(fPositions.size(), tMembership::Unknown);
-    fLastClusterCode = &aClusterCode;
-  }
-  tMembership& lAnswer = (*fLastAnswers)[lPosition->second];
-  if (lAnswer == tMembership::Unknown)
-    lAnswer = IsProductInCluster(fProductClusters, aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
-  return lAnswer == tMembership::In;
+  const uint32_t lProduct =
+      lPosition == fPositions.end() ? fProductClusters.ProductNumber(aLine.fCode) : fProducts[lPosition->second];
+  return fProductClusters.Contains(lProduct, aCluster);
 }
 
 const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
