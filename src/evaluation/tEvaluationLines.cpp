@@ -4,7 +4,6 @@
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "catalogue/kProductClusterIndex.h"
 #include "evaluation/PromoEnabledLines.h"
 #include "evaluation/kPromoDefinitionList.h"
 
@@ -12,16 +11,14 @@ namespace promoe {
 
 tEvaluationLines::tEvaluationLines(const kProductClusterIndex& aProductClusters,
                                    const kPromoDefinitionList& aPromoDefinitionList, const kPromoDocumentLines& aLines)
-    : fProductClusters(aProductClusters), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
+    : fProductClusters(aProductClusters, aLines), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
   fSameIdPositions.reserve(aLines.Count());
-  fProducts.reserve(aLines.Count());
   std::unordered_map<std::string_view, uint32_t> lFirstById;
   uint32_t lPosition = 0;
   for (const kPromoDocumentLine* lLine : aLines) {
     fSameIdPositions.push_back(lFirstById.try_emplace(lLine->fId, lPosition).first->second);
     fPositions.emplace(lLine, lPosition++);
-    fProducts.push_back(aProductClusters.ProductNumber(lLine->fCode));
     fListedCodes.insert(lLine->fPromoDefinitionCodes.begin(), lLine->fPromoDefinitionCodes.end());
   }
 }
@@ -52,13 +49,6 @@ void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLine
   aOut.fSaleLines.clear();
   for (kPromoDocumentLine* lLine : lEnabled)
     if (lLine->IsSaleLine()) aOut.fSaleLines.push_back(lLine);
-}
-
-bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
-  const auto lPosition = fPositions.find(&aLine);
-  const uint32_t lProduct =
-      lPosition == fPositions.end() ? fProductClusters.ProductNumber(aLine.fCode) : fProducts[lPosition->second];
-  return fProductClusters.Contains(lProduct, aCluster);
 }
 
 const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {

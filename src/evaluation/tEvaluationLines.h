@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catalogue/ProductClusterNumber.h"
+#include "evaluation/ProductClusterMembership.h"
 
 namespace promoe {
 
@@ -47,7 +48,9 @@ class tEvaluationLines {
   }
   // IsProductInCluster for the line's code and the cluster of that number; the line's product was
   // looked up once, when the index was made.
-  bool IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const;
+  bool IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
+    return fProductClusters.Contains(aLine, aCluster);
+  }
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
   // list once per code and then through a hash: every use entry of every line asks for one.
   const kPromoDefinition* Find(std::string_view aCode);
@@ -59,7 +62,7 @@ class tEvaluationLines {
  private:
   void Collect(const kPromoDefinition& aDefinition, tEnabledLines& aOut) const;
 
-  const kProductClusterIndex& fProductClusters;
+  tLineProductClusters fProductClusters;
   const kPromoDefinitionList& fPromoDefinitionList;
   const kPromoDocumentLines& fLines;
   // The codes some line lists: the definitions no line lists all see the same lines.
@@ -70,7 +73,6 @@ class tEvaluationLines {
   const kPromoDefinition* fSelectedDefinition = nullptr;  // whose lines fSelectedLines holds
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
   std::vector<uint32_t> fSameIdPositions;  // per position
-  std::vector<uint32_t> fProducts;         // per position, the product's number in fProductClusters
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
   std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
 };

@@ -4,6 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "catalogue/kDynamicCluster.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe::test {
 namespace {
@@ -62,6 +63,27 @@ TEST_F(ProductClusterIndexingTest, IndexingAgainTakesInWhatWasAdded) {
   EXPECT_NE(lDefinition.fTriggerList[0].fProductClusterNumber, kNoProductCluster);
   EXPECT_TRUE(fEngine.IsProductInCluster("p2", "B"));
   EXPECT_EQ(lDefinition.fBenefitList[0].fTargetProductClusterNumber, fEngine.ProductClusterIndex().ClusterNumber("A"));
+}
+
+// Every line of a long basket finds its own product, lines of the same product and lines outside the
+// document included.
+TEST_F(ProductClusterIndexingTest, EachLineOfALongBasketAnswersForItsOwnProduct) {
+  ProductCluster("EVEN", {"P0", "P2", "P4"});
+  ProductCluster("ODD", {"P1", "P3"});
+  for (int i = 0; i < 300; ++i) Line("L" + std::to_string(i), "p" + std::to_string(i % 6), "1");
+  fEngine.IndexProductClusters();
+  const kProductClusterIndex& lIndex = fEngine.ProductClusterIndex();
+  const tEvaluationLines lLines(lIndex, fEngine.PromoDefinitionList(), fDocument.fLines);
+  kPromoDocumentLine lOutside;
+  lOutside.fCode = "P3";
+  for (const kPromoDocumentLine* lLine : fDocument.fLines) {
+    SCOPED_TRACE(lLine->fId);
+    const int lProduct = lLine->fCode[1] - '0';
+    EXPECT_EQ(lLines.IsInProductCluster(*lLine, lIndex.ClusterNumber("EVEN")), lProduct % 2 == 0 && lProduct < 5);
+    EXPECT_EQ(lLines.IsInProductCluster(*lLine, lIndex.ClusterNumber("ODD")), lProduct % 2 == 1 && lProduct < 5);
+  }
+  EXPECT_TRUE(lLines.IsInProductCluster(lOutside, lIndex.ClusterNumber("ODD")));
+  EXPECT_FALSE(lLines.IsInProductCluster(lOutside, lIndex.ClusterNumber("EVEN")));
 }
 
 }  // namespace
