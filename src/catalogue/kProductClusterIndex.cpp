@@ -1,20 +1,46 @@
 #include "catalogue/kProductClusterIndex.h"
 
+#include <algorithm>
+
 #include "catalogue/CodeList.h"
 #include "catalogue/PromoCollections.h"
 
 namespace promoe {
 
-kProductClusterIndex::kProductClusterIndex(const kProductClusters& aClusters)
-    : fClusterCount(static_cast<uint32_t>(aClusters.size())), fWordsPerProduct((aClusters.size() + 63) / 64) {
+bool tProductClusterSet::ContainsBySearch(tProductClusterNumber aCluster) const {
+  return std::binary_search(fNumbers, fNumbers + fCount, aCluster);
+}
+
+kProductClusterIndex::kProductClusterIndex(const kProductClusters& aClusters) {
   fClusters.reserve(aClusters.size());
+  // First the products and the room each needs, then the numbers, cluster after cluster, so that
+  // each product's numbers come ascending. A product a cluster lists twice (in two cases, say) has
+  // its number once; the room left over stays unused.
+  std::vector<uint32_t> lProductOfEntry;
+  for (const auto& [lClusterCode, lProductCodes] : aClusters) {
+    fClusters.emplace(lClusterCode, static_cast<tProductClusterNumber>(fClusters.size()));
+    for (const std::string& lProductCode : lProductCodes) {
+      const auto [lProduct, lNew] =
+          fProducts.try_emplace(CodeListKey(lProductCode), static_cast<uint32_t>(fProducts.size()));
+      if (lNew) fSpans.emplace_back();
+      ++fSpans[lProduct->second].fCount;
+      lProductOfEntry.push_back(lProduct->second);
+    }
+  }
+  uint32_t lBegin = 0;
+  for (tSpan& lSpan : fSpans) {
+    lSpan.fBegin = lBegin;
+    lBegin += lSpan.fCount;
+    lSpan.fCount = 0;
+  }
+  fClusterNumbers.resize(lBegin);
+  size_t lEntry = 0;
   tProductClusterNumber lCluster = 0;
   for (const auto& [lClusterCode, lProductCodes] : aClusters) {
-    fClusters.emplace(lClusterCode, lCluster);
-    for (const std::string& lProductCode : lProductCodes) {
-      const auto [lProduct, lNew] = fProducts.try_emplace(CodeListKey(lProductCode), fProducts.size());
-      if (lNew) fMembership.resize(fMembership.size() + fWordsPerProduct);
-      fMembership[lProduct->second * fWordsPerProduct + lCluster / 64] |= uint64_t{1} << (lCluster % 64);
+    for (size_t i = 0; i < lProductCodes.size(); ++i) {
+      tSpan& lSpan = fSpans[lProductOfEntry[lEntry++]];
+      tProductClusterNumber* lNumbers = fClusterNumbers.data() + lSpan.fBegin;
+      if (lSpan.fCount == 0 || lNumbers[lSpan.fCount - 1] != lCluster) lNumbers[lSpan.fCount++] = lCluster;
     }
     ++lCluster;
   }
@@ -25,9 +51,11 @@ tProductClusterNumber kProductClusterIndex::ClusterNumber(std::string_view aClus
   return lFound == fClusters.end() ? kNoProductCluster : lFound->second;
 }
 
-uint32_t kProductClusterIndex::ProductNumber(std::string_view aProductCode) const {
+tProductClusterSet kProductClusterIndex::ClustersOf(std::string_view aProductCode) const {
   const auto lFound = fProducts.find(CodeListKey(aProductCode));
-  return lFound == fProducts.end() ? kNoProduct : lFound->second;
+  if (lFound == fProducts.end()) return {};
+  const tSpan& lSpan = fSpans[lFound->second];
+  return {fClusterNumbers.data() + lSpan.fBegin, lSpan.fCount};
 }
 
 }  // namespace promoe

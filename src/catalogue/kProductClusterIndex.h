@@ -12,31 +12,46 @@ namespace promoe {
 
 class kProductClusters;
 
+// The clusters that list one product: their numbers, ascending.
+class tProductClusterSet {
+ public:
+  tProductClusterSet() = default;
+  tProductClusterSet(const tProductClusterNumber* aNumbers, uint32_t aCount) : fNumbers(aNumbers), fCount(aCount) {}
+
+  bool Contains(tProductClusterNumber aCluster) const {
+    // A product is in a few clusters: a scan that stops at the first number not below the one sought
+    // beats a binary search until the list grows long.
+    if (fCount > 16) return ContainsBySearch(aCluster);
+    for (uint32_t i = 0; i < fCount; ++i)
+      if (fNumbers[i] >= aCluster) return fNumbers[i] == aCluster;
+    return false;
+  }
+
+ private:
+  bool ContainsBySearch(tProductClusterNumber aCluster) const;
+
+  const tProductClusterNumber* fNumbers = nullptr;
+  uint32_t fCount = 0;
+};
+
 // The product clusters as numbers, built once when the catalogue has loaded: each cluster code gets a
-// number (the code exactly, as the clusters are keyed), each product a number under its code without
-// regard to case (the code lists' rule), and each product a bit per cluster that lists it. A
-// membership question is then one bit, without comparing texts. Products no cluster lists have no
-// number and belong to none. Read-only once built, so concurrent evaluations share it.
+// number (the code exactly, as the clusters are keyed), each product, under its code without regard to
+// case (the code lists' rule), the set of the numbers of the clusters that list it. A membership
+// question is then a look at a few numbers, without comparing texts; the sets take as much room as
+// the code lists' entries, whatever the count of clusters. Products no cluster lists belong to none.
+// Read-only once built, so concurrent evaluations share it.
 class kProductClusterIndex {
  public:
-  // A product no loaded cluster lists.
-  static constexpr uint32_t kNoProduct = UINT32_MAX;
-
   kProductClusterIndex() = default;
   explicit kProductClusterIndex(const kProductClusters& aClusters);
 
   // The number of the cluster of exactly that code; kNoProductCluster when none is loaded.
   tProductClusterNumber ClusterNumber(std::string_view aClusterCode) const;
-  // The number of the product of that code in any case; kNoProduct when no cluster lists it.
-  uint32_t ProductNumber(std::string_view aProductCode) const;
-  // Whether the cluster lists the product; false when either has no number.
-  bool Contains(uint32_t aProduct, tProductClusterNumber aCluster) const {
-    if (aProduct == kNoProduct || aCluster >= fClusterCount) return false;
-    return (fMembership[aProduct * fWordsPerProduct + aCluster / 64] >> (aCluster % 64)) & 1U;
-  }
+  // The clusters that list the product of that code in any case; none when no cluster lists it.
+  tProductClusterSet ClustersOf(std::string_view aProductCode) const;
   // IsProductInCluster by codes, for callers outside an evaluation.
   bool Contains(std::string_view aProductCode, std::string_view aClusterCode) const {
-    return Contains(ProductNumber(aProductCode), ClusterNumber(aClusterCode));
+    return ClustersOf(aProductCode).Contains(ClusterNumber(aClusterCode));
   }
 
  private:
@@ -45,12 +60,15 @@ class kProductClusterIndex {
     size_t operator()(std::string_view aCode) const { return std::hash<std::string_view>{}(aCode); }
   };
   using tCodeNumbers = std::unordered_map<std::string, uint32_t, tCodeHash, std::equal_to<>>;
+  struct tSpan {
+    uint32_t fBegin = 0;
+    uint32_t fCount = 0;
+  };
 
   tCodeNumbers fClusters;
-  tCodeNumbers fProducts;  // keyed by CodeListKey
-  uint32_t fClusterCount = 0;
-  size_t fWordsPerProduct = 0;
-  std::vector<uint64_t> fMembership;  // fWordsPerProduct words per product, a bit per cluster
+  tCodeNumbers fProducts;                       // keyed by CodeListKey
+  std::vector<tSpan> fSpans;                    // per product, its part of fClusterNumbers
+  std::vector<tProductClusterNumber> fClusterNumbers;
 };
 
 }  // namespace promoe

@@ -16,8 +16,7 @@ tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDoc
 bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
                             const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) {
   if (aDocument.fEvaluationLines) return aDocument.fEvaluationLines->IsInProductCluster(aLine, aCluster);
-  const kProductClusterIndex& lIndex = aEngine.ProductClusterIndex();
-  return lIndex.Contains(lIndex.ProductNumber(aLine.fCode), aCluster);
+  return aEngine.ProductClusterIndex().ClustersOf(aLine.fCode).Contains(aCluster);
 }
 
 }  // namespace promoe

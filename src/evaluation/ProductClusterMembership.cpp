@@ -23,12 +23,12 @@ tLineProductClusters::tLineProductClusters(const kProductClusterIndex& aIndex, c
   for (const kPromoDocumentLine* lLine : aLines) {
     size_t lSlot = SlotOf(lLine);
     while (fSlots[lSlot].fLine && fSlots[lSlot].fLine != lLine) lSlot = (lSlot + 1) & fMask;
-    fSlots[lSlot] = {lLine, aIndex.ProductNumber(lLine->fCode)};
+    fSlots[lSlot] = {lLine, aIndex.ClustersOf(lLine->fCode)};
   }
 }
 
-uint32_t tLineProductClusters::ProductNumberByCode(const kPromoDocumentLine& aLine) const {
-  return fIndex.ProductNumber(aLine.fCode);
+tProductClusterSet tLineProductClusters::ClustersByCode(const kPromoDocumentLine& aLine) const {
+  return fIndex.ClustersOf(aLine.fCode);
 }
 
 }  // namespace promoe

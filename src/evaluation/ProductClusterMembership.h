@@ -19,33 +19,33 @@ class kPromoDocumentLines;
 bool IsProductInCluster(const kProductClusters& aProductClusters, const std::string& aProductCode,
                         const std::string& aClusterCode);
 
-// The product numbers of one evaluation's lines, each looked up in the index once, then found by the
-// line's address: a trigger asks about every line, candidate after candidate. A line that is not one
-// of the document's is looked up by its code. Valid while the lines keep their codes.
+// The cluster sets of the products of one evaluation's lines, each looked up in the index once, then
+// found by the line's address: a trigger asks about every line, candidate after candidate. A line that
+// is not one of the document's is looked up by its code. Valid while the lines keep their codes.
 class tLineProductClusters {
  public:
   tLineProductClusters(const kProductClusterIndex& aIndex, const kPromoDocumentLines& aLines);
 
   bool Contains(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
-    return fIndex.Contains(ProductNumber(aLine), aCluster);
+    return ClustersOf(aLine).Contains(aCluster);
   }
 
  private:
   struct tSlot {
     const kPromoDocumentLine* fLine = nullptr;
-    uint32_t fProduct = kProductClusterIndex::kNoProduct;
+    tProductClusterSet fClusters;
   };
 
   size_t SlotOf(const kPromoDocumentLine* aLine) const {
     return (reinterpret_cast<uintptr_t>(aLine) * uint64_t{0x9E3779B97F4A7C15}) >> fShift;
   }
-  uint32_t ProductNumber(const kPromoDocumentLine& aLine) const {
+  tProductClusterSet ClustersOf(const kPromoDocumentLine& aLine) const {
     for (size_t lSlot = SlotOf(&aLine);; lSlot = (lSlot + 1) & fMask) {
-      if (fSlots[lSlot].fLine == &aLine) return fSlots[lSlot].fProduct;
-      if (!fSlots[lSlot].fLine) return ProductNumberByCode(aLine);
+      if (fSlots[lSlot].fLine == &aLine) return fSlots[lSlot].fClusters;
+      if (!fSlots[lSlot].fLine) return ClustersByCode(aLine);
     }
   }
-  uint32_t ProductNumberByCode(const kPromoDocumentLine& aLine) const;
+  tProductClusterSet ClustersByCode(const kPromoDocumentLine& aLine) const;
 
   const kProductClusterIndex& fIndex;
   // Open addressing, at most half full, so that a search always meets an empty slot.

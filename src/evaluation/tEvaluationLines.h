@@ -47,7 +47,7 @@ class tEvaluationLines {
     return EnabledLines(aDefinition).fSaleLines;
   }
   // IsProductInCluster for the line's code and the cluster of that number; the line's product was
-  // looked up once, when the index was made.
+  // looked up once, when this index was made.
   bool IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
     return fProductClusters.Contains(aLine, aCluster);
   }

@@ -41,25 +41,38 @@ TEST(kProductClusterIndexTest, AnswersAsTheCodeListsDo) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.product) + " in " + c.cluster);
-    EXPECT_EQ(lIndex.Contains(lIndex.ProductNumber(c.product), lIndex.ClusterNumber(c.cluster)), c.member);
+    EXPECT_EQ(lIndex.ClustersOf(c.product).Contains(lIndex.ClusterNumber(c.cluster)), c.member);
     EXPECT_EQ(lIndex.Contains(c.product, c.cluster), c.member);
     EXPECT_EQ(ByCodeList(lClusters, c.product, c.cluster), c.member);
   }
   EXPECT_EQ(lIndex.ClusterNumber("Z"), kNoProductCluster);
   EXPECT_EQ(lIndex.ClusterNumber(""), kNoProductCluster);
   EXPECT_NE(lIndex.ClusterNumber("EMPTY"), kNoProductCluster);
-  EXPECT_EQ(lIndex.ProductNumber("P9"), kProductClusterIndex::kNoProduct);
-  EXPECT_EQ(lIndex.ProductNumber("p1"), lIndex.ProductNumber("P1"));
-  EXPECT_FALSE(lIndex.Contains(kProductClusterIndex::kNoProduct, lIndex.ClusterNumber("X")));
-  EXPECT_FALSE(lIndex.Contains(lIndex.ProductNumber("P1"), kNoProductCluster));
+  EXPECT_FALSE(lIndex.ClustersOf("P1").Contains(kNoProductCluster));
 }
 
-// Past 64 clusters a product's bits take more than one word: each cluster keeps its own bit.
+// A product listed twice by one cluster, in two cases, has that cluster once: the others stay found.
+TEST(kProductClusterIndexTest, AProductListedTwiceByOneCluster) {
+  kProductClusters lClusters;
+  lClusters["A"] = {"abc", "ABC"};
+  lClusters["B"] = {"Abc"};
+  lClusters["C"] = {"XYZ"};
+  const kProductClusterIndex lIndex(lClusters);
+  EXPECT_TRUE(lIndex.Contains("aBC", "A"));
+  EXPECT_TRUE(lIndex.Contains("aBC", "B"));
+  EXPECT_FALSE(lIndex.Contains("aBC", "C"));
+  EXPECT_TRUE(lIndex.Contains("xyz", "C"));
+}
+
+// Many clusters, and one product in more of them than a short scan covers (P0 lists in every tenth).
 TEST(kProductClusterIndexTest, ManyClustersKeepTheirOwnMembers) {
   kProductClusters lClusters;
-  const int kClusters = 150;
-  for (int i = 0; i < kClusters; ++i)
-    lClusters["C" + std::to_string(i)] = {"P" + std::to_string(i), "P" + std::to_string((i + 1) % kClusters)};
+  const int kClusters = 300;
+  for (int i = 0; i < kClusters; ++i) {
+    std::vector<std::string>& lProducts = lClusters["C" + std::to_string(i)];
+    lProducts = {"P" + std::to_string(i), "P" + std::to_string((i + 1) % kClusters)};
+    if (i % 10 == 5) lProducts.push_back("P0");
+  }
   for (auto& [lCode, lProducts] : lClusters) SortCodeList(lProducts);
   const kProductClusterIndex lIndex(lClusters);
   for (int lProduct = 0; lProduct < kClusters; ++lProduct) {
@@ -70,14 +83,14 @@ TEST(kProductClusterIndexTest, ManyClustersKeepTheirOwnMembers) {
           << lProductCode << " in " << lClusterCode;
     }
   }
-  EXPECT_TRUE(lIndex.Contains("P0", "C149"));
-  EXPECT_FALSE(lIndex.Contains("P0", "C148"));
+  EXPECT_TRUE(lIndex.Contains("P0", "C299"));
+  EXPECT_TRUE(lIndex.Contains("P0", "C295"));
+  EXPECT_FALSE(lIndex.Contains("P0", "C298"));
 }
 
 TEST(kProductClusterIndexTest, AnEmptyCatalogueHoldsNothing) {
   const kProductClusterIndex lIndex;
   EXPECT_EQ(lIndex.ClusterNumber("X"), kNoProductCluster);
-  EXPECT_EQ(lIndex.ProductNumber("P1"), kProductClusterIndex::kNoProduct);
   EXPECT_FALSE(lIndex.Contains("P1", "X"));
 }
 
