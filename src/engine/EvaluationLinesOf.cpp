@@ -1,7 +1,7 @@
 #include "engine/EvaluationLinesOf.h"
 
-#include "document/kPromoDocument.h"
 #include "catalogue/kProductClusterIndex.h"
+#include "document/kPromoDocument.h"
 #include "engine/kPromoEngine.h"
 
 namespace promoe {
