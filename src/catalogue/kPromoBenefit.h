@@ -21,8 +21,10 @@ class kPromoBenefit {
   std::string fReceiptDescription;
   tkPromoBenefitTarget fTarget = tkPromoBenefitTarget::Transaction;
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;  // on the target product cluster
+  // The number of fTargetProductCluster_Code in the engine's product-cluster index, set when the
+  // engine indexes its clusters (here, where it takes no room of its own).
+  tProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;
   std::string fTargetProductCluster_Code;                       // for Others
-  tProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;  // set when the engine indexes its clusters
   Currency fPercentage;
   Currency fAmount;  // discount amount, fixed price or global amount
   std::string fDiscountReasonCode_Code;

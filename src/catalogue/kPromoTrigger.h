@@ -17,8 +17,10 @@ class kPromoTrigger {
   tkPromoTriggerType fType = tkPromoTriggerType::OnProductQuantity;
   // Whether the lines of the product cluster are the ones counted or the ones left out.
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;
+  // The number of fProductCluster_Code in the engine's product-cluster index, set when the engine
+  // indexes its clusters (here, where it takes no room of its own).
+  tProductClusterNumber fProductClusterNumber = kNoProductCluster;
   std::string fProductCluster_Code;            // empty = any product
-  tProductClusterNumber fProductClusterNumber = kNoProductCluster;  // set when the engine indexes its clusters
   Currency fProductsQuantity;                  // for OnProductQuantity
   Currency fProductsAmount;                    // for OnProductAmount
   std::vector<kPromoCouponType> fCouponTypes;  // for OnCouponType
