@@ -42,4 +42,13 @@ bool CodeListContains(const std::vector<std::string>& aSortedCodes, std::string_
   return lFound != aSortedCodes.end() && CompareNoCase(*lFound, aCode) == 0;
 }
 
+std::string CodeListKey(std::string_view aCode) {
+  std::string lKey(aCode);
+  for (char& c : lKey) {
+    if (static_cast<unsigned char>(c) >= 0x80) return UpperCase(aCode);
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+  }
+  return lKey;
+}
+
 }  // namespace promoe

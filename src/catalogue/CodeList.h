@@ -15,5 +15,8 @@ bool CodeListLess(std::string_view aLeft, std::string_view aRight);
 void SortCodeList(std::vector<std::string>& aCodes);
 // Binary search of a list sorted by SortCodeList; true when it holds aCode in any case.
 bool CodeListContains(const std::vector<std::string>& aSortedCodes, std::string_view aCode);
+// The form under which a code list holds a code: its Unicode upper-case mapping. Two codes are the
+// same code of a list exactly when their keys are equal.
+std::string CodeListKey(std::string_view aCode);
 
 }  // namespace promoe

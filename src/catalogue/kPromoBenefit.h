@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "base/Currency.h"
+#include "catalogue/ProductClusterNumber.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kTranslatable.h"
 
@@ -20,6 +21,9 @@ class kPromoBenefit {
   std::string fReceiptDescription;
   tkPromoBenefitTarget fTarget = tkPromoBenefitTarget::Transaction;
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;  // on the target product cluster
+  // The number of fTargetProductCluster_Code in the engine's product-cluster index, set when the
+  // engine indexes its clusters (here, where it takes no room of its own).
+  tProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;
   std::string fTargetProductCluster_Code;                       // for Others
   Currency fPercentage;
   Currency fAmount;  // discount amount, fixed price or global amount

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "base/Currency.h"
+#include "catalogue/ProductClusterNumber.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoCouponType.h"
 #include "catalogue/kPromoTenderType.h"
@@ -16,6 +17,9 @@ class kPromoTrigger {
   tkPromoTriggerType fType = tkPromoTriggerType::OnProductQuantity;
   // Whether the lines of the product cluster are the ones counted or the ones left out.
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;
+  // The number of fProductCluster_Code in the engine's product-cluster index, set when the engine
+  // indexes its clusters (here, where it takes no room of its own).
+  tProductClusterNumber fProductClusterNumber = kNoProductCluster;
   std::string fProductCluster_Code;            // empty = any product
   Currency fProductsQuantity;                  // for OnProductQuantity
   Currency fProductsAmount;                    // for OnProductAmount

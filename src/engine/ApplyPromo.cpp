@@ -20,7 +20,7 @@ int32_t kPromoEngine::ApplyPromo(kPromoDocument& aDocument) const {
     fLoader->LogElapsed("[" + aDocument.fId + "] ApplyPromo Completed");
     return lElapsed;
   }
-  tEvaluationLines lLines(fProductClusters, fPromoDefinitionList, aDocument.fLines);
+  tEvaluationLines lLines(fProductClusterIndex, fPromoDefinitionList, aDocument.fLines);
   const tEvaluationLinesScope lLinesScope(aDocument, lLines);
   // A failure ends the walk but not the call: what was concluded before it stays in the document.
   try {

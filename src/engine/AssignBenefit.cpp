@@ -149,7 +149,7 @@ class BenefitLineChooser {
 
  private:
   bool MatchesTargetCluster(const kPromoDocumentLine& aLine) const {
-    const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, fBenefit.fTargetProductCluster_Code);
+    const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, fBenefit.fTargetProductClusterNumber);
     return lInCluster == (fBenefit.fSelectRule == tkPromoSelectRule::Included);
   }
 

@@ -1,5 +1,6 @@
 #include "engine/EvaluationLinesOf.h"
 
+#include "catalogue/kProductClusterIndex.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoEngine.h"
 
@@ -8,13 +9,14 @@ namespace promoe {
 tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
                                     std::optional<tEvaluationLines>& aOwn) {
   if (aDocument.fEvaluationLines) return *aDocument.fEvaluationLines;
-  return aOwn ? *aOwn : aOwn.emplace(aEngine.ProductClusters(), aEngine.PromoDefinitionList(), aDocument.fLines);
+  return aOwn ? *aOwn
+              : aOwn.emplace(aEngine.ProductClusterIndex(), aEngine.PromoDefinitionList(), aDocument.fLines);
 }
 
 bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                            const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
-  if (aDocument.fEvaluationLines) return aDocument.fEvaluationLines->IsInProductCluster(aLine, aClusterCode);
-  return aEngine.IsProductInCluster(aLine.fCode, aClusterCode);
+                            const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) {
+  if (aDocument.fEvaluationLines) return aDocument.fEvaluationLines->IsInProductCluster(aLine, aCluster);
+  return aEngine.ProductClusterIndex().ClustersOf(aLine.fCode).Contains(aCluster);
 }
 
 }  // namespace promoe

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <optional>
-#include <string>
 
+#include "catalogue/ProductClusterNumber.h"
 #include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
@@ -16,8 +16,8 @@ tEvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDoc
                                     std::optional<tEvaluationLines>& aOwn);
 
 // The product-cluster test of a line during an evaluation: through the document's index when it has
-// one, else asked of the engine.
+// one, else asked of the engine's product-cluster index.
 bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                            const kPromoDocumentLine& aLine, const std::string& aClusterCode);
+                            const kPromoDocumentLine& aLine, tProductClusterNumber aCluster);
 
 }  // namespace promoe

@@ -32,7 +32,7 @@ int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
   }
   // Every product of every candidate asks the same questions of the lines: one index answers them,
   // so that a request costs in proportion to its products, not to their square.
-  tEvaluationLines lLines(fProductClusters, fPromoDefinitionList, aDocument.fLines);
+  tEvaluationLines lLines(fProductClusterIndex, fPromoDefinitionList, aDocument.fLines);
   const tEvaluationLinesScope lLinesScope(aDocument, lLines);
   // A failure (a platform look-up that raises) ends the evaluation; the discounts given so far are answered.
   try {

@@ -306,7 +306,7 @@ void kCustomerPriceAnalyzer::ConfirmUse(const LineWork& aWork, int32_t aPromoCou
 
 bool kCustomerPriceAnalyzer::Matches(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
   const bool lMatches =
-      aLine.IsSaleLine() && IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductCluster_Code) ==
+      aLine.IsSaleLine() && IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductClusterNumber) ==
                                 (aTrigger.fSelectRule == tkPromoSelectRule::Included);
   if (!lMatches) Trace("   |-> NOT IN TRIGGER");
   return lMatches;

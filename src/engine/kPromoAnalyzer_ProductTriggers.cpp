@@ -142,7 +142,7 @@ std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() {
 }
 
 bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
-  const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductCluster_Code);
+  const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductClusterNumber);
   return lInCluster == (aTrigger.fSelectRule == tkPromoSelectRule::Included);
 }
 

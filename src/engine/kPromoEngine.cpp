@@ -9,7 +9,6 @@
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoAnalyzer.h"
-#include "evaluation/ProductClusterMembership.h"
 
 namespace promoe {
 
@@ -91,6 +90,7 @@ void kPromoEngine::Reset(bool aSaveClusterCache) {
   fPromoDefinitionList.clear();
   fStoreClusters.clear();
   fProductClusters.clear();
+  fProductClusterIndex = kProductClusterIndex();
   fLinkList.clear();
   fSolverItemList.clear();
   fLoyaltyCustomerClusters.clear();
@@ -114,7 +114,7 @@ std::unique_ptr<kAnalyzePromoResult> kPromoEngine::AnalyzePromo(kPromoDocument& 
 }
 
 bool kPromoEngine::IsProductInCluster(const std::string& aProductCode, const std::string& aClusterCode) const {
-  return promoe::IsProductInCluster(fProductClusters, aProductCode, aClusterCode);
+  return fProductClusterIndex.Contains(aProductCode, aClusterCode);
 }
 
 Currency kPromoEngine::GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const {

@@ -13,6 +13,7 @@
 #include "benefits/IBenefitServices.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/kClusterCache.h"
+#include "catalogue/kProductClusterIndex.h"
 #include "catalogue/kPromoLoader.h"
 #include "document/DocumentOptions.h"
 #include "engine/EngineTrace.h"
@@ -107,8 +108,11 @@ class kPromoEngine final : public IBenefitServices {
                    const std::string& aSalesChannel, const std::string& aStoreCluster);
   // One kPromoSolverItem per managed store: its candidates grouped by priority, highest first, each
   // group in ascending UTF-16 code-unit order of definition code. Also fills the stores' official price
-  // groups and languages.
+  // groups and languages, and first indexes the product clusters (IndexProductClusters).
   void BuildSolverItemList();
+  // Builds the product-cluster index of the clusters loaded and gives each trigger and benefit the
+  // number of its cluster. Run again whenever clusters or definitions are added.
+  void IndexProductClusters();
   // Forgets the catalogue, first saving the cluster cache when aSaveClusterCache and the loader's
   // SaveClusterCacheToFile are set. The managed stores and the loader with its options stay.
   void Reset(bool aSaveClusterCache);
@@ -198,6 +202,8 @@ class kPromoEngine final : public IBenefitServices {
   const kStoreClusters& StoreClusters() const { return fStoreClusters; }
   const kProductClusters& ProductClusters() const { return fProductClusters; }
   kProductClusters& ProductClusters() { return fProductClusters; }
+  // The clusters as of the last IndexProductClusters.
+  const kProductClusterIndex& ProductClusterIndex() const { return fProductClusterIndex; }
   const kDynamicClusters& LoyaltyCustomerClusters() const { return fLoyaltyCustomerClusters; }
   kDynamicClusters& LoyaltyCustomerClusters() { return fLoyaltyCustomerClusters; }
   const kDynamicClusters& CustomerClusters() const { return fCustomerClusters; }
@@ -245,6 +251,7 @@ class kPromoEngine final : public IBenefitServices {
   std::map<std::string, std::string> fStoresLanguage;
   kStoreClusters fStoreClusters;
   kProductClusters fProductClusters;
+  kProductClusterIndex fProductClusterIndex;
   kDynamicClusters fLoyaltyCustomerClusters;
   kDynamicClusters fCustomerClusters;
   kPromoCampaignList fCampaignList;

@@ -136,8 +136,19 @@ void kPromoEngine::ProcessLink(const std::string& aCampaign, const std::string& 
                       aStoreCluster + "]");
 }
 
+void kPromoEngine::IndexProductClusters() {
+  fProductClusterIndex = kProductClusterIndex(fProductClusters);
+  for (auto& [lCode, lDefinition] : fPromoDefinitionList) {
+    for (kPromoTrigger& lTrigger : lDefinition->fTriggerList)
+      lTrigger.fProductClusterNumber = fProductClusterIndex.ClusterNumber(lTrigger.fProductCluster_Code);
+    for (kPromoBenefit& lBenefit : lDefinition->fBenefitList)
+      lBenefit.fTargetProductClusterNumber = fProductClusterIndex.ClusterNumber(lBenefit.fTargetProductCluster_Code);
+  }
+}
+
 void kPromoEngine::BuildSolverItemList() {
   Application().StartTimer();
+  IndexProductClusters();
   // The links of each store, in link order, from one pass over the links' store lists: a chain's store
   // cluster may list tens of thousands of stores, too many to search once per store and link.
   std::unordered_map<std::string_view, std::vector<const kPromoLink*>> lStoreLinks;

@@ -4,15 +4,14 @@
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "evaluation/ProductClusterMembership.h"
 #include "evaluation/PromoEnabledLines.h"
 #include "evaluation/kPromoDefinitionList.h"
 
 namespace promoe {
 
-tEvaluationLines::tEvaluationLines(const kProductClusters& aProductClusters,
+tEvaluationLines::tEvaluationLines(const kProductClusterIndex& aProductClusters,
                                    const kPromoDefinitionList& aPromoDefinitionList, const kPromoDocumentLines& aLines)
-    : fProductClusters(aProductClusters), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
+    : fProductClusters(aProductClusters, aLines), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
   fSameIdPositions.reserve(aLines.Count());
   std::unordered_map<std::string_view, uint32_t> lFirstById;
@@ -50,21 +49,6 @@ void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLine
   aOut.fSaleLines.clear();
   for (kPromoDocumentLine* lLine : lEnabled)
     if (lLine->IsSaleLine()) aOut.fSaleLines.push_back(lLine);
-}
-
-bool tEvaluationLines::IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode) {
-  const auto lPosition = fPositions.find(&aLine);
-  if (lPosition == fPositions.end()) return IsProductInCluster(fProductClusters, aLine.fCode, aClusterCode);
-  // A trigger or benefit asks about one line after another: its cluster's answers are kept at hand.
-  if (&aClusterCode != fLastClusterCode) {
-    fLastAnswers = &fMembership[aClusterCode];
-    if (fLastAnswers->empty()) fLastAnswers->resize(fPositions.size(), tMembership::Unknown);
-    fLastClusterCode = &aClusterCode;
-  }
-  tMembership& lAnswer = (*fLastAnswers)[lPosition->second];
-  if (lAnswer == tMembership::Unknown)
-    lAnswer = IsProductInCluster(fProductClusters, aLine.fCode, aClusterCode) ? tMembership::In : tMembership::Out;
-  return lAnswer == tMembership::In;
 }
 
 const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {

@@ -9,6 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "catalogue/ProductClusterNumber.h"
+#include "evaluation/ProductClusterMembership.h"
+
 namespace promoe {
 
 class kPromoDefinition;
@@ -16,17 +19,17 @@ class kPromoDocument;
 class kPromoDocumentLine;
 class kPromoDocumentLines;
 class kPromoDefinitionList;
-class kProductClusters;
+class kProductClusterIndex;
 
 // What every candidate of one evaluation asks of the document's lines, worked out once per line instead
-// of once per candidate and trigger: which lines a definition may look at, whether a line's product is
-// in a product cluster, and the definition of the code of a use entry. Valid while the lines keep their
+// of once per candidate and trigger: which lines a definition may look at, the number of a line's
+// product in the product-cluster index, and the definition of the code of a use entry. Valid while the lines keep their
 // codes, types, assigned promotions and attributes and the catalogue stays, as during an evaluation.
 // Used by one thread.
 class tEvaluationLines {
  public:
-  // Borrows the catalogue's product clusters and definitions and the document's lines.
-  tEvaluationLines(const kProductClusters& aProductClusters, const kPromoDefinitionList& aPromoDefinitionList,
+  // Borrows the catalogue's product-cluster index and definitions and the document's lines.
+  tEvaluationLines(const kProductClusterIndex& aProductClusters, const kPromoDefinitionList& aPromoDefinitionList,
                    const kPromoDocumentLines& aLines);
   tEvaluationLines(const tEvaluationLines&) = delete;
   tEvaluationLines& operator=(const tEvaluationLines&) = delete;
@@ -43,9 +46,11 @@ class tEvaluationLines {
   const std::vector<kPromoDocumentLine*>& EnabledSaleLines(const kPromoDefinition& aDefinition) {
     return EnabledLines(aDefinition).fSaleLines;
   }
-  // IsProductInCluster for the line's code, asked of the catalogue once per line and cluster.
-  // aClusterCode is a catalogue string: the answers are kept under it until the index is freed.
-  bool IsInProductCluster(const kPromoDocumentLine& aLine, const std::string& aClusterCode);
+  // IsProductInCluster for the line's code and the cluster of that number; the line's product was
+  // looked up once, when this index was made.
+  bool IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
+    return fProductClusters.Contains(aLine, aCluster);
+  }
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
   // list once per code and then through a hash: every use entry of every line asks for one.
   const kPromoDefinition* Find(std::string_view aCode);
@@ -55,11 +60,9 @@ class tEvaluationLines {
   size_t Count() const { return fSameIdPositions.size(); }
 
  private:
-  enum class tMembership : uint8_t { Unknown, Out, In };
-
   void Collect(const kPromoDefinition& aDefinition, tEnabledLines& aOut) const;
 
-  const kProductClusters& fProductClusters;
+  tLineProductClusters fProductClusters;
   const kPromoDefinitionList& fPromoDefinitionList;
   const kPromoDocumentLines& fLines;
   // The codes some line lists: the definitions no line lists all see the same lines.
@@ -70,12 +73,8 @@ class tEvaluationLines {
   const kPromoDefinition* fSelectedDefinition = nullptr;  // whose lines fSelectedLines holds
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
   std::vector<uint32_t> fSameIdPositions;  // per position
-  // Per cluster code (the catalogue's strings, which outlive the evaluation), one answer per position.
-  std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
   std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
-  const std::string* fLastClusterCode = nullptr;  // the code last asked about and its answers
-  std::vector<tMembership>* fLastAnswers = nullptr;
 };
 
 // Makes aLines the document's index (kPromoDocument::fEvaluationLines) for the life of the scope.

@@ -38,6 +38,7 @@ TEST(ConcludePromo, UsageLimitRuleNumberGatesAndCountsTheConclusion) {
     lPromo.fTransactionUsageLimit = 1;  // not consulted under a rule
     lScenario.Line("L1", "P1", "1", "100");
     const kPromoSolverSub2Item lItem(lScenario.fCampaign, "", &lPromo);
+    lScenario.fEngine.IndexProductClusters();
     const auto lAnalysis = lScenario.fEngine.AnalyzePromo(lScenario.fDocument, lItem);
     ASSERT_TRUE(lAnalysis->fPromoTriggerable);
     lAnalysis->fPromoUsageLimit = std::make_unique<tZR_PromoUsageLimit>(
@@ -71,6 +72,7 @@ TEST(ConcludePromo, ProductCountsAreRaisedToOneApplication) {
   kPromoDefinition& lPromo = lScenario.Promo("A", 10, "X", "10");
   lScenario.Line("L1", "P1", "1", "100");
   const kPromoSolverSub2Item lItem(lScenario.fCampaign, "", &lPromo);
+  lScenario.fEngine.IndexProductClusters();
   const auto lAnalysis = lScenario.fEngine.AnalyzePromo(lScenario.fDocument, lItem);
   lAnalysis->fPromoCount = 0;
   lAnalysis->fPromoCountByProduct = {{"P1", 0}, {"P2", 3}};

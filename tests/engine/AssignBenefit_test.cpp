@@ -23,6 +23,7 @@ class AssignBenefitTest : public ::testing::Test {
               bool aSimulate = false, bool aAvoidAddItemToChoose = false) {
     kPromoDocumentLines lTriggerLines = kPromoDocumentLines::View();
     for (const std::string& lId : aTriggerLineIds) lTriggerLines.Add(*fScenario.fDocument.fLines.GetLineById(lId));
+    fScenario.fEngine.IndexProductClusters();
     return fScenario.fEngine.AssignBenefit(fItem, Benefit(), 1, {}, fScenario.fDocument, lTriggerLines, aSimulate,
                                            aResult, Currency::FromInt(1), "", nullptr, aAvoidAddItemToChoose);
   }

@@ -105,6 +105,7 @@ class EngineFixture : public ::testing::Test {
     return *fItems.emplace_back(std::make_unique<kPromoSolverSub2Item>(fCampaign, aChannel, &aDefinition));
   }
   std::unique_ptr<kAnalyzePromoResult> Analyze(const kPromoDefinition& aDefinition) {
+    fEngine.IndexProductClusters();
     return fEngine.AnalyzePromo(fDocument, Item(aDefinition));
   }
 

@@ -49,7 +49,7 @@ TEST_F(EvaluationLinesTest, EnabledSaleLinesPerDefinition) {
     kPromoDefinition& lB = Definition("B");
     lB.fExcludePromoItems = true;
     const kPromoDefinition& lC = Definition("C");
-    tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+    tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
     for (int lRound = 0; lRound < 2; ++lRound) {
       using Expected = std::pair<const kPromoDefinition*, const char*>;
       for (const auto& [lDefinition, lExpected] :
@@ -75,7 +75,7 @@ TEST_F(EvaluationLinesTest, BenefitLinesSkipConflictingBenefitUse) {
   Line("TAKEN", "P1", "1").fBenefitCumulativeData["OTHER"] = Cur("1");
   Line("OWN", "P1", "1").fBenefitCumulativeData["D"] = Cur("1");
   Line("UNKNOWN", "P1", "1").fBenefitCumulativeData["GONE"] = Cur("1");
-  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
   const std::vector<kPromoDocumentLine*> lAll(fDocument.fLines.begin(), fDocument.fLines.end());
   EXPECT_EQ(Ids(GetPromoEnabledBenefitLines(lAll, lD, lLines)), "FREE OWN UNKNOWN");
 }
@@ -87,8 +87,11 @@ TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
   kPromoDocumentLine& lLine3 = Line("L3", "P3", "1");
   kPromoDocumentLine lOutside;  // not a line of the document
   lOutside.fCode = "P2";
-  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
-  const std::string lX = "X", lY = "Y", lMissing = "Z";
+  fEngine.IndexProductClusters();
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  const kProductClusterIndex& lIndex = fEngine.ProductClusterIndex();
+  const tProductClusterNumber lX = lIndex.ClusterNumber("X"), lY = lIndex.ClusterNumber("Y"),
+                              lMissing = lIndex.ClusterNumber("Z");
   for (int lRound = 0; lRound < 2; ++lRound) {
     EXPECT_TRUE(lLines.IsInProductCluster(lLine1, lX));
     EXPECT_FALSE(lLines.IsInProductCluster(lLine1, lY));
@@ -103,7 +106,7 @@ TEST_F(EvaluationLinesTest, LinesOfTheSameIdShareThePositionOfTheFirst) {
   const kPromoDocumentLine& lA = Line("A", "P1", "1");
   const kPromoDocumentLine& lB = Line("B", "P1", "1");
   const kPromoDocumentLine& lA2 = Line("A", "P2", "1");
-  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
   EXPECT_EQ(lLines.Count(), 3u);
   EXPECT_EQ(lLines.SameIdPosition(lA), 0u);
   EXPECT_EQ(lLines.SameIdPosition(lB), 1u);
@@ -115,7 +118,7 @@ TEST_F(EvaluationLinesTest, LinesOfTheSameIdShareThePositionOfTheFirst) {
 // Asked with codes from use entries that are freed during the evaluation: the index must not keep them.
 TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
   const kPromoDefinition& lA = Definition("A");
-  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
   for (int lRound = 0; lRound < 2; ++lRound) {
     EXPECT_EQ(lLines.Find(std::string("A")), &lA);
     EXPECT_EQ(lLines.Find(std::string("a")), nullptr);
@@ -127,7 +130,7 @@ TEST_F(EvaluationLinesTest, FindsDefinitionsByCode) {
 TEST_F(EvaluationLinesTest, FindsTheCodeNowAtAnAddressAskedAboutBefore) {
   const kPromoDefinition& lA = Definition("A");
   const kPromoDefinition& lB = Definition("B");
-  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
   std::string lCode = "A";
   EXPECT_EQ(lLines.Find(lCode), &lA);
   lCode = "B";
