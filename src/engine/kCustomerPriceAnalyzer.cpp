@@ -33,6 +33,14 @@ int32_t TriggerCount(bool aRecursive, Currency aTotal, Currency aRequired, int32
   return ClampCount(aTotal.Units() / aRequired.Units());
 }
 
+// A trigger type's name lower-cased, made only when the line is written: at every line of a request,
+// for every trigger, the copy would otherwise cost more than the counting itself.
+struct LowerTriggerType {
+  tkPromoTriggerType fType;
+};
+
+void AppendTraceText(std::string& aOut, LowerTriggerType aPart) { aOut += LowerCase(EnumName(aPart.fType)); }
+
 // count x requirement, as one formula.
 Currency Times(int32_t aCount, Currency aRequirement) {
   return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
@@ -58,7 +66,7 @@ void kCustomerPriceAnalyzer::Run() {
     int32_t lTriggerNr = 0;
     for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
       ++lTriggerNr;
-      Trace("Trigger NR [", lTriggerNr, "] [", LowerCase(EnumName(lTrigger.fType)), "]  lCount [0]");
+      Trace("Trigger NR [", lTriggerNr, "] [", LowerTriggerType{lTrigger.fType}, "]  lCount [0]");
       CountByProduct lCountByProduct;
       const int32_t lCount = CountTrigger(lTrigger, lTriggerNr, *lLine, lWork, lCountByProduct);
       Combine(lTrigger, lTriggerNr, lCount, lCountByProduct, lWork);
