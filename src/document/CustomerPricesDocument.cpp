@@ -92,6 +92,13 @@ void WriteProduct(XmlElement aProducts, const kPromoDocumentLine& aLine) {
   for (const auto& lDiscount : aLine.fDiscounts) WriteDiscount(lDiscounts, *lDiscount);
 }
 
+void WriteDocument(XmlTextWriter& aXml, const kPromoDocument& aDocument) {
+  const XmlElement lRoot = aXml.Document().Add(kRootName);
+  WriteHeader(lRoot, aDocument);
+  XmlElement lProducts = lRoot.Add("Products");
+  for (const kPromoDocumentLine* lLine : aDocument.fLines) WriteProduct(lProducts, *lLine);
+}
+
 }  // namespace
 
 std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(const std::string& aDocument, bool aLoadPE) {
@@ -111,11 +118,14 @@ std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(pugi::xml_node aRo
 
 std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument) {
   XmlTextWriter lXml;
-  const XmlElement lRoot = lXml.Document().Add(kRootName);
-  WriteHeader(lRoot, aDocument);
-  XmlElement lProducts = lRoot.Add("Products");
-  for (const kPromoDocumentLine* lLine : aDocument.fLines) WriteProduct(lProducts, *lLine);
+  WriteDocument(lXml, aDocument);
   return lXml.Finish();
+}
+
+void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, tTextSink& aAnswer) {
+  XmlTextWriter lXml(aAnswer);
+  WriteDocument(lXml, aDocument);
+  lXml.Finish();
 }
 
 }  // namespace promoe
