@@ -6,6 +6,7 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/TriggerArithmetic.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
 #include "evaluation/LineUseTracking.h"
@@ -16,11 +17,6 @@ namespace promoe {
 namespace {
 
 const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
-
-// count x requirement, as one formula.
-Currency Times(int32_t aCount, Currency aRequirement) {
-  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
-}
 
 // Moves the promotion's tentative use of its trigger lines to confirmed use.
 void ConfirmTriggerLineUse(const kPromoEngine& aEngine, const std::string& aDocumentId,

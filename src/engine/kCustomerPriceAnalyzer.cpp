@@ -9,6 +9,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/CustomerRequestChecks.h"
 #include "engine/EvaluationLinesOf.h"
+#include "engine/TriggerArithmetic.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
@@ -40,11 +41,6 @@ struct LowerTriggerType {
 };
 
 void AppendTraceText(std::string& aOut, LowerTriggerType aPart) { aOut += LowerCase(EnumName(aPart.fType)); }
-
-// count x requirement, as one formula.
-Currency Times(int32_t aCount, Currency aRequirement) {
-  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
-}
 
 }  // namespace
 
