@@ -1,5 +1,6 @@
 #include "document/XmlTextWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -22,6 +23,14 @@ constexpr std::array<uint8_t, 256> kEscapeTable = [] {
   lTable['"'] = kEscapeInAttribute;
   return lTable;
 }();
+
+// Not empty (written in the short form) and without a character to escape in aContext.
+bool NeedsNoEscape(std::string_view aValue, uint8_t aContext) {
+  if (aValue.empty()) return false;
+  for (const char lChar : aValue)
+    if (kEscapeTable[static_cast<unsigned char>(lChar)] & aContext) return false;
+  return true;
+}
 
 }  // namespace
 
@@ -119,6 +128,20 @@ void XmlTextWriter::Element::AddText(const char* aName, std::string_view aText) 
   XmlTextWriter& w = *fWriter;
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
+  // Nearly every value of an answer (codes, amounts, descriptions) needs no escaping: the element is
+  // then written whole in one piece.
+  if (NeedsNoEscape(aText, kEscapeInText)) {
+    char* lAt = w.Extend(2 * lLength + aText.size() + 5);
+    *lAt++ = '<';
+    lAt = std::copy_n(aName, lLength, lAt);
+    *lAt++ = '>';
+    lAt = std::copy_n(aText.data(), aText.size(), lAt);
+    *lAt++ = '<';
+    *lAt++ = '/';
+    lAt = std::copy_n(aName, lLength, lAt);
+    *lAt = '>';
+    return;
+  }
   w.PutStartTag(aName, lLength);
   if (aText.empty() || aText.front() == '\0') {
     w.Put("/>");

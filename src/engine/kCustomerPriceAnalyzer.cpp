@@ -7,6 +7,7 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/ConfirmTriggerUse.h"
 #include "engine/CustomerRequestChecks.h"
 #include "engine/EvaluationLinesOf.h"
 #include "engine/TriggerArithmetic.h"
@@ -271,41 +272,8 @@ bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
     Trace("Promotion ", lCode, " Confirm Temp Coupon Used [", aWork.fTempCouponUsed, "]");
     fPromoCouponUsed = aWork.fTempCouponUsed;
   }
-  ConfirmUse(aWork, lPromoCount);
+  ConfirmTriggerUse(fEngine, fDocument.fId, fDefinition, aWork.fTriggerLines, lPromoCount, "lPromoCount");
   return true;
-}
-
-void kCustomerPriceAnalyzer::ConfirmUse(const LineWork& aWork, int32_t aPromoCount) {
-  if (!IsRecursive()) {
-    for (kPromoDocumentLine* lLine : aWork.fTriggerLines) ConfirmLineUse(*lLine);
-    return;
-  }
-  // The triggers took count x requirement before the limits; only the limited count's share is confirmed.
-  Trace("Promotion ", fDefinition.fCode,
-        " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive "
-        "count");
-  Trace("   Cycle the trigger => For each trigger confirm the quantity = trigger quantity * Promo count");
-  int32_t lTriggerNr = 0;
-  for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
-    ++lTriggerNr;
-    Currency lQuantity = Times(aPromoCount, lTrigger.fProductsQuantity);
-    Currency lAmount = Times(aPromoCount, lTrigger.fProductsAmount);
-    Trace("   |-> Trigger NR [", lTriggerNr, "] [", UpperText{EnumName(lTrigger.fType)}, "] Trigger.ProductsQuantity [",
-          lTrigger.fProductsQuantity, "] Trigger.ProductsAmount [", lTrigger.fProductsAmount, "] lPromoCount [",
-          aPromoCount, "]");
-    Trace("       lTriggerQuantity [", lQuantity,
-          "] := lTrigger.ProductsQuantity * lPromoCount => To confirm in Temp Recursive Data");
-    Trace("       lTriggerAmount [", lAmount,
-          "] := lTrigger.ProductsAmount * lPromoCount => To confirm in Temp Recursive Data");
-    for (kPromoDocumentLine* lLine : aWork.fTriggerLines) {
-      Trace("       |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
-      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[", lTriggerNr, "] lTriggerQuantity[", lQuantity,
-            "] lTriggerAmount[", lAmount, "]");
-      ConfirmLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
-      Trace("         |-> Remaining lTriggerQuantity [", lQuantity, "]");
-      Trace("         |-> Remaining lTriggerAmount [", lAmount, "]");
-    }
-  }
 }
 
 bool kCustomerPriceAnalyzer::Matches(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {

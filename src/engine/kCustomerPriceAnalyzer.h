@@ -63,7 +63,6 @@ class kCustomerPriceAnalyzer : private tDocumentTrace {
                LineWork& aWork);
   // False when the period usage limit is reached: the promotion is then not tried on further lines.
   bool Conclude(LineWork& aWork);
-  void ConfirmUse(const LineWork& aWork, int32_t aPromoCount);
 
   bool Matches(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
