@@ -12,8 +12,8 @@ namespace promoe {
 // aBuffer then unchanged.
 char16_t* ResizeSystemStringBuffer(char16_t* aBuffer, size_t aUnits);
 // A system string of the first aLength units of aBuffer, which it consumes (also on failure, when the
-// answer is NULL); aLength is at most its room and below 2^31.
-char16_t* FinishSystemString(char16_t* aBuffer, size_t aLength);
+// answer is NULL); aRoom is the buffer's room, aLength at most that and below 2^31.
+char16_t* FinishSystemString(char16_t* aBuffer, size_t aLength, size_t aRoom);
 void FreeSystemStringBuffer(char16_t* aBuffer);
 
 }  // namespace promoe

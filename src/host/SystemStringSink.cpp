@@ -48,7 +48,7 @@ void tSystemStringSink::Write(std::string_view aText) {
 char16_t* tSystemStringSink::Take() {
   tLastAnswerUnits = fLength;
   if (fLength == 0) return nullptr;
-  char16_t* lString = FinishSystemString(fUnits, fLength);
+  char16_t* lString = FinishSystemString(fUnits, fLength, fCapacity);
   fUnits = nullptr;
   fLength = 0;
   fCapacity = 0;

@@ -24,8 +24,11 @@ char16_t* ResizeSystemStringBuffer(char16_t* aBuffer, size_t aUnits) {
   return lBlock ? Text(lBlock) : nullptr;
 }
 
-char16_t* FinishSystemString(char16_t* aBuffer, size_t aLength) {
-  char16_t* lText = ResizeSystemStringBuffer(aBuffer, aLength);
+char16_t* FinishSystemString(char16_t* aBuffer, size_t aLength, size_t aRoom) {
+  // Room left over of up to a quarter of the text (what the sink makes up front from the thread's last
+  // answer) stays with the string: giving it back costs a realloc that consolidates the heap.
+  const size_t lRoomKept = aLength / 4 + 32 * 1024;
+  char16_t* lText = aRoom - aLength > lRoomKept ? ResizeSystemStringBuffer(aBuffer, aLength) : aBuffer;
   if (!lText) lText = aBuffer;  // a shrink that fails leaves the larger block, which serves as well
   const auto lBytes = static_cast<uint32_t>(aLength * sizeof(char16_t));
   std::memcpy(Block(lText), &lBytes, sizeof lBytes);

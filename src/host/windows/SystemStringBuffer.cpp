@@ -14,7 +14,7 @@ char16_t* ResizeSystemStringBuffer(char16_t* aBuffer, size_t aUnits) {
   return static_cast<char16_t*>(std::realloc(aBuffer, aUnits * sizeof(char16_t)));
 }
 
-char16_t* FinishSystemString(char16_t* aBuffer, size_t aLength) {
+char16_t* FinishSystemString(char16_t* aBuffer, size_t aLength, size_t) {
   char16_t* lString = ZR_SysAllocStringLen(aBuffer, static_cast<uint32_t>(aLength));
   std::free(aBuffer);
   return lString;
