@@ -323,7 +323,9 @@ void kCustomerPriceAnalyzer::ConsumeAmount(kPromoDocumentLine& aLine, Currency a
 }
 
 void kCustomerPriceAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine, LineWork& aWork) const {
-  if (aWork.fTriggerLineIds.insert(aLine.fId).second) aWork.fTriggerLines.Add(aLine);
+  // Only the line being priced can enter, so the look-up is over one line at most: no set of ids is
+  // made and freed for every line and candidate.
+  if (!aWork.fTriggerLines.GetLineById(aLine.fId)) aWork.fTriggerLines.Add(aLine);
 }
 
 bool kCustomerPriceAnalyzer::IsRecursive() const { return fDefinition.fPromoType == tkPromoType::recursive; }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_set>
 
 #include "base/Currency.h"
 #include "document/kPromoDocumentLines.h"
@@ -44,8 +43,7 @@ class kCustomerPriceAnalyzer : private tDocumentTrace {
 
   // Working data of one document line, made afresh for each.
   struct LineWork {
-    kPromoDocumentLines fTriggerLines = kPromoDocumentLines::View();
-    std::unordered_set<std::string> fTriggerLineIds;  // fId of every line in fTriggerLines
+    kPromoDocumentLines fTriggerLines = kPromoDocumentLines::View();  // the line itself at most
     int32_t fPromoCount = -1;                         // -1 while no trigger has been counted
     CountByProduct fCountByProduct;
     bool fTriggerable = false;
