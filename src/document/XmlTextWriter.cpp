@@ -24,9 +24,8 @@ constexpr std::array<uint8_t, 256> kEscapeTable = [] {
   return lTable;
 }();
 
-// Not empty (written in the short form) and without a character to escape in aContext.
+// Without a character to escape in aContext.
 bool NeedsNoEscape(std::string_view aValue, uint8_t aContext) {
-  if (aValue.empty()) return false;
   for (const char lChar : aValue)
     if (kEscapeTable[static_cast<unsigned char>(lChar)] & aContext) return false;
   return true;
@@ -128,6 +127,14 @@ void XmlTextWriter::Element::AddText(const char* aName, std::string_view aText) 
   XmlTextWriter& w = *fWriter;
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
+  if (aText.empty() || aText.front() == '\0') {
+    char* lAt = w.Extend(lLength + 3);
+    *lAt++ = '<';
+    lAt = std::copy_n(aName, lLength, lAt);
+    lAt[0] = '/';
+    lAt[1] = '>';
+    return;
+  }
   // Nearly every value of an answer (codes, amounts, descriptions) needs no escaping: the element is
   // then written whole in one piece.
   if (NeedsNoEscape(aText, kEscapeInText)) {
@@ -143,10 +150,6 @@ void XmlTextWriter::Element::AddText(const char* aName, std::string_view aText) 
     return;
   }
   w.PutStartTag(aName, lLength);
-  if (aText.empty() || aText.front() == '\0') {
-    w.Put("/>");
-    return;
-  }
   w.Put('>');
   w.PutEscaped(aText, kEscapeInText);
   w.PutEndTag(std::string_view(aName, lLength));
@@ -156,11 +159,19 @@ void XmlTextWriter::Element::AddCurrency(const char* aName, Currency aValue) con
   XmlTextWriter& w = *fWriter;
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
-  w.PutStartTag(aName, lLength);
-  w.Put('>');
-  char* lAt = w.Extend(Currency::kMaxTextLength);
-  w.fLength -= Currency::kMaxTextLength - static_cast<size_t>(aValue.WriteTo(lAt) - lAt);
-  w.PutEndTag(std::string_view(aName, lLength));
+  // Room for the longest value, the part not used given back.
+  const size_t lRoom = 2 * lLength + 5 + Currency::kMaxTextLength;
+  char* const lStart = w.Extend(lRoom);
+  char* lAt = lStart;
+  *lAt++ = '<';
+  lAt = std::copy_n(aName, lLength, lAt);
+  *lAt++ = '>';
+  lAt = aValue.WriteTo(lAt);
+  *lAt++ = '<';
+  *lAt++ = '/';
+  lAt = std::copy_n(aName, lLength, lAt);
+  *lAt++ = '>';
+  w.fLength -= lRoom - static_cast<size_t>(lAt - lStart);
 }
 
 void XmlTextWriter::Element::SetAttribute(const char* aName, std::string_view aValue) const {
