@@ -170,7 +170,8 @@ TEST(CustomerPrices, RecursivePromotionConfirmsTheShareOfItsCount) {
   for (const char* lExpected :
        {"[Q2]    |-> Trigger NR [1] [ONPRODUCTQUANTITY] Trigger.ProductsQuantity [1] Trigger.ProductsAmount [0] "
         "lPromoCount [1]",
-        "[Q2]        lTriggerQuantity [1] := lTrigger.ProductsQuantity * lPromoCount => To confirm in Temp Recursive Data",
+        "[Q2]        lTriggerQuantity [1] := lTrigger.ProductsQuantity * lPromoCount => "
+        "To confirm in Temp Recursive Data",
         "[Q2]          |-> Remaining lTriggerQuantity [0]"})
     EXPECT_TRUE(CustomerScenario::HasMessage(lTrace, lExpected)) << lExpected;
 }

@@ -138,10 +138,11 @@ TEST(ExportFrame, AWrittenAnswerBecomesOneStringOfItsExactLength) {
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
     tFrameCall lCall{0, nullptr, nullptr};
-    lCall.fReturnCode =
-        RunExport(tkExportKind::ek_Transaction, lCase.fInput.c_str(), &lCall.fResult, &lCall.fErrorText, lCase.fOperation);
+    lCall.fReturnCode = RunExport(tkExportKind::ek_Transaction, lCase.fInput.c_str(), &lCall.fResult, &lCall.fErrorText,
+                                  lCase.fOperation);
     EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);
-    const std::u16string lResult = lCall.fResult ? std::u16string(lCall.fResult, ZR_SysStringLen(lCall.fResult)) : u"<NULL>";
+    const std::u16string lResult =
+        lCall.fResult ? std::u16string(lCall.fResult, ZR_SysStringLen(lCall.fResult)) : u"<NULL>";
     EXPECT_EQ(lResult.size(), lCase.fResult.size());
     EXPECT_TRUE(lResult == lCase.fResult);
     if (lCall.fResult) EXPECT_EQ(lCall.fResult[lResult.size()], u'\0') << "the string ends with a NUL";

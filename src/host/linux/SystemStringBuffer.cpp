@@ -15,7 +15,9 @@ unsigned char* Block(char16_t* aBuffer) {
   return aBuffer ? reinterpret_cast<unsigned char*>(aBuffer) - sizeof(uint32_t) : nullptr;
 }
 
-char16_t* Text(void* aBlock) { return reinterpret_cast<char16_t*>(static_cast<unsigned char*>(aBlock) + sizeof(uint32_t)); }
+char16_t* Text(void* aBlock) {
+  return reinterpret_cast<char16_t*>(static_cast<unsigned char*>(aBlock) + sizeof(uint32_t));
+}
 
 }  // namespace
 
