@@ -188,7 +188,8 @@ void XmlTextWriter::Element::SetAttribute(const char* aName, std::string_view aV
 void XmlTextWriter::EnterContent(const Element& aParent) {
   if (aParent.fDepth >= fOpen.size() || fOpen[aParent.fDepth].fSerial != aParent.fSerial)
     throw std::logic_error("XML element written into an element already closed");
-  CloseDeeperThan(aParent.fDepth);
+  // Most writes go to the element written into last, which has nothing open inside it.
+  if (fOpen.size() > aParent.fDepth + 1) CloseDeeperThan(aParent.fDepth);
   if (fStartTagOpen) {
     Put('>');
     fStartTagOpen = false;
