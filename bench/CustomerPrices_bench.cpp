@@ -1,7 +1,7 @@
 // GETCUSTOMERPRICES through the exports on the synthetic catalogue's store of 50 candidates, for
-// requests of 500 to 100,000 products, each priced alone. The cost per product must stay flat as the
-// request grows; each figure is reported against pugixml alone parsing and serializing the answer,
-// measured in the same run (x_pugixml).
+// requests of 500 to 100,000 products, each priced alone, at the default trace and, for 100,000, with
+// the trace off. The cost per product must stay flat as the request grows; each figure is reported
+// against pugixml alone parsing and serializing the answer, measured in the same run (x_pugixml).
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -39,10 +39,36 @@ std::string MakeCustomerPricesInput(const std::string& aStore, int aProducts) {
   return lOut.str();
 }
 
+// The catalogue opened again at aLevel for the life of the object, then at its default level.
+class tTraceLevel {
+ public:
+  tTraceLevel(tBenchCatalogue& aCatalogue, const std::string& aLevel) : fCatalogue(aCatalogue) {
+    if (aLevel.empty()) return;
+    fCatalogue.SetEngineTrace(aLevel);
+    fFailure = fCatalogue.Open();
+  }
+  ~tTraceLevel() {
+    fCatalogue.SetEngineTrace("");
+    fCatalogue.Open();
+  }
+  tTraceLevel(const tTraceLevel&) = delete;
+  tTraceLevel& operator=(const tTraceLevel&) = delete;
+  const std::string& Failure() const { return fFailure; }
+
+ private:
+  tBenchCatalogue& fCatalogue;
+  std::string fFailure;
+};
+
 void BM_CustomerPrices(benchmark::State& aState) {
   const int lProducts = static_cast<int>(aState.range(0));
   tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Evaluation);
   if (lCatalogue == nullptr) return;
+  const tTraceLevel lLevel(*lCatalogue, aState.range(1) ? "off" : "");
+  if (!lLevel.Failure().empty()) {
+    aState.SkipWithError(lLevel.Failure().c_str());
+    return;
+  }
   const std::u16string lInput = Utf8ToUtf16(MakeCustomerPricesInput(SyntheticStoreCode(50), lProducts));
   const tExportResult lAnswer = CallExport(GETCUSTOMERPRICES, lInput);
   if (lAnswer.fReturnCode != 0) {
@@ -62,6 +88,12 @@ void BM_CustomerPrices(benchmark::State& aState) {
 
 }  // namespace
 
-BENCHMARK(BM_CustomerPrices)->Arg(500)->Arg(1000)->Arg(4000)->Arg(100000)->UseRealTime()->Unit(benchmark::kMillisecond);
+// trace_off 0: the default trace (full); 1: EngineTrace off.
+BENCHMARK(BM_CustomerPrices)
+    ->ArgNames({"products", "trace_off"})
+    ->ArgsProduct({{500, 1000, 4000, 100000}, {0}})
+    ->Args({100000, 1})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace promoe::bench

@@ -1,9 +1,9 @@
 #include "document/CustomerPricesDocument.h"
 
 #include <pugixml.hpp>
-#include <string_view>
 
 #include "document/CustomerDocumentParts.h"
+#include "document/DiscountEntries.h"
 #include "document/kPromoUtil.h"
 
 namespace promoe {
@@ -13,32 +13,12 @@ namespace {
 using U = kPromoUtil;
 
 constexpr const char* kRootName = "GetCustomerPricesDocument";
-constexpr std::string_view kEngineSource = "PE";
-
-// The short discount entry: no price basis and no usage-limit elements.
-void ReadDiscounts(pugi::xml_node aParent, bool aLoadPE, kPromoDocumentDiscountList& aDiscounts) {
-  U::ForEachEntry(aParent.child("Discounts"), [&](pugi::xml_node aEntry) {
-    if (!aLoadPE && U::GetNodeValueAsString(aEntry, "Source") == kEngineSource) return;
-    auto lDiscount = std::make_unique<kPromoDocumentDiscount>();
-    lDiscount->fId = U::GetNodeValueAsString(aEntry, "Id");
-    lDiscount->fCampaign = U::GetNodeValueAsString(aEntry, "Campaign");
-    lDiscount->fSalesPromo = U::GetNodeValueAsString(aEntry, "Promo");
-    lDiscount->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
-    lDiscount->fReasonCode = U::GetNodeValueAsString(aEntry, "ReasonCode");
-    lDiscount->fDescription = U::GetNodeValueAsString(aEntry, "Description");
-    lDiscount->fSource = U::GetNodeValueAsString(aEntry, "Source");
-    lDiscount->fAmount = U::GetNodeValueAsCurrency(aEntry, "Amount");
-    lDiscount->fAmountBeforeDiscount = U::GetNodeValueAsCurrency(aEntry, "AmountBeforeDiscount");
-    lDiscount->fPercentage = U::GetNodeValueAsCurrency(aEntry, "Percentage");
-    aDiscounts.push_back(std::move(lDiscount));
-  });
-}
 
 void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
   const pugi::xml_node lHeader = U::GetRequiredNode(aRoot, "Header");
   ReadCustomerHeader(lHeader, aDocument);
   aDocument.fCouponBarCode = U::GetNodeValueAsString(lHeader, "CouponBarCode");
-  ReadDiscounts(lHeader, aLoadPE, aDocument.fDiscounts);
+  ReadDiscountEntries(lHeader, aLoadPE, tkDiscountEntryForm::def_Short, aDocument.fDiscounts);
 }
 
 std::unique_ptr<kPromoDocumentLine> ReadProduct(pugi::xml_node aEntry, bool aLoadPE) {
@@ -51,7 +31,7 @@ std::unique_ptr<kPromoDocumentLine> ReadProduct(pugi::xml_node aEntry, bool aLoa
   lLine->fUnitBasePrice = U::GetNodeValueAsCurrency(aEntry, "UnitBasePrice");
   lLine->fUnitSpecialPrice = U::GetNodeValueAsCurrency(aEntry, "UnitSpecialPrice");
   lLine->fNetAmount = U::GetNodeValueAsCurrency(aEntry, "NetAmount");
-  ReadDiscounts(aEntry, aLoadPE, lLine->fDiscounts);
+  ReadDiscountEntries(aEntry, aLoadPE, tkDiscountEntryForm::def_Short, lLine->fDiscounts);
   return lLine;
 }
 
@@ -92,6 +72,13 @@ void WriteProduct(XmlElement aProducts, const kPromoDocumentLine& aLine) {
   for (const auto& lDiscount : aLine.fDiscounts) WriteDiscount(lDiscounts, *lDiscount);
 }
 
+void WriteDocument(XmlTextWriter& aXml, const kPromoDocument& aDocument) {
+  const XmlElement lRoot = aXml.Document().Add(kRootName);
+  WriteHeader(lRoot, aDocument);
+  XmlElement lProducts = lRoot.Add("Products");
+  for (const kPromoDocumentLine* lLine : aDocument.fLines) WriteProduct(lProducts, *lLine);
+}
+
 }  // namespace
 
 std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(const std::string& aDocument, bool aLoadPE) {
@@ -111,11 +98,14 @@ std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(pugi::xml_node aRo
 
 std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument) {
   XmlTextWriter lXml;
-  const XmlElement lRoot = lXml.Document().Add(kRootName);
-  WriteHeader(lRoot, aDocument);
-  XmlElement lProducts = lRoot.Add("Products");
-  for (const kPromoDocumentLine* lLine : aDocument.fLines) WriteProduct(lProducts, *lLine);
+  WriteDocument(lXml, aDocument);
   return lXml.Finish();
+}
+
+void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, tTextSink& aAnswer) {
+  XmlTextWriter lXml(aAnswer);
+  WriteDocument(lXml, aDocument);
+  lXml.Finish();
 }
 
 }  // namespace promoe

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "base/TextSink.h"
 #include "document/kPromoDocument.h"
 
 namespace promoe {
@@ -25,5 +26,7 @@ std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(pugi::xml_node aEl
 // Writes the answer: the header without document discounts or coupon elements, then one `Product` per line
 // with all its discounts as they stand (nothing merged). No declaration, no indentation.
 std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument);
+// The same text handed to aAnswer as it is written.
+void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, tTextSink& aAnswer);
 
 }  // namespace promoe

@@ -69,6 +69,13 @@ void WriteLine(XmlElement aLines, const kGetCustomerPromoDocumentLine& aLine) {
   lNode.AddCurrency("RemainingAmountBeforeDiscount", aLine.fRemainingAmountBeforeDiscount);
 }
 
+void WriteDocument(XmlTextWriter& aXml, const kGetCustomerPromoDocument& aDocument) {
+  const XmlElement lRoot = aXml.Document().Add(kRootName);
+  WriteHeader(lRoot, aDocument);
+  XmlElement lLines = lRoot.Add("Lines");
+  for (const auto& lLine : aDocument.fLines) WriteLine(lLines, *lLine);
+}
+
 }  // namespace
 
 std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(const std::string& aDocument, bool aLoadPE) {
@@ -87,11 +94,14 @@ std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(pugi::x
 
 std::string SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument) {
   XmlTextWriter lXml;
-  const XmlElement lRoot = lXml.Document().Add(kRootName);
-  WriteHeader(lRoot, aDocument);
-  XmlElement lLines = lRoot.Add("Lines");
-  for (const auto& lLine : aDocument.fLines) WriteLine(lLines, *lLine);
+  WriteDocument(lXml, aDocument);
   return lXml.Finish();
+}
+
+void SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument, tTextSink& aAnswer) {
+  XmlTextWriter lXml(aAnswer);
+  WriteDocument(lXml, aDocument);
+  lXml.Finish();
 }
 
 }  // namespace promoe

@@ -4,6 +4,7 @@
 #include <pugixml.hpp>
 #include <string>
 
+#include "base/TextSink.h"
 #include "document/kGetCustomerPromoDocument.h"
 
 namespace promoe {
@@ -23,5 +24,7 @@ std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(pugi::x
 // Writes the answer: the header with the coupon elements, then one `Line` per promotion available, every
 // element written even when empty. No declaration, no indentation.
 std::string SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument);
+// The same text handed to aAnswer as it is written.
+void SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument, tTextSink& aAnswer);
 
 }  // namespace promoe

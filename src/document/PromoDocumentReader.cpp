@@ -8,6 +8,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "document/DiscountEntries.h"
 #include "document/kPromoUtil.h"
 
 namespace promoe {
@@ -31,27 +32,6 @@ void ReadCustomer(pugi::xml_node aHeader, const char* aName, kPromoCustomer& aCu
   U::ReadAttrs(lNode, aCustomer.fAttributes);
 }
 
-void ReadDiscounts(pugi::xml_node aParent, bool aLoadPE, kPromoDocumentDiscountList& aDiscounts) {
-  U::ForEachEntry(aParent.child("Discounts"), [&](pugi::xml_node aEntry) {
-    if (!aLoadPE && U::GetNodeValueAsString(aEntry, "Source") == kEngineSource) return;
-    auto lDiscount = std::make_unique<kPromoDocumentDiscount>();
-    lDiscount->fId = U::GetNodeValueAsString(aEntry, "Id");
-    lDiscount->fCampaign = U::GetNodeValueAsString(aEntry, "Campaign");
-    lDiscount->fSalesPromo = U::GetNodeValueAsString(aEntry, "Promo");
-    lDiscount->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
-    lDiscount->fReasonCode = U::GetNodeValueAsString(aEntry, "ReasonCode");
-    lDiscount->fDescription = U::GetNodeValueAsString(aEntry, "Description");
-    lDiscount->fSource = U::GetNodeValueAsString(aEntry, "Source");
-    lDiscount->fBasedOn = U::GetNodeValueAsString(aEntry, "BasedOn");
-    lDiscount->fBasedOnSpecificPriceList = U::GetNodeValueAsString(aEntry, "BasedOnSpecificPriceList");
-    lDiscount->fAmount = U::GetNodeValueAsCurrency(aEntry, "Amount");
-    lDiscount->fAmountBeforeDiscount = U::GetNodeValueAsCurrency(aEntry, "AmountBeforeDiscount");
-    lDiscount->fPercentage = U::GetNodeValueAsCurrency(aEntry, "Percentage");
-    lDiscount->fBasedOnSpecificPrice = U::GetNodeValueAsCurrency(aEntry, "BasedOnSpecificPrice");
-    aDiscounts.push_back(std::move(lDiscount));
-  });
-}
-
 void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
   const pugi::xml_node lHeader = U::GetRequiredNode(aRoot, "Header");
   aDocument.fId = U::GetNodeValueAsString(lHeader, "Id");
@@ -64,7 +44,7 @@ void ReadHeader(pugi::xml_node aRoot, bool aLoadPE, kPromoDocument& aDocument) {
   ReadCustomer(lHeader, "LoyaltyCustomer", aDocument.fLoyaltyCustomer);
   ReadCustomer(lHeader, "Customer", aDocument.fCustomer);
   aDocument.fLanguage = U::GetNodeValueAsString(lHeader, "Language");
-  ReadDiscounts(lHeader, aLoadPE, aDocument.fDiscounts);
+  ReadDiscountEntries(lHeader, aLoadPE, tkDiscountEntryForm::def_WithPriceBasis, aDocument.fDiscounts);
   U::ForEachEntry(lHeader.child("UsageItemsToIgnore"), [&](pugi::xml_node aEntry) {
     aDocument.fUsageItemsToIgnore.push_back(U::GetNodeValueAsString(aEntry, "Id"));
   });
@@ -90,7 +70,7 @@ std::unique_ptr<kPromoDocumentLine> ReadLineEntry(pugi::xml_node aEntry, bool aL
   U::ReadAttrs(aEntry, lLine->fAttributes);
   U::ForEachEntry(aEntry.child("PromoDefinitionCodes"),
                   [&](pugi::xml_node aCode) { lLine->fPromoDefinitionCodes.push_back(U::GetNodeText(aCode)); });
-  ReadDiscounts(aEntry, aLoadPE, lLine->fDiscounts);
+  ReadDiscountEntries(aEntry, aLoadPE, tkDiscountEntryForm::def_WithPriceBasis, lLine->fDiscounts);
   return lLine;
 }
 

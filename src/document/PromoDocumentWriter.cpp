@@ -23,7 +23,14 @@ class DocumentXmlWriter {
     // one spares growing the text step by step.
     thread_local size_t tLastLength = 0;
     XmlTextWriter lXml(tLastLength + tLastLength / 4);
-    const XmlElement lRoot = lXml.Document().Add("PromoDocument");
+    Write(lXml, aMergeLines);
+    std::string lText = lXml.Finish();
+    tLastLength = lText.size();
+    return lText;
+  }
+
+  void Write(XmlTextWriter& aXml, bool aMergeLines) {
+    const XmlElement lRoot = aXml.Document().Add("PromoDocument");
     WriteHeader(lRoot);
     WriteLines(lRoot, aMergeLines);
     WritePayments(lRoot);
@@ -33,9 +40,6 @@ class DocumentXmlWriter {
     WriteTriggersInvolved(lRoot, aMergeLines);
     WritePromosApplied(lRoot);
     WriteBenefitsInvolved(lRoot, aMergeLines);
-    std::string lText = lXml.Finish();
-    tLastLength = lText.size();
-    return lText;
   }
 
  private:
@@ -317,6 +321,15 @@ std::string SaveDocument(const kPromoDocument& aDocument, const DocumentOptions&
   // The answer before its split units are merged back is written only for the trace.
   if (aOptions.fLog) aOptions.fLog(aDocument.fId, "Promo XML BEFORE MERGE\r\n" + lWriter.Write(false));
   return lWriter.Write(true);
+}
+
+void SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions, tTextSink& aAnswer) {
+  DocumentXmlWriter lWriter(aDocument, aOptions);
+  if (aOptions.fEnableCartLineRowSplit && aOptions.fLog)
+    aOptions.fLog(aDocument.fId, "Promo XML BEFORE MERGE\r\n" + lWriter.Write(false));
+  XmlTextWriter lXml(aAnswer);
+  lWriter.Write(lXml, aOptions.fEnableCartLineRowSplit);
+  lXml.Finish();
 }
 
 }  // namespace promoe

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "base/TextSink.h"
 #include "document/DocumentOptions.h"
 #include "document/kPromoDocument.h"
 
@@ -13,5 +14,7 @@ namespace promoe {
 // line are written back as that one line. The document itself is not changed.
 // Throws std::runtime_error when the text cannot be produced.
 std::string SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions);
+// The same text handed to aAnswer as it is written.
+void SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions, tTextSink& aAnswer);
 
 }  // namespace promoe

@@ -1,5 +1,6 @@
 #include "document/XmlTextWriter.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <stdexcept>
@@ -23,14 +24,39 @@ constexpr std::array<uint8_t, 256> kEscapeTable = [] {
   return lTable;
 }();
 
+// Without a character to escape in aContext.
+bool NeedsNoEscape(std::string_view aValue, uint8_t aContext) {
+  for (const char lChar : aValue)
+    if (kEscapeTable[static_cast<unsigned char>(lChar)] & aContext) return false;
+  return true;
+}
+
 }  // namespace
+
+// What a writer with a sink holds before handing it on: small enough to stay in the processor's cache
+// for the sink's pass over it.
+constexpr size_t kSinkBlockLength = 32 * 1024;
 
 XmlTextWriter::XmlTextWriter(size_t aExpectedLength) {
   fOpen.push_back({0, 0, 0});
   fText.resize(aExpectedLength);
 }
 
-void XmlTextWriter::Grow(size_t aLength) { fText.resize(std::max(fText.size() * 2, fLength + aLength + 4096)); }
+XmlTextWriter::XmlTextWriter(tTextSink& aSink) : fSink(&aSink) {
+  fOpen.push_back({0, 0, 0});
+  fText.resize(kSinkBlockLength);
+}
+
+// The text is handed on only between the pieces written, so each block ends on a whole character.
+void XmlTextWriter::MakeRoom(size_t aLength) {
+  if (fSink) {
+    if (fLength > 0) fSink->Write(std::string_view(fText.data(), fLength));
+    fLength = 0;
+    if (aLength > fText.size()) fText.resize(aLength);
+    return;
+  }
+  fText.resize(std::max(fText.size() * 2, fLength + aLength + 4096));
+}
 
 void XmlTextWriter::Put(std::string_view aText) {
   if (!aText.empty()) std::memcpy(Extend(aText.size()), aText.data(), aText.size());
@@ -71,28 +97,29 @@ void XmlTextWriter::PutEscaped(std::string_view aValue, uint8_t aContext) {
   Put(aValue.substr(lRunStart));
 }
 
-size_t XmlTextWriter::PutStartTag(const char* aName, size_t aLength) {
+void XmlTextWriter::PutStartTag(const char* aName, size_t aLength) {
   char* lAt = Extend(aLength + 1);
   lAt[0] = '<';
   std::memcpy(lAt + 1, aName, aLength);
-  return fLength - aLength;
 }
 
-void XmlTextWriter::PutEndTag(size_t aNameAt, size_t aLength) {
-  char* lAt = Extend(aLength + 3);  // may move the text: the name is found again through its position
+void XmlTextWriter::PutEndTag(std::string_view aName) {
+  char* lAt = Extend(aName.size() + 3);
   lAt[0] = '<';
   lAt[1] = '/';
-  std::memcpy(lAt + 2, fText.data() + aNameAt, aLength);
-  lAt[aLength + 2] = '>';
+  std::memcpy(lAt + 2, aName.data(), aName.size());
+  lAt[aName.size() + 2] = '>';
 }
 
 XmlTextWriter::Element XmlTextWriter::Element::Add(const char* aName) const {
   XmlTextWriter& w = *fWriter;
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
-  const size_t lNameAt = w.PutStartTag(aName, lLength);
+  w.PutStartTag(aName, lLength);
   w.fStartTagOpen = true;
-  w.fOpen.push_back({lNameAt, lLength, ++w.fLastSerial});
+  // The name is kept for the end tag: the text it stands in may have gone to the sink by then.
+  w.fOpen.push_back({w.fOpenNames.size(), lLength, ++w.fLastSerial});
+  w.fOpenNames.append(aName, lLength);
   return Element(w, w.fOpen.size() - 1, w.fLastSerial);
 }
 
@@ -100,25 +127,51 @@ void XmlTextWriter::Element::AddText(const char* aName, std::string_view aText) 
   XmlTextWriter& w = *fWriter;
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
-  const size_t lNameAt = w.PutStartTag(aName, lLength);
   if (aText.empty() || aText.front() == '\0') {
-    w.Put("/>");
+    char* lAt = w.Extend(lLength + 3);
+    *lAt++ = '<';
+    lAt = std::copy_n(aName, lLength, lAt);
+    lAt[0] = '/';
+    lAt[1] = '>';
     return;
   }
+  // Nearly every value of an answer (codes, amounts, descriptions) needs no escaping: the element is
+  // then written whole in one piece.
+  if (NeedsNoEscape(aText, kEscapeInText)) {
+    char* lAt = w.Extend(2 * lLength + aText.size() + 5);
+    *lAt++ = '<';
+    lAt = std::copy_n(aName, lLength, lAt);
+    *lAt++ = '>';
+    lAt = std::copy_n(aText.data(), aText.size(), lAt);
+    *lAt++ = '<';
+    *lAt++ = '/';
+    lAt = std::copy_n(aName, lLength, lAt);
+    *lAt = '>';
+    return;
+  }
+  w.PutStartTag(aName, lLength);
   w.Put('>');
   w.PutEscaped(aText, kEscapeInText);
-  w.PutEndTag(lNameAt, lLength);
+  w.PutEndTag(std::string_view(aName, lLength));
 }
 
 void XmlTextWriter::Element::AddCurrency(const char* aName, Currency aValue) const {
   XmlTextWriter& w = *fWriter;
   w.EnterContent(*this);
   const size_t lLength = std::strlen(aName);
-  const size_t lNameAt = w.PutStartTag(aName, lLength);
-  w.Put('>');
-  char* lAt = w.Extend(Currency::kMaxTextLength);
-  w.fLength -= Currency::kMaxTextLength - static_cast<size_t>(aValue.WriteTo(lAt) - lAt);
-  w.PutEndTag(lNameAt, lLength);
+  // Room for the longest value, the part not used given back.
+  const size_t lRoom = 2 * lLength + 5 + Currency::kMaxTextLength;
+  char* const lStart = w.Extend(lRoom);
+  char* lAt = lStart;
+  *lAt++ = '<';
+  lAt = std::copy_n(aName, lLength, lAt);
+  *lAt++ = '>';
+  lAt = aValue.WriteTo(lAt);
+  *lAt++ = '<';
+  *lAt++ = '/';
+  lAt = std::copy_n(aName, lLength, lAt);
+  *lAt++ = '>';
+  w.fLength -= lRoom - static_cast<size_t>(lAt - lStart);
 }
 
 void XmlTextWriter::Element::SetAttribute(const char* aName, std::string_view aValue) const {
@@ -135,7 +188,8 @@ void XmlTextWriter::Element::SetAttribute(const char* aName, std::string_view aV
 void XmlTextWriter::EnterContent(const Element& aParent) {
   if (aParent.fDepth >= fOpen.size() || fOpen[aParent.fDepth].fSerial != aParent.fSerial)
     throw std::logic_error("XML element written into an element already closed");
-  CloseDeeperThan(aParent.fDepth);
+  // Most writes go to the element written into last, which has nothing open inside it.
+  if (fOpen.size() > aParent.fDepth + 1) CloseDeeperThan(aParent.fDepth);
   if (fStartTagOpen) {
     Put('>');
     fStartTagOpen = false;
@@ -149,14 +203,20 @@ void XmlTextWriter::CloseDeeperThan(size_t aDepth) {
     if (fStartTagOpen) {
       Put("/>");
       fStartTagOpen = false;
-      continue;
+    } else {
+      PutEndTag(std::string_view(fOpenNames).substr(lClosing.fNameAt, lClosing.fNameLength));
     }
-    PutEndTag(lClosing.fNameAt, lClosing.fNameLength);
+    fOpenNames.resize(lClosing.fNameAt);
   }
 }
 
 std::string XmlTextWriter::Finish() {
   CloseDeeperThan(0);
+  if (fSink) {
+    if (fLength > 0) fSink->Write(std::string_view(fText.data(), fLength));
+    fLength = 0;
+    return {};
+  }
   fText.resize(fLength);
   fLength = 0;
   std::string lText = std::move(fText);

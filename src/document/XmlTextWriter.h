@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "base/Currency.h"
+#include "base/TextSink.h"
 
 namespace promoe {
 
@@ -38,19 +39,23 @@ class XmlTextWriter {
     uint64_t fSerial;  // tells it apart from a later element at the same depth
   };
 
-  // aExpectedLength: room to make at once for the text, when its length can be guessed.
+  // The text is kept whole and handed over by Finish. aExpectedLength: room to make at once for the
+  // text, when its length can be guessed.
   explicit XmlTextWriter(size_t aExpectedLength = 0);
+  // The text goes to aSink as it is written, a few kilobytes at a time, and is never held whole.
+  explicit XmlTextWriter(tTextSink& aSink);
   XmlTextWriter(const XmlTextWriter&) = delete;
   XmlTextWriter& operator=(const XmlTextWriter&) = delete;
 
   // The document itself: its first Add is the root element.
   Element Document() { return Element(*this, 0, 0); }
-  // Closes what is still open and hands the text over; the writer starts again empty.
+  // Closes what is still open and hands the text over (to the sink, when there is one: the answer is
+  // then empty); the writer starts again empty.
   std::string Finish();
 
  private:
   struct OpenElement {
-    size_t fNameAt;  // where its name stands in the text, after its "<"
+    size_t fNameAt;  // where its name stands in fOpenNames
     size_t fNameLength;
     uint64_t fSerial;
   };
@@ -61,22 +66,24 @@ class XmlTextWriter {
   // Room for aLength more characters at the end of the text: the text is written through a pointer,
   // without a capacity check per piece.
   char* Extend(size_t aLength) {
-    if (fLength + aLength > fText.size()) Grow(aLength);
+    if (fLength + aLength > fText.size()) MakeRoom(aLength);
     char* lAt = fText.data() + fLength;
     fLength += aLength;
     return lAt;
   }
-  void Grow(size_t aLength);
+  // Hands what is written to the sink, or grows the text when there is none.
+  void MakeRoom(size_t aLength);
   void Put(char aChar) { *Extend(1) = aChar; }
   void Put(std::string_view aText);
   void PutEscaped(std::string_view aValue, uint8_t aContext);
-  // "<Name" and where the name stands.
-  size_t PutStartTag(const char* aName, size_t aLength);
-  void PutEndTag(size_t aNameAt, size_t aLength);
+  void PutStartTag(const char* aName, size_t aLength);
+  void PutEndTag(std::string_view aName);
 
-  std::string fText;  // its first fLength characters are written
+  tTextSink* fSink = nullptr;
+  std::string fText;  // its first fLength characters are written and not yet handed to fSink
   size_t fLength = 0;
   std::vector<OpenElement> fOpen;  // fOpen[0] stands for the document
+  std::string fOpenNames;          // the names of the open elements, one after the other
   uint64_t fLastSerial = 0;
   bool fStartTagOpen = false;  // "<Name" written, its attributes may follow
 };

@@ -60,6 +60,9 @@ class BenefitLineChooser {
     const tEvaluationLines::tEnabledLines& lEnabled = lIndex.EnabledLines(fDefinition);
     aPromoOnSelectedLines = lEnabled.fOnSelectedLines;
     if (!fEngine.Loader().CumulativeLogicOnBenefit()) return lEnabled.fLines;
+    // A benefit on the trigger lines reads no other line: below the step trace nothing would see the
+    // filter, whose walk over every line of a request of many products would cost it once per product.
+    if (fBenefit.fTarget == tkPromoBenefitTarget::Triggers && !fEngine.TracesSteps()) return {};
     Trace("AssignBenefit : Document Lines Befor Cumulative Benefits filter");
     TraceBenefitUse(lEnabled.fLines);
     fBenefitEnabledLines = GetPromoEnabledBenefitLines(lEnabled.fLines, fDefinition, lIndex);

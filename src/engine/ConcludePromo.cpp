@@ -6,6 +6,7 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/ConfirmTriggerUse.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
 #include "evaluation/LineUseTracking.h"
@@ -16,50 +17,6 @@ namespace promoe {
 namespace {
 
 const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
-
-// count x requirement, as one formula.
-Currency Times(int32_t aCount, Currency aRequirement) {
-  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
-}
-
-// Moves the promotion's tentative use of its trigger lines to confirmed use.
-void ConfirmTriggerLineUse(const kPromoEngine& aEngine, const std::string& aDocumentId,
-                           const kPromoDefinition& aDefinition, const kAnalyzePromoResult& aAnalyzePromoResult) {
-  if (aDefinition.fPromoType != tkPromoType::recursive) {
-    for (kPromoDocumentLine* lLine : aAnalyzePromoResult.fTriggerLines) ConfirmLineUse(*lLine);
-    return;
-  }
-  // A recursive promotion may have counted fewer applications than its triggers took (limits): only the
-  // share of the count becomes confirmed; the caller clears the rest.
-  const auto Trace = [&](const auto&... aParts) { aEngine.Trace(aDocumentId, aParts...); };
-  const std::string& lCode = aDefinition.fCode;
-  const int32_t lCount = aAnalyzePromoResult.fPromoCount;
-  Trace("Promotion ", lCode,
-        " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive "
-        "count");
-  Trace("   Cycle the trigger => For each trigger confirm the quantity = trigger quantity * Promo count");
-  int32_t lTriggerNr = 0;
-  for (const kPromoTrigger& lTrigger : aDefinition.fTriggerList) {
-    ++lTriggerNr;
-    Currency lQuantity = Times(lCount, lTrigger.fProductsQuantity);
-    Currency lAmount = Times(lCount, lTrigger.fProductsAmount);
-    Trace("   |-> Trigger NR [", lTriggerNr, "] [", UpperText{EnumName(lTrigger.fType)}, "] Trigger.ProductsQuantity [",
-          lTrigger.fProductsQuantity, "] Trigger.ProductsAmount [", lTrigger.fProductsAmount,
-          "] aAnalyzePromoResult.PromoCount [", lCount, "]");
-    Trace("       lTriggerQuantity [", lQuantity,
-          "] := lTrigger.ProductsQuantity * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
-    Trace("       lTriggerAmount [", lAmount,
-          "] := lTrigger.ProductsAmount * aAnalyzePromoResult.PromoCount => To confirm in Temp Recursive Data");
-    for (kPromoDocumentLine* lLine : aAnalyzePromoResult.fTriggerLines) {
-      Trace("       |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
-      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[", lTriggerNr, "] lTriggerQuantity[", lQuantity,
-            "] lTriggerAmount[", lAmount, "]");
-      ConfirmLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
-      Trace("         |-> Remaining lTriggerQuantity [", lQuantity, "]");
-      Trace("         |-> Remaining lTriggerAmount [", lAmount, "]");
-    }
-  }
-}
 
 }  // namespace
 
@@ -134,7 +91,8 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
       lApplied->fRemainingAmountBeforeDiscount = lResult->fRemainingAmountBeforeDiscount;
     }
     aDocument.fPromoDefinitionApplied.push_back(std::move(lApplied));
-    ConfirmTriggerLineUse(*this, aDocument.fId, lDefinition, aAnalyzePromoResult);
+    ConfirmTriggerUse(*this, aDocument.fId, lDefinition, aAnalyzePromoResult.fTriggerLines,
+                      aAnalyzePromoResult.fPromoCount, "aAnalyzePromoResult.PromoCount");
   }
 
   TraceDecision(aDocument.fId, "Promotion ", lCode, " => Result.BenefitsApplied [", Flag(lResult->fBenefitsApplied),

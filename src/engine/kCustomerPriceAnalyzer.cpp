@@ -7,8 +7,10 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/ConfirmTriggerUse.h"
 #include "engine/CustomerRequestChecks.h"
 #include "engine/EvaluationLinesOf.h"
+#include "engine/TriggerArithmetic.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
@@ -33,10 +35,13 @@ int32_t TriggerCount(bool aRecursive, Currency aTotal, Currency aRequired, int32
   return ClampCount(aTotal.Units() / aRequired.Units());
 }
 
-// count x requirement, as one formula.
-Currency Times(int32_t aCount, Currency aRequirement) {
-  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
-}
+// A trigger type's name lower-cased, made only when the line is written: at every line of a request,
+// for every trigger, the copy would otherwise cost more than the counting itself.
+struct LowerTriggerType {
+  tkPromoTriggerType fType;
+};
+
+void AppendTraceText(std::string& aOut, LowerTriggerType aPart) { aOut += LowerCase(EnumName(aPart.fType)); }
 
 }  // namespace
 
@@ -58,7 +63,7 @@ void kCustomerPriceAnalyzer::Run() {
     int32_t lTriggerNr = 0;
     for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
       ++lTriggerNr;
-      Trace("Trigger NR [", lTriggerNr, "] [", LowerCase(EnumName(lTrigger.fType)), "]  lCount [0]");
+      Trace("Trigger NR [", lTriggerNr, "] [", LowerTriggerType{lTrigger.fType}, "]  lCount [0]");
       CountByProduct lCountByProduct;
       const int32_t lCount = CountTrigger(lTrigger, lTriggerNr, *lLine, lWork, lCountByProduct);
       Combine(lTrigger, lTriggerNr, lCount, lCountByProduct, lWork);
@@ -267,41 +272,8 @@ bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {
     Trace("Promotion ", lCode, " Confirm Temp Coupon Used [", aWork.fTempCouponUsed, "]");
     fPromoCouponUsed = aWork.fTempCouponUsed;
   }
-  ConfirmUse(aWork, lPromoCount);
+  ConfirmTriggerUse(fEngine, fDocument.fId, fDefinition, aWork.fTriggerLines, lPromoCount, "lPromoCount");
   return true;
-}
-
-void kCustomerPriceAnalyzer::ConfirmUse(const LineWork& aWork, int32_t aPromoCount) {
-  if (!IsRecursive()) {
-    for (kPromoDocumentLine* lLine : aWork.fTriggerLines) ConfirmLineUse(*lLine);
-    return;
-  }
-  // The triggers took count x requirement before the limits; only the limited count's share is confirmed.
-  Trace("Promotion ", fDefinition.fCode,
-        " Special case of recursive definition => we have to confirm only the temp cumulative data based on recursive "
-        "count");
-  Trace("   Cycle the trigger => For each trigger confirm the quantity = trigger quantity * Promo count");
-  int32_t lTriggerNr = 0;
-  for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
-    ++lTriggerNr;
-    Currency lQuantity = Times(aPromoCount, lTrigger.fProductsQuantity);
-    Currency lAmount = Times(aPromoCount, lTrigger.fProductsAmount);
-    Trace("   |-> Trigger NR [", lTriggerNr, "] [", UpperText{EnumName(lTrigger.fType)}, "] Trigger.ProductsQuantity [",
-          lTrigger.fProductsQuantity, "] Trigger.ProductsAmount [", lTrigger.fProductsAmount, "] lPromoCount [",
-          aPromoCount, "]");
-    Trace("       lTriggerQuantity [", lQuantity,
-          "] := lTrigger.ProductsQuantity * lPromoCount => To confirm in Temp Recursive Data");
-    Trace("       lTriggerAmount [", lAmount,
-          "] := lTrigger.ProductsAmount * lPromoCount => To confirm in Temp Recursive Data");
-    for (kPromoDocumentLine* lLine : aWork.fTriggerLines) {
-      Trace("       |-> Line [", lLine->fId, "] Product [", lLine->fCode, "]");
-      Trace("         |-> ConfirmLineUseByTrigger lTriggerNr[", lTriggerNr, "] lTriggerQuantity[", lQuantity,
-            "] lTriggerAmount[", lAmount, "]");
-      ConfirmLineUseByTrigger(*lLine, lTriggerNr, lQuantity, lAmount);
-      Trace("         |-> Remaining lTriggerQuantity [", lQuantity, "]");
-      Trace("         |-> Remaining lTriggerAmount [", lAmount, "]");
-    }
-  }
 }
 
 bool kCustomerPriceAnalyzer::Matches(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
@@ -351,7 +323,9 @@ void kCustomerPriceAnalyzer::ConsumeAmount(kPromoDocumentLine& aLine, Currency a
 }
 
 void kCustomerPriceAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine, LineWork& aWork) const {
-  if (aWork.fTriggerLineIds.insert(aLine.fId).second) aWork.fTriggerLines.Add(aLine);
+  // Only the line being priced can enter, so the look-up is over one line at most: no set of ids is
+  // made and freed for every line and candidate.
+  if (!aWork.fTriggerLines.GetLineById(aLine.fId)) aWork.fTriggerLines.Add(aLine);
 }
 
 bool kCustomerPriceAnalyzer::IsRecursive() const { return fDefinition.fPromoType == tkPromoType::recursive; }

@@ -3,7 +3,6 @@
 #include <cstdint>
 #include <map>
 #include <string>
-#include <unordered_set>
 
 #include "base/Currency.h"
 #include "document/kPromoDocumentLines.h"
@@ -44,8 +43,7 @@ class kCustomerPriceAnalyzer : private tDocumentTrace {
 
   // Working data of one document line, made afresh for each.
   struct LineWork {
-    kPromoDocumentLines fTriggerLines = kPromoDocumentLines::View();
-    std::unordered_set<std::string> fTriggerLineIds;  // fId of every line in fTriggerLines
+    kPromoDocumentLines fTriggerLines = kPromoDocumentLines::View();  // the line itself at most
     int32_t fPromoCount = -1;                         // -1 while no trigger has been counted
     CountByProduct fCountByProduct;
     bool fTriggerable = false;
@@ -63,7 +61,6 @@ class kCustomerPriceAnalyzer : private tDocumentTrace {
                LineWork& aWork);
   // False when the period usage limit is reached: the promotion is then not tried on further lines.
   bool Conclude(LineWork& aWork);
-  void ConfirmUse(const LineWork& aWork, int32_t aPromoCount);
 
   bool Matches(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;

@@ -9,6 +9,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/BasketPromos.h"
 #include "engine/EligibilityRules.h"
+#include "engine/TriggerArithmetic.h"
 #include "engine/UsageLimitTrace.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoEngine.h"
@@ -24,11 +25,6 @@ namespace {
 const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 UpperText TypeName(tkPromoTriggerType aType) { return UpperText{EnumName(aType)}; }
-
-// count x requirement, as one formula.
-Currency Times(int32_t aCount, Currency aRequirement) {
-  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
-}
 
 }  // namespace
 

@@ -5,6 +5,7 @@
 #include "document/kPromoDocument.h"
 #include "engine/EvaluationLinesOf.h"
 #include "engine/InsertionOrderedMap.h"
+#include "engine/TriggerArithmetic.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoAnalyzer.h"
 #include "engine/kPromoEngine.h"
@@ -26,10 +27,6 @@ int32_t TriggerCount(bool aRecursive, Currency aTotal, Currency aRequired, int32
   if (!aRecursive) return aTotal >= aRequired ? 1 : 0;
   if (aRequired <= Currency()) return aWithoutRequirement;
   return ClampCount(aTotal.Units() / aRequired.Units());
-}
-
-Currency Times(int32_t aCount, Currency aRequirement) {
-  return Currency::FromFormula(static_cast<long double>(aCount) * aRequirement.AsLongDouble());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
 #include "host/ResultEnvelope.h"
+#include "host/SystemStringSink.h"
 
 namespace promoe {
 
@@ -29,19 +30,17 @@ void Store(char16_t** aTarget, const std::string& aText) {
   if (*aTarget) Utf8ToUtf16(aText, *aTarget);
 }
 
-}  // namespace
-
-int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
-                  tExportOperation aOperation) noexcept {
+// aRun(input) stores the answer in Result and tells whether the operation succeeded.
+template <class Run>
+int32_t RunFramed(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
+                  Run aRun) noexcept {
   if (aResult) *aResult = nullptr;
   if (aErrorText) *aErrorText = nullptr;
   // The outer block only guards the building of the failure answer itself (out of memory).
   try {
     std::string lMessage;
     try {
-      const tExportAnswer lAnswer = aOperation(Utf16ToUtf8(InputText(aInput)));
-      Store(aResult, lAnswer.fResult);
-      return lAnswer.fSuccess ? 0 : -1;
+      return aRun(Utf16ToUtf8(InputText(aInput))) ? 0 : -1;
     } catch (const std::exception& e) {
       lMessage = e.what();
     } catch (...) {
@@ -57,6 +56,27 @@ int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult
   } catch (...) {
   }
   return -1;
+}
+
+}  // namespace
+
+int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
+                  tExportOperation aOperation) noexcept {
+  return RunFramed(aKind, aInput, aResult, aErrorText, [&](const std::string& aText) {
+    const tExportAnswer lAnswer = aOperation(aText);
+    Store(aResult, lAnswer.fResult);
+    return lAnswer.fSuccess;
+  });
+}
+
+int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
+                  tExportWriter aOperation) noexcept {
+  return RunFramed(aKind, aInput, aResult, aErrorText, [&](const std::string& aText) {
+    tSystemStringSink lAnswer;
+    const bool lSuccess = aOperation(aText, lAnswer);
+    if (aResult) *aResult = lAnswer.Take();
+    return lSuccess;
+  });
 }
 
 }  // namespace promoe

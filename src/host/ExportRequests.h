@@ -11,9 +11,10 @@ namespace promoe {
 
 tExportAnswer OpenRequest(const std::string& aInput);               // envelope A or B
 tExportAnswer ReloadRequest(const std::string& aInput);             // envelope A
-tExportAnswer ApplyPromoRequest(const std::string& aInput);         // the evaluated PromoDocument
-tExportAnswer GetCustomerPromoRequest(const std::string& aInput);   // the customer-promotions answer
-tExportAnswer GetCustomerPricesRequest(const std::string& aInput);  // the customer-prices answer
+// The documents, written into aAnswer as they are made.
+bool ApplyPromoRequest(const std::string& aInput, tTextSink& aAnswer);         // the evaluated PromoDocument
+bool GetCustomerPromoRequest(const std::string& aInput, tTextSink& aAnswer);   // the customer-promotions answer
+bool GetCustomerPricesRequest(const std::string& aInput, tTextSink& aAnswer);  // the customer-prices answer
 tExportAnswer LoadedDataRequest(const std::string& aInput);         // the loaded-data report
 tExportAnswer VersionRequest(const std::string& aInput);            // "Version <version> - <date>"
 tExportAnswer CloseRequest(const std::string& aInput);              // nothing

@@ -5,7 +5,6 @@
 #include "host/ExportRequests.h"
 
 using promoe::tkExportKind;
-using promoe::tExportOperation;
 
 namespace {
 
@@ -19,8 +18,10 @@ using tInputText = const char16_t*;
 using tOutputText = char16_t**;
 #endif
 
+// aOperation: a tExportOperation, or a tExportWriter for the exports whose answer is a large document.
+template <class Operation>
 int32_t Run(tkExportKind aKind, tInputText aInput, tOutputText aResult, tOutputText aErrorText,
-            tExportOperation aOperation) noexcept {
+            Operation aOperation) noexcept {
   return promoe::RunExport(aKind, reinterpret_cast<const char16_t*>(aInput), reinterpret_cast<char16_t**>(aResult),
                            reinterpret_cast<char16_t**>(aErrorText), aOperation);
 }

@@ -27,7 +27,7 @@ kIN_PROMOE& OpenedInstance() {
 
 }  // namespace
 
-tExportAnswer ApplyPromoRequest(const std::string& aInput) {
+bool ApplyPromoRequest(const std::string& aInput, tTextSink& aAnswer) {
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "PromoDocument");
   // Declared before the lock so that the lock is released first and the document freed after.
@@ -38,10 +38,11 @@ tExportAnswer ApplyPromoRequest(const std::string& aInput) {
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
   lDocument = LoadDocument(lElement, false, lEngine.Options());
   lEngine.ApplyPromo(*lDocument);
-  return {true, SaveDocument(*lDocument, lEngine.Options())};
+  SaveDocument(*lDocument, lEngine.Options(), aAnswer);
+  return true;
 }
 
-tExportAnswer GetCustomerPromoRequest(const std::string& aInput) {
+bool GetCustomerPromoRequest(const std::string& aInput, tTextSink& aAnswer) {
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "GetCustomerPromoDocument");
   std::unique_ptr<kGetCustomerPromoDocument> lDocument;
@@ -50,10 +51,11 @@ tExportAnswer GetCustomerPromoRequest(const std::string& aInput) {
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
   lDocument = LoadGetCustomerPromosDocument(lElement, false);
   lEngine.GetCustomerPromos(*lDocument);
-  return {true, SaveGetCustomerPromosDocument(*lDocument)};
+  SaveGetCustomerPromosDocument(*lDocument, aAnswer);
+  return true;
 }
 
-tExportAnswer GetCustomerPricesRequest(const std::string& aInput) {
+bool GetCustomerPricesRequest(const std::string& aInput, tTextSink& aAnswer) {
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "GetCustomerPricesDocument");
   std::unique_ptr<kPromoDocument> lDocument;
@@ -62,7 +64,8 @@ tExportAnswer GetCustomerPricesRequest(const std::string& aInput) {
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
   lDocument = LoadGetCustomerPricesDocument(lElement, false);
   lEngine.GetCustomerPrices(*lDocument);
-  return {true, SaveGetCustomerPricesDocument(*lDocument)};
+  SaveGetCustomerPricesDocument(*lDocument, aAnswer);
+  return true;
 }
 
 tExportAnswer LoadedDataRequest(const std::string& aInput) {

@@ -5,7 +5,9 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
+#include "base/TextUtils.h"
 #include "document/kPromoUtil.h"
 #include "support/PugixmlText.h"
 
@@ -64,6 +66,42 @@ TEST(XmlTextWriter, ClosesElementsInDocumentOrder) {
             "<R><First><Empty/><Deep><Deeper><Amount>-2.5</Amount></Deeper></Deep><After>x</After></First><Second/>"
             "<Attrs><Attr Name=\"k\" Value=\"v=w\"/><Attr Name=\"bare\" Value=\"\"/></Attrs></R>");
   EXPECT_EQ(lWriter.Finish(), "") << "the writer starts again empty";
+}
+
+// Keeps the blocks a writer hands on.
+struct tBlockSink final : tTextSink {
+  std::vector<std::string> fBlocks;
+  void Write(std::string_view aText) override { fBlocks.emplace_back(aText); }
+};
+
+// A document far larger than one block, of multi-byte texts and one value larger than a block, written
+// once kept whole and once through a sink: the same text, in blocks that each end on a whole character.
+TEST(XmlTextWriter, HandsTheSameTextToASinkInBlocksOfWholeCharacters) {
+  const auto Write = [](XmlTextWriter& aWriter) {
+    const XmlElement lRoot = aWriter.Document().Add("Products");
+    for (int i = 0; i < 3000; ++i) {
+      XmlElement lProduct = lRoot.Add("Product");
+      lProduct.SetAttribute("Code", "\u00e9t\u00e9 & \u20ac" + std::to_string(i));
+      lProduct.AddText("Description", "caf\u00e9 \U0001F600 <" + std::to_string(i) + ">");
+      lProduct.AddCurrency("Price", Currency::FromUnits(i * 37));
+      if (i == 1500) lProduct.AddText("Long", std::string(100 * 1000, 'x') + "\u4e2d");
+    }
+  };
+  XmlTextWriter lWhole;
+  Write(lWhole);
+  const std::string lExpected = lWhole.Finish();
+
+  tBlockSink lSink;
+  XmlTextWriter lWriter(lSink);
+  Write(lWriter);
+  EXPECT_EQ(lWriter.Finish(), "");
+  ASSERT_GT(lSink.fBlocks.size(), 5u);
+  std::string lText;
+  for (const std::string& lBlock : lSink.fBlocks) {
+    EXPECT_EQ(Utf16ToUtf8(Utf8ToUtf16(lBlock)), lBlock) << "a character split between blocks";
+    lText += lBlock;
+  }
+  EXPECT_TRUE(lText == lExpected);
 }
 
 // A write that would land in the wrong place fails instead of producing a document of another shape.

@@ -153,6 +153,29 @@ TEST(CustomerPrices, TriggersCountOnEachLineAlone) {
   }
 }
 
+// A recursive promotion confirms count x requirement of its trigger line, and says so in the terms of
+// the customer-prices analysis.
+TEST(CustomerPrices, RecursivePromotionConfirmsTheShareOfItsCount) {
+  CustomerScenario lScenario;
+  lScenario.Promo("P").fPromoType = tkPromoType::recursive;
+  lScenario.Build();
+  lScenario.Product("L1", "P1");
+  lScenario.fEngine.GetCustomerPrices(lScenario.fPrices);
+
+  EXPECT_EQ(lScenario.LineDiscounts("L1"), "P:2");
+  const kPromoDocumentLine& lLine = lScenario.fPrices.fLines[0];
+  EXPECT_TRUE(lLine.fTempCumulativeData.empty());
+  EXPECT_EQ(lLine.fCumulativeData.at("P").Quantity, Currency::FromInt(1));
+  const std::vector<std::string> lTrace = lScenario.Trace();
+  for (const char* lExpected :
+       {"[Q2]    |-> Trigger NR [1] [ONPRODUCTQUANTITY] Trigger.ProductsQuantity [1] Trigger.ProductsAmount [0] "
+        "lPromoCount [1]",
+        "[Q2]        lTriggerQuantity [1] := lTrigger.ProductsQuantity * lPromoCount => "
+        "To confirm in Temp Recursive Data",
+        "[Q2]          |-> Remaining lTriggerQuantity [0]"})
+    EXPECT_TRUE(CustomerScenario::HasMessage(lTrace, lExpected)) << lExpected;
+}
+
 TEST(CustomerPrices, PeriodLimitReachedStopsThePromotionForEveryLine) {
   struct Case {
     const char* fName;

@@ -81,39 +81,46 @@ class CustomerPricesScaleTest : public test::HostFixture {};
 // A request of many products costs in proportion to its products, and each product still gets what
 // its own line earns: every copy of the T-shirt (39.90) meets the 5% off everything but electrical
 // from 30 by itself.
+// With the cumulative logic on benefits, every benefit filtered the lines of the whole request: 20,000
+// products took 15 s.
 TEST_F(CustomerPricesScaleTest, ManyProductsAreEachPricedInLinearTime) {
   StartSim(test::ExamplesDirectory() / "platform");
-  ASSERT_EQ(Call(OPEN, ParametersXml(WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "EngineTrace", "off")))
-                .fReturnCode,
-            0);
-  const tCallResult lSample = Call(GETCUSTOMERPRICES, RepeatedProducts(3));
-  ASSERT_EQ(lSample.fReturnCode, 0) << lSample.fResult;
-  const std::vector<tAnsweredProduct> lAlone = AnsweredProducts(lSample.fResult);
-  ASSERT_EQ(lAlone.size(), 3u);
-  ASSERT_EQ(lAlone[0].fCode, "TSH-0451-M");
-  ASSERT_NE(lAlone[0].fDiscounts.find("NOT-ELECTRICAL-5"), std::string::npos) << lAlone[0].fDiscounts;
+  for (const char* lCumulativeLogicOnBenefit : {"0", "1"}) {
+    SCOPED_TRACE(std::string("CumulativeLogicOnBenefit ") + lCumulativeLogicOnBenefit);
+    const test::tParameterKeys lKeys =
+        WithKey(WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "EngineTrace", "off"),
+                "CumulativeLogicOnBenefit", lCumulativeLogicOnBenefit);
+    ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
+    const tCallResult lSample = Call(GETCUSTOMERPRICES, RepeatedProducts(3));
+    ASSERT_EQ(lSample.fReturnCode, 0) << lSample.fResult;
+    const std::vector<tAnsweredProduct> lAlone = AnsweredProducts(lSample.fResult);
+    ASSERT_EQ(lAlone.size(), 3u);
+    ASSERT_EQ(lAlone[0].fCode, "TSH-0451-M");
+    ASSERT_NE(lAlone[0].fDiscounts.find("NOT-ELECTRICAL-5"), std::string::npos) << lAlone[0].fDiscounts;
 
-  constexpr int kProducts = kSanitized ? 10000 : 50000;
-  const std::string lRequest = RepeatedProducts(kProducts);
-  const auto lStart = std::chrono::steady_clock::now();
-  const tCallResult lMany = Call(GETCUSTOMERPRICES, lRequest);
-  const auto lElapsed = std::chrono::steady_clock::now() - lStart;
-  ASSERT_EQ(lMany.fReturnCode, 0);
-  const std::vector<tAnsweredProduct> lProducts = AnsweredProducts(lMany.fResult);
-  ASSERT_EQ(lProducts.size(), static_cast<size_t>(kProducts));
-  int lWrong = 0;
-  for (int i = 0; i < kProducts && lWrong < 3; ++i) {
-    const tAnsweredProduct& lProduct = lProducts[i];
-    const bool lRight = lProduct.fId == std::to_string(i + 1) && lProduct.fCode == lAlone[i % 3].fCode &&
-                        (i % 3 != 0 || lProduct.fDiscounts.find("NOT-ELECTRICAL-5") != std::string::npos);
-    if (!lRight) {
-      ++lWrong;
-      ADD_FAILURE() << "product " << i + 1 << ": " << lProduct.fId << " " << lProduct.fCode << " " << lProduct.fDiscounts;
+    constexpr int kProducts = kSanitized ? 10000 : 50000;
+    const std::string lRequest = RepeatedProducts(kProducts);
+    const auto lStart = std::chrono::steady_clock::now();
+    const tCallResult lMany = Call(GETCUSTOMERPRICES, lRequest);
+    const auto lElapsed = std::chrono::steady_clock::now() - lStart;
+    ASSERT_EQ(lMany.fReturnCode, 0);
+    const std::vector<tAnsweredProduct> lProducts = AnsweredProducts(lMany.fResult);
+    ASSERT_EQ(lProducts.size(), static_cast<size_t>(kProducts));
+    int lWrong = 0;
+    for (int i = 0; i < kProducts && lWrong < 3; ++i) {
+      const tAnsweredProduct& lProduct = lProducts[i];
+      const bool lRight = lProduct.fId == std::to_string(i + 1) && lProduct.fCode == lAlone[i % 3].fCode &&
+                          (i % 3 != 0 || lProduct.fDiscounts.find("NOT-ELECTRICAL-5") != std::string::npos);
+      if (!lRight) {
+        ++lWrong;
+        ADD_FAILURE() << "product " << i + 1 << ": " << lProduct.fId << " " << lProduct.fCode << " "
+                      << lProduct.fDiscounts;
+      }
     }
+    // Only a hang fails here: with an index of the lines made per product this took about a minute
+    // (20,000 products 8.5 s); linear, about 2 s.
+    EXPECT_LT(lElapsed, std::chrono::seconds(30));
   }
-  // Only a hang fails here: with an index of the lines made per product this took about a minute
-  // (20,000 products 8.5 s); linear, about 2 s.
-  EXPECT_LT(lElapsed, std::chrono::seconds(30));
 }
 
 }  // namespace

@@ -95,5 +95,61 @@ TEST(ExportFrame, OutParametersAreClearedAtEntryAndMayBeNull) {
   EXPECT_EQ(RunExport(tkExportKind::ek_Start, u"x", nullptr, nullptr, Echo), 0);
 }
 
+// The document answers are written into the frame's sink piece by piece, as the writer hands them on:
+// here a character at a time.
+bool WritesInPieces(const std::string& aInput, tTextSink& aAnswer) {
+  size_t lStart = 0;
+  for (size_t i = 1; i <= aInput.size(); ++i) {
+    if (i < aInput.size() && (static_cast<unsigned char>(aInput[i]) & 0xC0) == 0x80) continue;
+    aAnswer.Write(std::string_view(aInput).substr(lStart, i - lStart));
+    lStart = i;
+  }
+  return true;
+}
+bool WritesAndThrows(const std::string&, tTextSink& aAnswer) {
+  aAnswer.Write("<PromoDocument><Lines>");
+  throw std::runtime_error("no more memory");
+}
+bool WritesAndFails(const std::string&, tTextSink& aAnswer) {
+  aAnswer.Write("<Handle></Handle>");
+  return false;
+}
+
+TEST(ExportFrame, AWrittenAnswerBecomesOneStringOfItsExactLength) {
+  const std::string lLog = test::ApplicationLogFile();
+  const std::u16string lInput = u"<R>ab\u00e9\u20ac\U0001F600\u4e2dxyz</R>";
+  // Long enough to outgrow the room the earlier answers of this thread leave.
+  const std::u16string lLong = lInput + std::u16string(3 * 1000 * 1000, u'x');
+  struct Case {
+    const char* fName;
+    const std::u16string& fInput;
+    tExportWriter fOperation;
+    int32_t fReturnCode;
+    std::u16string fResult;
+  };
+  const Case lCases[] = {
+      {"every character kept", lInput, WritesInPieces, 0, lInput},
+      {"a long answer", lLong, WritesInPieces, 0, lLong},
+      {"nothing written gives NULL", u"", WritesInPieces, 0, u"<NULL>"},
+      {"what was written before a failure is dropped", lInput, WritesAndThrows, -1,
+       Utf8ToUtf16(EnvelopeTransactionError("no more memory", lLog))},
+      {"answer marked failed", lInput, WritesAndFails, -1, u"<Handle></Handle>"},
+  };
+  for (const Case& lCase : lCases) {
+    SCOPED_TRACE(lCase.fName);
+    tFrameCall lCall{0, nullptr, nullptr};
+    lCall.fReturnCode = RunExport(tkExportKind::ek_Transaction, lCase.fInput.c_str(), &lCall.fResult, &lCall.fErrorText,
+                                  lCase.fOperation);
+    EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);
+    const std::u16string lResult =
+        lCall.fResult ? std::u16string(lCall.fResult, ZR_SysStringLen(lCall.fResult)) : u"<NULL>";
+    EXPECT_EQ(lResult.size(), lCase.fResult.size());
+    EXPECT_TRUE(lResult == lCase.fResult);
+    if (lCall.fResult) EXPECT_EQ(lCall.fResult[lResult.size()], u'\0') << "the string ends with a NUL";
+    ZR_SysFreeString(lCall.fResult);
+    ZR_SysFreeString(lCall.fErrorText);
+  }
+}
+
 }  // namespace
 }  // namespace promoe
