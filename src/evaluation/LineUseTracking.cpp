@@ -26,6 +26,9 @@ void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Curren
 template <class Definitions>
 Currency AvailableToDefinition(const kPromoDocumentLine& aLine, Currency aStart, Currency TCumulativeData::*aMember,
                                const kPromoDefinition& aPromoDefinition, Definitions& aDefinitions) {
+  // Most definitions cumulate with everything: the line's use, which grows with the promotions
+  // applied, is not looked at for them.
+  if (!CanConflictWithUse(aPromoDefinition)) return std::max(Currency(), aStart);
   const auto IsConflicting = [&](const std::string& aCode) {
     return IsConflictingUse(aPromoDefinition, aCode, aDefinitions.Find(aCode));
   };

@@ -1,5 +1,6 @@
 #include "evaluation/tEvaluationLines.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "catalogue/kPromoDefinition.h"
@@ -72,6 +73,23 @@ const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
   const kPromoDefinition* lDefinition = fPromoDefinitionList.Find(aCode);
   if (lDefinition) fDefinitions.emplace(lDefinition->fCode, lDefinition);
   return lDefinition;
+}
+
+bool tEvaluationLines::IsApplied(const std::vector<std::string>& aApplied, std::string_view aCode) {
+  if (aApplied.size() < fAppliedTaken) {
+    fAppliedCodes.clear();
+    fAppliedUnknownCodes.clear();
+    fAppliedTaken = 0;
+  }
+  for (; fAppliedTaken < aApplied.size(); ++fAppliedTaken) {
+    const std::string& lCode = aApplied[fAppliedTaken];
+    if (const kPromoDefinition* lDefinition = Find(lCode))
+      fAppliedCodes.insert(lDefinition->fCode);
+    else
+      fAppliedUnknownCodes.push_back(lCode);
+  }
+  return fAppliedCodes.contains(aCode) ||
+         std::find(fAppliedUnknownCodes.begin(), fAppliedUnknownCodes.end(), aCode) != fAppliedUnknownCodes.end();
 }
 
 tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluationLines& aLines)

@@ -49,6 +49,10 @@ class tEvaluationLines {
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
   // list once per code and then through a hash: every use entry of every line asks for one.
   const kPromoDefinition* Find(std::string_view aCode);
+  // Whether aCode is listed in aApplied, the document's fPromoAppliedToThisDocument, which only grows
+  // during an evaluation: its new codes are taken into a hash set as they come, instead of a scan of
+  // all of them per candidate.
+  bool IsApplied(const std::vector<std::string>& aApplied, std::string_view aCode);
   // Lines of the same fId count as one line: the position of the first of them, below Count(). Throws
   // std::logic_error for a line that is not one of the document's.
   uint32_t SameIdPosition(const kPromoDocumentLine& aLine) const;
@@ -74,6 +78,10 @@ class tEvaluationLines {
   std::unordered_map<std::string_view, std::vector<tMembership>> fMembership;
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
   std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
+  // The applied codes taken so far: views of the catalogue's codes, and copies of those it lacks.
+  std::unordered_set<std::string_view> fAppliedCodes;
+  std::vector<std::string> fAppliedUnknownCodes;
+  size_t fAppliedTaken = 0;  // how many of the document's applied codes fAppliedCodes holds
   const std::string* fLastClusterCode = nullptr;  // the code last asked about and its answers
   std::vector<tMembership>* fLastAnswers = nullptr;
 };

@@ -138,5 +138,45 @@ TEST_F(EvaluationLinesTest, FindsTheCodeNowAtAnAddressAskedAboutBefore) {
   EXPECT_EQ(lLines.Find(lCode), &lA);
 }
 
+// The applied list grows between candidates, its strings move as it grows, and a host-side code the
+// catalogue lacks still counts as applied.
+TEST_F(EvaluationLinesTest, AppliedCodesFollowTheGrowingList) {
+  Definition("A");
+  Definition("B");
+  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  std::vector<std::string> lApplied;
+  struct Case {
+    const char* fName;
+    std::vector<std::string> fApplied;
+    std::vector<std::pair<const char*, bool>> fAsked;
+  };
+  const Case kCases[] = {
+      {"nothing applied", {}, {{"A", false}, {"GONE", false}}},
+      {"one applied", {"A"}, {{"A", true}, {"a", false}, {"B", false}}},
+      {"grown, the catalogue lacking one", {"A", "GONE", "B"}, {{"A", true}, {"B", true}, {"GONE", true}}},
+      {"started again", {"B"}, {{"A", false}, {"B", true}, {"GONE", false}}},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    lApplied = lCase.fApplied;
+    for (const auto& [lCode, lExpected] : lCase.fAsked) EXPECT_EQ(lLines.IsApplied(lApplied, lCode), lExpected) << lCode;
+  }
+}
+
+// A cumulative definition without exceptions gives its benefit beside every other promotion's.
+TEST_F(EvaluationLinesTest, BenefitLinesOfACumulativeDefinitionAreAllTheLines) {
+  kPromoDefinition& lD = Definition("D");
+  lD.fCumulateWithOtherPromos = true;
+  Definition("OTHER");
+  Line("FREE", "P1", "1");
+  Line("TAKEN", "P1", "1").fBenefitCumulativeData["OTHER"] = Cur("1");
+  Line("OWN", "P1", "1").fBenefitCumulativeData["D"] = Cur("1");
+  tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  const std::vector<kPromoDocumentLine*> lAll(fDocument.fLines.begin(), fDocument.fLines.end());
+  EXPECT_EQ(Ids(GetPromoEnabledBenefitLines(lAll, lD, lLines)), "FREE TAKEN OWN");
+  lD.fCumulateExceptions.push_back({"", "OTHER"});
+  EXPECT_EQ(Ids(GetPromoEnabledBenefitLines(lAll, lD, lLines)), "FREE OWN");
+}
+
 }  // namespace
 }  // namespace promoe::test
