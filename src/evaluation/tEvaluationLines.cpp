@@ -75,6 +75,29 @@ const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
   return lDefinition;
 }
 
+std::optional<tEvaluationLines::tLineUseTotals> tEvaluationLines::UseTotals(const kPromoDocumentLine& aLine) {
+  const auto lPosition = fPositions.find(&aLine);
+  if (lPosition == fPositions.end()) return std::nullopt;
+  if (fUseTotals.empty()) fUseTotals.resize(2 * fPositions.size());
+  tKeptUseTotals* lKept = &fUseTotals[2 * lPosition->second];
+  return tLineUseTotals{KeptTotals(lKept[0], aLine.fTempCumulativeData), KeptTotals(lKept[1], aLine.fCumulativeData)};
+}
+
+const tEvaluationLines::tUseTotals& tEvaluationLines::KeptTotals(tKeptUseTotals& aKept,
+                                                                 const kPromoDocumentLineCumulativeData& aUses) {
+  if (aKept.fUses == &aUses && aKept.fVersion == aUses.Version()) return aKept.fTotals;
+  aKept.fTotals = {};
+  for (const auto& [lCode, lUse] : aUses) {
+    if (!Find(lCode)) continue;
+    aKept.fTotals.fQuantity += lUse.Quantity;
+    aKept.fTotals.fValue += lUse.Value;
+    ++aKept.fTotals.fEntries;
+  }
+  aKept.fUses = &aUses;
+  aKept.fVersion = aUses.Version();
+  return aKept.fTotals;
+}
+
 bool tEvaluationLines::IsApplied(const std::vector<std::string>& aApplied, std::string_view aCode) {
   if (aApplied.size() < fAppliedTaken) {
     fAppliedCodes.clear();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "evaluation/LineUseTracking.h"
 #include "evaluation/PromoEnabledLines.h"
 
 namespace promoe::test {
@@ -160,6 +161,65 @@ TEST_F(EvaluationLinesTest, AppliedCodesFollowTheGrowingList) {
     SCOPED_TRACE(lCase.fName);
     lApplied = lCase.fApplied;
     for (const auto& [lCode, lExpected] : lCase.fAsked) EXPECT_EQ(lLines.IsApplied(lApplied, lCode), lExpected) << lCode;
+  }
+}
+
+// For a non-cumulative definition the index answers from the line's totals; it must answer as a scan
+// of the entries does, and again after the entries change.
+TEST_F(EvaluationLinesTest, CumulationRuleFromTotalsAnswersAsTheScan) {
+  struct Use {
+    const char* fCode;
+    bool fConfirmed;
+    const char* fQuantity;
+    const char* fValue;
+  };
+  struct Case {
+    const char* fName;
+    bool fStrictlyNotCumulative;
+    std::vector<Use> fUses;
+    const char* fQuantity;  // of 10
+    const char* fAmount;    // of 100
+  };
+  const Case kCases[] = {
+      {"no use", false, {}, "10", "100"},
+      {"others' tentative and confirmed use", false, {{"B", false, "2", "20"}, {"C", true, "3", "5"}}, "5", "75"},
+      {"its own use is left out", false, {{"D", false, "4", "40"}, {"D", true, "1", "1"}, {"B", true, "1", "2"}}, "9", "98"},
+      {"a code the catalogue lacks is left out", false, {{"GONE", true, "5", "50"}, {"B", false, "1", "1"}}, "9", "99"},
+      {"never below zero", false, {{"B", false, "8", "80"}, {"C", true, "8", "80"}}, "0", "0"},
+      {"strictly: another's confirmed use leaves nothing", true, {{"B", false, "1", "1"}, {"C", true, "1", "1"}}, "0", "0"},
+      {"strictly: its own confirmed use does not", true, {{"B", false, "1", "1"}, {"D", true, "1", "1"}}, "9", "99"},
+      {"strictly: a lacking code's confirmed use does not", true, {{"GONE", true, "1", "1"}}, "10", "100"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    fEngine.PromoDefinitionList().clear();
+    fDocument.fLines.Clear();
+    kPromoDefinition& lD = Definition("D");
+    lD.fStrictlyNotCumulative = lCase.fStrictlyNotCumulative;
+    Definition("B");
+    Definition("C");
+    kPromoDocumentLine& lLine = Line("L1", "P1", "10", "100");
+    tEvaluationLines lLines(fEngine.ProductClusters(), fEngine.PromoDefinitionList(), fDocument.fLines);
+    const auto Expect = [&](const char* aQuantity, const char* aAmount) {
+      EXPECT_EQ(GetLineQuantity(lLine, lD, lLines), Cur(aQuantity));
+      EXPECT_EQ(GetLineNetAmount(lLine, lD, lLines), Cur(aAmount));
+      EXPECT_EQ(GetLineQuantity(lLine, lD, fEngine.PromoDefinitionList()), Cur(aQuantity));
+      EXPECT_EQ(GetLineNetAmount(lLine, lD, fEngine.PromoDefinitionList()), Cur(aAmount));
+    };
+    Expect("10", "100");
+    for (const Use& lUse : lCase.fUses)
+      (lUse.fConfirmed ? lLine.fCumulativeData : lLine.fTempCumulativeData)[lUse.fCode] = {Cur(lUse.fQuantity),
+                                                                                           Cur(lUse.fValue), {1}};
+    Expect(lCase.fQuantity, lCase.fAmount);
+    const kPromoDocumentLineCumulativeData lSaved = lLine.fTempCumulativeData;
+    AddLineQuantityUse(lLine, "B", 2, Cur("10"));
+    AddLineAmountUse(lLine, "B", 2, Cur("100"));
+    Expect("0", "0");
+    lLine.fTempCumulativeData = lSaved;
+    Expect(lCase.fQuantity, lCase.fAmount);
+    lLine.fTempCumulativeData.clear();
+    lLine.fCumulativeData.clear();
+    Expect("10", "100");
   }
 }
 
