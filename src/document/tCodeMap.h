@@ -89,6 +89,11 @@ class tCodeMap {
     Changed();
     const iterator lAt = LowerBound(aCode);
     if (lAt != fEntries.end() && lAt->first == aCode) return {lAt, false};
+    // A line's first entry makes room for a few: one allocation instead of one per growth step.
+    if (fEntries.capacity() == 0) {
+      fEntries.reserve(kFirstCapacity);
+      return {fEntries.emplace(fEntries.end(), std::string(aCode), T{std::forward<Args>(aArgs)...}), true};
+    }
     return {fEntries.emplace(lAt, std::string(aCode), T{std::forward<Args>(aArgs)...}), true};
   }
 
@@ -102,15 +107,17 @@ class tCodeMap {
     return fEntries;
   }
   const_iterator Find(std::string_view aCode) const {
-    const auto lFound = std::lower_bound(
-        fEntries.begin(), fEntries.end(), aCode,
-        [](const value_type& aEntry, std::string_view aKey) { return aEntry.first < aKey; });
+    const auto lFound =
+        std::lower_bound(fEntries.begin(), fEntries.end(), aCode,
+                         [](const value_type& aEntry, std::string_view aKey) { return aEntry.first < aKey; });
     return lFound != fEntries.end() && lFound->first == aCode ? lFound : fEntries.end();
   }
   iterator LowerBound(std::string_view aCode) {
     return std::lower_bound(fEntries.begin(), fEntries.end(), aCode,
                             [](const value_type& aEntry, std::string_view aKey) { return aEntry.first < aKey; });
   }
+
+  static constexpr size_t kFirstCapacity = 4;
 
   std::vector<value_type> fEntries;  // ascending by code
   // Unique to this map among all maps: what was worked out from a map freed since is never taken for this one's.

@@ -46,7 +46,7 @@ class tUsesByCode {
   }
 
   struct tEntry {
-    size_t fCodeNr;  // in fCodes
+    size_t fCodeNr;    // in fCodes
     uint32_t fLineNr;  // in document order
     const kPromoDocumentLine* fLine;
     const Use* fUse;

@@ -15,13 +15,21 @@ tEvaluationLines::tEvaluationLines(const kProductClusters& aProductClusters,
                                    const kPromoDefinitionList& aPromoDefinitionList, const kPromoDocumentLines& aLines)
     : fProductClusters(aProductClusters), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
-  fSameIdPositions.reserve(aLines.Count());
-  std::unordered_map<std::string_view, uint32_t> lFirstById;
+  // The lines by id, then position: the first of each id is the position its lines share.
+  std::vector<std::pair<std::string_view, uint32_t>> lById;
+  lById.reserve(aLines.Count());
   uint32_t lPosition = 0;
   for (const kPromoDocumentLine* lLine : aLines) {
-    fSameIdPositions.push_back(lFirstById.try_emplace(lLine->fId, lPosition).first->second);
+    lById.emplace_back(lLine->fId, lPosition);
     fPositions.emplace(lLine, lPosition++);
     fListedCodes.insert(lLine->fPromoDefinitionCodes.begin(), lLine->fPromoDefinitionCodes.end());
+  }
+  std::sort(lById.begin(), lById.end());
+  fSameIdPositions.resize(lById.size());
+  for (size_t lIndex = 0; lIndex < lById.size(); ++lIndex) {
+    const bool lFirstOfId = lIndex == 0 || lById[lIndex].first != lById[lIndex - 1].first;
+    fSameIdPositions[lById[lIndex].second] =
+        lFirstOfId ? lById[lIndex].second : fSameIdPositions[lById[lIndex - 1].second];
   }
 }
 

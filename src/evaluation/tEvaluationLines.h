@@ -107,7 +107,7 @@ class tEvaluationLines {
   // The applied codes taken so far: views of the catalogue's codes, and copies of those it lacks.
   std::unordered_set<std::string_view> fAppliedCodes;
   std::vector<std::string> fAppliedUnknownCodes;
-  size_t fAppliedTaken = 0;  // how many of the document's applied codes fAppliedCodes holds
+  size_t fAppliedTaken = 0;                       // how many of the document's applied codes fAppliedCodes holds
   const std::string* fLastClusterCode = nullptr;  // the code last asked about and its answers
   std::vector<tMembership>* fLastAnswers = nullptr;
 };

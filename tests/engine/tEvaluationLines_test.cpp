@@ -160,7 +160,8 @@ TEST_F(EvaluationLinesTest, AppliedCodesFollowTheGrowingList) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     lApplied = lCase.fApplied;
-    for (const auto& [lCode, lExpected] : lCase.fAsked) EXPECT_EQ(lLines.IsApplied(lApplied, lCode), lExpected) << lCode;
+    for (const auto& [lCode, lExpected] : lCase.fAsked)
+      EXPECT_EQ(lLines.IsApplied(lApplied, lCode), lExpected) << lCode;
   }
 }
 
@@ -183,10 +184,10 @@ TEST_F(EvaluationLinesTest, CumulationRuleFromTotalsAnswersAsTheScan) {
   const Case kCases[] = {
       {"no use", false, {}, "10", "100"},
       {"others' tentative and confirmed use", false, {{"B", false, "2", "20"}, {"C", true, "3", "5"}}, "5", "75"},
-      {"its own use is left out", false, {{"D", false, "4", "40"}, {"D", true, "1", "1"}, {"B", true, "1", "2"}}, "9", "98"},
+      {"own use left out", false, {{"D", false, "4", "40"}, {"D", true, "1", "1"}, {"B", true, "1", "2"}}, "9", "98"},
       {"a code the catalogue lacks is left out", false, {{"GONE", true, "5", "50"}, {"B", false, "1", "1"}}, "9", "99"},
       {"never below zero", false, {{"B", false, "8", "80"}, {"C", true, "8", "80"}}, "0", "0"},
-      {"strictly: another's confirmed use leaves nothing", true, {{"B", false, "1", "1"}, {"C", true, "1", "1"}}, "0", "0"},
+      {"strictly: another's confirmed use", true, {{"B", false, "1", "1"}, {"C", true, "1", "1"}}, "0", "0"},
       {"strictly: its own confirmed use does not", true, {{"B", false, "1", "1"}, {"D", true, "1", "1"}}, "9", "99"},
       {"strictly: a lacking code's confirmed use does not", true, {{"GONE", true, "1", "1"}}, "10", "100"},
   };
@@ -208,8 +209,8 @@ TEST_F(EvaluationLinesTest, CumulationRuleFromTotalsAnswersAsTheScan) {
     };
     Expect("10", "100");
     for (const Use& lUse : lCase.fUses)
-      (lUse.fConfirmed ? lLine.fCumulativeData : lLine.fTempCumulativeData)[lUse.fCode] = {Cur(lUse.fQuantity),
-                                                                                           Cur(lUse.fValue), {1}};
+      (lUse.fConfirmed ? lLine.fCumulativeData : lLine.fTempCumulativeData)[lUse.fCode] = {
+          Cur(lUse.fQuantity), Cur(lUse.fValue), {1}};
     Expect(lCase.fQuantity, lCase.fAmount);
     const kPromoDocumentLineCumulativeData lSaved = lLine.fTempCumulativeData;
     AddLineQuantityUse(lLine, "B", 2, Cur("10"));
