@@ -55,8 +55,8 @@ std::optional<Currency> AvailableFromTotals(const kPromoDocumentLine& aLine, Cur
 template <class Definitions>
 Currency AvailableToDefinition(const kPromoDocumentLine& aLine, Currency aStart, Currency TCumulativeData::*aMember,
                                const kPromoDefinition& aPromoDefinition, Definitions& aDefinitions) {
-  // Most definitions cumulate with everything: the line's use, which grows with the promotions
-  // applied, is not looked at for them.
+  // A definition that cumulates without exceptions conflicts with no use: the line's use, which grows
+  // with the promotions applied, is not looked at for it.
   if (!CanConflictWithUse(aPromoDefinition)) return std::max(Currency(), aStart);
   if constexpr (std::is_same_v<Definitions, tEvaluationLines>)
     if (const std::optional<Currency> lAvailable =
