@@ -5,6 +5,7 @@
 
 #include "base/Currency.h"
 #include "document/TTriggerNrs.h"
+#include "document/tCodeMap.h"
 
 namespace promoe {
 
@@ -19,7 +20,7 @@ struct TCumulativeData {
 };
 
 // Use of a line per promotion definition code. Keys compare exactly; the order of entries carries no meaning.
-using kPromoDocumentLineCumulativeData = std::map<std::string, TCumulativeData>;
+using kPromoDocumentLineCumulativeData = tCodeMap<TCumulativeData>;
 // Quantity of a line that received the benefit of each promotion definition code.
 using kPromoBenefitLineCumulativeData = std::map<std::string, Currency>;
 // Loyalty points earned on a line per loyalty programme code.

@@ -23,12 +23,20 @@ TTriggerNrs::TTriggerNrs(std::initializer_list<int32_t> aTriggerNrs) : TTriggerN
 }
 
 TTriggerNrs::TTriggerNrs(const TTriggerNrs& aOther)
-    : fOrder(aOther.fOrder), fListed(aOther.fListed), fId(NewListId()) {}
+    : fFirst(aOther.fFirst),
+      fMore(aOther.fMore),
+      fSize(aOther.fSize),
+      fListedBelow64(aOther.fListedBelow64),
+      fListedFrom64(aOther.fListedFrom64),
+      fId(NewListId()) {}
 
 TTriggerNrs& TTriggerNrs::operator=(const TTriggerNrs& aOther) {
   if (this == &aOther) return *this;
-  fOrder = aOther.fOrder;
-  fListed = aOther.fListed;
+  fFirst = aOther.fFirst;
+  fMore = aOther.fMore;
+  fSize = aOther.fSize;
+  fListedBelow64 = aOther.fListedBelow64;
+  fListedFrom64 = aOther.fListedFrom64;
   fId = NewListId();
   fTakenFromId = 0;
   fTakenCount = 0;
@@ -36,25 +44,44 @@ TTriggerNrs& TTriggerNrs::operator=(const TTriggerNrs& aOther) {
 }
 
 bool TTriggerNrs::Lists(int32_t aTriggerNr) const {
-  return aTriggerNr >= 0 && static_cast<size_t>(aTriggerNr) < fListed.size() && fListed[aTriggerNr];
+  if (aTriggerNr < 0) return false;
+  if (aTriggerNr < kMarkedInWord) return (fListedBelow64 >> aTriggerNr) & 1;
+  const size_t lBit = static_cast<size_t>(aTriggerNr - kMarkedInWord);
+  return lBit < fListedFrom64.size() && fListedFrom64[lBit];
 }
 
 void TTriggerNrs::Add(int32_t aTriggerNr) {
   if (aTriggerNr < 0 || Lists(aTriggerNr)) return;
-  if (static_cast<size_t>(aTriggerNr) >= fListed.size()) fListed.resize(static_cast<size_t>(aTriggerNr) + 1);
-  fListed[aTriggerNr] = true;
-  fOrder.push_back(aTriggerNr);
+  if (aTriggerNr < kMarkedInWord) {
+    fListedBelow64 |= uint64_t{1} << aTriggerNr;
+  } else {
+    const size_t lBit = static_cast<size_t>(aTriggerNr - kMarkedInWord);
+    if (lBit >= fListedFrom64.size()) fListedFrom64.resize(lBit + 1);
+    fListedFrom64[lBit] = true;
+  }
+  if (fSize < kInPlace)
+    fFirst[fSize] = aTriggerNr;
+  else
+    fMore.push_back(aTriggerNr);
+  ++fSize;
 }
 
 void TTriggerNrs::AddAll(const TTriggerNrs& aOther) {
   if (&aOther == this) return;
   const size_t lFrom = fTakenFromId == aOther.fId ? fTakenCount : 0;
-  for (size_t lIndex = lFrom; lIndex < aOther.fOrder.size(); ++lIndex) Add(aOther.fOrder[lIndex]);
+  for (size_t lIndex = lFrom; lIndex < aOther.fSize; ++lIndex) Add(aOther.At(lIndex));
   fTakenFromId = aOther.fId;
-  fTakenCount = aOther.fOrder.size();
+  fTakenCount = aOther.fSize;
 }
 
-std::string TTriggerNrs::Text() const { return Text(fOrder.size()); }
+bool TTriggerNrs::operator==(const TTriggerNrs& aOther) const {
+  if (fSize != aOther.fSize) return false;
+  for (size_t lIndex = 0; lIndex < fSize; ++lIndex)
+    if (At(lIndex) != aOther.At(lIndex)) return false;
+  return true;
+}
+
+std::string TTriggerNrs::Text() const { return Text(fSize); }
 
 std::string TTriggerNrs::Text(size_t aMaxShown) const {
   std::string lText;
@@ -63,14 +90,14 @@ std::string TTriggerNrs::Text(size_t aMaxShown) const {
 }
 
 void TTriggerNrs::AppendText(std::string& aOut, size_t aMaxShown) const {
-  const size_t lShown = std::min(aMaxShown, fOrder.size());
+  const size_t lShown = std::min(aMaxShown, fSize);
   for (size_t lIndex = 0; lIndex < lShown; ++lIndex) {
     if (lIndex > 0) aOut += ',';
-    AppendTracePart(aOut, fOrder[lIndex]);
+    AppendTracePart(aOut, At(lIndex));
   }
-  if (lShown == fOrder.size()) return;
+  if (lShown == fSize) return;
   aOut += ",...(+";
-  AppendTracePart(aOut, fOrder.size() - lShown);
+  AppendTracePart(aOut, fSize - lShown);
   aOut += ')';
 }
 

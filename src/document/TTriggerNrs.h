@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -28,7 +29,7 @@ class TTriggerNrs {
   // Appends, in their order, the numbers of aOther that are not listed. Lists only grow, so what an
   // earlier call took from the same aOther is not looked at again.
   void AddAll(const TTriggerNrs& aOther);
-  size_t Size() const { return fOrder.size(); }
+  size_t Size() const { return fSize; }
 
   // The numbers joined by commas.
   std::string Text() const;
@@ -37,11 +38,21 @@ class TTriggerNrs {
   // The same text appended to aOut.
   void AppendText(std::string& aOut, size_t aMaxShown) const;
 
-  bool operator==(const TTriggerNrs& aOther) const { return fOrder == aOther.fOrder; }
+  bool operator==(const TTriggerNrs& aOther) const;
 
  private:
-  std::vector<int32_t> fOrder;
-  std::vector<bool> fListed;  // by trigger number
+  // A line's use is recorded for every promotion that takes it, and nearly all of them list one or two
+  // triggers numbered below 64: those lists live in place, without an allocation.
+  static constexpr size_t kInPlace = 4;
+  static constexpr int32_t kMarkedInWord = 64;
+
+  int32_t At(size_t aIndex) const { return aIndex < kInPlace ? fFirst[aIndex] : fMore[aIndex - kInPlace]; }
+
+  std::array<int32_t, kInPlace> fFirst{};  // the first numbers, in order
+  std::vector<int32_t> fMore;              // the numbers after them, in order
+  size_t fSize = 0;
+  uint64_t fListedBelow64 = 0;      // bit n for number n
+  std::vector<bool> fListedFrom64;  // by number less 64
   // Identity of this list's content: a new one whenever it is replaced rather than appended to.
   uint64_t fId;
   // The list whose first fTakenCount numbers AddAll has already taken.

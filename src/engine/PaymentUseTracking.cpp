@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "document/kPromoDocumentPayment.h"
+#include "evaluation/ConflictingUse.h"
 #include "evaluation/kPromoDefinitionList.h"
 #include "evaluation/tEvaluationLines.h"
 
@@ -14,6 +15,7 @@ namespace {
 template <class Definitions>
 Currency AvailableToDefinition(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
                                Definitions& aDefinitions) {
+  if (!CanConflictWithUse(aPromoDefinition)) return std::max(Currency(), aPayment.fAmount);
   Currency lResult = aPayment.fAmount;
   for (const auto& [lCode, lUsed] : aPayment.fCumulativeData) {
     const kPromoDefinition* lUsedBy = aDefinitions.Find(lCode);

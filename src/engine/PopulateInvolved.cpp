@@ -1,7 +1,9 @@
+#include <algorithm>
+#include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -15,6 +17,7 @@ namespace {
 
 // The entries of one use dictionary of the lines, per code of the promotions asked about, in document
 // order: a walk of the lines per promotion meets its entries in turn instead of looking each line's up.
+// Two arrays, whatever the number of promotions: the codes, and the entries sorted by code and line.
 template <class Dictionary>
 class tUsesByCode {
  public:
@@ -23,30 +26,64 @@ class tUsesByCode {
   template <class Codes, class CodeOf>
   tUsesByCode(const kPromoDocumentLines& aLines, Dictionary kPromoDocumentLine::*aDictionary, const Codes& aCodes,
               CodeOf aCodeOf) {
-    for (const auto& lItem : aCodes) fUses.try_emplace(aCodeOf(lItem));
-    for (const kPromoDocumentLine* lLine : aLines)
+    fCodes.reserve(aCodes.size());
+    for (const auto& lItem : aCodes) fCodes.push_back(aCodeOf(lItem));
+    std::sort(fCodes.begin(), fCodes.end());
+    fCodes.erase(std::unique(fCodes.begin(), fCodes.end()), fCodes.end());
+    size_t lEntries = 0;
+    for (const kPromoDocumentLine* lLine : aLines) lEntries += (lLine->*aDictionary).size();
+    fUses.reserve(lEntries);
+    uint32_t lLineNr = 0;
+    for (const kPromoDocumentLine* lLine : aLines) {
       for (const auto& [lCode, lUse] : lLine->*aDictionary)
-        if (const auto lFound = fUses.find(lCode); lFound != fUses.end()) lFound->second.emplace_back(lLine, &lUse);
+        if (const size_t lCodeNr = CodeNr(lCode); lCodeNr < fCodes.size())
+          fUses.push_back({lCodeNr, lLineNr, lLine, &lUse});
+      ++lLineNr;
+    }
+    std::sort(fUses.begin(), fUses.end(), [](const tEntry& aLeft, const tEntry& aRight) {
+      return aLeft.fCodeNr != aRight.fCodeNr ? aLeft.fCodeNr < aRight.fCodeNr : aLeft.fLineNr < aRight.fLineNr;
+    });
   }
+
+  struct tEntry {
+    size_t fCodeNr;    // in fCodes
+    uint32_t fLineNr;  // in document order
+    const kPromoDocumentLine* fLine;
+    const Use* fUse;
+  };
 
   // Hands out the use of one code line by line; the lines must be asked about in document order.
   class tWalk {
    public:
-    explicit tWalk(const std::vector<std::pair<const kPromoDocumentLine*, const Use*>>& aUses) : fUses(aUses) {}
+    explicit tWalk(std::span<const tEntry> aUses) : fUses(aUses) {}
     // The code's entry on aLine, null when it has none.
     const Use* On(const kPromoDocumentLine* aLine) {
-      if (fNext == fUses.size() || fUses[fNext].first != aLine) return nullptr;
-      return fUses[fNext++].second;
+      if (fNext == fUses.size() || fUses[fNext].fLine != aLine) return nullptr;
+      return fUses[fNext++].fUse;
     }
 
    private:
-    const std::vector<std::pair<const kPromoDocumentLine*, const Use*>>& fUses;
+    std::span<const tEntry> fUses;
     size_t fNext = 0;
   };
-  tWalk Walk(std::string_view aCode) const { return tWalk(fUses.at(aCode)); }
+  tWalk Walk(std::string_view aCode) const {
+    const size_t lCodeNr = CodeNr(aCode);
+    const auto lFirst = std::partition_point(fUses.begin(), fUses.end(),
+                                             [&](const tEntry& aEntry) { return aEntry.fCodeNr < lCodeNr; });
+    const auto lLast =
+        std::partition_point(lFirst, fUses.end(), [&](const tEntry& aEntry) { return aEntry.fCodeNr == lCodeNr; });
+    return tWalk(std::span<const tEntry>(lFirst, lLast));
+  }
 
  private:
-  std::unordered_map<std::string_view, std::vector<std::pair<const kPromoDocumentLine*, const Use*>>> fUses;
+  // The code's position in fCodes, fCodes.size() for a code not asked about.
+  size_t CodeNr(std::string_view aCode) const {
+    const auto lFound = std::lower_bound(fCodes.begin(), fCodes.end(), aCode);
+    return lFound != fCodes.end() && *lFound == aCode ? static_cast<size_t>(lFound - fCodes.begin()) : fCodes.size();
+  }
+
+  std::vector<std::string_view> fCodes;  // ascending
+  std::vector<tEntry> fUses;             // by code, then line
 };
 
 }  // namespace

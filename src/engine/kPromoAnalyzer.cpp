@@ -81,11 +81,11 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
 
 bool kPromoAnalyzer::IsEligible() {
   const std::vector<std::string>& lApplied = fDocument.fPromoAppliedToThisDocument;
-  if (std::find(lApplied.begin(), lApplied.end(), fDefinition.fCode) != lApplied.end()) {
+  if (Lines().IsApplied(lApplied, fDefinition.fCode)) {
     NotApplied(Rule::AlreadyApplied, "", " is already applied to the document");
     return false;
   }
-  if (fDefinition.fStrictlyNotCumulative) {
+  if (fDefinition.fStrictlyNotCumulative && CanConflictWithUse(fDefinition)) {
     for (const std::string& lCode : lApplied) {
       if (!IsConflictingUse(fDefinition, lCode, Lines().Find(lCode))) continue;
       NotApplied(Rule::NotCumulative, lCode, " is strictly not cumulative with promo ", lCode);

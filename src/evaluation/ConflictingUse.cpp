@@ -12,4 +12,8 @@ bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view
   return aUsedByCode != aPromoDefinition.fCode && !lExcepts;
 }
 
+bool CanConflictWithUse(const kPromoDefinition& aPromoDefinition) {
+  return !aPromoDefinition.fCumulateWithOtherPromos || !aPromoDefinition.fCumulateExceptions.empty();
+}
+
 }  // namespace promoe

@@ -15,4 +15,8 @@ class kPromoDefinition;
 bool IsConflictingUse(const kPromoDefinition& aPromoDefinition, std::string_view aUsedByCode,
                       const kPromoDefinition* aUsedBy);
 
+// Whether any use can conflict with aPromoDefinition: not for a cumulative definition without
+// exceptions, which may then skip looking at the uses at all.
+bool CanConflictWithUse(const kPromoDefinition& aPromoDefinition);
+
 }  // namespace promoe

@@ -1,6 +1,8 @@
 #include "evaluation/LineUseTracking.h"
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 #include "document/kPromoDocumentLine.h"
 #include "evaluation/ConflictingUse.h"
@@ -21,11 +23,45 @@ void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Curren
   lEntry->second.TriggerNrs.AddAll(aTriggerNrs);
 }
 
+// For a non-cumulative definition without exceptions every other promotion's use conflicts: the
+// line's totals less the definition's own entries answer in constant time, however many promotions
+// have used the line. Empty when the totals do not apply.
+std::optional<Currency> AvailableFromTotals(const kPromoDocumentLine& aLine, Currency aStart,
+                                            Currency TCumulativeData::*aMember,
+                                            const kPromoDefinition& aPromoDefinition, tEvaluationLines& aLines) {
+  if (aPromoDefinition.fCumulateWithOtherPromos || !aPromoDefinition.fCumulateExceptions.empty()) return std::nullopt;
+  const std::optional<tEvaluationLines::tLineUseTotals> lTotals = aLines.UseTotals(aLine);
+  if (!lTotals) return std::nullopt;
+  const auto Total = [&](const tEvaluationLines::tUseTotals& aTotals) {
+    return aMember == &TCumulativeData::Quantity ? aTotals.fQuantity : aTotals.fValue;
+  };
+  // The definition's own entries, which the totals hold when the catalogue holds the definition.
+  const auto Own = [&](const kPromoDocumentLineCumulativeData& aUses) -> const TCumulativeData* {
+    const auto lOwn = aUses.find(aPromoDefinition.fCode);
+    return lOwn == aUses.end() || !aLines.Find(aPromoDefinition.fCode) ? nullptr : &lOwn->second;
+  };
+  const TCumulativeData* lOwnTemp = Own(aLine.fTempCumulativeData);
+  const TCumulativeData* lOwnConfirmed = Own(aLine.fCumulativeData);
+  Currency lResult = aStart - (Total(lTotals->fTemp) - (lOwnTemp ? lOwnTemp->*aMember : Currency()));
+  if (!aPromoDefinition.fStrictlyNotCumulative)
+    lResult -= Total(lTotals->fConfirmed) - (lOwnConfirmed ? lOwnConfirmed->*aMember : Currency());
+  else if (lTotals->fConfirmed.fEntries > (lOwnConfirmed ? 1u : 0u))
+    lResult = Currency();
+  return std::max(Currency(), lResult);
+}
+
 // The line's value less the conflicting use; Member picks Quantity or Value. aDefinitions (the catalogue's
 // list or an evaluation's index) finds the definition of a use entry's code.
 template <class Definitions>
 Currency AvailableToDefinition(const kPromoDocumentLine& aLine, Currency aStart, Currency TCumulativeData::*aMember,
                                const kPromoDefinition& aPromoDefinition, Definitions& aDefinitions) {
+  // A definition that cumulates without exceptions conflicts with no use: the line's use, which grows
+  // with the promotions applied, is not looked at for it.
+  if (!CanConflictWithUse(aPromoDefinition)) return std::max(Currency(), aStart);
+  if constexpr (std::is_same_v<Definitions, tEvaluationLines>)
+    if (const std::optional<Currency> lAvailable =
+            AvailableFromTotals(aLine, aStart, aMember, aPromoDefinition, aDefinitions))
+      return *lAvailable;
   const auto IsConflicting = [&](const std::string& aCode) {
     return IsConflictingUse(aPromoDefinition, aCode, aDefinitions.Find(aCode));
   };

@@ -42,6 +42,7 @@ kPromoDocumentLines GetPromoEnabledLines(const kPromoDocumentLines& aLines, std:
 std::vector<kPromoDocumentLine*> GetPromoEnabledBenefitLines(std::span<kPromoDocumentLine* const> aLines,
                                                              const kPromoDefinition& aPromoDefinition,
                                                              tEvaluationLines& aEvaluationLines) {
+  if (!CanConflictWithUse(aPromoDefinition)) return {aLines.begin(), aLines.end()};
   std::vector<kPromoDocumentLine*> lResult;
   for (kPromoDocumentLine* lLine : aLines) {
     const bool lConflicts = std::any_of(

@@ -1,5 +1,6 @@
 #include "evaluation/tEvaluationLines.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "catalogue/kPromoDefinition.h"
@@ -13,13 +14,21 @@ tEvaluationLines::tEvaluationLines(const kProductClusterIndex& aProductClusters,
                                    const kPromoDefinitionList& aPromoDefinitionList, const kPromoDocumentLines& aLines)
     : fProductClusters(aProductClusters, aLines), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
-  fSameIdPositions.reserve(aLines.Count());
-  std::unordered_map<std::string_view, uint32_t> lFirstById;
+  // The lines by id, then position: the first of each id is the position its lines share.
+  std::vector<std::pair<std::string_view, uint32_t>> lById;
+  lById.reserve(aLines.Count());
   uint32_t lPosition = 0;
   for (const kPromoDocumentLine* lLine : aLines) {
-    fSameIdPositions.push_back(lFirstById.try_emplace(lLine->fId, lPosition).first->second);
+    lById.emplace_back(lLine->fId, lPosition);
     fPositions.emplace(lLine, lPosition++);
     fListedCodes.insert(lLine->fPromoDefinitionCodes.begin(), lLine->fPromoDefinitionCodes.end());
+  }
+  std::sort(lById.begin(), lById.end());
+  fSameIdPositions.resize(lById.size());
+  for (size_t lIndex = 0; lIndex < lById.size(); ++lIndex) {
+    const bool lFirstOfId = lIndex == 0 || lById[lIndex].first != lById[lIndex - 1].first;
+    fSameIdPositions[lById[lIndex].second] =
+        lFirstOfId ? lById[lIndex].second : fSameIdPositions[lById[lIndex - 1].second];
   }
 }
 
@@ -56,6 +65,46 @@ const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {
   const kPromoDefinition* lDefinition = fPromoDefinitionList.Find(aCode);
   if (lDefinition) fDefinitions.emplace(lDefinition->fCode, lDefinition);
   return lDefinition;
+}
+
+std::optional<tEvaluationLines::tLineUseTotals> tEvaluationLines::UseTotals(const kPromoDocumentLine& aLine) {
+  const auto lPosition = fPositions.find(&aLine);
+  if (lPosition == fPositions.end()) return std::nullopt;
+  if (fUseTotals.empty()) fUseTotals.resize(2 * fPositions.size());
+  tKeptUseTotals* lKept = &fUseTotals[2 * lPosition->second];
+  return tLineUseTotals{KeptTotals(lKept[0], aLine.fTempCumulativeData), KeptTotals(lKept[1], aLine.fCumulativeData)};
+}
+
+const tEvaluationLines::tUseTotals& tEvaluationLines::KeptTotals(tKeptUseTotals& aKept,
+                                                                 const kPromoDocumentLineCumulativeData& aUses) {
+  if (aKept.fUses == &aUses && aKept.fVersion == aUses.Version()) return aKept.fTotals;
+  aKept.fTotals = {};
+  for (const auto& [lCode, lUse] : aUses) {
+    if (!Find(lCode)) continue;
+    aKept.fTotals.fQuantity += lUse.Quantity;
+    aKept.fTotals.fValue += lUse.Value;
+    ++aKept.fTotals.fEntries;
+  }
+  aKept.fUses = &aUses;
+  aKept.fVersion = aUses.Version();
+  return aKept.fTotals;
+}
+
+bool tEvaluationLines::IsApplied(const std::vector<std::string>& aApplied, std::string_view aCode) {
+  if (aApplied.size() < fAppliedTaken) {
+    fAppliedCodes.clear();
+    fAppliedUnknownCodes.clear();
+    fAppliedTaken = 0;
+  }
+  for (; fAppliedTaken < aApplied.size(); ++fAppliedTaken) {
+    const std::string& lCode = aApplied[fAppliedTaken];
+    if (const kPromoDefinition* lDefinition = Find(lCode))
+      fAppliedCodes.insert(lDefinition->fCode);
+    else
+      fAppliedUnknownCodes.push_back(lCode);
+  }
+  return fAppliedCodes.contains(aCode) ||
+         std::find(fAppliedUnknownCodes.begin(), fAppliedUnknownCodes.end(), aCode) != fAppliedUnknownCodes.end();
 }
 
 tEvaluationLinesScope::tEvaluationLinesScope(kPromoDocument& aDocument, tEvaluationLines& aLines)

@@ -9,7 +9,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "base/Currency.h"
 #include "catalogue/ProductClusterNumber.h"
+#include "document/TCumulativeData.h"
 #include "evaluation/ProductClusterMembership.h"
 
 namespace promoe {
@@ -54,6 +56,24 @@ class tEvaluationLines {
   // The catalogue's definition of that code (kPromoDefinitionList::Find), looked up in the ordered
   // list once per code and then through a hash: every use entry of every line asks for one.
   const kPromoDefinition* Find(std::string_view aCode);
+  // What the use entries of the promotions the catalogue holds take from a line, summed, and how many
+  // entries those are: every other promotion's use conflicts with a non-cumulative definition without
+  // exceptions. Worked out again only when the entries have changed (tCodeMap::Version).
+  struct tUseTotals {
+    Currency fQuantity;
+    Currency fValue;
+    size_t fEntries = 0;
+  };
+  struct tLineUseTotals {
+    const tUseTotals& fTemp;       // of fTempCumulativeData
+    const tUseTotals& fConfirmed;  // of fCumulativeData
+  };
+  // Empty for a line that is not one of the document's.
+  std::optional<tLineUseTotals> UseTotals(const kPromoDocumentLine& aLine);
+  // Whether aCode is listed in aApplied, the document's fPromoAppliedToThisDocument, which only grows
+  // during an evaluation: its new codes are taken into a hash set as they come, instead of a scan of
+  // all of them per candidate.
+  bool IsApplied(const std::vector<std::string>& aApplied, std::string_view aCode);
   // Lines of the same fId count as one line: the position of the first of them, below Count(). Throws
   // std::logic_error for a line that is not one of the document's.
   uint32_t SameIdPosition(const kPromoDocumentLine& aLine) const;
@@ -75,6 +95,19 @@ class tEvaluationLines {
   std::vector<uint32_t> fSameIdPositions;  // per position
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
   std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
+  // Per position, the totals of the tentative and then of the confirmed use, and of which version of
+  // which entries they are.
+  struct tKeptUseTotals {
+    const kPromoDocumentLineCumulativeData* fUses = nullptr;
+    uint64_t fVersion = 0;
+    tUseTotals fTotals;
+  };
+  std::vector<tKeptUseTotals> fUseTotals;
+  const tUseTotals& KeptTotals(tKeptUseTotals& aKept, const kPromoDocumentLineCumulativeData& aUses);
+  // The applied codes taken so far: views of the catalogue's codes, and copies of those it lacks.
+  std::unordered_set<std::string_view> fAppliedCodes;
+  std::vector<std::string> fAppliedUnknownCodes;
+  size_t fAppliedTaken = 0;  // how many of the document's applied codes fAppliedCodes holds
 };
 
 // Makes aLines the document's index (kPromoDocument::fEvaluationLines) for the life of the scope.

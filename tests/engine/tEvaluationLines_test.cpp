@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "EngineTestSupport.h"
+#include "evaluation/LineUseTracking.h"
 #include "evaluation/PromoEnabledLines.h"
 
 namespace promoe::test {
@@ -139,6 +140,106 @@ TEST_F(EvaluationLinesTest, FindsTheCodeNowAtAnAddressAskedAboutBefore) {
   EXPECT_EQ(lLines.Find(lCode), nullptr);
   lCode = "A";
   EXPECT_EQ(lLines.Find(lCode), &lA);
+}
+
+// The applied list grows between candidates, its strings move as it grows, and a host-side code the
+// catalogue lacks still counts as applied.
+TEST_F(EvaluationLinesTest, AppliedCodesFollowTheGrowingList) {
+  Definition("A");
+  Definition("B");
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  std::vector<std::string> lApplied;
+  struct Case {
+    const char* fName;
+    std::vector<std::string> fApplied;
+    std::vector<std::pair<const char*, bool>> fAsked;
+  };
+  const Case kCases[] = {
+      {"nothing applied", {}, {{"A", false}, {"GONE", false}}},
+      {"one applied", {"A"}, {{"A", true}, {"a", false}, {"B", false}}},
+      {"grown, the catalogue lacking one", {"A", "GONE", "B"}, {{"A", true}, {"B", true}, {"GONE", true}}},
+      {"started again", {"B"}, {{"A", false}, {"B", true}, {"GONE", false}}},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    lApplied = lCase.fApplied;
+    for (const auto& [lCode, lExpected] : lCase.fAsked)
+      EXPECT_EQ(lLines.IsApplied(lApplied, lCode), lExpected) << lCode;
+  }
+}
+
+// For a non-cumulative definition the index answers from the line's totals; it must answer as a scan
+// of the entries does, and again after the entries change.
+TEST_F(EvaluationLinesTest, CumulationRuleFromTotalsAnswersAsTheScan) {
+  struct Use {
+    const char* fCode;
+    bool fConfirmed;
+    const char* fQuantity;
+    const char* fValue;
+  };
+  struct Case {
+    const char* fName;
+    bool fStrictlyNotCumulative;
+    std::vector<Use> fUses;
+    const char* fQuantity;  // of 10
+    const char* fAmount;    // of 100
+  };
+  const Case kCases[] = {
+      {"no use", false, {}, "10", "100"},
+      {"others' tentative and confirmed use", false, {{"B", false, "2", "20"}, {"C", true, "3", "5"}}, "5", "75"},
+      {"own use left out", false, {{"D", false, "4", "40"}, {"D", true, "1", "1"}, {"B", true, "1", "2"}}, "9", "98"},
+      {"a code the catalogue lacks is left out", false, {{"GONE", true, "5", "50"}, {"B", false, "1", "1"}}, "9", "99"},
+      {"never below zero", false, {{"B", false, "8", "80"}, {"C", true, "8", "80"}}, "0", "0"},
+      {"strictly: another's confirmed use", true, {{"B", false, "1", "1"}, {"C", true, "1", "1"}}, "0", "0"},
+      {"strictly: its own confirmed use does not", true, {{"B", false, "1", "1"}, {"D", true, "1", "1"}}, "9", "99"},
+      {"strictly: a lacking code's confirmed use does not", true, {{"GONE", true, "1", "1"}}, "10", "100"},
+  };
+  for (const Case& lCase : kCases) {
+    SCOPED_TRACE(lCase.fName);
+    fEngine.PromoDefinitionList().clear();
+    fDocument.fLines.Clear();
+    kPromoDefinition& lD = Definition("D");
+    lD.fStrictlyNotCumulative = lCase.fStrictlyNotCumulative;
+    Definition("B");
+    Definition("C");
+    kPromoDocumentLine& lLine = Line("L1", "P1", "10", "100");
+    tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
+    const auto Expect = [&](const char* aQuantity, const char* aAmount) {
+      EXPECT_EQ(GetLineQuantity(lLine, lD, lLines), Cur(aQuantity));
+      EXPECT_EQ(GetLineNetAmount(lLine, lD, lLines), Cur(aAmount));
+      EXPECT_EQ(GetLineQuantity(lLine, lD, fEngine.PromoDefinitionList()), Cur(aQuantity));
+      EXPECT_EQ(GetLineNetAmount(lLine, lD, fEngine.PromoDefinitionList()), Cur(aAmount));
+    };
+    Expect("10", "100");
+    for (const Use& lUse : lCase.fUses)
+      (lUse.fConfirmed ? lLine.fCumulativeData : lLine.fTempCumulativeData)[lUse.fCode] = {
+          Cur(lUse.fQuantity), Cur(lUse.fValue), {1}};
+    Expect(lCase.fQuantity, lCase.fAmount);
+    const kPromoDocumentLineCumulativeData lSaved = lLine.fTempCumulativeData;
+    AddLineQuantityUse(lLine, "B", 2, Cur("10"));
+    AddLineAmountUse(lLine, "B", 2, Cur("100"));
+    Expect("0", "0");
+    lLine.fTempCumulativeData = lSaved;
+    Expect(lCase.fQuantity, lCase.fAmount);
+    lLine.fTempCumulativeData.clear();
+    lLine.fCumulativeData.clear();
+    Expect("10", "100");
+  }
+}
+
+// A cumulative definition without exceptions gives its benefit beside every other promotion's.
+TEST_F(EvaluationLinesTest, BenefitLinesOfACumulativeDefinitionAreAllTheLines) {
+  kPromoDefinition& lD = Definition("D");
+  lD.fCumulateWithOtherPromos = true;
+  Definition("OTHER");
+  Line("FREE", "P1", "1");
+  Line("TAKEN", "P1", "1").fBenefitCumulativeData["OTHER"] = Cur("1");
+  Line("OWN", "P1", "1").fBenefitCumulativeData["D"] = Cur("1");
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  const std::vector<kPromoDocumentLine*> lAll(fDocument.fLines.begin(), fDocument.fLines.end());
+  EXPECT_EQ(Ids(GetPromoEnabledBenefitLines(lAll, lD, lLines)), "FREE TAKEN OWN");
+  lD.fCumulateExceptions.push_back({"", "OTHER"});
+  EXPECT_EQ(Ids(GetPromoEnabledBenefitLines(lAll, lD, lLines)), "FREE OWN");
 }
 
 }  // namespace
