@@ -50,4 +50,7 @@ std::optional<int64_t> TryStrToInt(std::string_view aText);
 // "'<text>' is not a valid integer value" otherwise.
 int32_t StrToIntOrThrow(std::string_view aText);
 
+// A flag as the logs and the trace write it: "1" or "0".
+inline const char* FlagText(bool aValue) { return aValue ? "1" : "0"; }
+
 }  // namespace promoe

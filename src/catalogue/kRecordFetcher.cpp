@@ -19,7 +19,6 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
-std::string Bit(bool aValue) { return aValue ? "1" : "0"; }
 
 }  // namespace
 
@@ -135,8 +134,8 @@ void kRecordFetcher::FlagParseError(const FetchResult& aSource) {
 }
 
 std::string kRecordFetcher::SourceText(const FetchResult& aSource) {
-  return "] lDataFromCacheFile [" + Bit(aSource.fFromCacheFile) + "] lDataFromMorbelin [" +
-         Bit(aSource.fFromMorbelin) + "]";
+  return std::string("] lDataFromCacheFile [") + FlagText(aSource.fFromCacheFile) + "] lDataFromMorbelin [" +
+         FlagText(aSource.fFromMorbelin) + "]";
 }
 
 std::string kRecordFetcher::LinksView() const {
@@ -202,8 +201,8 @@ bool kRecordFetcher::LoadLinks(const tkLoadLinkEvent& aOnLoadLink, bool& aMorbel
         fErrorOnLoadFromCacheFiles = true;
       }
     }
-    fLog.ProcessInfoMessage("END LoadLinks lDataFromCacheFile [" + Bit(lFromCacheFile) + "] lDataFromMorbelin [" +
-                            Bit(lFromMorbelin) + "]");
+    fLog.ProcessInfoMessage(std::string("END LoadLinks lDataFromCacheFile [") + FlagText(lFromCacheFile) + "] lDataFromMorbelin [" +
+                            FlagText(lFromMorbelin) + "]");
   } catch (const std::exception& e) {
     // A link cycle cut short leaves part of the catalogue out: the load is not complete.
     fLog.ProcessError(e.what());
@@ -222,7 +221,7 @@ bool kRecordFetcher::ReportLinksFromPlatform(kLoadLinkData& aLinks, const tkLoad
     if (fErrorOnLoadFromMorbelin) break;
     if (!aOnLoadLink) continue;
     aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
-    fLog.ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromMorbelin [" + Bit(fErrorOnLoadFromMorbelin) + "]");
+    fLog.ProcessInfoMessage(std::string("END OnLoadLink fErrorOnLoadFromMorbelin [") + FlagText(fErrorOnLoadFromMorbelin) + "]");
     if (fErrorOnLoadFromMorbelin) {
       fLog.ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
       lResult = false;
@@ -257,7 +256,7 @@ bool kRecordFetcher::ReportLinksFromCacheFile(kLoadLinkData& aLinks, const tkLoa
                             lLink.fPromoCampaign + "] promodefinition [" + lLink.fPromoDefinition + "] channel [" +
                             lLink.fChannel + "] storecluster [" + lLink.fStoreCluster + "]");
     if (aOnLoadLink) aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
-    fLog.ProcessInfoMessage("END OnLoadLink fErrorOnLoadFromCacheFiles [" + Bit(fErrorOnLoadFromCacheFiles) + "]");
+    fLog.ProcessInfoMessage(std::string("END OnLoadLink fErrorOnLoadFromCacheFiles [") + FlagText(fErrorOnLoadFromCacheFiles) + "]");
     if (fErrorOnLoadFromCacheFiles) {
       fLog.ProcessError("STOP Links Cycle => Error on reading data from Cache Files");
       return false;
@@ -396,7 +395,7 @@ std::string kRecordFetcher::StoreLookup(const std::string& aOperation, const std
                                         const std::string& aFile, const std::string& aAnswerLabel,
                                         const std::string& aView, const std::string& aColumn) {
   const std::string P = aOperation + " [" + aCode;
-  fLog.ProcessInfoMessage(P + "] UseCacheFiles = [" + Bit(fOptions.UseCacheFiles()) + "]");
+  fLog.ProcessInfoMessage(P + "] UseCacheFiles = [" + FlagText(fOptions.UseCacheFiles()) + "]");
   std::string lAnswer;
   bool lFromCacheFile = false;
   bool lFromMorbelin = false;
@@ -443,8 +442,8 @@ std::string kRecordFetcher::StoreLookup(const std::string& aOperation, const std
       lAnswer.clear();
     }
   }
-  fLog.ProcessInfoMessage(P + "] lDataFromCacheFile [" + Bit(lFromCacheFile) + "] lDataFromMorbelin [" +
-                          Bit(lFromMorbelin) + "]");
+  fLog.ProcessInfoMessage(P + "] lDataFromCacheFile [" + FlagText(lFromCacheFile) + "] lDataFromMorbelin [" +
+                          FlagText(lFromMorbelin) + "]");
   return lAnswer;
 }
 

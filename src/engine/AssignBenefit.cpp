@@ -22,7 +22,6 @@ namespace promoe {
 
 namespace {
 
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 // "Product [code] NetAmount [n] Quantity [q] TempCumulativeData [use]", the tail of the trace lines
 // about a line considered as a benefit line or as a line to carry the discount.
@@ -208,11 +207,11 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
       break;
     case tkPromoBenefitTarget::Others: {
       lBenefitLines = lChooser.OtherLines(lCandidateLines);
-      Trace("CHECK RETURN REQUEST2 aPromoBenefit.ReturnRequest [", Flag(aPromoBenefit.fReturnRequest),
-            "] lLines.Count [", lBenefitLines.Count(), "] lPromoOnSelectedLines [", Flag(lPromoOnSelectedLines),
+      Trace("CHECK RETURN REQUEST2 aPromoBenefit.ReturnRequest [", FlagText(aPromoBenefit.fReturnRequest),
+            "] lLines.Count [", lBenefitLines.Count(), "] lPromoOnSelectedLines [", FlagText(lPromoOnSelectedLines),
             "] aPromoBenefit.SelectRule [", UpperText{EnumName(aPromoBenefit.fSelectRule)},
-            "] aSimulateBenefitApplication [", Flag(aSimulateBenefitApplication), "] aAvoidAddItemToChoose [",
-            Flag(aAvoidAddItemToChoose), "]");
+            "] aSimulateBenefitApplication [", FlagText(aSimulateBenefitApplication), "] aAvoidAddItemToChoose [",
+            FlagText(aAvoidAddItemToChoose), "]");
       if (lBenefitLines.Empty() && !lPromoOnSelectedLines && aPromoBenefit.fReturnRequest &&
           aPromoBenefit.fSelectRule == tkPromoSelectRule::Included && !aAvoidAddItemToChoose) {
         const std::string& lCluster = aPromoBenefit.fTargetProductCluster_Code;
@@ -241,7 +240,7 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
   TraceDecision(aDocument.fId, "AssignBenefit on Promotion [", lCode, "], Benefit [", aPromoBenefit.fReceiptDescription,
                 "] Return => Total Discount Amount [", lManager.TotalDiscountAmount(),
                 "] Total Discount Amount Before Discount [", lManager.TotalAmountBeforeDiscount(),
-                "]  BenefitWithDiscount [", Flag(lManager.BenefitWithDiscount()), "]");
+                "]  BenefitWithDiscount [", FlagText(lManager.BenefitWithDiscount()), "]");
 
   if (aConcludePromoResult) {
     kConcludePromoResult& lResult = *aConcludePromoResult;
@@ -256,7 +255,7 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
     if (!lManager.BenefitWithDiscount()) lResult.fBenefitWithDiscount = false;
     Trace("AssignBenefit on Promotion [", lCode, "], ConcludePromoResult => Total Discount Amount [",
           lResult.fDiscountAmount, "] Total Discount Amount Before Discount [", lResult.fAmountBeforeDiscount,
-          "] BenefitWithDiscount [", Flag(lResult.fBenefitWithDiscount), "]");
+          "] BenefitWithDiscount [", FlagText(lResult.fBenefitWithDiscount), "]");
   }
   return lApplied;
 }

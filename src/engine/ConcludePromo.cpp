@@ -16,7 +16,6 @@ namespace promoe {
 
 namespace {
 
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 }  // namespace
 
@@ -95,9 +94,9 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
                       aAnalyzePromoResult.fPromoCount, "aAnalyzePromoResult.PromoCount");
   }
 
-  TraceDecision(aDocument.fId, "Promotion ", lCode, " => Result.BenefitsApplied [", Flag(lResult->fBenefitsApplied),
+  TraceDecision(aDocument.fId, "Promotion ", lCode, " => Result.BenefitsApplied [", FlagText(lResult->fBenefitsApplied),
                 "] Result.DiscountAmount [", lResult->fDiscountAmount, "] Result.BenefitWithDiscount [",
-                Flag(lResult->fBenefitWithDiscount), "]");
+                FlagText(lResult->fBenefitWithDiscount), "]");
   return lResult;
 }
 

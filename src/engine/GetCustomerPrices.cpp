@@ -9,12 +9,12 @@
 #include "engine/kPromoEngine.h"
 #include "evaluation/kPromoSolverSub2Item.h"
 #include "evaluation/tEvaluationLines.h"
+#include "base/TextUtils.h"
 
 namespace promoe {
 
 namespace {
 
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 }  // namespace
 
@@ -41,8 +41,8 @@ int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
       for (const auto& lItem : lSubItem->fSub2ItemList) {
         const kPromoDefinition& lDefinition = *lItem->fDefinition;
         TraceDecision(aDocument.fId, "Analyzing Promo ", lDefinition.fCode, " [P", lSubItem->fPriority, "] Recurvise [",
-                      EnumName(lDefinition.fPromoType), "] Cumulative [", Flag(lDefinition.fCumulateWithOtherPromos),
-                      "] Strictly Not Cumulative [", Flag(lDefinition.fStrictlyNotCumulative),
+                      EnumName(lDefinition.fPromoType), "] Cumulative [", FlagText(lDefinition.fCumulateWithOtherPromos),
+                      "] Strictly Not Cumulative [", FlagText(lDefinition.fStrictlyNotCumulative),
                       "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "]");
         if (TracesSteps()) {
           Trace("Promo applied to this document [", CommaList{aDocument.fPromoAppliedToThisDocument}, "]");

@@ -21,7 +21,6 @@ namespace promoe {
 
 namespace {
 
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 int32_t ClampCount(int64_t aCount) {
   return static_cast<int32_t>(std::clamp<int64_t>(aCount, 0, std::numeric_limits<int32_t>::max()));
@@ -195,7 +194,7 @@ void kCustomerPriceAnalyzer::Combine(const kPromoTrigger& aTrigger, int32_t aTri
     }
   }
   Trace("|-> lPromoCount AFTER [", aWork.fPromoCount, "]");
-  Trace("|-> lPromoTriggerable BEFORE [", Flag(aWork.fTriggerable), "]");
+  Trace("|-> lPromoTriggerable BEFORE [", FlagText(aWork.fTriggerable), "]");
   if (aTriggerNr == 1) {
     Trace("   |-> lPromoTriggerable := (lCount [", lCount, "] > 0)");
     aWork.fTriggerable = aCount > 0;
@@ -206,7 +205,7 @@ void kCustomerPriceAnalyzer::Combine(const kPromoTrigger& aTrigger, int32_t aTri
     Trace("   |-> lPromoTriggerable := lPromoTriggerable and (lCount [", lCount, "] > 0)");
     aWork.fTriggerable = aWork.fTriggerable && aCount > 0;
   }
-  Trace("|-> lPromoTriggerable AFTER [", Flag(aWork.fTriggerable), "]");
+  Trace("|-> lPromoTriggerable AFTER [", FlagText(aWork.fTriggerable), "]");
 }
 
 bool kCustomerPriceAnalyzer::Conclude(LineWork& aWork) {

@@ -22,7 +22,6 @@ namespace promoe {
 
 namespace {
 
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 UpperText TypeName(tkPromoTriggerType aType) { return UpperText{EnumName(aType)}; }
 
@@ -44,7 +43,7 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
   for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
     ++lTriggerNr;
     Trace("Trigger Nr [", lTriggerNr, "] [", TypeName(lTrigger.fType), "]  lCount [0] QuantityOnSameProduct [",
-          Flag(lTrigger.fQuantityOnSameProduct), "]");
+          FlagText(lTrigger.fQuantityOnSameProduct), "]");
     CountByProduct lCountByProduct;
     int32_t lCount = 0;
     switch (lTrigger.fType) {
@@ -74,7 +73,7 @@ std::unique_ptr<kAnalyzePromoResult> kPromoAnalyzer::Run() {
     Stopped(lTriggersMet ? Rule::UsageLimitRule : Rule::Triggers, lTriggersMet ? "" : std::to_string(lUnmetTrigger));
   fResult->fPromoTriggerable = fPromoTriggerable;
   Trace("Promotion ", fDefinition.fCode,
-        " => CleanTriggersNotInvolved = ", Flag(fDefinition.fCleanTriggersNotInvolved));
+        " => CleanTriggersNotInvolved = ", FlagText(fDefinition.fCleanTriggersNotInvolved));
   if (fDefinition.fCleanTriggersNotInvolved && fPromoTriggerable) TrimToPromoCount();
   return std::move(fResult);
 }
@@ -166,7 +165,7 @@ void kPromoAnalyzer::CombineCount(const kPromoTrigger& aTrigger, int32_t aTrigge
     }
   }
   Trace("|-> Result.PromoCount AFTER [", lResult.fPromoCount, "]");
-  Trace("|-> lPromoTriggerable BEFORE [", Flag(fPromoTriggerable), "]");
+  Trace("|-> lPromoTriggerable BEFORE [", FlagText(fPromoTriggerable), "]");
   if (aTriggerNr == 1) {
     Trace("   |-> lPromoTriggerable := (lCount [", lCount, "] > 0)");
     fPromoTriggerable = aCount > 0;
@@ -177,7 +176,7 @@ void kPromoAnalyzer::CombineCount(const kPromoTrigger& aTrigger, int32_t aTrigge
     Trace("   |-> lPromoTriggerable := lPromoTriggerable and (lCount [", lCount, "] > 0)");
     fPromoTriggerable = fPromoTriggerable && aCount > 0;
   }
-  Trace("|-> lPromoTriggerable AFTER [", Flag(fPromoTriggerable), "]");
+  Trace("|-> lPromoTriggerable AFTER [", FlagText(fPromoTriggerable), "]");
 }
 
 bool kPromoAnalyzer::ReachedPeriodUsageLimit() {

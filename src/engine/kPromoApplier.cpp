@@ -16,7 +16,6 @@ namespace promoe {
 
 namespace {
 
-const char* Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 UpperText TypeName(const kPromoDefinition& aDefinition) { return UpperText{EnumName(aDefinition.fPromoType)}; }
 
@@ -61,10 +60,10 @@ bool kPromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool
     const kPromoDefinition& lDefinition = *lItem.fDefinition;
     const std::string& lCode = lDefinition.fCode;
     TraceDecision("CASE 1 => STEP 1 : Analyzing Promo ", lCode, " [P", aSubItem.fPriority, "] Recurvise [",
-                  TypeName(lDefinition), "] Cumulative [", Flag(lDefinition.fCumulateWithOtherPromos),
-                  "] Strictly Not Cumulative [", Flag(lDefinition.fStrictlyNotCumulative),
+                  TypeName(lDefinition), "] Cumulative [", FlagText(lDefinition.fCumulateWithOtherPromos),
+                  "] Strictly Not Cumulative [", FlagText(lDefinition.fStrictlyNotCumulative),
                   "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "] Usage Limit Rule [",
-                  lDefinition.fUsageLimitRule_Code, "] ForcePromoChoice [", Flag(lDefinition.fForcePromoChoice), "]");
+                  lDefinition.fUsageLimitRule_Code, "] ForcePromoChoice [", FlagText(lDefinition.fForcePromoChoice), "]");
     if (fEngine.TracesSteps()) {
       Trace("Promo applied to this document [", CommaList{fDocument.fPromoAppliedToThisDocument}, "]");
       Trace("Promo Definition Applied [", TracePromosApplied{fDocument.fPromoDefinitionApplied}, "]");
@@ -78,7 +77,7 @@ bool kPromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool
     } else {
       Trace("CASE 1 => STEP 2 :Promo ", lCode, " satisfy triggers");
       const bool lChosen = lDefinition.fForcePromoChoice && IsChosenByHostCase1(lItem);
-      Trace("lPromoChoosed [", Flag(lChosen), "]");
+      Trace("lPromoChoosed [", FlagText(lChosen), "]");
       if (!lDefinition.fForcePromoChoice || lChosen) {
         Trace(
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = false OR the promo is choosed => "
@@ -89,8 +88,8 @@ bool kPromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = true AND the promo is not "
             "choosed => Try to conclude the promo");
         const auto lResult = fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, true, false);
-        Trace("Promo [", lCode, "] Conclude Result : BenefitsApplied [", Flag(lResult->fBenefitsApplied),
-              "] BenefitWithDiscount [", Flag(lResult->fBenefitWithDiscount), "] DiscountAmount [",
+        Trace("Promo [", lCode, "] Conclude Result : BenefitsApplied [", FlagText(lResult->fBenefitsApplied),
+              "] BenefitWithDiscount [", FlagText(lResult->fBenefitWithDiscount), "] DiscountAmount [",
               lResult->fDiscountAmount, "]");
         if (lResult->fBenefitsApplied) {
           Trace("Promo [", lCode, "] Benefits applicable => Create the response with promo lists to choose");
@@ -217,8 +216,8 @@ bool kPromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
 void kPromoApplier::TraceCandidate(const kPromoSolverSub2Item& aItem, int32_t aPriority) {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   Trace("       |-> Promo ", lDefinition.fCode, " [P", aPriority, "] Recurvise [", TypeName(lDefinition),
-        "] Cumulative [", Flag(lDefinition.fCumulateWithOtherPromos), "] Strictly Not Cumulative [",
-        Flag(lDefinition.fStrictlyNotCumulative), "] ForcePromoChoice [", Flag(lDefinition.fForcePromoChoice), "] ");
+        "] Cumulative [", FlagText(lDefinition.fCumulateWithOtherPromos), "] Strictly Not Cumulative [",
+        FlagText(lDefinition.fStrictlyNotCumulative), "] ForcePromoChoice [", FlagText(lDefinition.fForcePromoChoice), "] ");
 }
 
 void kPromoApplier::TraceDocumentChoices() {

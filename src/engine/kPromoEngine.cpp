@@ -9,12 +9,12 @@
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "document/kPromoDocument.h"
 #include "engine/kPromoAnalyzer.h"
+#include "base/TextUtils.h"
 
 namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 }  // namespace
 
@@ -82,8 +82,8 @@ void kPromoEngine::AddManagedStore(const std::string& aStore) {
 const std::string& kPromoEngine::TempFilesCacheDirectory() const { return fLoader->FilesCache().TempDirectory(); }
 
 void kPromoEngine::Reset(bool aSaveClusterCache) {
-  fLoader->ProcessInfoMessage("kPromoEngine.Reset aSaveClusterCache [" + Flag(aSaveClusterCache) +
-                              "] fLoader.SaveClusterCacheToFile [" + Flag(fLoader->SaveClusterCacheToFile()) + "]");
+  fLoader->ProcessInfoMessage(std::string("kPromoEngine.Reset aSaveClusterCache [") + FlagText(aSaveClusterCache) +
+                              "] fLoader.SaveClusterCacheToFile [" + FlagText(fLoader->SaveClusterCacheToFile()) + "]");
   if (aSaveClusterCache) SaveClusterCache("kPromoEngine.Reset", true);
   // Links and solver items borrow from the dictionaries; nothing reads them between these steps.
   fCampaignList.clear();
@@ -102,7 +102,7 @@ void kPromoEngine::Reset(bool aSaveClusterCache) {
 void kPromoEngine::SaveClusterCache(const std::string& aOperation, bool aReportWorth) {
   bool lWorthSaving = false;
   const std::string lText = fClusterCache->ToFileText(lWorthSaving);
-  if (aReportWorth) fLoader->ProcessInfoMessage(aOperation + " lSaveClusterCache [" + Flag(lWorthSaving) + "]");
+  if (aReportWorth) fLoader->ProcessInfoMessage(aOperation + " lSaveClusterCache [" + FlagText(lWorthSaving) + "]");
   if (!lWorthSaving || !fLoader->SaveClusterCacheToFile()) return;
   fLoader->ProcessInfoMessage(aOperation + " Save ClusterCache.txt => [" + lText + "]");
   fLoader->FilesCache().WriteClusterCacheFile(lText);

@@ -16,7 +16,6 @@ namespace promoe {
 
 namespace {
 
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 void SortSolverItem(kPromoSolverItem& aItem) {
   std::sort(aItem.fSubItemList.begin(), aItem.fSubItemList.end(),
@@ -67,8 +66,8 @@ bool kPromoEngine::LoadConfig() {
     }
     BuildSolverItemList();
   }
-  fLoader->LogElapsed("END LoadConfig ErrorOnLoadFromCacheFiles [" + Flag(fLoader->ErrorOnLoadFromCacheFiles()) +
-                      "] ErrorOnLoadFromMorbelin [" + Flag(fLoader->ErrorOnLoadFromMorbelin()) + "]");
+  fLoader->LogElapsed(std::string("END LoadConfig ErrorOnLoadFromCacheFiles [") + FlagText(fLoader->ErrorOnLoadFromCacheFiles()) +
+                      "] ErrorOnLoadFromMorbelin [" + FlagText(fLoader->ErrorOnLoadFromMorbelin()) + "]");
   return lResult;
 }
 

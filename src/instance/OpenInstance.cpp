@@ -31,7 +31,6 @@ constexpr const char* kFilesCacheDirectory = "PEFilesCache";
 constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
 
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 void LogApplication(const std::string& aLine) { Application().Log(tZR_MessageType::let_info, aLine); }
 
@@ -119,8 +118,8 @@ std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, t
     aOutcome.fSuccess = lInstance->LoadConfig();
     const kPromoLoader& lLoader = lInstance->Engine().Loader();
     if (!aOutcome.fSuccess || lLoader.ErrorOnLoadFromCacheFiles() || lLoader.ErrorOnLoadFromMorbelin()) {
-      LogInstance(*lInstance, "***** Error on Cache Files [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +
-                                  "] and/or Morbelin not respond [" + Flag(lLoader.ErrorOnLoadFromMorbelin()) +
+      LogInstance(*lInstance, std::string("***** Error on Cache Files [") + FlagText(lLoader.ErrorOnLoadFromCacheFiles()) +
+                                  "] and/or Morbelin not respond [" + FlagText(lLoader.ErrorOnLoadFromMorbelin()) +
                                   "] => Load Config FAILED ***** ");
       aOutcome.fSuccess = false;
     }
@@ -149,8 +148,8 @@ std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>
 // goes. The caller holds gOpenLock, and gPromoELock exclusively.
 void RecordOutcome(kIN_PROMOE& aInstance, tOpenOutcome& aOutcome) {
   const kPromoLoader& lLoader = aInstance.Engine().Loader();
-  const std::string lFlags = "ErrorOnLoadFromCacheFiles [" + Flag(lLoader.ErrorOnLoadFromCacheFiles()) +
-                             "] ErrorOnLoadFromMorbelin [" + Flag(lLoader.ErrorOnLoadFromMorbelin()) + "]";
+  const std::string lFlags = std::string("ErrorOnLoadFromCacheFiles [") + FlagText(lLoader.ErrorOnLoadFromCacheFiles()) +
+                             "] ErrorOnLoadFromMorbelin [" + FlagText(lLoader.ErrorOnLoadFromMorbelin()) + "]";
   if (aOutcome.fSuccess) {
     aOutcome.fStatus =
         aOutcome.fUseCacheFiles ? "Success : Loaded with Cache Files" : "Success : Loaded with Morbelin realtime Data";

@@ -18,6 +18,7 @@
 #include "instance/kIN_PROMOE.h"
 #include "instance/tPENotifyData.h"
 #include "instance/tReloadQueue.h"
+#include "base/TextUtils.h"
 
 namespace promoe {
 
@@ -58,7 +59,6 @@ bool SleepBeforeLoad(std::chrono::milliseconds aDuration, uint64_t aGeneration) 
 }
 
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
-std::string Flag(bool aValue) { return aValue ? "1" : "0"; }
 
 // One request, kept by its background reload until the reload ends.
 struct tReloadRequest {
@@ -122,8 +122,8 @@ void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
   aRequest.fEndLoadTime = DateTime::Now();
   const bool lErrorOnCacheFiles = lEngine.Loader().ErrorOnLoadFromCacheFiles();
   const bool lErrorOnMorbelin = lEngine.Loader().ErrorOnLoadFromMorbelin();
-  lLog("***** [lTempPromoE] Result [" + Flag(aRequest.fResult) + "] ErrorOnLoadFromCacheFiles [" +
-       Flag(lErrorOnCacheFiles) + "] ErrorOnLoadFromMorbelin [" + Flag(lErrorOnMorbelin) + "] *****");
+  lLog(std::string("***** [lTempPromoE] Result [") + FlagText(aRequest.fResult) + "] ErrorOnLoadFromCacheFiles [" +
+       FlagText(lErrorOnCacheFiles) + "] ErrorOnLoadFromMorbelin [" + FlagText(lErrorOnMorbelin) + "] *****");
 
   bool lSwapped = false;
   if (!aRequest.fResult || lErrorOnCacheFiles || lErrorOnMorbelin) {
