@@ -17,7 +17,7 @@
 #include "catalogue/kPromoLoader.h"
 #include "document/PromoDocumentReader.h"
 #include "document/kPromoDocument.h"
-#include "host/DocumentElement.h"
+#include "document/DocumentElement.h"
 #include "instance/OpenParameters.h"
 #include "instance/kIN_PROMOE.h"
 

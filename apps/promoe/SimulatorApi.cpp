@@ -19,7 +19,7 @@
 #include "catalogue/kPromoLoader.h"
 #include "document/PromoDocumentReader.h"
 #include "document/kPromoDocument.h"
-#include "host/DocumentElement.h"
+#include "document/DocumentElement.h"
 #include "http/RequestTarget.h"
 #include "instance/kIN_PROMOE.h"
 #include "platform/QuoteViewText.h"

@@ -10,7 +10,7 @@
 #include "document/PromoDocumentWriter.h"
 #include "document/kGetCustomerPromoDocument.h"
 #include "document/kPromoDocument.h"
-#include "host/DocumentElement.h"
+#include "document/DocumentElement.h"
 #include "host/ExportRequests.h"
 #include "instance/InstanceState.h"
 #include "instance/kIN_PROMOE.h"

@@ -1,4 +1,4 @@
-#include "host/DocumentElement.h"
+#include "document/DocumentElement.h"
 
 #include <stdexcept>
 
