@@ -1,16 +1,15 @@
 #include "base/tZR_LogFile.h"
 
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
 #include "base/AppendFile.h"
 #include "base/DateTime.h"
-#include "base/LocalTime.h"
 #include "base/PathText.h"
 #include "base/Utf8Path.h"
 #include "base/tZR_LogRetention.h"
+#include "base/tZR_LogStamp.h"
 
 namespace promoe {
 
@@ -21,29 +20,8 @@ std::string NamePart(const std::string& aPath) { return PathToUtf8(Utf8Path(aPat
 }  // namespace
 
 void AppendLogStamp(std::string& aOut) {
-  // Lines come in bursts from the same threads: the stamp is formatted once per millisecond and
-  // thread, and the date and time of day once per second, which keeps the time-zone lock of
-  // the local time conversion out of the caller's path.
-  thread_local std::time_t tSecond = -1;
-  thread_local int64_t tMillisecond = -1;
-  thread_local char tStamp[24] = {};  // "yyyy-mm-dd hh:mm:ss:zzz"
-  const auto lNow = std::chrono::system_clock::now();
-  const int64_t lMillisecond = std::chrono::duration_cast<std::chrono::milliseconds>(lNow.time_since_epoch()).count();
-  if (lMillisecond != tMillisecond) {
-    const std::time_t lSecond = std::chrono::system_clock::to_time_t(lNow);
-    if (lSecond != tSecond) {
-      const std::tm lLocal = LocalTimeOf(lSecond);
-      std::strftime(tStamp, sizeof tStamp, "%Y-%m-%d %H:%M:%S", &lLocal);
-      tStamp[19] = ':';
-      tSecond = lSecond;
-    }
-    const int lThousandths = static_cast<int>(((lMillisecond % 1000) + 1000) % 1000);
-    tStamp[20] = static_cast<char>('0' + lThousandths / 100);
-    tStamp[21] = static_cast<char>('0' + lThousandths / 10 % 10);
-    tStamp[22] = static_cast<char>('0' + lThousandths % 10);
-    tMillisecond = lMillisecond;
-  }
-  aOut.append(tStamp, 23);
+  thread_local tZR_LogStamp tStamp;
+  tStamp.AppendNow(aOut);
 }
 
 std::string FormatLogStamp() {

@@ -3,7 +3,7 @@
 namespace promoe {
 
 void tZR_LogLines::EndLine() {
-  fText += "\r\n";
+  fText.append("\r\n", 2);
   fEnds.push_back(fText.size());
 }
 

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "base/tZR_LogLines.h"
+#include "base/tZR_LogStamp.h"
+#include "base/tZR_MessageType.h"
+
+namespace promoe {
+
+class tZR_LogWriter;
+
+// While a batch lives, the lines its thread writes to its writer collect in it, in order, and reach the
+// writer's queue together, every kBatchBytes and when the batch ends, instead of one queue entry and one
+// allocation per line. A batch fills the memory of one the log thread has written when there is one.
+//
+// A thread that writes many lines in a row (a transaction's trace) may also find its batch once
+// (OpenFor) and write its lines straight into it (BeginLine, EndLine): no thread-local look-up and no
+// copy of the line per line. A batch stamps its own lines, so the stamp's text is made once per
+// millisecond of the batch without a thread-local look-up either.
+//
+// A batch must end before its writer does, on the thread that made it; it is used on that thread only.
+class tZR_LogBatch {
+ public:
+  static constexpr size_t kBatchBytes = 64 * 1024;
+
+  // aWriter may be null: no batch.
+  explicit tZR_LogBatch(tZR_LogWriter* aWriter);
+  ~tZR_LogBatch();
+  tZR_LogBatch(const tZR_LogBatch&) = delete;
+  tZR_LogBatch& operator=(const tZR_LogBatch&) = delete;
+
+  // This thread's innermost open batch for aWriter, or null (also for a null aWriter).
+  static tZR_LogBatch* OpenFor(const tZR_LogWriter* aWriter);
+
+  // Opens a line: its stamp, the writer's GUID when shown and the separator of aEntryType. The caller
+  // appends the message to the text answered and ends the line with EndLine before any other line.
+  // Throws std::runtime_error "Log filename is empty" as tZR_LogWriter::Write does.
+  std::string& BeginLine(tZR_MessageType aEntryType);
+  // Cuts the message to the writer's MaxMessageLength, ends the line and hands the lines on once they
+  // fill kBatchBytes.
+  void EndLine();
+
+ private:
+  void MakeHead(tZR_MessageType aEntryType, bool aShowGuid);
+  // Queues the lines so far and goes on in an empty buffer.
+  void Hand();
+  // An empty buffer for the lines to come.
+  tZR_LogLines Fresh() const;
+
+  tZR_LogWriter* const fWriter;
+  tZR_LogBatch* const fOuter;  // the batch this thread had open before
+  tZR_LogLines fLines;
+  // What opens a line: the stamp, the GUID when shown and the separator, made again when one of them
+  // changes.
+  tZR_LogStamp fStamp;
+  std::string fHead;
+  tZR_MessageType fHeadType = tZR_MessageType::let_info;
+  bool fHeadGuid = false;
+  size_t fMessageBegin = 0;  // of the line open between BeginLine and EndLine
+};
+
+}  // namespace promoe
