@@ -72,7 +72,7 @@ void tZR_LogBatch::Hand() {
   if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
   tZR_LogLines lLines = Fresh();
   std::swap(lLines, fLines);
-  fWriter->fThread->Push(std::move(lLines));
+  fWriter->fThread->Push(std::move(lLines), false);
 }
 
 tZR_LogLines tZR_LogBatch::Fresh() const {

@@ -1,5 +1,6 @@
 #include "base/tZR_LogFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <thread>
@@ -66,7 +67,7 @@ int64_t tZR_LogFile::GetLogFileSize() const { return FileSizeOf(FileName()); }
 bool tZR_LogFile::CheckSize(const std::string& aPath) {
   if (!fFile.IsOpen() && !fFile.Open(aPath)) return true;  // the write reports the failure
   const int64_t lLimit = static_cast<int64_t>(fMaxLogfileSize.load()) * 1024;
-  if (fFile.Size() + static_cast<int64_t>(fGathered.size()) <= lLimit) return true;
+  if (fFile.Size() + static_cast<int64_t>(fGatheredBytes) <= lLimit) return true;
   if (!Flush(aPath)) return false;
   // The tracked size is of the file this handle appends to; the file under the name decides, since
   // another writer sharing the name may have rotated it meanwhile.
@@ -95,17 +96,24 @@ bool tZR_LogFile::Flush(const std::string& aPath) {
   bool lWritten = false;
   for (int lAttempt = 1; !lWritten && lAttempt <= kWriteAttempts; ++lAttempt) {
     if (lAttempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryDelayMs));
-    lWritten = (fFile.IsOpen() || fFile.Open(aPath)) && fFile.Append(fGathered.data(), fGathered.size());
+    lWritten = fFile.IsOpen() || fFile.Open(aPath);
+    for (size_t lRun = 0; lWritten && lRun < fGathered.size(); ++lRun)
+      lWritten = fFile.Append(fGathered[lRun].data(), fGathered[lRun].size());
     if (!lWritten) fFile.Close();
   }
   if (lWritten) fCounter.fetch_add(fGatheredLines);
   fGathered.clear();
+  fGatheredBytes = 0;
   fGatheredLines = 0;
   return lWritten;
 }
 
 void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
   const std::string lPath = FileName();
+  // Runs left by a call that threw point into batches that are gone.
+  fGathered.clear();
+  fGatheredBytes = 0;
+  fGatheredLines = 0;
   // Rotated files left by earlier runs may already fill the disk.
   if (!fRetentionChecked) {
     fRetentionChecked = true;
@@ -114,11 +122,23 @@ void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
   if (fFile.IsOpen() && fFile.Path() != lPath) fFile.Close();
   for (const tZR_LogLines& lBatch : aBatches) {
     const std::string& lText = lBatch.Text();
-    for (size_t lLine = 0; lLine < lBatch.Count(); ++lLine) {
-      if ((fCounter.load() + fGatheredLines) % kSizeCheckEvery == 0 && !CheckSize(lPath)) return;
-      fGathered.append(lText, lBatch.Begin(lLine), lBatch.End(lLine) - lBatch.Begin(lLine));
-      ++fGatheredLines;
-      if (fGathered.size() >= kMinWrite && !Flush(lPath)) return;
+    size_t lLine = 0;
+    while (lLine < lBatch.Count()) {
+      // The lines up to the next size check go as one run of the batch.
+      const uint64_t lSinceCheck = (fCounter.load() + fGatheredLines) % kSizeCheckEvery;
+      if (lSinceCheck == 0 && !CheckSize(lPath)) return;
+      const size_t lRunEnd = std::min<size_t>(lBatch.Count(), lLine + (kSizeCheckEvery - lSinceCheck));
+      const size_t lFrom = lBatch.Begin(lLine);
+      const size_t lTo = lBatch.End(lRunEnd - 1);
+      const char* const lRunBegin = lText.data() + lFrom;
+      if (!fGathered.empty() && fGathered.back().data() + fGathered.back().size() == lRunBegin)
+        fGathered.back() = std::string_view(fGathered.back().data(), fGathered.back().size() + (lTo - lFrom));
+      else
+        fGathered.emplace_back(lRunBegin, lTo - lFrom);
+      fGatheredBytes += lTo - lFrom;
+      fGatheredLines += lRunEnd - lLine;
+      lLine = lRunEnd;
+      if (fGatheredBytes >= kMinWrite && !Flush(lPath)) return;
     }
   }
   Flush(lPath);

@@ -40,9 +40,9 @@ void tZR_LogThread::Start() {
   });
 }
 
-void tZR_LogThread::Push(tZR_LogLines&& aLines) {
+void tZR_LogThread::Push(tZR_LogLines&& aLines, bool aWake) {
   const auto lCount = static_cast<int64_t>(aLines.Count());
-  if (!fQueue.TryPush(std::move(aLines))) fDroppedTotal.fetch_add(lCount);
+  if (!fQueue.TryPush(std::move(aLines), aWake)) fDroppedTotal.fetch_add(lCount);
 }
 
 void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
