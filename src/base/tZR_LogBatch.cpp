@@ -34,28 +34,46 @@ tZR_LogBatch* tZR_LogBatch::OpenFor(const tZR_LogWriter* aWriter) {
   return nullptr;
 }
 
-std::string& tZR_LogBatch::BeginLine(tZR_MessageType aEntryType) {
+std::string& tZR_LogBatch::Begin(tZR_MessageType aEntryType, const std::string_view* aTag) {
   if (!fWriter->fFile->HasFileName()) throw std::runtime_error("Log filename is empty");
   std::string& lLine = fLines.Text();
   // A line whose pieces threw before EndLine is dropped, not run into this one.
   if (const size_t lEnded = fLines.Empty() ? 0 : fLines.End(fLines.Count() - 1); lLine.size() != lEnded)
     lLine.resize(lEnded);
   const bool lShowGuid = fWriter->fShowInstanceGuid.load(std::memory_order_relaxed);
-  if (fStamp.Advance() || aEntryType != fHeadType || lShowGuid != fHeadGuid) MakeHead(aEntryType, lShowGuid);
+  if (fStamp.Advance() || aEntryType != fHeadType || lShowGuid != fHeadGuid) MakeFrame(aEntryType, lShowGuid);
+  if (!HeadHasTag(aTag)) SetTag(aTag);
+  fMessageBegin = lLine.size() + fFrameSize;
   lLine += fHead;
-  fMessageBegin = lLine.size();
   return lLine;
 }
 
-void tZR_LogBatch::MakeHead(tZR_MessageType aEntryType, bool aShowGuid) {
+void tZR_LogBatch::MakeFrame(tZR_MessageType aEntryType, bool aShowGuid) {
   fHead = fStamp.Text();
   if (aShowGuid) {
     fHead += " - ";
     fHead += fWriter->fGuid;
   }
   fHead += aEntryType == tZR_MessageType::let_error ? " - ERROR - " : " - ";
+  fFrameSize = fHead.size();
+  fHeadTagged = false;
   fHeadType = aEntryType;
   fHeadGuid = aShowGuid;
+}
+
+bool tZR_LogBatch::HeadHasTag(const std::string_view* aTag) const {
+  if (!aTag) return !fHeadTagged;
+  return fHeadTagged && fHead.size() == fFrameSize + aTag->size() + 3 &&
+         std::string_view(fHead).substr(fFrameSize + 1, aTag->size()) == *aTag;
+}
+
+void tZR_LogBatch::SetTag(const std::string_view* aTag) {
+  fHead.resize(fFrameSize);
+  fHeadTagged = aTag != nullptr;
+  if (!aTag) return;
+  fHead += '[';
+  fHead += *aTag;
+  fHead += "] ";
 }
 
 void tZR_LogBatch::EndLine() {

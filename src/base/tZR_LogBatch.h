@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 #include "base/tZR_LogLines.h"
 #include "base/tZR_LogStamp.h"
@@ -37,13 +38,19 @@ class tZR_LogBatch {
   // Opens a line: its stamp, the writer's GUID when shown and the separator of aEntryType. The caller
   // appends the message to the text answered and ends the line with EndLine before any other line.
   // Throws std::runtime_error "Log filename is empty" as tZR_LogWriter::Write does.
-  std::string& BeginLine(tZR_MessageType aEntryType);
+  std::string& BeginLine(tZR_MessageType aEntryType) { return Begin(aEntryType, nullptr); }
+  // The same with a message that begins "[" + aTag + "] " (a trace line's document).
+  std::string& BeginTaggedLine(tZR_MessageType aEntryType, std::string_view aTag) { return Begin(aEntryType, &aTag); }
   // Cuts the message to the writer's MaxMessageLength, ends the line and hands the lines on once they
   // fill kBatchBytes.
   void EndLine();
 
  private:
-  void MakeHead(tZR_MessageType aEntryType, bool aShowGuid);
+  std::string& Begin(tZR_MessageType aEntryType, const std::string_view* aTag);
+  // The head's stamp, GUID and separator, without a tag.
+  void MakeFrame(tZR_MessageType aEntryType, bool aShowGuid);
+  bool HeadHasTag(const std::string_view* aTag) const;
+  void SetTag(const std::string_view* aTag);
   // Queues the lines so far and goes on in an empty buffer.
   void Hand();
   // An empty buffer for the lines to come.
@@ -52,10 +59,12 @@ class tZR_LogBatch {
   tZR_LogWriter* const fWriter;
   tZR_LogBatch* const fOuter;  // the batch this thread had open before
   tZR_LogLines fLines;
-  // What opens a line: the stamp, the GUID when shown and the separator, made again when one of them
-  // changes.
+  // What opens a line: the stamp, the GUID when shown, the separator and the tag, made again when one
+  // of them changes (a transaction's lines mostly share all four).
   tZR_LogStamp fStamp;
   std::string fHead;
+  size_t fFrameSize = 0;  // of fHead, before the tag
+  bool fHeadTagged = false;
   tZR_MessageType fHeadType = tZR_MessageType::let_info;
   bool fHeadGuid = false;
   size_t fMessageBegin = 0;  // of the line open between BeginLine and EndLine

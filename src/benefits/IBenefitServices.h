@@ -75,8 +75,7 @@ class IBenefitServices {
   template <class... T>
   void WriteTrace(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
     if (aBatch) {
-      std::string& lLine = aBatch->BeginLine(tZR_MessageType::let_info);
-      AppendTracePrefix(lLine, aDocumentId);
+      std::string& lLine = aBatch->BeginTaggedLine(tZR_MessageType::let_info, aDocumentId);
       AppendTraceParts(lLine, aParts...);
       aBatch->EndLine();
       return;
@@ -85,13 +84,7 @@ class IBenefitServices {
     AppendTraceParts(lLine, aParts...);
     WriteTraceLine(lLine);
   }
-  // "[" + aDocumentId + "] ", which opens every trace line.
-  static void AppendTracePrefix(std::string& aLine, const std::string& aDocumentId) {
-    aLine += '[';
-    aLine += aDocumentId;
-    aLine.append("] ", 2);
-  }
-  // This thread's line buffer, holding "[" + aDocumentId + "] ".
+  // This thread's line buffer, holding "[" + aDocumentId + "] ", which opens every trace line.
   static std::string& StartTraceLine(const std::string& aDocumentId);
   virtual void WriteTraceLine(const std::string& aLine) const = 0;
 

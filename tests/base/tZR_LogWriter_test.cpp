@@ -156,6 +156,34 @@ TEST(tZR_LogWriter, BatchLineLeftOpenIsDropped) {
   EXPECT_TRUE(std::regex_match(lLines[1], std::regex(kStamp + R"( - \{[0-9A-F-]{36}\} - ERROR - after)"))) << lLines[1];
 }
 
+// A tagged line's message begins "[" + tag + "] ", whichever tag, or none, the line before had; a tag
+// counts towards MaxMessageLength as the rest of the message does.
+TEST(tZR_LogWriter, BatchTagsEachLineWithItsOwnTag) {
+  TempDirectory lDirectory;
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 12, false);
+    lFile = lWriter.FileName();
+    tZR_LogWriter::Batch lBatch(&lWriter);
+    const auto lTagged = [&](std::string_view aTag, std::string_view aText) {
+      tZR_LogBatch::OpenFor(&lWriter)->BeginTaggedLine(tZR_MessageType::let_info, aTag) += aText;
+      tZR_LogBatch::OpenFor(&lWriter)->EndLine();
+    };
+    std::string lTag = "D-1";
+    lTagged(lTag, "a");
+    lTag[2] = '2';  // the same text object, another tag of the same length
+    lTagged(lTag, "b");
+    lWriter.Write(tZR_MessageType::let_info, "untagged");
+    lTagged("D-22", "c");
+    lTagged("", "d");
+    lTagged("D-3", "0123456789");
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  const std::vector<std::string> lExpected = {"[D-1] a", "[D-2] b", "untagged", "[D-22] c", "[] d", "[D-3] 012345"};
+  ASSERT_EQ(lLines.size(), lExpected.size());
+  for (size_t i = 0; i < lLines.size(); ++i) EXPECT_EQ(lLines[i].substr(lLines[i].find(" - ") + 3), lExpected[i]);
+}
+
 // OpenFor finds the innermost batch of the writer asked for, through batches of other writers; none
 // for a writer without a batch, nor for none.
 TEST(tZR_LogWriter, OpenForFindsTheWritersInnermostBatch) {
