@@ -16,7 +16,8 @@ thread_local tZR_LogBatch* tOpenBatch = nullptr;
 
 }  // namespace
 
-tZR_LogBatch::tZR_LogBatch(tZR_LogWriter* aWriter) : fWriter(aWriter), fOuter(tOpenBatch) {
+tZR_LogBatch::tZR_LogBatch(tZR_LogWriter* aWriter)
+    : fWriter(aWriter), fDefersValues(aWriter && aWriter->fMaxMessageLength <= 0), fOuter(tOpenBatch) {
   if (fWriter) fLines = Fresh();
   tOpenBatch = this;
 }
@@ -40,6 +41,8 @@ std::string& tZR_LogBatch::Begin(tZR_MessageType aEntryType, const std::string_v
   // A line whose pieces threw before EndLine is dropped, not run into this one.
   if (const size_t lEnded = fLines.Empty() ? 0 : fLines.End(fLines.Count() - 1); lLine.size() != lEnded)
     lLine.resize(lEnded);
+  fValueCount = 0;
+  fLineBegin = lLine.size();
   const bool lShowGuid = fWriter->fShowInstanceGuid.load(std::memory_order_relaxed);
   if (fStamp.Advance() || aEntryType != fHeadType || lShowGuid != fHeadGuid) MakeFrame(aEntryType, lShowGuid);
   if (!HeadHasTag(aTag)) SetTag(aTag);
@@ -82,7 +85,11 @@ void tZR_LogBatch::EndLine() {
     const std::string_view lMessage(lLine.data() + fMessageBegin, lLine.size() - fMessageBegin);
     lLine.resize(fMessageBegin + LeftUtf16(lMessage, static_cast<size_t>(lMax)).size());
   }
-  fLines.EndLine();
+  if (fValueCount > 0)
+    fLines.EndLineWithValues({fValues, fValueCount});
+  else
+    fLines.EndLine();
+  fValueCount = 0;
   if (lLine.size() >= kBatchBytes) Hand();
 }
 

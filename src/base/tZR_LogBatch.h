@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/Currency.h"
 #include "base/tZR_LogLines.h"
 #include "base/tZR_LogStamp.h"
 #include "base/tZR_MessageType.h"
@@ -41,6 +42,15 @@ class tZR_LogBatch {
   std::string& BeginLine(tZR_MessageType aEntryType) { return Begin(aEntryType, nullptr); }
   // The same with a message that begins "[" + aTag + "] " (a trace line's document).
   std::string& BeginTaggedLine(tZR_MessageType aEntryType, std::string_view aTag) { return Begin(aEntryType, &aTag); }
+  // Appends aValue to the open line, or leaves it for the log thread to write out, where it costs the
+  // caller no decimal text (at most kMaxValues per line, and never for a writer that cuts messages).
+  void AppendValue(Currency aValue) {
+    if (fValueCount < kMaxValues && fDefersValues) {
+      fValues[fValueCount++] = {static_cast<uint32_t>(fLines.Text().size() - fLineBegin), aValue};
+      return;
+    }
+    aValue.AppendTo(fLines.Text());
+  }
   // Cuts the message to the writer's MaxMessageLength, ends the line and hands the lines on once they
   // fill kBatchBytes.
   void EndLine();
@@ -56,7 +66,10 @@ class tZR_LogBatch {
   // An empty buffer for the lines to come.
   tZR_LogLines Fresh() const;
 
+  static constexpr size_t kMaxValues = 32;
+
   tZR_LogWriter* const fWriter;
+  const bool fDefersValues;
   tZR_LogBatch* const fOuter;  // the batch this thread had open before
   tZR_LogLines fLines;
   // What opens a line: the stamp, the GUID when shown, the separator and the tag, made again when one
@@ -67,7 +80,11 @@ class tZR_LogBatch {
   bool fHeadTagged = false;
   tZR_MessageType fHeadType = tZR_MessageType::let_info;
   bool fHeadGuid = false;
-  size_t fMessageBegin = 0;  // of the line open between BeginLine and EndLine
+  // The line open between BeginLine and EndLine.
+  size_t fLineBegin = 0;
+  size_t fMessageBegin = 0;
+  tZR_LogLines::tValue fValues[kMaxValues];
+  size_t fValueCount = 0;
 };
 
 }  // namespace promoe

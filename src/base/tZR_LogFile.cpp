@@ -103,6 +103,7 @@ bool tZR_LogFile::Flush(const std::string& aPath) {
   }
   if (lWritten) fCounter.fetch_add(fGatheredLines);
   fGathered.clear();
+  fWrittenOut.clear();
   fGatheredBytes = 0;
   fGatheredLines = 0;
   return lWritten;
@@ -112,6 +113,7 @@ void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
   const std::string lPath = FileName();
   // Runs left by a call that threw point into batches that are gone.
   fGathered.clear();
+  fWrittenOut.clear();
   fGatheredBytes = 0;
   fGatheredLines = 0;
   // Rotated files left by earlier runs may already fill the disk.
@@ -128,14 +130,22 @@ void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
       const uint64_t lSinceCheck = (fCounter.load() + fGatheredLines) % kSizeCheckEvery;
       if (lSinceCheck == 0 && !CheckSize(lPath)) return;
       const size_t lRunEnd = std::min<size_t>(lBatch.Count(), lLine + (kSizeCheckEvery - lSinceCheck));
-      const size_t lFrom = lBatch.Begin(lLine);
-      const size_t lTo = lBatch.End(lRunEnd - 1);
-      const char* const lRunBegin = lText.data() + lFrom;
-      if (!fGathered.empty() && fGathered.back().data() + fGathered.back().size() == lRunBegin)
-        fGathered.back() = std::string_view(fGathered.back().data(), fGathered.back().size() + (lTo - lFrom));
+      std::string_view lRun(lText.data() + lBatch.Begin(lLine), lBatch.End(lRunEnd - 1) - lBatch.Begin(lLine));
+      if (lBatch.HasValues(lLine, lRunEnd)) {
+        // Written out, a run is shorter than twice its bytes in the batch (a value takes 12 bytes there,
+        // at most 21 written out), so the runs gathered so far never move.
+        if (fWrittenOut.capacity() - fWrittenOut.size() < 2 * lRun.size() && !fGathered.empty() && !Flush(lPath))
+          return;
+        if (fWrittenOut.capacity() < 2 * lRun.size()) fWrittenOut.reserve(std::max(kMinWrite, 2 * lRun.size()) * 2);
+        const size_t lFrom = fWrittenOut.size();
+        lBatch.AppendText(fWrittenOut, lLine, lRunEnd);
+        lRun = std::string_view(fWrittenOut.data() + lFrom, fWrittenOut.size() - lFrom);
+      }
+      if (!fGathered.empty() && fGathered.back().data() + fGathered.back().size() == lRun.data())
+        fGathered.back() = std::string_view(fGathered.back().data(), fGathered.back().size() + lRun.size());
       else
-        fGathered.emplace_back(lRunBegin, lTo - lFrom);
-      fGatheredBytes += lTo - lFrom;
+        fGathered.push_back(lRun);
+      fGatheredBytes += lRun.size();
       fGatheredLines += lRunEnd - lLine;
       lLine = lRunEnd;
       if (fGatheredBytes >= kMinWrite && !Flush(lPath)) return;

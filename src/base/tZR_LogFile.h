@@ -97,6 +97,8 @@ class tZR_LogFile {
   // The lines waiting for their write, as runs of the batches being written (never copied): valid only
   // within one WriteToFile.
   std::vector<std::string_view> fGathered;
+  // Lines whose values are written out here first; gathered runs point into it until their write.
+  std::string fWrittenOut;
   size_t fGatheredBytes = 0;
   uint64_t fGatheredLines = 0;
 };

@@ -70,8 +70,7 @@ void tZR_LogThread::WriteLeftLinesAtProcessEnd() {
       aSkip -= aBatch.Count();
       return;
     }
-    const size_t lFrom = aBatch.Begin(static_cast<size_t>(aSkip));
-    lText.append(aBatch.Text(), lFrom, aBatch.End(aBatch.Count() - 1) - lFrom);
+    aBatch.AppendText(lText, static_cast<size_t>(aSkip), aBatch.Count());
     aSkip = 0;
   };
   if (fWriting.load()) {

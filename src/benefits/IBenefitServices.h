@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/Currency.h"
@@ -76,13 +77,21 @@ class IBenefitServices {
   void WriteTrace(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
     if (aBatch) {
       std::string& lLine = aBatch->BeginTaggedLine(tZR_MessageType::let_info, aDocumentId);
-      AppendTraceParts(lLine, aParts...);
+      (AppendBatchPart(*aBatch, lLine, aParts), ...);
       aBatch->EndLine();
       return;
     }
     std::string& lLine = StartTraceLine(aDocumentId);
     AppendTraceParts(lLine, aParts...);
     WriteTraceLine(lLine);
+  }
+  // A piece of a line in a batch: a Currency value is left to the log thread to write out.
+  template <class T>
+  static void AppendBatchPart(tZR_LogBatch& aBatch, std::string& aLine, const T& aPart) {
+    if constexpr (std::is_same_v<T, Currency>)
+      aBatch.AppendValue(aPart);
+    else
+      AppendTracePart(aLine, aPart);
   }
   // This thread's line buffer, holding "[" + aDocumentId + "] ", which opens every trace line.
   static std::string& StartTraceLine(const std::string& aDocumentId);
