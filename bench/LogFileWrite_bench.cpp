@@ -28,7 +28,8 @@ std::vector<tZR_LogLines> TraceBatches() {
   const std::string lTexts[] = {
       "   |-> CumulativeData [PROMO[BD-00076],QUANTITY[0], VALUE[7.41],TRIGGERS[1]] TempCumulativeData []",
       "|-> Line [17|2] Product [P00016] Quantity [1] NetAmount [7.41] AvailableQuantity [1] AvailableAmount [7.41]",
-      "***** Applying Promotion BD-00076 [   |-> lDiscountAmount [0.74] := RoundToCents(lAmount [7.41] * 10 / 100)] *****",
+      "***** Applying Promotion BD-00076 [   |-> lDiscountAmount [0.74] := RoundToCents(lAmount [7.41] * 10 / "
+      "100)] *****",
   };
   std::vector<tZR_LogLines> lBatches(kBatchesPerWrite);
   size_t lNext = 0;

@@ -15,7 +15,8 @@ class tZR_LogWriter;
 
 // While a batch lives, the lines its thread writes to its writer collect in it, in order, and reach the
 // writer's queue together, every kBatchBytes and when the batch ends, instead of one queue entry and one
-// allocation per line. Only the batch's end, or a queue at its mark, wakes the log thread. A batch fills the memory of one the log thread has written when there is one.
+// allocation per line. Only the batch's end, or a queue at its mark, wakes the log thread. A batch fills
+// the memory of one the log thread has written when there is one.
 //
 // A thread that writes many lines in a row (a transaction's trace) may also find its batch once
 // (OpenFor) and write its lines straight into it (BeginLine, EndLine): no thread-local look-up and no

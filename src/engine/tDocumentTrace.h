@@ -14,7 +14,9 @@ namespace promoe {
 class tDocumentTrace {
  public:
   tDocumentTrace(const kPromoEngine& aEngine, const std::string& aDocumentId)
-      : fTraceEngine(aEngine), fTraceDocumentId(aDocumentId), fTraceBatch(aEngine.TracesDecisions() ? aEngine.TraceBatch() : nullptr) {}
+      : fTraceEngine(aEngine),
+        fTraceDocumentId(aDocumentId),
+        fTraceBatch(aEngine.TracesDecisions() ? aEngine.TraceBatch() : nullptr) {}
 
   template <class... T>
   void Trace(const T&... aParts) const {
