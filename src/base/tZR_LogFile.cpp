@@ -1,16 +1,16 @@
 #include "base/tZR_LogFile.h"
 
+#include <algorithm>
 #include <chrono>
-#include <ctime>
 #include <filesystem>
 #include <thread>
 
 #include "base/AppendFile.h"
 #include "base/DateTime.h"
-#include "base/LocalTime.h"
 #include "base/PathText.h"
 #include "base/Utf8Path.h"
 #include "base/tZR_LogRetention.h"
+#include "base/tZR_LogStamp.h"
 
 namespace promoe {
 
@@ -21,29 +21,8 @@ std::string NamePart(const std::string& aPath) { return PathToUtf8(Utf8Path(aPat
 }  // namespace
 
 void AppendLogStamp(std::string& aOut) {
-  // Lines come in bursts from the same threads: the stamp is formatted once per millisecond and
-  // thread, and the date and time of day once per second, which keeps the time-zone lock of
-  // the local time conversion out of the caller's path.
-  thread_local std::time_t tSecond = -1;
-  thread_local int64_t tMillisecond = -1;
-  thread_local char tStamp[24] = {};  // "yyyy-mm-dd hh:mm:ss:zzz"
-  const auto lNow = std::chrono::system_clock::now();
-  const int64_t lMillisecond = std::chrono::duration_cast<std::chrono::milliseconds>(lNow.time_since_epoch()).count();
-  if (lMillisecond != tMillisecond) {
-    const std::time_t lSecond = std::chrono::system_clock::to_time_t(lNow);
-    if (lSecond != tSecond) {
-      const std::tm lLocal = LocalTimeOf(lSecond);
-      std::strftime(tStamp, sizeof tStamp, "%Y-%m-%d %H:%M:%S", &lLocal);
-      tStamp[19] = ':';
-      tSecond = lSecond;
-    }
-    const int lThousandths = static_cast<int>(((lMillisecond % 1000) + 1000) % 1000);
-    tStamp[20] = static_cast<char>('0' + lThousandths / 100);
-    tStamp[21] = static_cast<char>('0' + lThousandths / 10 % 10);
-    tStamp[22] = static_cast<char>('0' + lThousandths % 10);
-    tMillisecond = lMillisecond;
-  }
-  aOut.append(tStamp, 23);
+  thread_local tZR_LogStamp tStamp;
+  tStamp.AppendNow(aOut);
 }
 
 std::string FormatLogStamp() {
@@ -88,7 +67,7 @@ int64_t tZR_LogFile::GetLogFileSize() const { return FileSizeOf(FileName()); }
 bool tZR_LogFile::CheckSize(const std::string& aPath) {
   if (!fFile.IsOpen() && !fFile.Open(aPath)) return true;  // the write reports the failure
   const int64_t lLimit = static_cast<int64_t>(fMaxLogfileSize.load()) * 1024;
-  if (fFile.Size() + static_cast<int64_t>(fGathered.size()) <= lLimit) return true;
+  if (fFile.Size() + static_cast<int64_t>(fGatheredBytes) <= lLimit) return true;
   if (!Flush(aPath)) return false;
   // The tracked size is of the file this handle appends to; the file under the name decides, since
   // another writer sharing the name may have rotated it meanwhile.
@@ -117,17 +96,26 @@ bool tZR_LogFile::Flush(const std::string& aPath) {
   bool lWritten = false;
   for (int lAttempt = 1; !lWritten && lAttempt <= kWriteAttempts; ++lAttempt) {
     if (lAttempt > 1) std::this_thread::sleep_for(std::chrono::milliseconds(kRetryDelayMs));
-    lWritten = (fFile.IsOpen() || fFile.Open(aPath)) && fFile.Append(fGathered.data(), fGathered.size());
+    lWritten = fFile.IsOpen() || fFile.Open(aPath);
+    for (size_t lRun = 0; lWritten && lRun < fGathered.size(); ++lRun)
+      lWritten = fFile.Append(fGathered[lRun].data(), fGathered[lRun].size());
     if (!lWritten) fFile.Close();
   }
   if (lWritten) fCounter.fetch_add(fGatheredLines);
   fGathered.clear();
+  fWrittenOut.clear();
+  fGatheredBytes = 0;
   fGatheredLines = 0;
   return lWritten;
 }
 
 void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
   const std::string lPath = FileName();
+  // Runs left by a call that threw point into batches that are gone.
+  fGathered.clear();
+  fWrittenOut.clear();
+  fGatheredBytes = 0;
+  fGatheredLines = 0;
   // Rotated files left by earlier runs may already fill the disk.
   if (!fRetentionChecked) {
     fRetentionChecked = true;
@@ -136,11 +124,31 @@ void tZR_LogFile::WriteToFile(std::span<const tZR_LogLines> aBatches) {
   if (fFile.IsOpen() && fFile.Path() != lPath) fFile.Close();
   for (const tZR_LogLines& lBatch : aBatches) {
     const std::string& lText = lBatch.Text();
-    for (size_t lLine = 0; lLine < lBatch.Count(); ++lLine) {
-      if ((fCounter.load() + fGatheredLines) % kSizeCheckEvery == 0 && !CheckSize(lPath)) return;
-      fGathered.append(lText, lBatch.Begin(lLine), lBatch.End(lLine) - lBatch.Begin(lLine));
-      ++fGatheredLines;
-      if (fGathered.size() >= kMinWrite && !Flush(lPath)) return;
+    size_t lLine = 0;
+    while (lLine < lBatch.Count()) {
+      // The lines up to the next size check go as one run of the batch.
+      const uint64_t lSinceCheck = (fCounter.load() + fGatheredLines) % kSizeCheckEvery;
+      if (lSinceCheck == 0 && !CheckSize(lPath)) return;
+      const size_t lRunEnd = std::min<size_t>(lBatch.Count(), lLine + (kSizeCheckEvery - lSinceCheck));
+      std::string_view lRun(lText.data() + lBatch.Begin(lLine), lBatch.End(lRunEnd - 1) - lBatch.Begin(lLine));
+      if (lBatch.HasValues(lLine, lRunEnd)) {
+        // Written out, a run is shorter than twice its bytes in the batch (a value takes 12 bytes there,
+        // at most 21 written out), so the runs gathered so far never move.
+        if (fWrittenOut.capacity() - fWrittenOut.size() < 2 * lRun.size() && !fGathered.empty() && !Flush(lPath))
+          return;
+        if (fWrittenOut.capacity() < 2 * lRun.size()) fWrittenOut.reserve(std::max(kMinWrite, 2 * lRun.size()) * 2);
+        const size_t lFrom = fWrittenOut.size();
+        lBatch.AppendText(fWrittenOut, lLine, lRunEnd);
+        lRun = std::string_view(fWrittenOut.data() + lFrom, fWrittenOut.size() - lFrom);
+      }
+      if (!fGathered.empty() && fGathered.back().data() + fGathered.back().size() == lRun.data())
+        fGathered.back() = std::string_view(fGathered.back().data(), fGathered.back().size() + lRun.size());
+      else
+        fGathered.push_back(lRun);
+      fGatheredBytes += lRun.size();
+      fGatheredLines += lRunEnd - lLine;
+      lLine = lRunEnd;
+      if (fGatheredBytes >= kMinWrite && !Flush(lPath)) return;
     }
   }
   Flush(lPath);

@@ -5,6 +5,8 @@
 #include <mutex>
 #include <span>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "base/AppendFile.h"
 #include "base/tZR_LogLines.h"
@@ -20,7 +22,8 @@ std::string FormatLogStamp();
 // time and takes effect from the next batch of lines.
 //
 // The file stays open while lines keep coming and its size is tracked in memory, so a line costs
-// neither an open nor a stat; lines are gathered into writes of at least kMinWrite bytes.
+// neither an open nor a stat; lines are gathered into writes of at least kMinWrite bytes, straight from
+// the batches they came in.
 class tZR_LogFile {
  public:
   static constexpr int32_t kDefaultMaxLogfileSize = 5000;  // KiB
@@ -91,7 +94,12 @@ class tZR_LogFile {
   // Log thread only.
   bool fRetentionChecked = false;
   AppendFile fFile;
-  std::string fGathered;  // lines waiting for their write
+  // The lines waiting for their write, as runs of the batches being written (never copied): valid only
+  // within one WriteToFile.
+  std::vector<std::string_view> fGathered;
+  // Lines whose values are written out here first; gathered runs point into it until their write.
+  std::string fWrittenOut;
+  size_t fGatheredBytes = 0;
   uint64_t fGatheredLines = 0;
 };
 

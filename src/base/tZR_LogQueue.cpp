@@ -4,18 +4,18 @@ namespace promoe {
 
 tZR_LogQueue::tZR_LogQueue(size_t aDepth, std::chrono::milliseconds aPopWait) : fDepth(aDepth), fPopWait(aPopWait) {}
 
-bool tZR_LogQueue::TryPush(tZR_LogLines&& aLines) {
-  bool lWasEmpty = false;
+bool tZR_LogQueue::TryPush(tZR_LogLines&& aLines, bool aWake) {
+  bool lWake = false;
   {
     std::lock_guard lGuard(fLock);
     if (fShutDown || fLineCount + aLines.Count() > fDepth) return false;
-    lWasEmpty = fBatches.empty();
+    // A signal per push would hand the thread the processor again and again: only a push that asks for
+    // it, or that brings the queue to its mark, wakes it.
+    lWake = aWake || (fLineCount < kWakeLines && fLineCount + aLines.Count() >= kWakeLines);
     fLineCount += aLines.Count();
     fBatches.push_back(std::move(aLines));
   }
-  // The writer waits only on an empty queue, so only the first batch after it emptied needs to wake
-  // it; a signal per push would hand the processor to the writer again and again.
-  if (lWasEmpty) fChanged.notify_one();
+  if (lWake) fChanged.notify_one();
   return true;
 }
 

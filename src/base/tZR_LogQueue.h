@@ -38,8 +38,15 @@ class tZR_LogQueue {
   tZR_LogQueue(const tZR_LogQueue&) = delete;
   tZR_LogQueue& operator=(const tZR_LogQueue&) = delete;
 
-  // False when the batch's lines would take the queue above aDepth lines, or it is shut down.
-  bool TryPush(tZR_LogLines&& aLines);
+  // The log thread is woken once this many lines wait, or by a push that asks for it; otherwise it
+  // finds the lines at the end of its pop wait. About 1 MB of full trace: a transaction's trace wakes
+  // it once per megabyte and at its end instead of once per batch.
+  static constexpr size_t kWakeLines = 4096;
+
+  // False when the batch's lines would take the queue above aDepth lines, or it is shut down. aWake
+  // wakes the waiting thread whatever the lines queued: for the last batch of a run of lines, and
+  // for lines written one by one.
+  bool TryPush(tZR_LogLines&& aLines, bool aWake = true);
   // Waits up to the pop wait for a batch, then moves every queued batch, in order, into aBatches
   // (which it clears first).
   tkLogPopResult PopAll(std::vector<tZR_LogLines>& aBatches);

@@ -40,9 +40,9 @@ void tZR_LogThread::Start() {
   });
 }
 
-void tZR_LogThread::Push(tZR_LogLines&& aLines) {
+void tZR_LogThread::Push(tZR_LogLines&& aLines, bool aWake) {
   const auto lCount = static_cast<int64_t>(aLines.Count());
-  if (!fQueue.TryPush(std::move(aLines))) fDroppedTotal.fetch_add(lCount);
+  if (!fQueue.TryPush(std::move(aLines), aWake)) fDroppedTotal.fetch_add(lCount);
 }
 
 void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
@@ -70,8 +70,7 @@ void tZR_LogThread::WriteLeftLinesAtProcessEnd() {
       aSkip -= aBatch.Count();
       return;
     }
-    const size_t lFrom = aBatch.Begin(static_cast<size_t>(aSkip));
-    lText.append(aBatch.Text(), lFrom, aBatch.End(aBatch.Count() - 1) - lFrom);
+    aBatch.AppendText(lText, static_cast<size_t>(aSkip), aBatch.Count());
     aSkip = 0;
   };
   if (fWriting.load()) {

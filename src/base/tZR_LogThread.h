@@ -41,7 +41,8 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
 
   void Start();
   // Queues finished lines without waiting; a full or shut-down queue drops them and counts the drop.
-  void Push(tZR_LogLines&& aLines);
+  // aWake as for tZR_LogQueue::TryPush: false for a batch that more lines of the same run follow.
+  void Push(tZR_LogLines&& aLines, bool aWake = true);
   // An empty batch to fill, with the memory of one already written when there is one.
   tZR_LogLines TakeSpare() { return fQueue.TakeSpare(); }
   // Lines refused by the queue since construction.

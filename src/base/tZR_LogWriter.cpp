@@ -42,43 +42,6 @@ tZR_LogWriter::~tZR_LogWriter() {
   fThread->Stop(lMaxWait);
 }
 
-namespace {
-
-// The innermost batch open on this thread.
-thread_local tZR_LogWriter::Batch* tOpenBatch = nullptr;
-
-}  // namespace
-
-tZR_LogWriter::Batch::Batch(tZR_LogWriter* aWriter) : fWriter(aWriter), fOuter(tOpenBatch) {
-  if (fWriter) fLines = Fresh();
-  tOpenBatch = this;
-}
-
-tZR_LogWriter::Batch::~Batch() {
-  tOpenBatch = fOuter;
-  if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
-  fWriter->fThread->Push(std::move(fLines));
-}
-
-void tZR_LogWriter::Batch::Hand() {
-  if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
-  tZR_LogLines lLines = Fresh();
-  std::swap(lLines, fLines);
-  fWriter->fThread->Push(std::move(lLines));
-}
-
-tZR_LogLines tZR_LogWriter::Batch::Fresh() const {
-  tZR_LogLines lLines = fWriter->fThread->TakeSpare();
-  lLines.Text().reserve(kBatchBytes + kBatchBytes / 4);
-  return lLines;
-}
-
-tZR_LogWriter::Batch* tZR_LogWriter::OpenBatch() {
-  for (Batch* lBatch = tOpenBatch; lBatch; lBatch = lBatch->fOuter)
-    if (lBatch->fWriter == this) return lBatch;
-  return nullptr;
-}
-
 void tZR_LogWriter::Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const {
   std::string& lLine = aLines.Text();
   AppendLogStamp(lLine);
@@ -97,9 +60,9 @@ void tZR_LogWriter::Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std
 void tZR_LogWriter::Write(tZR_MessageType aEntryType, std::string_view aMessage) {
   if (fClosing.load() != 0) return;
   if (!fFile->HasFileName()) throw std::runtime_error("Log filename is empty");
-  if (Batch* lBatch = OpenBatch()) {
-    Format(lBatch->fLines, aEntryType, aMessage);
-    if (lBatch->fLines.Text().size() >= kBatchBytes) lBatch->Hand();
+  if (tZR_LogBatch* lBatch = tZR_LogBatch::OpenFor(this)) {
+    lBatch->BeginLine(aEntryType) += aMessage;
+    lBatch->EndLine();
     return;
   }
   tZR_LogLines lLines;

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/tZR_LogBatch.h"
 #include "base/tZR_LogLines.h"
 #include "base/tZR_LogThreadHooks.h"
 #include "base/tZR_MessageType.h"
@@ -20,10 +21,8 @@ class tZR_LogThread;
 // caller never waits on the file system: when the queue is full the line is dropped and counted,
 // and the count shows up in the log as a "Log backpressure" line.
 //
-// A thread that writes many lines in a row (a transaction's trace) opens a Batch: its lines then
-// collect in the batch's buffer and reach the queue together, every kBatchBytes and when the batch
-// ends, instead of one queue entry and one allocation per line. A batch fills the memory of one the
-// log thread has written when there is one (tZR_LogQueue::TakeSpare).
+// A thread that writes many lines in a row (a transaction's trace) opens a Batch (tZR_LogBatch.h): its
+// lines then collect in the batch and reach the queue together.
 //
 // Line: "yyyy-mm-dd hh:mm:ss:zzz" [" - " + GUID] + (" - ERROR - " | " - ") + message, ended by CR LF.
 //
@@ -33,28 +32,8 @@ class tZR_LogThread;
 class tZR_LogWriter {
  public:
   static constexpr int kFinalizationWaitMs = 500;
-  static constexpr size_t kBatchBytes = 64 * 1024;
-
-  // While a Batch lives, the lines its thread writes to aWriter (may be null: no batch) collect in
-  // it, in order. It must end before the writer does, on the thread that made it.
-  class Batch {
-   public:
-    explicit Batch(tZR_LogWriter* aWriter);
-    ~Batch();
-    Batch(const Batch&) = delete;
-    Batch& operator=(const Batch&) = delete;
-
-   private:
-    friend class tZR_LogWriter;
-    // Queues the lines so far and goes on in an empty buffer.
-    void Hand();
-    // An empty buffer for the lines to come.
-    tZR_LogLines Fresh() const;
-
-    tZR_LogWriter* const fWriter;
-    Batch* const fOuter;  // the batch this thread had open before
-    tZR_LogLines fLines;
-  };
+  static constexpr size_t kBatchBytes = tZR_LogBatch::kBatchBytes;
+  using Batch = tZR_LogBatch;
 
   // The file is aFileName + "_" + yyyymmdd (the day of construction) + ".log" when aDaily, else
   // aFileName + ".log", in aDirectory, which is created with its missing parents. aMaxMessageLength
@@ -99,10 +78,10 @@ class tZR_LogWriter {
   int64_t DroppedTotal() const;
 
  private:
+  friend class tZR_LogBatch;
+
   // Appends the formatted line to aLines.
   void Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const;
-  // This thread's open batch for this writer, or null.
-  Batch* OpenBatch();
 
   // Constant after construction.
   const std::string fGuid;

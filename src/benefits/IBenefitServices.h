@@ -3,10 +3,13 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "base/Currency.h"
 #include "base/TraceText.h"
+#include "base/tZR_LogBatch.h"
+#include "base/tZR_MessageType.h"
 #include "catalogue/tZR_RaffleTicket.h"
 
 namespace promoe {
@@ -25,12 +28,25 @@ class IBenefitServices {
   // and decisions. The level is tested before any text is made.
   template <class... T>
   void Trace(const std::string& aDocumentId, const T&... aParts) const {
-    if (TracesSteps()) WriteTrace(aDocumentId, aParts...);
+    if (TracesSteps()) WriteTrace(TraceBatch(), aDocumentId, aParts...);
   }
   template <class... T>
   void TraceDecision(const std::string& aDocumentId, const T&... aParts) const {
-    if (TracesDecisions()) WriteTrace(aDocumentId, aParts...);
+    if (TracesDecisions()) WriteTrace(TraceBatch(), aDocumentId, aParts...);
   }
+  // The same into aBatch, which TraceBatch gave on this thread: who writes many lines finds the batch
+  // once instead of once per line. The batch must still be open.
+  template <class... T>
+  void TraceTo(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
+    if (TracesSteps()) WriteTrace(aBatch, aDocumentId, aParts...);
+  }
+  template <class... T>
+  void TraceDecisionTo(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
+    if (TracesDecisions()) WriteTrace(aBatch, aDocumentId, aParts...);
+  }
+  // The log batch open on this thread for the trace's writer, or null: then every line goes its own
+  // way to the log.
+  tZR_LogBatch* TraceBatch() const { return tZR_LogBatch::OpenFor(fTraceWriter); }
   // Whether Trace writes: for step lines whose pieces cost something to gather.
   bool TracesSteps() const { return fTracesSteps; }
   bool TracesDecisions() const { return fTracesDecisions; }
@@ -56,19 +72,35 @@ class IBenefitServices {
   IBenefitServices& operator=(const IBenefitServices&) = delete;
   ~IBenefitServices() = default;
 
+  // Straight into the batch when there is one, else through the implementation's WriteTraceLine.
   template <class... T>
-  void WriteTrace(const std::string& aDocumentId, const T&... aParts) const {
+  void WriteTrace(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
+    if (aBatch) {
+      std::string& lLine = aBatch->BeginTaggedLine(tZR_MessageType::let_info, aDocumentId);
+      (AppendBatchPart(*aBatch, lLine, aParts), ...);
+      aBatch->EndLine();
+      return;
+    }
     std::string& lLine = StartTraceLine(aDocumentId);
     AppendTraceParts(lLine, aParts...);
     WriteTraceLine(lLine);
   }
-  // This thread's line buffer, holding "[" + aDocumentId + "] ".
+  // A piece of a line in a batch: a Currency value is left to the log thread to write out.
+  template <class T>
+  static void AppendBatchPart(tZR_LogBatch& aBatch, std::string& aLine, const T& aPart) {
+    if constexpr (std::is_same_v<T, Currency>)
+      aBatch.AppendValue(aPart);
+    else
+      AppendTracePart(aLine, aPart);
+  }
+  // This thread's line buffer, holding "[" + aDocumentId + "] ", which opens every trace line.
   static std::string& StartTraceLine(const std::string& aDocumentId);
   virtual void WriteTraceLine(const std::string& aLine) const = 0;
 
-  // Set by the implementation with its trace level, before any transaction.
+  // Set by the implementation with its trace level and writer, before any transaction.
   bool fTracesSteps = true;
   bool fTracesDecisions = true;
+  const tZR_LogWriter* fTraceWriter = nullptr;
 };
 
 }  // namespace promoe

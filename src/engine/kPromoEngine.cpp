@@ -43,6 +43,7 @@ kPromoEngine::~kPromoEngine() {
 
 void kPromoEngine::SetLogger(tZR_LogWriter* aLogger) {
   fLogger = aLogger;
+  fTraceWriter = aLogger;
   fLoader->SetLogger(aLogger);
 }
 

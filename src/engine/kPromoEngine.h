@@ -46,8 +46,8 @@ struct kPromoTenderType;
 // document of their call, with two exceptions that guard themselves: the cluster cache, which stores
 // membership answers, and the loader, whose platform look-ups serialise on its client.
 //
-// The engine is the benefit calculators' IBenefitServices; its own Trace and TraceDecision, which run for
-// every candidate and line, write without a virtual call.
+// The engine is the benefit calculators' IBenefitServices, whose Trace and TraceDecision write every
+// trace line straight into the log batch of the calling thread, without a virtual call.
 class kPromoEngine final : public IBenefitServices {
  public:
   // The loader reads and writes the cache files in the three directories (relative to the current
@@ -67,19 +67,8 @@ class kPromoEngine final : public IBenefitServices {
   tZR_LogWriter* Logger() const { return fLogger; }
   // Writes "[" + aDocumentId + "] " + aText: the error lines about a document.
   void Log(tZR_MessageType aEntryType, const std::string& aDocumentId, const std::string& aText) const;
-  // The trace lines about a document, "[" + aDocumentId + "] " + the pieces (see TraceText.h): Trace
-  // for the steps, written only at the full level; TraceDecision for what decides a candidate, its
-  // applied record and its benefits' results, written at full and decisions. The level is tested
-  // before any text is made.
-  template <class... T>
-  void Trace(const std::string& aDocumentId, const T&... aParts) const {
-    if (fEngineTrace == tkEngineTrace::et_full) WriteTrace(aDocumentId, aParts...);
-  }
-  template <class... T>
-  void TraceDecision(const std::string& aDocumentId, const T&... aParts) const {
-    if (fEngineTrace != tkEngineTrace::et_off) WriteTrace(aDocumentId, aParts...);
-  }
-  // TracesSteps (inherited) tells whether Trace writes.
+  // The trace lines about a document (Trace, TraceDecision, TraceTo, TraceDecisionTo) are
+  // IBenefitServices'; the level is the one SetEngineTrace sets.
 
   // Set-up, before LoadConfig.
 
@@ -229,13 +218,6 @@ class kPromoEngine final : public IBenefitServices {
                                                  std::string& aError) const override;
 
  private:
-  // The base's WriteTrace with the final class's call: the line is written without a virtual call.
-  template <class... T>
-  void WriteTrace(const std::string& aDocumentId, const T&... aParts) const {
-    std::string& lLine = StartTraceLine(aDocumentId);
-    AppendTraceParts(lLine, aParts...);
-    WriteTraceLine(lLine);
-  }
   void WriteTraceLine(const std::string& aLine) const override;
 
   bool IsInCustomerCluster(tkClusterType aClusterType, const kDynamicClusters& aClusters,

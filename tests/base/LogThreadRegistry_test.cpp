@@ -28,7 +28,15 @@ TEST(LogThreadRegistry, AtProcessEndTheLinesLeftAreWrittenInOrderWithoutTheLogTh
     const auto lWriteGate = std::make_shared<LogThreadGate>();
     tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate, lWriteGate));
     ASSERT_TRUE(lGate->WaitForArrivals(1));
-    lWriter.Write(tZR_MessageType::let_info, "first");
+    {
+      // A batch's line whose value the log thread was to write out.
+      tZR_LogWriter::Batch lBatch(&lWriter);
+      std::string& lLine = lBatch.BeginLine(tZR_MessageType::let_info);
+      lLine += "first [";
+      lBatch.AppendValue(Currency::FromUnits(-12345));
+      lLine += "]";
+      lBatch.EndLine();
+    }
     lWriter.Write(tZR_MessageType::let_error, "second");
     if (lCase.fWithLinesInHand) {
       lGate->Allow();
@@ -38,7 +46,7 @@ TEST(LogThreadRegistry, AtProcessEndTheLinesLeftAreWrittenInOrderWithoutTheLogTh
 
     WriteLogsAtProcessEnd();
     EXPECT_EQ(test::ReadLogMessages(lWriter.FileName()),
-              (std::vector<std::string>{"first", "ERROR - second", "third"}));
+              (std::vector<std::string>{"first [-1.2345]", "ERROR - second", "third"}));
     lGate->Open();
     lWriteGate->Open();
   }

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <utility>
 
 #include "TempDirectory.h"
 
@@ -119,6 +121,91 @@ TEST(tZR_LogFile, BatchesAreCountedByTheirLines) {
   ASSERT_EQ(lRotated.size(), 1u);
   EXPECT_EQ(ReadLogLines(lDirectory / lRotated[0]).size(), 21u);  // 20 lines, one of them two rows
   EXPECT_EQ(ReadLogLines(lFile.FileName()), Numbered(21, 25));
+}
+
+// Lines that leave their Currency values to the log thread, beside lines that do not: aExpected gets
+// each line as it must read, aLines the lines as a batch holds them.
+void AddLinesWithValues(tZR_LogLines& aLines, std::vector<std::string>& aExpected, int aFrom, int aTo) {
+  const Currency kValues[] = {Currency::FromUnits(0), Currency::FromUnits(-12345), Currency::FromUnits(99990000),
+                              Currency::FromUnits(INT64_MIN), Currency::FromUnits(5)};
+  for (int i = aFrom; i <= aTo; ++i) {
+    std::string& lText = aLines.Text();
+    const size_t lBegin = lText.size();
+    std::string lExpected;
+    std::vector<tZR_LogLines::tValue> lValues;
+    const auto lValue = [&](Currency aValue) {
+      lValues.push_back({static_cast<uint32_t>(lText.size() - lBegin), aValue});
+      lExpected += aValue.ToString();
+    };
+    const auto lPlain = [&](const std::string& aText) {
+      lText += aText;
+      lExpected += aText;
+    };
+    switch (i % 4) {
+      case 0:  // a value first, two side by side, one last
+        lValue(kValues[i % 5]);
+        lPlain(" line " + std::to_string(i) + " [");
+        lValue(kValues[(i + 1) % 5]);
+        lValue(kValues[(i + 2) % 5]);
+        lPlain("] ");
+        lValue(kValues[(i + 3) % 5]);
+        break;
+      case 1:
+        lPlain("line " + std::to_string(i) + " without values");
+        break;
+      default:
+        lPlain("line " + std::to_string(i) + " Amount [");
+        lValue(kValues[i % 5]);
+        lPlain("]");
+    }
+    if (lValues.empty())
+      aLines.EndLine();
+    else
+      aLines.EndLineWithValues(lValues);
+    aExpected.push_back(lExpected);
+  }
+}
+
+TEST(tZR_LogLines, ValuesAreWrittenOutWhereTheyStand) {
+  tZR_LogLines lLines;
+  std::vector<std::string> lExpected;
+  AddLinesWithValues(lLines, lExpected, 0, 9);
+  ASSERT_EQ(lLines.Count(), 10u);
+  for (const auto& [lFirst, lLast] : {std::pair<size_t, size_t>{0, 10}, {1, 2}, {2, 3}, {3, 9}, {4, 4}}) {
+    SCOPED_TRACE(std::to_string(lFirst) + ".." + std::to_string(lLast));
+    std::string lText;
+    lLines.AppendText(lText, lFirst, lLast);
+    std::string lWanted;
+    for (size_t i = lFirst; i < lLast; ++i) lWanted += lExpected[i] + "\r\n";
+    EXPECT_EQ(lText, lWanted);
+    EXPECT_EQ(lLines.HasValues(lFirst, lLast), lFirst < lLast && !(lFirst == 1 && lLast == 2));
+  }
+}
+
+// The file gets the lines as they read, through the size checks and a rotation, every line counted once.
+TEST(tZR_LogFile, LinesWithValuesAreWrittenOut) {
+  TempDirectory lDirectory;
+  tZR_LogFile lFile("app.log");
+  lFile.SetDirectory(lDirectory.Path());
+  lFile.SetMaxLogFileSize(1);
+  std::vector<tZR_LogLines> lBatches(3);
+  std::vector<std::string> lExpected;
+  AddLinesWithValues(lBatches[0], lExpected, 1, 13);
+  for (const std::string& lLine : Numbered(14, 30)) {
+    lBatches[1].Add(lLine);
+    lExpected.push_back(lLine);
+  }
+  AddLinesWithValues(lBatches[2], lExpected, 31, 45);
+  lFile.WriteToFile(lBatches);
+  EXPECT_EQ(lFile.Counter(), 45u);
+  std::vector<std::string> lRotated = RotatedFiles(lDirectory.Path(), "app");
+  ASSERT_FALSE(lRotated.empty());
+  std::sort(lRotated.begin(), lRotated.end());
+  std::vector<std::string> lWritten;
+  for (const std::string& lName : lRotated)
+    for (const std::string& lLine : ReadLogLines(lDirectory / lName)) lWritten.push_back(lLine);
+  for (const std::string& lLine : ReadLogLines(lFile.FileName())) lWritten.push_back(lLine);
+  EXPECT_EQ(lWritten, lExpected);
 }
 
 }  // namespace

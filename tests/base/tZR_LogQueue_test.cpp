@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace promoe {
 namespace {
 
@@ -49,6 +52,48 @@ TEST(tZR_LogQueue, EmptyQueueTimesOut) {
   std::vector<tZR_LogLines> lBatches(1);
   EXPECT_EQ(lQueue.PopAll(lBatches), tkLogPopResult::lpr_TimedOut);
   EXPECT_TRUE(lBatches.empty());
+}
+
+// A batch that more of the same run follow leaves the waiting thread asleep until the lines queued
+// reach the mark; a push that asks for it, or that reaches the mark, wakes it at once, long before its
+// pop wait ends, with every line queued so far.
+TEST(tZR_LogQueue, WaiterIsWokenAtTheMarkOrWhenAsked) {
+  struct Case {
+    const char* name;
+    size_t quietLines;  // pushed first without asking
+    size_t lastLines;
+    bool lastWakes;
+  };
+  const Case kCases[] = {
+      {"asked", 10, 1, true},
+      {"mark reached", 10, tZR_LogQueue::kWakeLines - 10, false},
+      {"mark reached at once", 0, tZR_LogQueue::kWakeLines, false},
+  };
+  const auto lBatchOf = [](size_t aLines) {
+    tZR_LogLines lBatch;
+    for (size_t i = 0; i < aLines; ++i) lBatch.Add("x");
+    return lBatch;
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    tZR_LogQueue lQueue(1000000, 20s);
+    auto lPop = std::async(std::launch::async, [&] {
+      std::vector<tZR_LogLines> lPopped;
+      size_t lLines = 0;
+      while (lLines < c.quietLines + c.lastLines && lQueue.PopAll(lPopped) == tkLogPopResult::lpr_Popped) {
+        for (const tZR_LogLines& lBatch : lPopped) lLines += lBatch.Count();
+      }
+      return lLines;
+    });
+    std::this_thread::sleep_for(20ms);  // the thread waits meanwhile
+    if (c.quietLines > 0) {
+      ASSERT_TRUE(lQueue.TryPush(lBatchOf(c.quietLines), false));
+    }
+    ASSERT_TRUE(lQueue.TryPush(lBatchOf(c.lastLines), c.lastWakes));
+    EXPECT_EQ(lPop.wait_for(10s), std::future_status::ready);
+    lQueue.ShutDown();
+    EXPECT_EQ(lPop.get(), c.quietLines + c.lastLines);
+  }
 }
 
 TEST(tZR_LogQueue, ShutDownRefusesPushesButHandsOutWhatIsQueued) {

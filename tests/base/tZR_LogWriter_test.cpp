@@ -110,20 +110,99 @@ TEST(tZR_LogWriter, MaxMessageLengthCutsUtf16Units) {
       {3, "ééééé", "ééé"},
       {2, "a\U0001F600b", "a"},
   };
+  // A batch cuts the message it was handed as the writer does, and so does one written into the batch
+  // piece by piece.
   for (const Case& c : kCases) {
-    SCOPED_TRACE(std::to_string(c.maxLength) + " " + c.message);
-    TempDirectory lDirectory;
-    std::string lFile;
-    {
-      tZR_LogWriter lWriter("app", lDirectory.Path(), c.maxLength, false);
-      EXPECT_EQ(lWriter.MaxMessageLength(), c.maxLength);
-      lWriter.Write(tZR_MessageType::let_info, c.message);
-      lFile = lWriter.FileName();
+    for (const int lWay : {0, 1, 2}) {
+      SCOPED_TRACE(std::to_string(c.maxLength) + " " + c.message + " way " + std::to_string(lWay));
+      TempDirectory lDirectory;
+      std::string lFile;
+      {
+        tZR_LogWriter lWriter("app", lDirectory.Path(), c.maxLength, false);
+        EXPECT_EQ(lWriter.MaxMessageLength(), c.maxLength);
+        tZR_LogWriter::Batch lBatch(lWay == 0 ? nullptr : &lWriter);
+        if (lWay < 2) {
+          lWriter.Write(tZR_MessageType::let_info, c.message);
+        } else {
+          tZR_LogBatch::OpenFor(&lWriter)->BeginLine(tZR_MessageType::let_info) += c.message;
+          tZR_LogBatch::OpenFor(&lWriter)->EndLine();
+        }
+        lFile = lWriter.FileName();
+      }
+      const std::vector<std::string> lLines = ReadLogLines(lFile);
+      ASSERT_EQ(lLines.size(), 1u);
+      EXPECT_EQ(lLines[0].substr(lLines[0].find(" - ") + 3), c.written);
     }
-    const std::vector<std::string> lLines = ReadLogLines(lFile);
-    ASSERT_EQ(lLines.size(), 1u);
-    EXPECT_EQ(lLines[0].substr(lLines[0].find(" - ") + 3), c.written);
   }
+}
+
+// A line written into a batch piece by piece whose pieces threw before its end leaves nothing: the
+// next line neither follows it on the same line nor loses its own stamp.
+TEST(tZR_LogWriter, BatchLineLeftOpenIsDropped) {
+  TempDirectory lDirectory;
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false);
+    lWriter.SetShowInstanceGuid(true);
+    lFile = lWriter.FileName();
+    tZR_LogWriter::Batch lBatch(&lWriter);
+    lWriter.Write(tZR_MessageType::let_info, "before");
+    tZR_LogBatch::OpenFor(&lWriter)->BeginLine(tZR_MessageType::let_info) += "half a line";
+    lWriter.Write(tZR_MessageType::let_error, "after");
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  ASSERT_EQ(lLines.size(), 2u);
+  EXPECT_TRUE(std::regex_match(lLines[0], std::regex(kStamp + R"( - \{[0-9A-F-]{36}\} - before)"))) << lLines[0];
+  EXPECT_TRUE(std::regex_match(lLines[1], std::regex(kStamp + R"( - \{[0-9A-F-]{36}\} - ERROR - after)"))) << lLines[1];
+}
+
+// A tagged line's message begins "[" + tag + "] ", whichever tag, or none, the line before had; a tag
+// counts towards MaxMessageLength as the rest of the message does.
+TEST(tZR_LogWriter, BatchTagsEachLineWithItsOwnTag) {
+  TempDirectory lDirectory;
+  std::string lFile;
+  {
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 12, false);
+    lFile = lWriter.FileName();
+    tZR_LogWriter::Batch lBatch(&lWriter);
+    const auto lTagged = [&](std::string_view aTag, std::string_view aText) {
+      tZR_LogBatch::OpenFor(&lWriter)->BeginTaggedLine(tZR_MessageType::let_info, aTag) += aText;
+      tZR_LogBatch::OpenFor(&lWriter)->EndLine();
+    };
+    std::string lTag = "D-1";
+    lTagged(lTag, "a");
+    lTag[2] = '2';  // the same text object, another tag of the same length
+    lTagged(lTag, "b");
+    lWriter.Write(tZR_MessageType::let_info, "untagged");
+    lTagged("D-22", "c");
+    lTagged("", "d");
+    lTagged("D-3", "0123456789");
+  }
+  const std::vector<std::string> lLines = ReadLogLines(lFile);
+  const std::vector<std::string> lExpected = {"[D-1] a", "[D-2] b", "untagged", "[D-22] c", "[] d", "[D-3] 012345"};
+  ASSERT_EQ(lLines.size(), lExpected.size());
+  for (size_t i = 0; i < lLines.size(); ++i) EXPECT_EQ(lLines[i].substr(lLines[i].find(" - ") + 3), lExpected[i]);
+}
+
+// OpenFor finds the innermost batch of the writer asked for, through batches of other writers; none
+// for a writer without a batch, nor for none.
+TEST(tZR_LogWriter, OpenForFindsTheWritersInnermostBatch) {
+  TempDirectory lDirectory;
+  tZR_LogWriter lFirst("first", lDirectory.Path(), 0, false);
+  tZR_LogWriter lSecond("second", lDirectory.Path(), 0, false);
+  tZR_LogWriter lThird("third", lDirectory.Path(), 0, false);
+  EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), nullptr);
+  tZR_LogWriter::Batch lOuter(&lFirst);
+  tZR_LogWriter::Batch lOther(&lSecond);
+  EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), &lOuter);
+  {
+    tZR_LogWriter::Batch lInner(&lFirst);
+    EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), &lInner);
+  }
+  EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), &lOuter);
+  EXPECT_EQ(tZR_LogBatch::OpenFor(&lSecond), &lOther);
+  EXPECT_EQ(tZR_LogBatch::OpenFor(&lThird), nullptr);
+  EXPECT_EQ(tZR_LogBatch::OpenFor(nullptr), nullptr);
 }
 
 TEST(tZR_LogWriter, EmptyFileNameRaises) {
