@@ -213,15 +213,9 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
                                                       const tUnknownTextHandler& aOnUnknownText) {
   tZR_JsonReader lJson;
   lJson.Load(aText);
-  return ReadPromoDefinition(lJson, aLoadTestPromo, aOnBenefit, aOnUnknownText);
-}
-
-std::unique_ptr<kPromoDefinition> ReadPromoDefinition(const tZR_JsonReader& aJson, bool aLoadTestPromo,
-                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit,
-                                                      const tUnknownTextHandler& aOnUnknownText) {
-  const Value* lArray = aJson.GetArray(nullptr, "array");
+  const Value* lArray = lJson.GetArray(nullptr, "array");
   if (lArray == nullptr || lArray->empty()) return nullptr;
-  const RecordReader lRecord(aJson, &lArray->front(), &aOnUnknownText);
+  const RecordReader lRecord(lJson, &lArray->front(), &aOnUnknownText);
   auto lDefinition = std::make_unique<kPromoDefinition>();
   kPromoDefinition& d = *lDefinition;
   d.fCode = lRecord.Text("code");
@@ -270,15 +264,10 @@ void ReadTranslations(std::string_view aText, const std::vector<std::string>& aF
                       kTranslatable& aTranslatable) {
   tZR_JsonReader lJson;
   lJson.Load(aText);
-  ReadTranslations(lJson, aFields, aTranslatable);
-}
-
-void ReadTranslations(const tZR_JsonReader& aJson, const std::vector<std::string>& aFields,
-                      kTranslatable& aTranslatable) {
-  const Value* lArray = aJson.GetArray(nullptr, "array");
+  const Value* lArray = lJson.GetArray(nullptr, "array");
   if (lArray == nullptr) return;
   for (const Value& lElement : *lArray) {
-    const RecordReader lRecord(aJson, &lElement);
+    const RecordReader lRecord(lJson, &lElement);
     auto& lLanguage = aTranslatable[LowerCase(lRecord.Text("languageid_code"))];
     for (const std::string& lField : aFields) {
       if (lRecord.Has(lField)) lLanguage.try_emplace(lField, lRecord.Text(lField));

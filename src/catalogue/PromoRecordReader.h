@@ -6,8 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/tZR_Json.h"
-
 namespace promoe {
 
 class kPromoBenefit;
@@ -33,17 +31,11 @@ using tUnknownTextHandler =
 std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bool aLoadTestPromo,
                                                       const std::function<void(kPromoBenefit&)>& aOnBenefit,
                                                       const tUnknownTextHandler& aOnUnknownText = nullptr);
-// The same, from the record's text already parsed (tZR_JsonReader::Load).
-std::unique_ptr<kPromoDefinition> ReadPromoDefinition(const tZR_JsonReader& aJson, bool aLoadTestPromo,
-                                                      const std::function<void(kPromoBenefit&)>& aOnBenefit,
-                                                      const tUnknownTextHandler& aOnUnknownText = nullptr);
 
 // Translation records: a top-level array of records, each naming its language in "languageid_code".
 // Each of aFields that a record holds is added under the lower-cased language unless that language
 // has the field already: the first record of a language wins.
 void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields,
-                      kTranslatable& aTranslatable);
-void ReadTranslations(const tZR_JsonReader& aJson, const std::vector<std::string>& aFields,
                       kTranslatable& aTranslatable);
 
 }  // namespace promoe

@@ -39,6 +39,35 @@ unsigned ReadAheadWorkers() { return std::clamp(std::thread::hardware_concurrenc
 
 using tReadAheadFile = tZR_LoaderFilesCacheReadAhead::tFile;
 
+const std::vector<std::string> kDefinitionTranslatedFields = {"description", "receiptdescriptiontranslatable"};
+const std::vector<std::string> kBenefitTranslatedFields = {"receiptdescription"};
+
+// Translations read on a worker, for the load to add to those of their record.
+struct TranslationsAhead final : tZR_LoaderFilesCacheReadAhead::tRecord {
+  kTranslatable fTranslatable;
+};
+
+// As ReadTranslations adds them: a language a record names is there even without fields, and a field the
+// target has already keeps its text.
+void AddTranslations(const kTranslatable& aFrom, kTranslatable& aTo) {
+  for (const auto& [lLanguage, lFields] : aFrom) {
+    auto& lTo = aTo[lLanguage];
+    for (const auto& [lField, lText] : lFields) lTo.try_emplace(lField, lText);
+  }
+}
+
+// A translation file read on a worker; one that does not read is left to the load, which reports it.
+void ReadTranslationsAhead(tReadAheadFile& aFile, const std::vector<std::string>& aFields) {
+  if (aFile.fState != tReadAheadFile::tState::Found || aFile.fText.empty()) return;
+  try {
+    auto lAhead = std::make_unique<TranslationsAhead>();
+    ReadTranslations(aFile.fText, aFields, lAhead->fTranslatable);
+    aFile.fRecord = std::move(lAhead);
+  } catch (const std::exception&) {
+    aFile.fRecord.reset();
+  }
+}
+
 // A definition read on a worker, and what the reader told its handlers on the way, in order: each
 // unknown enumeration text, and each benefit once read (the load fetches its translations there).
 struct DefinitionAhead final : tZR_LoaderFilesCacheReadAhead::tRecord {
@@ -74,15 +103,14 @@ tZR_LoaderFilesCacheReadAhead::tFiles ReadDefinitionFiles(const tZR_LoaderFilesC
   }
   if (!lAhead->fDefinition) return lFiles;
   const kPromoDefinition& lDefinition = *lAhead->fDefinition;
-  std::vector<std::string> lNames;
+  const auto lReadTranslations = [&](std::string aName, const std::vector<std::string>& aFields) {
+    lFiles.push_back(tZR_LoaderFilesCacheReadAhead::ReadFile(aCache, std::move(aName)));
+    ReadTranslationsAhead(lFiles.back(), aFields);
+  };
   for (const kPromoBenefit& lBenefit : lDefinition.fBenefitList)
-    lNames.push_back(BenefitTranslatableFile(aCode, lBenefit.fVbId));
-  lNames.push_back(DefinitionTranslatableFile(lDefinition.fCode));
-  lRecordFile.fRecord = std::move(lAhead);
-  for (std::string& lName : lNames) {
-    lFiles.push_back(tZR_LoaderFilesCacheReadAhead::ReadFile(aCache, std::move(lName)));
-    if (lFiles.back().fState == tReadAheadFile::tState::Found) tZR_LoaderFilesCacheReadAhead::Parse(lFiles.back());
-  }
+    lReadTranslations(BenefitTranslatableFile(aCode, lBenefit.fVbId), kBenefitTranslatedFields);
+  lReadTranslations(DefinitionTranslatableFile(lDefinition.fCode), kDefinitionTranslatedFields);
+  lFiles.front().fRecord = std::move(lAhead);
   return lFiles;
 }
 
@@ -193,17 +221,8 @@ bool kRecordFetcher::ReadCacheFile(const std::string& aName, std::string& aText,
       break;
   }
   aText = std::move(lFile.fText);
-  aResult.fJson = std::move(lFile.fJson);
-  aResult.fJsonError = std::move(lFile.fJsonError);
   aResult.fRecord = std::move(lFile.fRecord);
   return true;
-}
-
-const tZR_JsonReader& kRecordFetcher::Document(const FetchResult& aSource, tZR_JsonReader& aLocal) {
-  if (!aSource.fJsonError.empty()) throw std::runtime_error(aSource.fJsonError);
-  if (aSource.fJson) return *aSource.fJson;
-  aLocal.Load(aSource.fText);
-  return aLocal;
 }
 
 kRecordFetcher::Request kRecordFetcher::RestRequest(std::string aClassName, std::string aId, std::string aFilter,
@@ -435,9 +454,7 @@ std::unique_ptr<kPromoDefinition> kRecordFetcher::GetPromoDefinition(const std::
         }
         lDefinition = std::move(lAhead->fDefinition);
       } else {
-        tZR_JsonReader lJson;
-        lDefinition =
-            ReadPromoDefinition(Document(lSource, lJson), fOptions.LoadTestPromo(), lOnBenefit, lOnUnknownText);
+        lDefinition = ReadPromoDefinition(lSource.fText, fOptions.LoadTestPromo(), lOnBenefit, lOnUnknownText);
       }
       // A link names this definition: a cache file that holds none is damaged, and the platform is asked.
       if (!lDefinition && lSource.fFromCacheFile) {
@@ -474,8 +491,10 @@ void kRecordFetcher::Translate(const TranslationPlan& aTranslation, kTranslatabl
 
   if (!lSource.fText.empty()) {
     try {
-      tZR_JsonReader lJson;
-      ReadTranslations(Document(lSource, lJson), aTranslation.fFields, aTranslatable);
+      if (const auto* lAhead = dynamic_cast<const TranslationsAhead*>(lSource.fRecord.get()))
+        AddTranslations(lAhead->fTranslatable, aTranslatable);
+      else
+        ReadTranslations(lSource.fText, aTranslation.fFields, aTranslatable);
     } catch (const std::exception& e) {
       fLog.ProcessError(PC + "] " + e.what());
     }
@@ -496,7 +515,7 @@ void kRecordFetcher::GetPromoDefinitionTranslatable(kPromoDefinition& aPromoDefi
   Translate({"GetPromoDefinitionTranslatable", lCode, lCode, false, "kPromoDefinition_D",
              "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')",
              DefinitionTranslatableFile(lCode),
-             {"description", "receiptdescriptiontranslatable"}},
+             kDefinitionTranslatedFields},
             aPromoDefinition.fTranslatable);
 }
 
@@ -505,7 +524,7 @@ void kRecordFetcher::GetPromoBenefitTranslatable(const std::string& aDefinitionC
   Translate({"GetPromoBenefitTranslatable", aDefinitionCode + "-" + lId, lId, false, "kPromoDefinition_Benefits_D",
              "field(ParentId) eq('" + QuoteViewText(lId) + "')",
              BenefitTranslatableFile(aDefinitionCode, lId),
-             {"receiptdescription"}},
+             kBenefitTranslatedFields},
             aPromoBenefit.fTranslatable);
 }
 

@@ -98,9 +98,6 @@ class kRecordFetcher {
     std::string fText;
     bool fFromCacheFile = false;
     bool fFromMorbelin = false;
-    // fText already parsed when its file was read ahead: the document, or the message its Load threw.
-    std::unique_ptr<tZR_JsonReader> fJson;
-    std::string fJsonError;
     std::unique_ptr<tZR_LoaderFilesCacheReadAhead::tRecord> fRecord;  // the record read from fText ahead
   };
   struct TranslationPlan {
@@ -125,10 +122,8 @@ class kRecordFetcher {
   };
 
   static std::string Payload(FetchPayload aPayload, const std::string& aText);
-  // The document of a record's text: the one read ahead, else aLocal loaded with the text.
-  static const tZR_JsonReader& Document(const FetchResult& aSource, tZR_JsonReader& aLocal);
   // A cache file of the final directory as tZR_LoaderFilesCache::Read gives it, taken from the files
-  // read ahead when they hold it (with its document, into aResult).
+  // read ahead when they hold it (with what was read from it, into aResult).
   bool ReadCacheFile(const std::string& aName, std::string& aText, FetchResult& aResult);
   static std::string SourceText(const FetchResult& aSource);
   FetchResult Fetch(const FetchPlan& aPlan);

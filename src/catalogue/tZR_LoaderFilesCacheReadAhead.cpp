@@ -21,16 +21,6 @@ tZR_LoaderFilesCacheReadAhead::tFile tZR_LoaderFilesCacheReadAhead::ReadFile(con
   return lFile;
 }
 
-void tZR_LoaderFilesCacheReadAhead::Parse(tFile& aFile) {
-  try {
-    auto lJson = std::make_unique<tZR_JsonReader>();
-    lJson->Load(aFile.fText);
-    aFile.fJson = std::move(lJson);
-  } catch (const std::exception& e) {
-    aFile.fJsonError = e.what();
-  }
-}
-
 tZR_LoaderFilesCacheReadAhead::tZR_LoaderFilesCacheReadAhead(const std::vector<std::string>& aKeys, tReadKey aRead,
                                                              unsigned aWorkers)
     : fRead(std::move(aRead)) {

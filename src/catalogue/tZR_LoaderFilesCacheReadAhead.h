@@ -10,16 +10,15 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/tZR_Json.h"
-
 namespace promoe {
 
 class tZR_LoaderFilesCache;
 
-// Reads the cache files of a load from its cache files ahead of the load, on worker threads: each key
-// (a definition's code, in link order) names a group of files that a reader function works out and
-// reads. The load takes a key's group when it reaches it and still logs, checks and reports every file
-// itself, in its own order; a read ahead only spares it the wait for the file system and the parsing.
+// Reads the cache files of a load from the cache files ahead of it, on worker threads: each key (a
+// definition's code, in link order) names a group of files that a reader function works out, reads
+// and reads records from. The load takes a key's group when it reaches it and still logs, checks and
+// reports every file itself, in its own order; a read ahead only spares it the wait for the file
+// system and the parsing.
 //
 // Workers keep at most kWindow keys ahead of the last one taken, so memory stays bounded whatever the
 // catalogue's size. The destructor stops the workers after the file they are reading and joins them.
@@ -27,9 +26,9 @@ class tZR_LoaderFilesCacheReadAhead {
  public:
   static constexpr size_t kWindow = 256;
 
-  // What a reader function made of a file's text on the worker, for the load to take as it is: a
-  // document is freed by the thread that built it (freeing it on another costs that thread more than
-  // reading it did).
+  // What a reader function read from a file's text on the worker (a record), for the load to take as it
+  // is: the parsed document is freed on the worker that built it, since freeing it on another thread
+  // costs that thread about as much as parsing it did.
   struct tRecord {
     virtual ~tRecord() = default;
   };
@@ -40,10 +39,6 @@ class tZR_LoaderFilesCacheReadAhead {
     tState fState = tState::NotFound;
     std::string fText;   // Found
     std::string fError;  // Failed: the message of the exception Read threw
-    // The text parsed as a tZR_JsonReader document, when the reader function asked for it: the document
-    // (possibly without one, for text that is not JSON), or the message Load threw.
-    std::unique_ptr<tZR_JsonReader> fJson;
-    std::string fJsonError;
     std::unique_ptr<tRecord> fRecord;
   };
   using tFiles = std::vector<tFile>;
@@ -52,8 +47,6 @@ class tZR_LoaderFilesCacheReadAhead {
 
   // Reads one file of the final directory; never throws.
   static tFile ReadFile(const tZR_LoaderFilesCache& aCache, std::string aName);
-  // Parses the file's text into fJson or fJsonError; never throws.
-  static void Parse(tFile& aFile);
 
   // aWorkers threads at least one. The keys' first occurrences count; repeated keys are read once.
   tZR_LoaderFilesCacheReadAhead(const std::vector<std::string>& aKeys, tReadKey aRead, unsigned aWorkers);
