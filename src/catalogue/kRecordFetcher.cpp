@@ -426,13 +426,17 @@ std::unique_ptr<kPromoDefinition> kRecordFetcher::GetPromoDefinition(const std::
   FetchPlan lPlan;
   lPlan.fFile = DefinitionFile(aCode);
   lPlan.fUseCacheLine = lIndentation + PC + "] UseCacheFiles = true";
-  lPlan.fAttemptPrefix = P + "] Attempt ";
   lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
   lPlan.fFoundPrefix = lIndentation + PC + "] file [" + lPlan.fFile + "] FOUND => ";
   lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
   lPlan.fExceptionPrefix = "Exception on Load " + lPlan.fFile + " : ";
-  lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
-  lPlan.fRequest = RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", true);
+  // A load from the cache files makes tens of thousands of plans that never ask the platform.
+  if (!fOptions.UseCacheFiles()) {
+    lPlan.fAttemptPrefix = P + "] Attempt ";
+    lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
+    lPlan.fRequest =
+        RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", true);
+  }
   FetchResult lSource = Fetch(lPlan);
 
   std::unique_ptr<kPromoDefinition> lDefinition;
@@ -480,13 +484,15 @@ void kRecordFetcher::Translate(const TranslationPlan& aTranslation, kTranslatabl
   lPlan.fRecord = false;
   lPlan.fGuardCacheRead = false;
   lPlan.fUseCacheLine = lIndentation + (aTranslation.fUseCacheWithColon ? PC : P) + "] UseCacheFiles = true";
-  lPlan.fAttemptPrefix = P + "] Attempt ";
   lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
   lPlan.fFoundPrefix = lIndentation + PC + "] file [" + lPlan.fFile + "] FOUND => ";
   lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
-  lPlan.fSavedPrefix =
-      lIndentation + aTranslation.fOperation + " [" + aTranslation.fSavedKey + "] file [" + lPlan.fFile + "] SAVED => ";
-  lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, false);
+  if (!fOptions.UseCacheFiles()) {
+    lPlan.fAttemptPrefix = P + "] Attempt ";
+    lPlan.fSavedPrefix = lIndentation + aTranslation.fOperation + " [" + aTranslation.fSavedKey + "] file [" +
+                         lPlan.fFile + "] SAVED => ";
+    lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, false);
+  }
   const FetchResult lSource = Fetch(lPlan);
 
   if (!lSource.fText.empty()) {
