@@ -1,6 +1,9 @@
 #include "catalogue/kRecordFetcher.h"
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
+#include <thread>
 
 #include "base/TextUtils.h"
 #include "catalogue/PromoRecordReader.h"
@@ -19,6 +22,96 @@ namespace {
 
 constexpr const char* kCrLf = "\r\n";
 
+
+std::string DefinitionFile(const std::string& aCode) { return "kPromoDefinition-" + SanitizeFileName(aCode) + ".json"; }
+
+std::string DefinitionTranslatableFile(const std::string& aCode) {
+  return "kPromoDefinition-" + SanitizeFileName(aCode) + "-Translatable.json";
+}
+
+std::string BenefitTranslatableFile(const std::string& aDefinitionCode, const std::string& aId) {
+  return "kPromoBenefit-" + SanitizeFileName(aDefinitionCode) + "-" + SanitizeFileName(aId) + "-Translatable.json";
+}
+
+// Parsing the files of a definition takes the load most of its time; a few workers keep ahead of it.
+unsigned ReadAheadWorkers() { return std::clamp(std::thread::hardware_concurrency() / 2, 1u, 4u); }
+
+using tReadAheadFile = tZR_LoaderFilesCacheReadAhead::tFile;
+
+const std::vector<std::string> kDefinitionTranslatedFields = {"description", "receiptdescriptiontranslatable"};
+const std::vector<std::string> kBenefitTranslatedFields = {"receiptdescription"};
+
+// Translations read on a worker, for the load to add to those of their record.
+struct TranslationsAhead final : tZR_LoaderFilesCacheReadAhead::tRecord {
+  kTranslatable fTranslatable;
+};
+
+// As ReadTranslations adds them: a language a record names is there even without fields, and a field the
+// target has already keeps its text.
+void AddTranslations(const kTranslatable& aFrom, kTranslatable& aTo) {
+  for (const auto& [lLanguage, lFields] : aFrom) {
+    auto& lTo = aTo[lLanguage];
+    for (const auto& [lField, lText] : lFields) lTo.try_emplace(lField, lText);
+  }
+}
+
+// A translation file read on a worker; one that does not read is left to the load, which reports it.
+void ReadTranslationsAhead(tReadAheadFile& aFile, const std::vector<std::string>& aFields) {
+  if (aFile.fState != tReadAheadFile::tState::Found || aFile.fText.empty()) return;
+  try {
+    auto lAhead = std::make_unique<TranslationsAhead>();
+    ReadTranslations(aFile.fText, aFields, lAhead->fTranslatable);
+    aFile.fRecord = std::move(lAhead);
+  } catch (const std::exception&) {
+    aFile.fRecord.reset();
+  }
+}
+
+// A definition read on a worker, and what the reader told its handlers on the way, in order: each
+// unknown enumeration text, and each benefit once read (the load fetches its translations there).
+struct DefinitionAhead final : tZR_LoaderFilesCacheReadAhead::tRecord {
+  struct Event {
+    std::optional<size_t> fBenefit;  // else an unknown text
+    std::string fField;
+    std::string fText;
+    std::string fReadAs;
+  };
+  std::unique_ptr<kPromoDefinition> fDefinition;
+  std::vector<Event> fEvents;
+};
+
+// The files the load reads for a definition, in the order it reads them: the record, its benefits'
+// translations, its own translations. A record that does not read is left to the load, which reports it.
+tZR_LoaderFilesCacheReadAhead::tFiles ReadDefinitionFiles(const tZR_LoaderFilesCache& aCache, const std::string& aCode,
+                                                          bool aLoadTestPromo) {
+  tZR_LoaderFilesCacheReadAhead::tFiles lFiles;
+  lFiles.push_back(tZR_LoaderFilesCacheReadAhead::ReadFile(aCache, DefinitionFile(aCode)));
+  tReadAheadFile& lRecordFile = lFiles.back();
+  if (lRecordFile.fState != tReadAheadFile::tState::Found || lRecordFile.fText.empty()) return lFiles;
+  auto lAhead = std::make_unique<DefinitionAhead>();
+  try {
+    size_t lBenefits = 0;
+    lAhead->fDefinition = ReadPromoDefinition(
+        lRecordFile.fText, aLoadTestPromo,
+        [&](kPromoBenefit&) { lAhead->fEvents.push_back({lBenefits++, {}, {}, {}}); },
+        [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
+          lAhead->fEvents.push_back({std::nullopt, aField, aText, std::string(aReadAs)});
+        });
+  } catch (const std::exception&) {
+    return lFiles;
+  }
+  if (!lAhead->fDefinition) return lFiles;
+  const kPromoDefinition& lDefinition = *lAhead->fDefinition;
+  const auto lReadTranslations = [&](std::string aName, const std::vector<std::string>& aFields) {
+    lFiles.push_back(tZR_LoaderFilesCacheReadAhead::ReadFile(aCache, std::move(aName)));
+    ReadTranslationsAhead(lFiles.back(), aFields);
+  };
+  for (const kPromoBenefit& lBenefit : lDefinition.fBenefitList)
+    lReadTranslations(BenefitTranslatableFile(aCode, lBenefit.fVbId), kBenefitTranslatedFields);
+  lReadTranslations(DefinitionTranslatableFile(lDefinition.fCode), kDefinitionTranslatedFields);
+  lFiles.front().fRecord = std::move(lAhead);
+  return lFiles;
+}
 
 }  // namespace
 
@@ -87,7 +180,7 @@ kRecordFetcher::FetchResult kRecordFetcher::Fetch(const FetchPlan& aPlan) {
   // A record cached always has content, so an empty record file is one that was never completely written.
   const auto lReadCacheFile = [&] {
     std::string lText;
-    if (fFilesCache.Read(aPlan.fFile, lText) && (aPlan.fEmptyFileIsAnswer || !lText.empty())) {
+    if (ReadCacheFile(aPlan.fFile, lText, lResult) && (aPlan.fEmptyFileIsAnswer || !lText.empty())) {
       fLog.ProcessInfoMessage(aPlan.fFoundPrefix + Payload(aPlan.fFoundPayload, lText));
       // The catalogue this load writes keeps what the platform failed to give again.
       if (!fOptions.UseCacheFiles()) fFilesCache.KeepInTempDirectory(aPlan.fFile, lText);
@@ -110,6 +203,25 @@ kRecordFetcher::FetchResult kRecordFetcher::Fetch(const FetchPlan& aPlan) {
     lResult.fText.clear();
   }
   return lResult;
+}
+
+bool kRecordFetcher::ReadCacheFile(const std::string& aName, std::string& aText, FetchResult& aResult) {
+  const auto lAhead = std::find_if(fReadAheadFiles.begin(), fReadAheadFiles.end(),
+                                   [&aName](const tReadAheadFile& aFile) { return aFile.fName == aName; });
+  if (lAhead == fReadAheadFiles.end()) return fFilesCache.Read(aName, aText);
+  tReadAheadFile lFile = std::move(*lAhead);
+  fReadAheadFiles.erase(lAhead);
+  switch (lFile.fState) {
+    case tReadAheadFile::tState::NotFound:
+      return false;
+    case tReadAheadFile::tState::Failed:
+      throw std::runtime_error(lFile.fError);
+    case tReadAheadFile::tState::Found:
+      break;
+  }
+  aText = std::move(lFile.fText);
+  aResult.fRecord = std::move(lFile.fRecord);
+  return true;
 }
 
 kRecordFetcher::Request kRecordFetcher::RestRequest(std::string aClassName, std::string aId, std::string aFilter,
@@ -251,6 +363,16 @@ bool kRecordFetcher::ReportLinksFromCacheFile(kLoadLinkData& aLinks, const tkLoa
   ReportMergedLinks(aLinks.MergeDuplicates());
   fLog.ProcessInfoMessage("LoadLinks file kPromoLink.json Found => Nr Records [" +
                           std::to_string(aLinks.Data().size()) + "]");
+  std::vector<std::string> lDefinitions;
+  lDefinitions.reserve(aLinks.Data().size());
+  for (const kLoadLinkDataDTO& lLink : aLinks.Data()) lDefinitions.push_back(lLink.fPromoDefinition);
+  fReadAhead = std::make_unique<tZR_LoaderFilesCacheReadAhead>(
+      lDefinitions,
+      [this, lLoadTestPromo = fOptions.LoadTestPromo()](const std::string& aCode) {
+        return ReadDefinitionFiles(fFilesCache, aCode, lLoadTestPromo);
+      },
+      ReadAheadWorkers());
+  const ReadAheadScope lReadAhead{*this};
   for (const kLoadLinkDataDTO& lLink : aLinks.Data()) {
     fLog.ProcessInfoMessage("LoadLinks fOnLoadLink from file kPromoLink.json => promocampaign [" +
                             lLink.fPromoCampaign + "] promodefinition [" + lLink.fPromoDefinition + "] channel [" +
@@ -299,29 +421,44 @@ std::unique_ptr<kPromoDefinition> kRecordFetcher::GetPromoDefinition(const std::
   const std::string lIndentation = kLoaderLog::Indentation();
   const std::string P = "GetPromoDefinition [" + aCode;
   const std::string PC = "GetPromoDefinition: [" + aCode;
+  if (fReadAhead) fReadAheadFiles = fReadAhead->Take(aCode);
   FetchPlan lPlan;
-  lPlan.fFile = "kPromoDefinition-" + SanitizeFileName(aCode) + ".json";
+  lPlan.fFile = DefinitionFile(aCode);
   lPlan.fUseCacheLine = lIndentation + PC + "] UseCacheFiles = true";
-  lPlan.fAttemptPrefix = P + "] Attempt ";
   lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
   lPlan.fFoundPrefix = lIndentation + PC + "] file [" + lPlan.fFile + "] FOUND => ";
   lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
   lPlan.fExceptionPrefix = "Exception on Load " + lPlan.fFile + " : ";
-  lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
-  lPlan.fRequest = RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", true);
-  const FetchResult lSource = Fetch(lPlan);
+  // A load from the cache files makes tens of thousands of plans that never ask the platform.
+  if (!fOptions.UseCacheFiles()) {
+    lPlan.fAttemptPrefix = P + "] Attempt ";
+    lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
+    lPlan.fRequest =
+        RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", true);
+  }
+  FetchResult lSource = Fetch(lPlan);
 
   std::unique_ptr<kPromoDefinition> lDefinition;
   if (!lSource.fText.empty()) {
     try {
+      const auto lOnBenefit = [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); };
       // A misspelt enumeration text reads as its type's default; the log says so, once per member.
-      lDefinition = ReadPromoDefinition(
-          lSource.fText, fOptions.LoadTestPromo(),
-          [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); },
-          [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
-            fLog.ProcessInfoMessage("WARNING " + PC + "] unknown text [" + aText + "] in field [" + aField +
-                                    "] read as [" + std::string(aReadAs) + "]");
-          });
+      const auto lOnUnknownText = [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
+        fLog.ProcessInfoMessage("WARNING " + PC + "] unknown text [" + aText + "] in field [" + aField +
+                                "] read as [" + std::string(aReadAs) + "]");
+      };
+      if (auto* lAhead = dynamic_cast<DefinitionAhead*>(lSource.fRecord.get())) {
+        // Read ahead: what the reader told its handlers is told again, in the order it came.
+        for (const DefinitionAhead::Event& lEvent : lAhead->fEvents) {
+          if (lEvent.fBenefit)
+            lOnBenefit(lAhead->fDefinition->fBenefitList[*lEvent.fBenefit]);
+          else
+            lOnUnknownText(lEvent.fField, lEvent.fText, lEvent.fReadAs);
+        }
+        lDefinition = std::move(lAhead->fDefinition);
+      } else {
+        lDefinition = ReadPromoDefinition(lSource.fText, fOptions.LoadTestPromo(), lOnBenefit, lOnUnknownText);
+      }
       // A link names this definition: a cache file that holds none is damaged, and the platform is asked.
       if (!lDefinition && lSource.fFromCacheFile) {
         fLog.ProcessError(PC + "] file [" + lPlan.fFile + "] holds no definition");
@@ -346,18 +483,23 @@ void kRecordFetcher::Translate(const TranslationPlan& aTranslation, kTranslatabl
   lPlan.fRecord = false;
   lPlan.fGuardCacheRead = false;
   lPlan.fUseCacheLine = lIndentation + (aTranslation.fUseCacheWithColon ? PC : P) + "] UseCacheFiles = true";
-  lPlan.fAttemptPrefix = P + "] Attempt ";
   lPlan.fTrySearchLine = P + "] Try search for the cache file [" + lPlan.fFile + "]";
   lPlan.fFoundPrefix = lIndentation + PC + "] file [" + lPlan.fFile + "] FOUND => ";
   lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
-  lPlan.fSavedPrefix =
-      lIndentation + aTranslation.fOperation + " [" + aTranslation.fSavedKey + "] file [" + lPlan.fFile + "] SAVED => ";
-  lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, false);
+  if (!fOptions.UseCacheFiles()) {
+    lPlan.fAttemptPrefix = P + "] Attempt ";
+    lPlan.fSavedPrefix = lIndentation + aTranslation.fOperation + " [" + aTranslation.fSavedKey + "] file [" +
+                         lPlan.fFile + "] SAVED => ";
+    lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, false);
+  }
   const FetchResult lSource = Fetch(lPlan);
 
   if (!lSource.fText.empty()) {
     try {
-      ReadTranslations(lSource.fText, aTranslation.fFields, aTranslatable);
+      if (const auto* lAhead = dynamic_cast<const TranslationsAhead*>(lSource.fRecord.get()))
+        AddTranslations(lAhead->fTranslatable, aTranslatable);
+      else
+        ReadTranslations(lSource.fText, aTranslation.fFields, aTranslatable);
     } catch (const std::exception& e) {
       fLog.ProcessError(PC + "] " + e.what());
     }
@@ -377,8 +519,8 @@ void kRecordFetcher::GetPromoDefinitionTranslatable(kPromoDefinition& aPromoDefi
   const std::string& lCode = aPromoDefinition.fCode;
   Translate({"GetPromoDefinitionTranslatable", lCode, lCode, false, "kPromoDefinition_D",
              "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')",
-             "kPromoDefinition-" + SanitizeFileName(lCode) + "-Translatable.json",
-             {"description", "receiptdescriptiontranslatable"}},
+             DefinitionTranslatableFile(lCode),
+             kDefinitionTranslatedFields},
             aPromoDefinition.fTranslatable);
 }
 
@@ -386,8 +528,8 @@ void kRecordFetcher::GetPromoBenefitTranslatable(const std::string& aDefinitionC
   const std::string& lId = aPromoBenefit.fVbId;
   Translate({"GetPromoBenefitTranslatable", aDefinitionCode + "-" + lId, lId, false, "kPromoDefinition_Benefits_D",
              "field(ParentId) eq('" + QuoteViewText(lId) + "')",
-             "kPromoBenefit-" + SanitizeFileName(aDefinitionCode) + "-" + SanitizeFileName(lId) + "-Translatable.json",
-             {"receiptdescription"}},
+             BenefitTranslatableFile(aDefinitionCode, lId),
+             kBenefitTranslatedFields},
             aPromoBenefit.fTranslatable);
 }
 

@@ -10,6 +10,7 @@
 
 #include "catalogue/LoaderEvents.h"
 #include "catalogue/PromoEnums.h"
+#include "catalogue/tZR_LoaderFilesCacheReadAhead.h"
 
 namespace promoe {
 
@@ -97,6 +98,7 @@ class kRecordFetcher {
     std::string fText;
     bool fFromCacheFile = false;
     bool fFromMorbelin = false;
+    std::unique_ptr<tZR_LoaderFilesCacheReadAhead::tRecord> fRecord;  // the record read from fText ahead
   };
   struct TranslationPlan {
     std::string fOperation;
@@ -110,7 +112,19 @@ class kRecordFetcher {
   };
   using Request = std::function<bool(std::optional<std::string>&, std::string&)>;
 
+  // Drops the read-ahead of a load from the cache files when the link cycle ends, however it ends.
+  struct ReadAheadScope {
+    kRecordFetcher& fFetcher;
+    ~ReadAheadScope() {
+      fFetcher.fReadAhead.reset();
+      fFetcher.fReadAheadFiles.clear();
+    }
+  };
+
   static std::string Payload(FetchPayload aPayload, const std::string& aText);
+  // A cache file of the final directory as tZR_LoaderFilesCache::Read gives it, taken from the files
+  // read ahead when they hold it (with what was read from it, into aResult).
+  bool ReadCacheFile(const std::string& aName, std::string& aText, FetchResult& aResult);
   static std::string SourceText(const FetchResult& aSource);
   FetchResult Fetch(const FetchPlan& aPlan);
   // One line for all the link rows that repeated an earlier one.
@@ -148,6 +162,10 @@ class kRecordFetcher {
 
   bool fErrorOnLoadFromCacheFiles = false;
   bool fErrorOnLoadFromMorbelin = false;
+  // While the links of a load from the cache files are reported: the definitions' files read ahead,
+  // and those of the definition being read.
+  std::unique_ptr<tZR_LoaderFilesCacheReadAhead> fReadAhead;
+  tZR_LoaderFilesCacheReadAhead::tFiles fReadAheadFiles;
 };
 
 }  // namespace promoe
