@@ -1,18 +1,21 @@
 #!/usr/bin/env bash
 # GETCUSTOMERPRICES on the sample chain (examples/platform, store S001) with EngineTrace off: the
-# sample request's three products repeated to PRODUCTS, sent CALLS times by a small host
+# sample request's three products repeated to PRODUCTS (for the member LC-0004711, whose products
+# get five discounts each: 100,000 products answer 327 MB), sent CALLS times by a small host
 # (prices_host.c), once per library directory given, alternated over ROUNDS rounds so that the
 # noise of a shared machine falls on each alike. The first call of a run builds the caches; the
 # later ones are the warm figure.
 #   bench/sample-chain/prices.sh [-p PRODUCTS] [-c CALLS] [-r ROUNDS] [-a ANSWER_PREFIX] [-g] LIBDIR...
 # -g runs each library once under callgrind, counting GETCUSTOMERPRICES alone (instructions per call
-# of the caller's thread); -a writes each library's last answer to ANSWER_PREFIX.N.xml.
+# of the caller's thread); -a writes each library's last answer to ANSWER_PREFIX.N.xml; -f PREFIX records
+# each library's run with perf into PREFIX.N.data.
 set -euo pipefail
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-PRODUCTS=100000 CALLS=3 ROUNDS=3 ANSWER="" CALLGRIND=0
-while getopts "p:c:r:a:g" opt; do
+PRODUCTS=100000 CALLS=3 ROUNDS=3 ANSWER="" CALLGRIND=0 PERF=""
+while getopts "p:c:r:a:gf:" opt; do
   case $opt in
     p) PRODUCTS=$OPTARG ;; c) CALLS=$OPTARG ;; r) ROUNDS=$OPTARG ;; a) ANSWER=$OPTARG ;; g) CALLGRIND=1 ;;
+    f) PERF=$OPTARG ;;
     *) exit 2 ;;
   esac
 done
@@ -47,7 +50,7 @@ sed -e "s#<MorbelinHost>[^<]*#<MorbelinHost>http://127.0.0.1:$PORT#" \
 python3 - "$ROOT/examples/requests/customer_prices.xml" "$PRODUCTS" >request.xml <<'PY'
 import re, sys
 text = open(sys.argv[1]).read()
-body = text[text.index("<GetCustomerPricesDocument>"):]
+body = text[text.index("<GetCustomerPricesDocument>"):].replace("LC-0001234", "LC-0004711")
 products = re.findall(r"<Product>.*?</Product>", body, re.S)
 head, tail = body.split("<Products>")[0], body.split("</Products>")[1]
 out = []
@@ -63,7 +66,9 @@ for round in $(seq "$ROUNDS"); do
     echo "== round $round, library $n ($lib)"
     out=()
     [ -n "$ANSWER" ] && out=("$ANSWER.$n.xml")
-    LD_LIBRARY_PATH=$lib /usr/bin/time -f "peak %M kB" ./prices_host params.xml request.xml "$CALLS" "${out[@]}"
+    run=(./prices_host params.xml request.xml "$CALLS" "${out[@]}")
+    [ -n "$PERF" ] && run=(perf record -q -o "$PERF.$n.data" "${run[@]}")
+    LD_LIBRARY_PATH=$lib /usr/bin/time -f "peak %M kB" "${run[@]}"
   done
 done
 if [ "$CALLGRIND" = 1 ]; then
