@@ -8,8 +8,8 @@
 
 namespace promoe {
 
-const std::string& TranslatedReceiptDescription(const IBenefitServices& aServices,
-                                                const kPromoBenefit& aPromoBenefit, const kPromoDocument& aDocument) {
+const std::string& TranslatedReceiptDescription(const IBenefitServices& aServices, const kPromoBenefit& aPromoBenefit,
+                                                const kPromoDocument& aDocument) {
   const auto [lEntry, lNew] = aDocument.fReceiptDescriptions.try_emplace(&aPromoBenefit);
   if (!lNew) return lEntry->second;
   const auto& lStoresLanguage = aServices.StoresLanguage();
