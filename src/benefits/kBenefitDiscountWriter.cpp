@@ -73,6 +73,8 @@ bool kBenefitDiscountWriter::DistributeAmount(TAmountWalk& aWalk, const kPromoDo
 
 namespace {
 
+constexpr size_t kFirstDiscountsRoom = 8;
+
 // A line without a special price was discounted from its base price; its discount says so.
 std::string BasedOnText(tkPromoDiscountBasedOn aBasedOn, const kPromoDocumentLine& aLine) {
   if (aBasedOn == tkPromoDiscountBasedOn::UnitSpecialPrice && aLine.fUnitSpecialPrice.IsZero())
@@ -105,6 +107,9 @@ void kBenefitDiscountWriter::AddDiscount(kPromoDocumentLine& aLine, const std::s
   lDiscount->fUsageLimitRule = lDefinition.fUsageLimitRule_Code;
   lDiscount->fUsageLimitRuleCouponType = lDefinition.fCouponTypeUsedToLimitPromo;
   lDiscount->fUsageLimitRuleCouponBarCode = fTriggerCouponBarcode;
+  // A line usually gets a discount from several benefits: room for a few at its first one, instead of
+  // growing through one, two, four and eight (a request of 100,000 lines grows 300,000 times).
+  if (aLine.fDiscounts.capacity() == 0) aLine.fDiscounts.reserve(kFirstDiscountsRoom);
   aLine.fDiscounts.push_back(std::move(lDiscount));
   aLine.fNetAmount -= aAmount;
   if (aQuantityUsed > Currency()) AddLineBenefitUse(aLine, lDefinition.fCode, aQuantityUsed, aSumQuantityUsed);

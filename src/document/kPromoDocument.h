@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "base/Currency.h"
@@ -19,6 +20,7 @@
 
 namespace promoe {
 
+class kPromoBenefit;
 class tEvaluationLines;
 class tPromoDecisionSink;
 
@@ -59,6 +61,10 @@ class kPromoDocument {
   tPromoDecisionSink* fDecisionSink = nullptr;
   // Not owned; the engine's index of the lines while it evaluates the document, null otherwise.
   tEvaluationLines* fEvaluationLines = nullptr;
+  // Each benefit's receipt text in the document's language, worked out at its first discount: a call
+  // of many lines gives the same benefit thousands of discounts. The benefits are the catalogue's,
+  // which the call holds until the document is freed.
+  mutable std::unordered_map<const kPromoBenefit*, std::string> fReceiptDescriptions;
 };
 
 }  // namespace promoe
