@@ -156,6 +156,8 @@ std::shared_ptr<kIN_PROMOE> kIN_PROMOE::DuplicateObj() const {
   lParameters.fEnableCartLineRowSplit = lSwitch(lLoader.EnableCartLineRowSplit());
   lParameters.fCartLineRowSplitMaxLinesValue = static_cast<int32_t>(fEngine->Options().fCartLineRowSplitMaxLines);
   lParameters.fCartLineRowSplitMaxLines = std::to_string(lParameters.fCartLineRowSplitMaxLinesValue);
+  // Without it the new instance would trace every step, as an instance does by default.
+  lParameters.fEngineTraceValue = fEngine->EngineTrace();
   lParameters.fLoadConfigTimeoutSec = fLoadConfigTimeoutSec;
   lParameters.fLookupTimeoutSec =
       static_cast<int32_t>(std::chrono::duration_cast<std::chrono::seconds>(lLoader.LookupTimeout()).count());

@@ -347,9 +347,11 @@ TEST(ReloadDuplicate, KeepsEveryOptionAndTakesItsOwnTemporaryDirectory) {
     lAllOn = WithKey(lAllOn, lSwitch, "1");
   const Case lCases[] = {
       {"every switch on",
-       WithKey(WithKey(WithKey(lAllOn, "Store", "S001;S002"), "NrRetry", "4"), "CartLineRowSplitMaxLines", "250")},
+       WithKey(WithKey(WithKey(WithKey(lAllOn, "Store", "S001;S002"), "NrRetry", "4"), "CartLineRowSplitMaxLines", "250"),
+               "EngineTrace", "decisions")},
       {"every switch off",
-       WithKey(WithKey(test::DefaultKeys(), "SmartProcessCustomView", "0"), "NrPastDaysLoaded", "-2")},
+       WithKey(WithKey(WithKey(test::DefaultKeys(), "SmartProcessCustomView", "0"), "NrPastDaysLoaded", "-2"),
+               "EngineTrace", "off")},
   };
   const std::filesystem::path lPrevious = std::filesystem::current_path();
   const std::filesystem::path lDirectory = std::filesystem::temp_directory_path() / "promoe_host_duplicate";
@@ -386,6 +388,9 @@ TEST(ReloadDuplicate, KeepsEveryOptionAndTakesItsOwnTemporaryDirectory) {
     EXPECT_EQ(lCopy->Engine().Options().fEnableCartLineRowSplit, lOriginal->Engine().Options().fEnableCartLineRowSplit);
     EXPECT_EQ(lCopy->Engine().Options().fCartLineRowSplitMaxLines,
               lOriginal->Engine().Options().fCartLineRowSplitMaxLines);
+    // A reload that fell back to the full trace would write megabytes per sale.
+    EXPECT_NE(lOriginal->Engine().EngineTrace(), tkEngineTrace::et_full);
+    EXPECT_EQ(lCopy->Engine().EngineTrace(), lOriginal->Engine().EngineTrace());
     // The duplicate loads from the platform, into a temporary directory of its own.
     EXPECT_FALSE(lTo.UseCacheFiles());
     EXPECT_NE(lCopy->Engine().TempFilesCacheDirectory(), lOriginal->Engine().TempFilesCacheDirectory());
