@@ -84,6 +84,9 @@ class kPromoAnalyzer : private tDocumentTrace {
   tEvaluationLines& Lines();
   // The sale lines the definition may look at.
   const std::vector<kPromoDocumentLine*>& CandidateProductLines();
+  // The candidate lines a product trigger reads: below the step trace, only those of its cluster when
+  // it includes one, as every other line would only be passed over.
+  const std::vector<kPromoDocumentLine*>& TriggerProductLines(const kPromoTrigger& aTrigger);
   // The emptied list of the lines a trigger keeps, one buffer for all the triggers of the analysis.
   std::vector<TriggerLine>& KeptLines();
   bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
