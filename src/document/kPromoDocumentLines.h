@@ -35,6 +35,7 @@ class kPromoDocumentLines {
   kPromoDocumentLine& Add(std::unique_ptr<kPromoDocumentLine> aLine);
   // Appends a borrowed line to a view; throws std::logic_error on an owning list.
   void Add(kPromoDocumentLine& aLine);
+  void Reserve(size_t aCount) { fItems.reserve(aCount); }
   void Clear();
 
   size_t Count() const { return fItems.size(); }
