@@ -138,10 +138,7 @@ const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::TriggerProductLines(cons
   return Lines().EnabledSaleLinesInCluster(fDefinition, aTrigger.fProductClusterNumber);
 }
 
-std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() {
-  fKeptLines.clear();
-  return fKeptLines;
-}
+std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() { return Lines().KeptTriggerLines(); }
 
 bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
   const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductClusterNumber);

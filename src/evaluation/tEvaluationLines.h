@@ -23,6 +23,12 @@ class kPromoDocumentLines;
 class kPromoDefinitionList;
 class kProductClusterIndex;
 
+// A line that matched a trigger, with what it has available to the promotion.
+struct tTriggerLine {
+  kPromoDocumentLine* fLine;
+  Currency fAvailable;
+};
+
 // What every candidate of one evaluation asks of the document's lines, worked out once per line instead
 // of once per candidate and trigger: which lines a definition may look at, the number of a line's
 // product in the product-cluster index, and the definition of the code of a use entry. Valid while the lines keep their
@@ -55,6 +61,12 @@ class tEvaluationLines {
   // The answer stays valid until the next call of this or of EnabledLines.
   const std::vector<kPromoDocumentLine*>& EnabledSaleLinesInCluster(const kPromoDefinition& aDefinition,
                                                                     tProductClusterNumber aCluster);
+  // The emptied buffer of the lines a trigger keeps, one for all the analyses of the evaluation: each
+  // trigger fills and reads it before the next trigger, of its analysis or of the next, asks for it.
+  std::vector<tTriggerLine>& KeptTriggerLines() {
+    fKeptTriggerLines.clear();
+    return fKeptTriggerLines;
+  }
   // IsProductInCluster for the line's code and the cluster of that number; the line's product was
   // looked up once, when this index was made.
   bool IsInProductCluster(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
@@ -108,6 +120,7 @@ class tEvaluationLines {
   std::vector<tClusterLines> fClusterLines;
   std::vector<uint32_t> fClusterPositions;
   std::vector<kPromoDocumentLine*> fEnabledInCluster;  // the answer of EnabledSaleLinesInCluster
+  std::vector<tTriggerLine> fKeptTriggerLines;
   std::vector<uint32_t> fSameIdPositions;  // per position
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
   std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;
