@@ -56,6 +56,8 @@ class tUsesByCode {
   class tWalk {
    public:
     explicit tWalk(std::span<const tEntry> aUses) : fUses(aUses) {}
+    // How many lines have an entry of the code: the most a record of the code lists.
+    size_t Count() const { return fUses.size(); }
     // The code's entry on aLine, null when it has none.
     const Use* On(const kPromoDocumentLine* aLine) {
       if (fNext == fUses.size() || fUses[fNext].fLine != aLine) return nullptr;
@@ -92,11 +94,14 @@ void kPromoEngine::PopulatePromoTriggersInvolved(kPromoDocument& aDocument) cons
   const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
   const tUsesByCode lUses(aDocument.fLines, &kPromoDocumentLine::fCumulativeData, aDocument.fPromoAppliedToThisDocument,
                           [](const std::string& aCode) -> std::string_view { return aCode; });
+  aDocument.fPromoDefinitionTriggersInvolved.reserve(aDocument.fPromoDefinitionTriggersInvolved.size() +
+                                                     aDocument.fPromoAppliedToThisDocument.size());
   for (const std::string& lCode : aDocument.fPromoAppliedToThisDocument) {
     TraceDecision(aDocument.fId, "PopulatePromoTriggersInvolved Promotion [", lCode, "]");
     auto lInvolved = std::make_unique<kPromoDocumentPromoTriggerInvolved>();
     lInvolved->fPromoDefinition = lCode;
     auto lWalk = lUses.Walk(lCode);
+    lInvolved->fTriggers.reserve(lWalk.Count());
     for (const kPromoDocumentLine* lLine : aDocument.fLines) {
       Trace("|--> Line [", lLine->fId, "] CumulativeData", TraceCumulativeData{lLine->fCumulativeData});
       const TCumulativeData* lUse = lWalk.On(lLine);
@@ -115,12 +120,15 @@ void kPromoEngine::PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) cons
   const tUsesByCode lUses(aDocument.fLines, &kPromoDocumentLine::fBenefitCumulativeData,
                           aDocument.fPromoDefinitionApplied,
                           [](const auto& aApplied) -> std::string_view { return aApplied->fPromoDefinition; });
+  aDocument.fPromoDefinitionBenefitsInvolved.reserve(aDocument.fPromoDefinitionBenefitsInvolved.size() +
+                                                     aDocument.fPromoDefinitionApplied.size());
   for (const auto& lApplied : aDocument.fPromoDefinitionApplied) {
     const std::string& lCode = lApplied->fPromoDefinition;
     TraceDecision(aDocument.fId, "PopulatePromoBenefitsInvolved Promotion [", lCode, "]");
     auto lInvolved = std::make_unique<kPromoDocumentPromoBenefitInvolved>();
     lInvolved->fPromoDefinition = lCode;
     auto lWalk = lUses.Walk(lCode);
+    lInvolved->fLines.reserve(lWalk.Count());
     for (const kPromoDocumentLine* lLine : aDocument.fLines) {
       Trace("|--> Line [", lLine->fId, "] BenefitCumulativeData",
             TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
