@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class kPromoDocumentLines {
   static kPromoDocumentLines View();
   // A view holding the lines of aSource in order; an empty view when aSource is none.
   static kPromoDocumentLines View(const kPromoDocumentLines* aSource);
+  // A view holding those lines in order.
+  static kPromoDocumentLines View(std::span<kPromoDocumentLine* const> aLines);
 
   kPromoDocumentLines(kPromoDocumentLines&&) noexcept = default;
   kPromoDocumentLines& operator=(kPromoDocumentLines&&) noexcept = default;

@@ -72,7 +72,10 @@ class BenefitLineChooser {
     return fBenefitEnabledLines;
   }
 
-  kPromoDocumentLines TransactionLines(std::span<kPromoDocumentLine* const> aCandidateLines) const {
+  kPromoDocumentLines TransactionLines(std::span<kPromoDocumentLine* const> aCandidateLines) {
+    // Below the step trace the sale lines among the definition's enabled lines are the index's own list.
+    if (fCandidatesAreEnabledLines && !fEngine.TracesSteps())
+      return kPromoDocumentLines::View(EvaluationLinesOf(fEngine, fDocument, fOwnLines).EnabledSaleLines(fDefinition));
     Trace("aPromoBenefit.Target [Transaction] aAlwaysTriggerLines [0] Remove not product lines");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
     lLines.Reserve(aCandidateLines.size());
