@@ -58,6 +58,8 @@ class tUsesByCode {
     explicit tWalk(std::span<const tEntry> aUses) : fUses(aUses) {}
     // How many lines have an entry of the code: the most a record of the code lists.
     size_t Count() const { return fUses.size(); }
+    // The code's entries, in document order.
+    std::span<const tEntry> Entries() const { return fUses; }
     // The code's entry on aLine, null when it has none.
     const Use* On(const kPromoDocumentLine* aLine) {
       if (fNext == fUses.size() || fUses[fNext].fLine != aLine) return nullptr;
@@ -102,15 +104,21 @@ void kPromoEngine::PopulatePromoTriggersInvolved(kPromoDocument& aDocument) cons
     lInvolved->fPromoDefinition = lCode;
     auto lWalk = lUses.Walk(lCode);
     lInvolved->fTriggers.reserve(lWalk.Count());
-    for (const kPromoDocumentLine* lLine : aDocument.fLines) {
-      Trace("|--> Line [", lLine->fId, "] CumulativeData", TraceCumulativeData{lLine->fCumulativeData});
-      const TCumulativeData* lUse = lWalk.On(lLine);
-      if (!lUse || lUse->Quantity <= Currency()) continue;
-      TraceDecision(aDocument.fId, "   |--> Add Line to TRIGGERS with Quantity [", lUse->Quantity, "] Value [",
-                    lUse->Value, "]");
+    const auto Add = [&](const kPromoDocumentLine& aLine, const TCumulativeData& aUse) {
+      if (aUse.Quantity <= Currency()) return;
+      TraceDecision(aDocument.fId, "   |--> Add Line to TRIGGERS with Quantity [", aUse.Quantity, "] Value [",
+                    aUse.Value, "]");
       lInvolved->fTriggers.push_back(std::make_unique<kPromoDocumentLineTriggerInvolved>(
-          kPromoDocumentLineTriggerInvolved{lLine->fId, lUse->Quantity, lUse->Value}));
-    }
+          kPromoDocumentLineTriggerInvolved{aLine.fId, aUse.Quantity, aUse.Value}));
+    };
+    // Below the step trace, which names every line, the promotion's own entries are all there is to read.
+    if (!TracesSteps())
+      for (const auto& lEntry : lWalk.Entries()) Add(*lEntry.fLine, *lEntry.fUse);
+    else
+      for (const kPromoDocumentLine* lLine : aDocument.fLines) {
+        Trace("|--> Line [", lLine->fId, "] CumulativeData", TraceCumulativeData{lLine->fCumulativeData});
+        if (const TCumulativeData* lUse = lWalk.On(lLine)) Add(*lLine, *lUse);
+      }
     aDocument.fPromoDefinitionTriggersInvolved.push_back(std::move(lInvolved));
   }
 }
@@ -129,15 +137,19 @@ void kPromoEngine::PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) cons
     lInvolved->fPromoDefinition = lCode;
     auto lWalk = lUses.Walk(lCode);
     lInvolved->fLines.reserve(lWalk.Count());
-    for (const kPromoDocumentLine* lLine : aDocument.fLines) {
-      Trace("|--> Line [", lLine->fId, "] BenefitCumulativeData",
-            TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
-      const Currency* lUse = lWalk.On(lLine);
-      if (!lUse) continue;
-      TraceDecision(aDocument.fId, "   |--> Add Line to LINES with Quantity [", *lUse, "]");
+    const auto Add = [&](const kPromoDocumentLine& aLine, Currency aUse) {
+      TraceDecision(aDocument.fId, "   |--> Add Line to LINES with Quantity [", aUse, "]");
       lInvolved->fLines.push_back(
-          std::make_unique<kPromoDocumentLineBenefitInvolved>(kPromoDocumentLineBenefitInvolved{lLine->fId, *lUse}));
-    }
+          std::make_unique<kPromoDocumentLineBenefitInvolved>(kPromoDocumentLineBenefitInvolved{aLine.fId, aUse}));
+    };
+    if (!TracesSteps())
+      for (const auto& lEntry : lWalk.Entries()) Add(*lEntry.fLine, *lEntry.fUse);
+    else
+      for (const kPromoDocumentLine* lLine : aDocument.fLines) {
+        Trace("|--> Line [", lLine->fId, "] BenefitCumulativeData",
+              TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
+        if (const Currency* lUse = lWalk.On(lLine)) Add(*lLine, *lUse);
+      }
     aDocument.fPromoDefinitionBenefitsInvolved.push_back(std::move(lInvolved));
   }
 }
