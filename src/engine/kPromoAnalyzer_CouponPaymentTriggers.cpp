@@ -122,7 +122,8 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
       kPromoDocumentPayment& lPayment = *lKeptPayment.fPayment;
       if (lCounted && lToTake <= Currency()) break;
       const auto TraceUse = [&](std::string_view aLabel, Currency aAmount) {
-        Trace("   |-> AddTransactionAmountUse => Payment [", lPayment.fId, "] Code [", lCode, "]", aLabel, aAmount, "]");
+        Trace("   |-> AddTransactionAmountUse => Payment [", lPayment.fId, "] Code [", lCode, "]", aLabel, aAmount,
+              "]");
       };
       if (lCounted) {
         const Currency lUsed = std::min(lToTake, lKeptPayment.fAvailable);

@@ -65,8 +65,8 @@ void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLine
   }
 }
 
-const std::vector<kPromoDocumentLine*>& tEvaluationLines::EnabledSaleLinesInCluster(
-    const kPromoDefinition& aDefinition, tProductClusterNumber aCluster) {
+const std::vector<kPromoDocumentLine*>& tEvaluationLines::EnabledSaleLinesInCluster(const kPromoDefinition& aDefinition,
+                                                                                    tProductClusterNumber aCluster) {
   const tEnabledLines& lEnabled = EnabledLines(aDefinition);
   fEnabledInCluster.clear();
   if (aCluster == kNoProductCluster) return fEnabledInCluster;

@@ -33,7 +33,9 @@ TEST(ApplyPromoTraceLevels, TheAnswerIsTheSameWithAndWithoutTheStepTrace) {
          aA.fTriggerList[0].fProductsQuantity = Currency::FromInt(2);
        }},
       {"benefit on the transaction",
-       [](ApplyPromoScenario&, kPromoDefinition& aA) { aA.fBenefitList[0].fTarget = tkPromoBenefitTarget::Transaction; }},
+       [](ApplyPromoScenario&, kPromoDefinition& aA) {
+         aA.fBenefitList[0].fTarget = tkPromoBenefitTarget::Transaction;
+       }},
       {"benefit on another cluster",
        [](ApplyPromoScenario&, kPromoDefinition& aA) {
          aA.fBenefitList[0].fTarget = tkPromoBenefitTarget::Others;

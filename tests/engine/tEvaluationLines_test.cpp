@@ -126,7 +126,7 @@ TEST_F(EvaluationLinesTest, EnabledSaleLinesInClusterAreTheFilteredSaleLines) {
     const char* expected;
   };
   const Case kCases[] = {
-      {lA, "X", "L1 L3 L5"}, {lB, "X", "L1 L5"}, {lS, "X", ""},   {lS, "Y", "L2"},
+      {lA, "X", "L1 L3 L5"}, {lB, "X", "L1 L5"}, {lS, "X", ""},      {lS, "Y", "L2"},
       {lA, "Y", ""},         {lA, "Z", ""},      {lB, "X", "L1 L5"}, {lA, "X", "L1 L3 L5"},
   };
   for (const Case& c : kCases) {
