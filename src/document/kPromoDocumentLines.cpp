@@ -16,6 +16,12 @@ kPromoDocumentLines kPromoDocumentLines::View(const kPromoDocumentLines* aSource
   return lView;
 }
 
+kPromoDocumentLines kPromoDocumentLines::View(std::span<kPromoDocumentLine* const> aLines) {
+  kPromoDocumentLines lView = View();
+  lView.fItems.assign(aLines.begin(), aLines.end());
+  return lView;
+}
+
 kPromoDocumentLine& kPromoDocumentLines::Add(std::unique_ptr<kPromoDocumentLine> aLine) {
   if (!fOwnsLines) throw std::logic_error("kPromoDocumentLines: owned line added to a view");
   if (!aLine) throw std::logic_error("kPromoDocumentLines: no line to add");

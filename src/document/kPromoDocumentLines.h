@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,8 @@ class kPromoDocumentLines {
   static kPromoDocumentLines View();
   // A view holding the lines of aSource in order; an empty view when aSource is none.
   static kPromoDocumentLines View(const kPromoDocumentLines* aSource);
+  // A view holding those lines in order.
+  static kPromoDocumentLines View(std::span<kPromoDocumentLine* const> aLines);
 
   kPromoDocumentLines(kPromoDocumentLines&&) noexcept = default;
   kPromoDocumentLines& operator=(kPromoDocumentLines&&) noexcept = default;
@@ -35,6 +38,7 @@ class kPromoDocumentLines {
   kPromoDocumentLine& Add(std::unique_ptr<kPromoDocumentLine> aLine);
   // Appends a borrowed line to a view; throws std::logic_error on an owning list.
   void Add(kPromoDocumentLine& aLine);
+  void Reserve(size_t aCount) { fItems.reserve(aCount); }
   void Clear();
 
   size_t Count() const { return fItems.size(); }

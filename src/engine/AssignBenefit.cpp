@@ -58,7 +58,8 @@ class BenefitLineChooser {
     tEvaluationLines& lIndex = EvaluationLinesOf(fEngine, fDocument, fOwnLines);
     const tEvaluationLines::tEnabledLines& lEnabled = lIndex.EnabledLines(fDefinition);
     aPromoOnSelectedLines = lEnabled.fOnSelectedLines;
-    if (!fEngine.Loader().CumulativeLogicOnBenefit()) return lEnabled.fLines;
+    fCandidatesAreEnabledLines = !fEngine.Loader().CumulativeLogicOnBenefit();
+    if (fCandidatesAreEnabledLines) return lEnabled.fLines;
     // A benefit on the trigger lines reads no other line: below the step trace nothing would see the
     // filter, whose walk over every line of a request of many products would cost it once per product.
     if (fBenefit.fTarget == tkPromoBenefitTarget::Triggers && !fEngine.TracesSteps()) return {};
@@ -70,9 +71,13 @@ class BenefitLineChooser {
     return fBenefitEnabledLines;
   }
 
-  kPromoDocumentLines TransactionLines(std::span<kPromoDocumentLine* const> aCandidateLines) const {
+  kPromoDocumentLines TransactionLines(std::span<kPromoDocumentLine* const> aCandidateLines) {
+    // Below the step trace the sale lines among the definition's enabled lines are the index's own list.
+    if (fCandidatesAreEnabledLines && !fEngine.TracesSteps())
+      return kPromoDocumentLines::View(EvaluationLinesOf(fEngine, fDocument, fOwnLines).EnabledSaleLines(fDefinition));
     Trace("aPromoBenefit.Target [Transaction] aAlwaysTriggerLines [0] Remove not product lines");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    lLines.Reserve(aCandidateLines.size());
     for (kPromoDocumentLine* lLine : aCandidateLines) {
       Trace("   | -> Document Line [", lLine->fId, "] Type [", lLine->Type(), "] ", LineWithTempUse{*lLine});
       if (!lLine->IsSaleLine()) {
@@ -92,6 +97,7 @@ class BenefitLineChooser {
         UpperText{EnumName(fBenefit.fSelectRule)}, "] TargerProductCluster_Code [", fBenefit.fTargetProductCluster_Code,
         "]");
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    lLines.Reserve(aTriggerLines.Count());
     for (kPromoDocumentLine* lLine : aTriggerLines) {
       Trace("   | -> Trigger Line [", lLine->fId, "] Type [", lLine->Type(), "] ", LineWithTempUse{*lLine});
       if (!lLine->IsSaleLine()) {
@@ -112,28 +118,40 @@ class BenefitLineChooser {
     return lLines;
   }
 
-  kPromoDocumentLines OtherLines(std::span<kPromoDocumentLine* const> aCandidateLines) const {
+  kPromoDocumentLines OtherLines(std::span<kPromoDocumentLine* const> aCandidateLines) {
     kPromoDocumentLines lLines = kPromoDocumentLines::View();
+    if (fCandidatesAreEnabledLines && fBenefit.fSelectRule == tkPromoSelectRule::Included) {
+      const std::vector<kPromoDocumentLine*>& lInCluster =
+          EvaluationLinesOf(fEngine, fDocument, fOwnLines)
+              .EnabledSaleLinesInCluster(fDefinition, fBenefit.fTargetProductClusterNumber);
+      lLines.Reserve(lInCluster.size());
+      for (kPromoDocumentLine* lLine : lInCluster) lLines.Add(*lLine);
+      return lLines;
+    }
     for (kPromoDocumentLine* lLine : aCandidateLines)
       if (lLine->IsSaleLine() && MatchesTargetCluster(*lLine)) lLines.Add(*lLine);
     return lLines;
   }
 
-  kPromoDocumentLines LinesToApplyDiscount(const kPromoDocumentLines& aBenefitLines,
-                                           const kPromoDocumentLines& aTriggerLines) const {
-    kPromoDocumentLines lLines = kPromoDocumentLines::View();
+  // The benefit lines themselves, or aOwn filled with the lines chosen.
+  const kPromoDocumentLines& LinesToApplyDiscount(const kPromoDocumentLines& aBenefitLines,
+                                                  const kPromoDocumentLines& aTriggerLines,
+                                                  kPromoDocumentLines& aOwn) const {
+    kPromoDocumentLines& lLines = aOwn;
     switch (fBenefit.fDiscountSplitType) {
       case tkDiscountSplitType::OnlyOnBenefitLines:
         Trace("PromoBenefit.DiscountSplitType [OnlyOnBenefitLines] lLinesToApplyDiscount = Benefit Lines");
-        return kPromoDocumentLines::View(&aBenefitLines);
+        return aBenefitLines;
       case tkDiscountSplitType::OnlyOnTriggerLines:
         Trace("PromoBenefit.DiscountSplitType [OnlyOnTriggerLines] lLinesToApplyDiscount = Trigger Lines");
+        lLines.Reserve(aTriggerLines.Count());
         AddTriggerLinesWithUse(aTriggerLines, lLines);
         return lLines;
       case tkDiscountSplitType::BothOnTriggerAndBenefitLines:
         Trace(
             "PromoBenefit.DiscountSplitType [BothOnTriggerAndBenefitLines] lLinesToApplyDiscount = Trigger Lines + "
             "Benefit Lines");
+        lLines.Reserve(aTriggerLines.Count() + aBenefitLines.Count());
         AddTriggerLinesWithUse(aTriggerLines, lLines);
         for (kPromoDocumentLine* lLine : aBenefitLines) {
           Trace(" -> Check Benefit Line :  [", lLine->fId, "] ", LineWithTempUse{*lLine});
@@ -180,6 +198,7 @@ class BenefitLineChooser {
   const kPromoBenefit& fBenefit;
   std::optional<tEvaluationLines> fOwnLines;  // the index of a benefit given outside an evaluation
   std::vector<kPromoDocumentLine*> fBenefitEnabledLines;
+  bool fCandidatesAreEnabledLines = false;  // CandidateLines answered the definition's enabled lines
 };
 
 }  // namespace
@@ -229,7 +248,9 @@ bool kPromoEngine::AssignBenefit(const kPromoSolverSub2Item& aItem, const kPromo
       break;
     }
   }
-  const kPromoDocumentLines lLinesToApplyDiscount = lChooser.LinesToApplyDiscount(lBenefitLines, aTriggerLines);
+  kPromoDocumentLines lChosenToApplyDiscount = kPromoDocumentLines::View();
+  const kPromoDocumentLines& lLinesToApplyDiscount =
+      lChooser.LinesToApplyDiscount(lBenefitLines, aTriggerLines, lChosenToApplyDiscount);
 
   kPromoBenefitManager lManager(*this);
   const bool lApplied = lManager.ApplyBenefit(

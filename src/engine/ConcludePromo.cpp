@@ -11,6 +11,7 @@
 #include "engine/kPromoEngine.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
+#include "evaluation/tEvaluationLines.h"
 
 namespace promoe {
 
@@ -75,8 +76,11 @@ std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument
       Trace("PromoUsageLimit RemainingNr [", lUsageLimit->fRemainingNr, "]");
     }
     std::vector<std::string>& lAppliedCodes = aDocument.fPromoAppliedToThisDocument;
-    if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end())
-      lAppliedCodes.push_back(lCode);
+    // An evaluation's index answers from a hash instead of a scan of every code applied before.
+    const bool lListed = aDocument.fEvaluationLines
+                             ? aDocument.fEvaluationLines->IsApplied(lAppliedCodes, lCode)
+                             : std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) != lAppliedCodes.end();
+    if (!lListed) lAppliedCodes.push_back(lCode);
     auto lApplied = std::make_unique<kPromoDocumentPromoApplied>();
     lApplied->fOrder = static_cast<int32_t>(aDocument.fPromoDefinitionApplied.size()) + 1;
     lApplied->fPromoDefinition = lCode;

@@ -56,6 +56,10 @@ class tUsesByCode {
   class tWalk {
    public:
     explicit tWalk(std::span<const tEntry> aUses) : fUses(aUses) {}
+    // How many lines have an entry of the code: the most a record of the code lists.
+    size_t Count() const { return fUses.size(); }
+    // The code's entries, in document order.
+    std::span<const tEntry> Entries() const { return fUses; }
     // The code's entry on aLine, null when it has none.
     const Use* On(const kPromoDocumentLine* aLine) {
       if (fNext == fUses.size() || fUses[fNext].fLine != aLine) return nullptr;
@@ -92,20 +96,29 @@ void kPromoEngine::PopulatePromoTriggersInvolved(kPromoDocument& aDocument) cons
   const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
   const tUsesByCode lUses(aDocument.fLines, &kPromoDocumentLine::fCumulativeData, aDocument.fPromoAppliedToThisDocument,
                           [](const std::string& aCode) -> std::string_view { return aCode; });
+  aDocument.fPromoDefinitionTriggersInvolved.reserve(aDocument.fPromoDefinitionTriggersInvolved.size() +
+                                                     aDocument.fPromoAppliedToThisDocument.size());
   for (const std::string& lCode : aDocument.fPromoAppliedToThisDocument) {
     TraceDecision(aDocument.fId, "PopulatePromoTriggersInvolved Promotion [", lCode, "]");
     auto lInvolved = std::make_unique<kPromoDocumentPromoTriggerInvolved>();
     lInvolved->fPromoDefinition = lCode;
     auto lWalk = lUses.Walk(lCode);
-    for (const kPromoDocumentLine* lLine : aDocument.fLines) {
-      Trace("|--> Line [", lLine->fId, "] CumulativeData", TraceCumulativeData{lLine->fCumulativeData});
-      const TCumulativeData* lUse = lWalk.On(lLine);
-      if (!lUse || lUse->Quantity <= Currency()) continue;
-      TraceDecision(aDocument.fId, "   |--> Add Line to TRIGGERS with Quantity [", lUse->Quantity, "] Value [",
-                    lUse->Value, "]");
+    lInvolved->fTriggers.reserve(lWalk.Count());
+    const auto Add = [&](const kPromoDocumentLine& aLine, const TCumulativeData& aUse) {
+      if (aUse.Quantity <= Currency()) return;
+      TraceDecision(aDocument.fId, "   |--> Add Line to TRIGGERS with Quantity [", aUse.Quantity, "] Value [",
+                    aUse.Value, "]");
       lInvolved->fTriggers.push_back(std::make_unique<kPromoDocumentLineTriggerInvolved>(
-          kPromoDocumentLineTriggerInvolved{lLine->fId, lUse->Quantity, lUse->Value}));
-    }
+          kPromoDocumentLineTriggerInvolved{aLine.fId, aUse.Quantity, aUse.Value}));
+    };
+    // Below the step trace, which names every line, the promotion's own entries are all there is to read.
+    if (!TracesSteps())
+      for (const auto& lEntry : lWalk.Entries()) Add(*lEntry.fLine, *lEntry.fUse);
+    else
+      for (const kPromoDocumentLine* lLine : aDocument.fLines) {
+        Trace("|--> Line [", lLine->fId, "] CumulativeData", TraceCumulativeData{lLine->fCumulativeData});
+        if (const TCumulativeData* lUse = lWalk.On(lLine)) Add(*lLine, *lUse);
+      }
     aDocument.fPromoDefinitionTriggersInvolved.push_back(std::move(lInvolved));
   }
 }
@@ -115,21 +128,28 @@ void kPromoEngine::PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) cons
   const tUsesByCode lUses(aDocument.fLines, &kPromoDocumentLine::fBenefitCumulativeData,
                           aDocument.fPromoDefinitionApplied,
                           [](const auto& aApplied) -> std::string_view { return aApplied->fPromoDefinition; });
+  aDocument.fPromoDefinitionBenefitsInvolved.reserve(aDocument.fPromoDefinitionBenefitsInvolved.size() +
+                                                     aDocument.fPromoDefinitionApplied.size());
   for (const auto& lApplied : aDocument.fPromoDefinitionApplied) {
     const std::string& lCode = lApplied->fPromoDefinition;
     TraceDecision(aDocument.fId, "PopulatePromoBenefitsInvolved Promotion [", lCode, "]");
     auto lInvolved = std::make_unique<kPromoDocumentPromoBenefitInvolved>();
     lInvolved->fPromoDefinition = lCode;
     auto lWalk = lUses.Walk(lCode);
-    for (const kPromoDocumentLine* lLine : aDocument.fLines) {
-      Trace("|--> Line [", lLine->fId, "] BenefitCumulativeData",
-            TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
-      const Currency* lUse = lWalk.On(lLine);
-      if (!lUse) continue;
-      TraceDecision(aDocument.fId, "   |--> Add Line to LINES with Quantity [", *lUse, "]");
+    lInvolved->fLines.reserve(lWalk.Count());
+    const auto Add = [&](const kPromoDocumentLine& aLine, Currency aUse) {
+      TraceDecision(aDocument.fId, "   |--> Add Line to LINES with Quantity [", aUse, "]");
       lInvolved->fLines.push_back(
-          std::make_unique<kPromoDocumentLineBenefitInvolved>(kPromoDocumentLineBenefitInvolved{lLine->fId, *lUse}));
-    }
+          std::make_unique<kPromoDocumentLineBenefitInvolved>(kPromoDocumentLineBenefitInvolved{aLine.fId, aUse}));
+    };
+    if (!TracesSteps())
+      for (const auto& lEntry : lWalk.Entries()) Add(*lEntry.fLine, *lEntry.fUse);
+    else
+      for (const kPromoDocumentLine* lLine : aDocument.fLines) {
+        Trace("|--> Line [", lLine->fId, "] BenefitCumulativeData",
+              TraceBenefitCumulativeData{lLine->fBenefitCumulativeData});
+        if (const Currency* lUse = lWalk.On(lLine)) Add(*lLine, *lUse);
+      }
     aDocument.fPromoDefinitionBenefitsInvolved.push_back(std::move(lInvolved));
   }
 }

@@ -265,16 +265,11 @@ void kPromoAnalyzer::TraceLineUse(const kPromoDocumentLine& aLine, std::string_v
 }
 
 void kPromoAnalyzer::EnterTriggerLine(kPromoDocumentLine& aLine) {
-  tEvaluationLines& lLines = Lines();
-  if (fEnteredTriggerLines.empty()) fEnteredTriggerLines.resize(lLines.Count());
-  std::vector<bool>::reference lEntered = fEnteredTriggerLines[lLines.SameIdPosition(aLine)];
-  if (lEntered) return;
-  lEntered = true;
-  fResult->fTriggerLines.Add(aLine);
+  if (fEnteredTriggerLines.Insert(Lines().SameIdPosition(aLine))) fResult->fTriggerLines.Add(aLine);
 }
 
 bool kPromoAnalyzer::IsEnteredTriggerLine(const kPromoDocumentLine& aLine) {
-  return !fEnteredTriggerLines.empty() && fEnteredTriggerLines[Lines().SameIdPosition(aLine)];
+  return !fEnteredTriggerLines.Empty() && fEnteredTriggerLines.Contains(Lines().SameIdPosition(aLine));
 }
 
 bool kPromoAnalyzer::CountedConsumption() const { return IsRecursive() || fDefinition.fCleanTriggersNotInvolved; }

@@ -13,6 +13,7 @@
 #include "engine/tDocumentTrace.h"
 #include "engine/tPromoDecisionSink.h"
 #include "evaluation/tEvaluationLines.h"
+#include "evaluation/tLinePositionSet.h"
 
 namespace promoe {
 
@@ -47,10 +48,7 @@ class kPromoAnalyzer : private tDocumentTrace {
 
  private:
   // A line or payment that matched the current trigger, with what it has available to the promotion.
-  struct TriggerLine {
-    kPromoDocumentLine* fLine;
-    Currency fAvailable;
-  };
+  using TriggerLine = tTriggerLine;
   struct TriggerPayment {
     kPromoDocumentPayment* fPayment;
     Currency fAvailable;
@@ -84,7 +82,10 @@ class kPromoAnalyzer : private tDocumentTrace {
   tEvaluationLines& Lines();
   // The sale lines the definition may look at.
   const std::vector<kPromoDocumentLine*>& CandidateProductLines();
-  // The emptied list of the lines a trigger keeps, one buffer for all the triggers of the analysis.
+  // The candidate lines a product trigger reads: below the step trace, only those of its cluster when
+  // it includes one, as every other line would only be passed over.
+  const std::vector<kPromoDocumentLine*>& TriggerProductLines(const kPromoTrigger& aTrigger);
+  // The emptied list of the lines a trigger keeps, one buffer for all the triggers of the evaluation.
   std::vector<TriggerLine>& KeptLines();
   bool MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const;
   Currency AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine);
@@ -125,9 +126,8 @@ class kPromoAnalyzer : private tDocumentTrace {
   const kPromoDefinition& fDefinition;
   std::unique_ptr<kAnalyzePromoResult> fResult;
   std::optional<tEvaluationLines> fOwnLines;  // the index of an analysis outside an evaluation
-  std::vector<TriggerLine> fKeptLines;
-  // Per SameIdPosition, whether fResult->fTriggerLines holds a line of that fId.
-  std::vector<bool> fEnteredTriggerLines;
+  // The SameIdPositions of which fResult->fTriggerLines holds a line.
+  tLinePositionSet fEnteredTriggerLines;
   bool fPromoTriggerable = false;
 };
 

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <string_view>
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
@@ -120,17 +121,20 @@ int32_t kPromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t 
     for (const TriggerPayment& lKeptPayment : lPayments.fPayments) {
       kPromoDocumentPayment& lPayment = *lKeptPayment.fPayment;
       if (lCounted && lToTake <= Currency()) break;
-      const std::string lHeader = "   |-> AddTransactionAmountUse => Payment [" + lPayment.fId + "] Code [" + lCode + "]";
+      const auto TraceUse = [&](std::string_view aLabel, Currency aAmount) {
+        Trace("   |-> AddTransactionAmountUse => Payment [", lPayment.fId, "] Code [", lCode, "]", aLabel, aAmount,
+              "]");
+      };
       if (lCounted) {
         const Currency lUsed = std::min(lToTake, lKeptPayment.fAvailable);
         if (lUsed > Currency()) {
           AddTransactionAmountUse(lPayment, fDefinition.fCode, lUsed);
-          Trace(lHeader, " lTriggerAmountLineUsed [", lUsed, "]");
+          TraceUse(" lTriggerAmountLineUsed [", lUsed);
         }
         lToTake = std::max(Currency(), lToTake - lUsed);
       } else if (lKeptPayment.fAvailable > Currency()) {
         AddTransactionAmountUse(lPayment, fDefinition.fCode, lKeptPayment.fAvailable);
-        Trace(lHeader, " lRemainingAmount [", lKeptPayment.fAvailable, "]");
+        TraceUse(" lRemainingAmount [", lKeptPayment.fAvailable);
       }
       Trace("   |-> CumulativeData (Temp) ", TracePaymentCumulativeData{lPayment.fTempCumulativeData});
       Trace("   |-> CumulativeData ", TracePaymentCumulativeData{lPayment.fCumulativeData});

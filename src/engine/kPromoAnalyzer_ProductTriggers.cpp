@@ -34,7 +34,7 @@ int32_t TriggerCount(bool aRecursive, Currency aTotal, Currency aRequired, int32
 int32_t kPromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
   Currency lQty;
   std::vector<TriggerLine>& lKept = KeptLines();
-  for (kPromoDocumentLine* lLine : CandidateProductLines()) {
+  for (kPromoDocumentLine* lLine : TriggerProductLines(aTrigger)) {
     TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
     if (!MatchesProduct(aTrigger, *lLine)) {
       Trace("   |-> NOT IN TRIGGER");
@@ -65,7 +65,7 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
     std::vector<TriggerLine> fLines;  // lines with something available, in document order
   };
   InsertionOrderedMap<ProductQuantity> lProducts;
-  for (kPromoDocumentLine* lLine : CandidateProductLines()) {
+  for (kPromoDocumentLine* lLine : TriggerProductLines(aTrigger)) {
     TraceProductLine(*lLine, "Quantity", lLine->fQuantity);
     if (!MatchesProduct(aTrigger, *lLine)) {
       Trace("   |-> NOT IN TRIGGER");
@@ -107,7 +107,7 @@ int32_t kPromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, 
 int32_t kPromoAnalyzer::CountProductAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr) {
   Currency lAmount;
   std::vector<TriggerLine>& lKept = KeptLines();
-  for (kPromoDocumentLine* lLine : CandidateProductLines()) {
+  for (kPromoDocumentLine* lLine : TriggerProductLines(aTrigger)) {
     TraceProductLine(*lLine, "lNetAmount", lLine->fNetAmount);
     if (!MatchesProduct(aTrigger, *lLine)) {
       Trace("   |-> NOT IN TRIGGER");
@@ -133,10 +133,12 @@ const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::CandidateProductLines() 
   return Lines().EnabledSaleLines(fDefinition);
 }
 
-std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() {
-  fKeptLines.clear();
-  return fKeptLines;
+const std::vector<kPromoDocumentLine*>& kPromoAnalyzer::TriggerProductLines(const kPromoTrigger& aTrigger) {
+  if (aTrigger.fSelectRule != tkPromoSelectRule::Included || fEngine.TracesSteps()) return CandidateProductLines();
+  return Lines().EnabledSaleLinesInCluster(fDefinition, aTrigger.fProductClusterNumber);
 }
+
+std::vector<kPromoAnalyzer::TriggerLine>& kPromoAnalyzer::KeptLines() { return Lines().KeptTriggerLines(); }
 
 bool kPromoAnalyzer::MatchesProduct(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
   const bool lInCluster = IsLineInProductCluster(fEngine, fDocument, aLine, aTrigger.fProductClusterNumber);

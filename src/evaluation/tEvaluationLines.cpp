@@ -56,8 +56,38 @@ void tEvaluationLines::Collect(const kPromoDefinition& aDefinition, tEnabledLine
       GetPromoEnabledLines(fLines, aDefinition.fCode, aDefinition.fExcludePromoItems, aOut.fOnSelectedLines);
   aOut.fLines.assign(lEnabled.begin(), lEnabled.end());
   aOut.fSaleLines.clear();
-  for (kPromoDocumentLine* lLine : lEnabled)
-    if (lLine->IsSaleLine()) aOut.fSaleLines.push_back(lLine);
+  aOut.fIsSaleLine.assign(fSameIdPositions.size(), false);
+  for (kPromoDocumentLine* lLine : lEnabled) {
+    if (!lLine->IsSaleLine()) continue;
+    aOut.fSaleLines.push_back(lLine);
+    if (const auto lPosition = fPositions.find(lLine); lPosition != fPositions.end())
+      aOut.fIsSaleLine[lPosition->second] = true;
+  }
+}
+
+const std::vector<kPromoDocumentLine*>& tEvaluationLines::EnabledSaleLinesInCluster(const kPromoDefinition& aDefinition,
+                                                                                    tProductClusterNumber aCluster) {
+  const tEnabledLines& lEnabled = EnabledLines(aDefinition);
+  fEnabledInCluster.clear();
+  if (aCluster == kNoProductCluster) return fEnabledInCluster;
+  if (aCluster >= fClusterLines.size()) fClusterLines.resize(aCluster + 1);
+  tClusterLines& lCluster = fClusterLines[aCluster];
+  if (!lCluster.fFound) {
+    if (fClusterPositions.empty()) fClusterPositions.reserve(4 * fSameIdPositions.size());
+    lCluster = {static_cast<uint32_t>(fClusterPositions.size()), 0, true};
+    uint32_t lPosition = 0;
+    for (const kPromoDocumentLine* lLine : fLines) {
+      if (fProductClusters.Contains(*lLine, aCluster)) {
+        fClusterPositions.push_back(lPosition);
+        ++lCluster.fCount;
+      }
+      ++lPosition;
+    }
+  }
+  const auto lPositions = fClusterPositions.begin() + lCluster.fBegin;
+  for (auto lPosition = lPositions; lPosition != lPositions + lCluster.fCount; ++lPosition)
+    if (lEnabled.fIsSaleLine[*lPosition]) fEnabledInCluster.push_back(&fLines[*lPosition]);
+  return fEnabledInCluster;
 }
 
 const kPromoDefinition* tEvaluationLines::Find(std::string_view aCode) {

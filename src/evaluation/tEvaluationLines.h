@@ -23,6 +23,12 @@ class kPromoDocumentLines;
 class kPromoDefinitionList;
 class kProductClusterIndex;
 
+// A line that matched a trigger, with what it has available to the promotion.
+struct tTriggerLine {
+  kPromoDocumentLine* fLine;
+  Currency fAvailable;
+};
+
 // What every candidate of one evaluation asks of the document's lines, worked out once per line instead
 // of once per candidate and trigger: which lines a definition may look at, the number of a line's
 // product in the product-cluster index, and the definition of the code of a use entry. Valid while the lines keep their
@@ -42,11 +48,24 @@ class tEvaluationLines {
     std::vector<kPromoDocumentLine*> fLines;
     std::vector<kPromoDocumentLine*> fSaleLines;
     bool fOnSelectedLines = false;
+    std::vector<bool> fIsSaleLine;  // per position, whether fSaleLines holds the line
   };
   // The answer stays valid until the next call.
   const tEnabledLines& EnabledLines(const kPromoDefinition& aDefinition);
   const std::vector<kPromoDocumentLine*>& EnabledSaleLines(const kPromoDefinition& aDefinition) {
     return EnabledLines(aDefinition).fSaleLines;
+  }
+  // The enabled sale lines of the definition whose product is in the cluster, in document order: a
+  // trigger or benefit on a cluster reads those few lines instead of asking about each line of the
+  // basket, candidate after candidate. The document's lines of a cluster are found once per index.
+  // The answer stays valid until the next call of this or of EnabledLines.
+  const std::vector<kPromoDocumentLine*>& EnabledSaleLinesInCluster(const kPromoDefinition& aDefinition,
+                                                                    tProductClusterNumber aCluster);
+  // The emptied buffer of the lines a trigger keeps, one for all the analyses of the evaluation: each
+  // trigger fills and reads it before the next trigger, of its analysis or of the next, asks for it.
+  std::vector<tTriggerLine>& KeptTriggerLines() {
+    fKeptTriggerLines.clear();
+    return fKeptTriggerLines;
   }
   // IsProductInCluster for the line's code and the cluster of that number; the line's product was
   // looked up once, when this index was made.
@@ -92,6 +111,16 @@ class tEvaluationLines {
   tEnabledLines fSelectedLines;  // reused for definitions on selected lines
   const kPromoDefinition* fSelectedDefinition = nullptr;  // whose lines fSelectedLines holds
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
+  // Per cluster number asked about, the positions of the document's lines in it: a part of fClusterPositions.
+  struct tClusterLines {
+    uint32_t fBegin = 0;
+    uint32_t fCount = 0;
+    bool fFound = false;
+  };
+  std::vector<tClusterLines> fClusterLines;
+  std::vector<uint32_t> fClusterPositions;
+  std::vector<kPromoDocumentLine*> fEnabledInCluster;  // the answer of EnabledSaleLinesInCluster
+  std::vector<tTriggerLine> fKeptTriggerLines;
   std::vector<uint32_t> fSameIdPositions;  // per position
   // Definitions found, keyed by their own codes (codes the catalogue lacks are looked up each time).
   std::unordered_map<std::string_view, const kPromoDefinition*> fDefinitions;

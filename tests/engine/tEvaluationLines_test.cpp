@@ -103,6 +103,43 @@ TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
   }
 }
 
+// The lines of a cluster are those the line-by-line question keeps from the definition's sale lines:
+// another cluster's, a coupon whose code the cluster lists, lines a definition may not see, asked in turn.
+TEST_F(EvaluationLinesTest, EnabledSaleLinesInClusterAreTheFilteredSaleLines) {
+  ProductCluster("X", {"P1", "P2", "CPN"});
+  ProductCluster("Y", {"P3"});
+  Line("L1", "p1", "1");
+  Line("L2", "P3", "1").fPromoDefinitionCodes = {"S"};
+  Line("L3", "P2", "1").fAttributes.Set("ItemInPromotion", "TRUE");
+  CouponLine("L4", "CPN", "1");
+  Line("L5", "P1", "1");
+  const kPromoDefinition& lA = Definition("A");
+  kPromoDefinition& lB = Definition("B");
+  lB.fExcludePromoItems = true;
+  const kPromoDefinition& lS = Definition("S");
+  fEngine.IndexProductClusters();
+  tEvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
+  const kProductClusterIndex& lIndex = fEngine.ProductClusterIndex();
+  struct Case {
+    const kPromoDefinition& definition;
+    const char* cluster;
+    const char* expected;
+  };
+  const Case kCases[] = {
+      {lA, "X", "L1 L3 L5"}, {lB, "X", "L1 L5"}, {lS, "X", ""},      {lS, "Y", "L2"},
+      {lA, "Y", ""},         {lA, "Z", ""},      {lB, "X", "L1 L5"}, {lA, "X", "L1 L3 L5"},
+  };
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.definition.fCode + " in " + c.cluster);
+    const tProductClusterNumber lCluster = lIndex.ClusterNumber(c.cluster);
+    std::vector<kPromoDocumentLine*> lFiltered;
+    for (kPromoDocumentLine* lLine : lLines.EnabledSaleLines(c.definition))
+      if (lLines.IsInProductCluster(*lLine, lCluster)) lFiltered.push_back(lLine);
+    EXPECT_EQ(Ids(lLines.EnabledSaleLinesInCluster(c.definition, lCluster)), c.expected);
+    EXPECT_EQ(Ids(lFiltered), c.expected);
+  }
+}
+
 TEST_F(EvaluationLinesTest, LinesOfTheSameIdShareThePositionOfTheFirst) {
   const kPromoDocumentLine& lA = Line("A", "P1", "1");
   const kPromoDocumentLine& lB = Line("B", "P1", "1");
