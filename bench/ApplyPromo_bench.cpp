@@ -27,7 +27,7 @@ using Clock = std::chrono::steady_clock;
 // Evaluates the basket once outside the measurement and reports what the answer holds; answers
 // false (the benchmark skipped) when APPLYPROMO fails.
 bool PrepareBasket(benchmark::State& aState, const std::u16string& aInput, std::string& aAnswer) {
-  const tExportResult lAnswer = CallExport(APPLYPROMO, aInput);
+  const ExportResult lAnswer = CallExport(APPLYPROMO, aInput);
   if (lAnswer.fReturnCode != 0) {
     aState.SkipWithError(("APPLYPROMO failed: " + lAnswer.fResult).c_str());
     return false;
@@ -42,12 +42,12 @@ bool PrepareBasket(benchmark::State& aState, const std::u16string& aInput, std::
 void BM_ApplyPromo(benchmark::State& aState) {
   const int lLines = static_cast<int>(aState.range(0));
   const int lCandidates = static_cast<int>(aState.range(1));
-  tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Evaluation);
+  BenchCatalogue* lCatalogue = UseCatalogue(aState, BenchCatalogue::Evaluation);
   if (lCatalogue == nullptr) return;
   const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(lCandidates), lLines));
   std::string lAnswer;
   if (!PrepareBasket(aState, lInput, lAnswer)) return;
-  const tJobSeconds lFloor = PugixmlRoundTripSeconds(lAnswer);
+  const JobSeconds lFloor = PugixmlRoundTripSeconds(lAnswer);
 
   const Clock::time_point lStart = Clock::now();
   const double lCpuStart = ThreadCpuSeconds();
@@ -74,7 +74,7 @@ void BM_ApplyPromoThreads(benchmark::State& aState) {
   const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(lCandidates), lLines));
   if (aState.thread_index() == 0) {
     std::string lAnswer;
-    if (UseCatalogue(aState, tBenchCatalogue::Evaluation) == nullptr || !PrepareBasket(aState, lInput, lAnswer)) return;
+    if (UseCatalogue(aState, BenchCatalogue::Evaluation) == nullptr || !PrepareBasket(aState, lInput, lAnswer)) return;
   }
 
   const Clock::time_point lStart = Clock::now();
@@ -83,7 +83,7 @@ void BM_ApplyPromoThreads(benchmark::State& aState) {
   aState.SetItemsProcessed(aState.iterations());
 
   if (aState.thread_index() != 0) return;
-  tBenchCatalogue::Evaluation().RemoveRotatedLogs();
+  BenchCatalogue::Evaluation().RemoveRotatedLogs();
   const double lRate = static_cast<double>(aState.iterations()) * aState.threads() / lSeconds;
   std::lock_guard lGuard(sLock);
   const std::pair<int64_t, int64_t> lKey{lLines, lCandidates};

@@ -7,10 +7,10 @@
 
 namespace promoe::bench {
 
-tBenchCatalogue* tBenchCatalogue::sCurrent = nullptr;
+BenchCatalogue* BenchCatalogue::sCurrent = nullptr;
 
-tBenchCatalogue::tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores,
-                                 const tSyntheticShape& aShape, bool aRowSplit)
+BenchCatalogue::BenchCatalogue(const std::string& aName, const std::vector<SyntheticStore>& aStores,
+                                 const SyntheticShape& aShape, bool aRowSplit)
     : fScratch("promoe-bench-" + aName),
       fWorkDirectory(fScratch.Path() / "work"),
       fShape(aShape),
@@ -18,43 +18,43 @@ tBenchCatalogue::tBenchCatalogue(const std::string& aName, const std::vector<tSy
   const std::filesystem::path lDataset = fScratch.Path() / "dataset";
   WriteSyntheticCatalogue(lDataset, aStores, aShape);
   std::filesystem::create_directories(fWorkDirectory);
-  for (const tSyntheticStore& lStore : aStores) fStores += (fStores.empty() ? "" : ";") + lStore.fCode;
-  fSimulator = std::make_unique<tPlatformSimChild>(lDataset);
+  for (const SyntheticStore& lStore : aStores) fStores += (fStores.empty() ? "" : ";") + lStore.fCode;
+  fSimulator = std::make_unique<PlatformSimChild>(lDataset);
 }
 
-tBenchCatalogue::~tBenchCatalogue() {
+BenchCatalogue::~BenchCatalogue() {
   if (sCurrent == this) sCurrent = nullptr;
 }
 
-tBenchCatalogue& tBenchCatalogue::Evaluation() {
-  static tBenchCatalogue sEvaluation("evaluation", {{SyntheticStoreCode(50), 50}, {SyntheticStoreCode(200), 200}});
+BenchCatalogue& BenchCatalogue::Evaluation() {
+  static BenchCatalogue sEvaluation("evaluation", {{SyntheticStoreCode(50), 50}, {SyntheticStoreCode(200), 200}});
   return sEvaluation;
 }
 
-tBenchCatalogue& tBenchCatalogue::TraceCheck() {
-  static tBenchCatalogue sTraceCheck("trace", {{SyntheticStoreCode(200), 200}});
+BenchCatalogue& BenchCatalogue::TraceCheck() {
+  static BenchCatalogue sTraceCheck("trace", {{SyntheticStoreCode(200), 200}});
   return sTraceCheck;
 }
 
-tBenchCatalogue& tBenchCatalogue::Large() {
-  static tBenchCatalogue sLarge("load", {{SyntheticStoreCode(5000), 5000}});
+BenchCatalogue& BenchCatalogue::Large() {
+  static BenchCatalogue sLarge("load", {{SyntheticStoreCode(5000), 5000}});
   return sLarge;
 }
 
-tBenchCatalogue& tBenchCatalogue::Huge() {
-  static tBenchCatalogue sHuge("huge", {{SyntheticStoreCode(20000), 20000}});
+BenchCatalogue& BenchCatalogue::Huge() {
+  static BenchCatalogue sHuge("huge", {{SyntheticStoreCode(20000), 20000}});
   return sHuge;
 }
 
-tBenchCatalogue& tBenchCatalogue::Giant() {
-  static tBenchCatalogue sGiant("giant", {{SyntheticStoreCode(50000), 50000}});
+BenchCatalogue& BenchCatalogue::Giant() {
+  static BenchCatalogue sGiant("giant", {{SyntheticStoreCode(50000), 50000}});
   return sGiant;
 }
 
-tBenchCatalogue& tBenchCatalogue::Heavy() {
-  static tBenchCatalogue sHeavy("heavy",
+BenchCatalogue& BenchCatalogue::Heavy() {
+  static BenchCatalogue sHeavy("heavy",
                                 [] {
-                                  std::vector<tSyntheticStore> lStores;
+                                  std::vector<SyntheticStore> lStores;
                                   for (int lCandidates : kHeavyDefinitions)
                                     lStores.push_back({SyntheticStoreCode(lCandidates), lCandidates});
                                   return lStores;
@@ -63,9 +63,9 @@ tBenchCatalogue& tBenchCatalogue::Heavy() {
   return sHeavy;
 }
 
-std::string tBenchCatalogue::Open() {
+std::string BenchCatalogue::Open() {
   std::filesystem::current_path(fWorkDirectory);
-  const tExportResult lAnswer = CallExport(OPEN, OpenParameters());
+  const ExportResult lAnswer = CallExport(OPEN, OpenParameters());
   if (lAnswer.fReturnCode != 0 || lAnswer.fResult.find("<Error>False</Error>") == std::string::npos) {
     sCurrent = nullptr;
     return "OPEN failed in " + fWorkDirectory.string() + ": " + lAnswer.fResult;
@@ -74,20 +74,20 @@ std::string tBenchCatalogue::Open() {
   return std::string();
 }
 
-std::string tBenchCatalogue::OpenParameters() const {
-  return MakeOpenParameters(fSimulator->Url(), tPlatformSimChild::kToken, fStores, fEngineTrace, fRowSplit);
+std::string BenchCatalogue::OpenParameters() const {
+  return MakeOpenParameters(fSimulator->Url(), PlatformSimChild::kToken, fStores, fEngineTrace, fRowSplit);
 }
 
-std::string tBenchCatalogue::MakeCurrent() { return sCurrent == this ? std::string() : Open(); }
+std::string BenchCatalogue::MakeCurrent() { return sCurrent == this ? std::string() : Open(); }
 
-void tBenchCatalogue::RemoveCacheFiles() {
+void BenchCatalogue::RemoveCacheFiles() {
   for (const char* lDirectory : {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp"}) {
     std::error_code lIgnored;
     std::filesystem::remove_all(fWorkDirectory / lDirectory, lIgnored);
   }
 }
 
-void tBenchCatalogue::RemoveRotatedLogs() {
+void BenchCatalogue::RemoveRotatedLogs() {
   // The current file is <name>_<yyyymmdd>.log; a rotated one carries a second stamp after it.
   std::error_code lError;
   for (const auto& lEntry : std::filesystem::directory_iterator(InstanceLogDirectory(), lError)) {
@@ -99,10 +99,10 @@ void tBenchCatalogue::RemoveRotatedLogs() {
   }
 }
 
-tBenchCatalogue* UseCatalogue(benchmark::State& aState, tBenchCatalogue& (*aCatalogue)()) {
+BenchCatalogue* UseCatalogue(benchmark::State& aState, BenchCatalogue& (*aCatalogue)()) {
   std::string lFailure;
   try {
-    tBenchCatalogue& lCatalogue = aCatalogue();
+    BenchCatalogue& lCatalogue = aCatalogue();
     lFailure = lCatalogue.MakeCurrent();
     if (lFailure.empty()) return &lCatalogue;
   } catch (const std::exception& lError) {

@@ -23,32 +23,32 @@ namespace promoe::bench {
 // The candidate counts of the heavy workload's stores.
 inline constexpr int kHeavyDefinitions[] = {50, 200, 1000, 5000};
 
-class tBenchCatalogue {
+class BenchCatalogue {
  public:
-  tBenchCatalogue(const std::string& aName, const std::vector<tSyntheticStore>& aStores,
-                  const tSyntheticShape& aShape = kTableShape, bool aRowSplit = false);
-  ~tBenchCatalogue();
-  tBenchCatalogue(const tBenchCatalogue&) = delete;
-  tBenchCatalogue& operator=(const tBenchCatalogue&) = delete;
+  BenchCatalogue(const std::string& aName, const std::vector<SyntheticStore>& aStores,
+                  const SyntheticShape& aShape = kTableShape, bool aRowSplit = false);
+  ~BenchCatalogue();
+  BenchCatalogue(const BenchCatalogue&) = delete;
+  BenchCatalogue& operator=(const BenchCatalogue&) = delete;
 
   // The evaluation catalogue: a store with 50 candidates and one with 200 (SyntheticStoreCode).
-  static tBenchCatalogue& Evaluation();
+  static BenchCatalogue& Evaluation();
   // The store with 200 candidates in a directory of its own, whose log files only the log
   // benchmark writes.
-  static tBenchCatalogue& TraceCheck();
+  static BenchCatalogue& TraceCheck();
   // The load catalogue: one store with 5,000 candidates.
-  static tBenchCatalogue& Large();
+  static BenchCatalogue& Large();
   // One store with 20,000 candidates, for the load figures of the table.
-  static tBenchCatalogue& Huge();
+  static BenchCatalogue& Huge();
   // One store with 50,000 candidates, for the load figures of the scale table.
-  static tBenchCatalogue& Giant();
+  static BenchCatalogue& Giant();
   // The heavy workload (kHeavyShape, the row split on): stores with 50, 200, 1,000 and 5,000
   // candidates (kHeavyDefinitions).
-  static tBenchCatalogue& Heavy();
+  static BenchCatalogue& Heavy();
 
   // The EngineTrace of the next OPEN: "full", "decisions", "off", or empty for the default.
   void SetEngineTrace(const std::string& aLevel) { fEngineTrace = aLevel; }
-  const tSyntheticShape& Shape() const { return fShape; }
+  const SyntheticShape& Shape() const { return fShape; }
 
   // OPEN in the working directory: from the cache files when an earlier OPEN left them, else from
   // the simulator. Answers the failure envelope, or the empty text when OPEN succeeded.
@@ -65,19 +65,19 @@ class tBenchCatalogue {
   std::filesystem::path InstanceLogDirectory() const { return fWorkDirectory / "LogFiles" / "PromoEngine"; }
 
  private:
-  static tBenchCatalogue* sCurrent;
+  static BenchCatalogue* sCurrent;
 
-  tScratchDirectory fScratch;
+  ScratchDirectory fScratch;
   std::filesystem::path fWorkDirectory;
   std::string fStores;
   std::string fEngineTrace;
-  tSyntheticShape fShape;
+  SyntheticShape fShape;
   bool fRowSplit = false;
-  std::unique_ptr<tPlatformSimChild> fSimulator;
+  std::unique_ptr<PlatformSimChild> fSimulator;
 };
 
 // The catalogue that aCatalogue gives, made current; null, with the benchmark skipped for the
 // reason, when the simulator does not start or OPEN fails.
-tBenchCatalogue* UseCatalogue(benchmark::State& aState, tBenchCatalogue& (*aCatalogue)());
+BenchCatalogue* UseCatalogue(benchmark::State& aState, BenchCatalogue& (*aCatalogue)());
 
 }  // namespace promoe::bench

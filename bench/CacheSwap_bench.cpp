@@ -24,7 +24,7 @@ double SecondsSince(Clock::time_point aStart) { return std::chrono::duration<dou
 
 void BM_CacheSwap(benchmark::State& aState) {
   const int lFiles = static_cast<int>(aState.range(0));
-  const tScratchDirectory lScratch("promoe_swap_bench");
+  const ScratchDirectory lScratch("promoe_swap_bench");
   const std::string lRoot = lScratch.Path().string();
   // A cache file of the sample chain is about 1.5 KB.
   const std::string lRecord(1500, 'x');

@@ -18,15 +18,15 @@ namespace {
 // the process holds.
 void ReportCatalogue(benchmark::State& aState) {
   // Memory first: the report is a large text of its own.
-  const tProcessMemory lMemory = ReadProcessMemory();
+  const ProcessMemory lMemory = ReadProcessMemory();
   aState.counters["rss_MB"] = static_cast<double>(lMemory.fResident) / (1024.0 * 1024.0);
   aState.counters["peak_rss_MB"] = static_cast<double>(lMemory.fPeakResident) / (1024.0 * 1024.0);
-  const tExportResult lReport = CallExport(LOADEDDATA, std::string("<LoadedData/>"));
+  const ExportResult lReport = CallExport(LOADEDDATA, std::string("<LoadedData/>"));
   aState.counters["definitions"] = static_cast<double>(CountOccurrences(lReport.fResult, "<PromoDefinition><Code>"));
 }
 
 void BM_OpenFromPlatform(benchmark::State& aState) {
-  tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Large);
+  BenchCatalogue* lCatalogue = UseCatalogue(aState, BenchCatalogue::Large);
   if (lCatalogue == nullptr) return;
   for (auto _ : aState) {
     aState.PauseTiming();
@@ -42,7 +42,7 @@ void BM_OpenFromPlatform(benchmark::State& aState) {
 
 // The first OPEN of UseCatalogue left the cache files, if an earlier run had not.
 void BM_OpenFromCacheFiles(benchmark::State& aState) {
-  tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Large);
+  BenchCatalogue* lCatalogue = UseCatalogue(aState, BenchCatalogue::Large);
   if (lCatalogue == nullptr) return;
   for (auto _ : aState) {
     if (const std::string lFailure = lCatalogue->Open(); !lFailure.empty()) {

@@ -40,42 +40,42 @@ std::string MakeCustomerPricesInput(const std::string& aStore, int aProducts) {
 }
 
 // The catalogue opened again at aLevel for the life of the object, then at its default level.
-class tTraceLevel {
+class ScopedTraceLevel {
  public:
-  tTraceLevel(tBenchCatalogue& aCatalogue, const std::string& aLevel) : fCatalogue(aCatalogue) {
+  ScopedTraceLevel(BenchCatalogue& aCatalogue, const std::string& aLevel) : fCatalogue(aCatalogue) {
     if (aLevel.empty()) return;
     fCatalogue.SetEngineTrace(aLevel);
     fFailure = fCatalogue.Open();
   }
-  ~tTraceLevel() {
+  ~ScopedTraceLevel() {
     fCatalogue.SetEngineTrace("");
     fCatalogue.Open();
   }
-  tTraceLevel(const tTraceLevel&) = delete;
-  tTraceLevel& operator=(const tTraceLevel&) = delete;
+  ScopedTraceLevel(const ScopedTraceLevel&) = delete;
+  ScopedTraceLevel& operator=(const ScopedTraceLevel&) = delete;
   const std::string& Failure() const { return fFailure; }
 
  private:
-  tBenchCatalogue& fCatalogue;
+  BenchCatalogue& fCatalogue;
   std::string fFailure;
 };
 
 void BM_CustomerPrices(benchmark::State& aState) {
   const int lProducts = static_cast<int>(aState.range(0));
-  tBenchCatalogue* lCatalogue = UseCatalogue(aState, tBenchCatalogue::Evaluation);
+  BenchCatalogue* lCatalogue = UseCatalogue(aState, BenchCatalogue::Evaluation);
   if (lCatalogue == nullptr) return;
-  const tTraceLevel lLevel(*lCatalogue, aState.range(1) ? "off" : "");
+  const ScopedTraceLevel lLevel(*lCatalogue, aState.range(1) ? "off" : "");
   if (!lLevel.Failure().empty()) {
     aState.SkipWithError(lLevel.Failure().c_str());
     return;
   }
   const std::u16string lInput = Utf8ToUtf16(MakeCustomerPricesInput(SyntheticStoreCode(50), lProducts));
-  const tExportResult lAnswer = CallExport(GETCUSTOMERPRICES, lInput);
+  const ExportResult lAnswer = CallExport(GETCUSTOMERPRICES, lInput);
   if (lAnswer.fReturnCode != 0) {
     aState.SkipWithError(("GETCUSTOMERPRICES failed: " + lAnswer.fResult).c_str());
     return;
   }
-  const tJobSeconds lFloor = PugixmlRoundTripSeconds(lAnswer.fResult);
+  const JobSeconds lFloor = PugixmlRoundTripSeconds(lAnswer.fResult);
 
   const Clock::time_point lStart = Clock::now();
   for (auto _ : aState) CallExport(GETCUSTOMERPRICES, lInput);

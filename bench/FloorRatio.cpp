@@ -14,13 +14,13 @@ namespace {
 constexpr double kRoundSeconds = 0.25;
 
 // How many repetitions of aJob fill a round, from one repetition's processor time.
-int RepetitionsPerRound(tWorkers& aWorkers, const std::function<void()>& aJob) {
+int RepetitionsPerRound(Workers& aWorkers, const std::function<void()>& aJob) {
   aWorkers.Run(1, aJob);
   return std::max(3, static_cast<int>(kRoundSeconds / std::max(aWorkers.LastProcessorSeconds(), 1e-7)));
 }
 
 // Processor seconds per repetition of aJob repeated aTimes on the first worker.
-double ProcessorSecondsEach(tWorkers& aWorkers, int aTimes, const std::function<void()>& aJob) {
+double ProcessorSecondsEach(Workers& aWorkers, int aTimes, const std::function<void()>& aJob) {
   aWorkers.Run(1, [aTimes, &aJob] {
     for (int lIndex = 0; lIndex < aTimes; ++lIndex) aJob();
   });
@@ -29,7 +29,7 @@ double ProcessorSecondsEach(tWorkers& aWorkers, int aTimes, const std::function<
 
 }  // namespace
 
-double ProcessorTimeOverFloor(tWorkers& aWorkers, const std::u16string& aInput, const std::string& aAnswer,
+double ProcessorTimeOverFloor(Workers& aWorkers, const std::u16string& aInput, const std::string& aAnswer,
                               int aRounds, const std::function<void()>& aAfterRound) {
   const std::function<void()> lEngine = [&aInput] { ApplyPromoOnce(aInput); };
   const std::function<void()> lFloor = [&aAnswer] { PugixmlRoundTrip(aAnswer); };

@@ -25,7 +25,7 @@ namespace {
 constexpr int kProfiledCalls = 3;
 
 // What one dump of callgrind counted on the main thread.
-struct tDump {
+struct Dump {
   double fInstructions = 0;
   double fMallocCalls = 0;
 };
@@ -52,7 +52,7 @@ double MallocCalls(std::istream& aFile) {
 
 // The dump of the main thread that the client request named aName, from the files of one callgrind
 // run; zeros when none is found.
-tDump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName) {
+Dump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName) {
   for (const auto& lEntry : std::filesystem::directory_iterator(aDirectory)) {
     if (!lEntry.path().filename().string().ends_with("-01")) continue;
     std::ifstream lFile(lEntry.path());
@@ -61,7 +61,7 @@ tDump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName
     while (std::getline(lFile, lLine)) {
       if (lLine == "desc: Trigger: Client Request: " + aName) lNamed = true;
       if (lNamed && lLine.starts_with("totals: ")) {
-        tDump lDump{std::strtod(lLine.c_str() + 8, nullptr), 0};
+        Dump lDump{std::strtod(lLine.c_str() + 8, nullptr), 0};
         lFile.clear();
         lFile.seekg(0);
         lDump.fMallocCalls = MallocCalls(lFile);
@@ -76,7 +76,7 @@ tDump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName
 
 int RunHeavyProfile(const char* aLevel, int aDefinitions, int aLines, int aCalls) {
   try {
-    tBenchCatalogue lCatalogue("profile", {{SyntheticStoreCode(aDefinitions), aDefinitions}}, kHeavyShape, true);
+    BenchCatalogue lCatalogue("profile", {{SyntheticStoreCode(aDefinitions), aDefinitions}}, kHeavyShape, true);
     lCatalogue.SetEngineTrace(aLevel);
     if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
     const std::u16string lInput =
@@ -96,17 +96,17 @@ int RunHeavyProfile(const char* aLevel, int aDefinitions, int aLines, int aCalls
   }
 }
 
-std::optional<tInstructionsPerCall> CountHeavyInstructions(const std::string& aLevel, int aDefinitions, int aLines) {
+std::optional<InstructionsPerCall> CountHeavyInstructions(const std::string& aLevel, int aDefinitions, int aLines) {
   if (std::system("valgrind --version > /dev/null 2>&1") != 0) return std::nullopt;
-  const tScratchDirectory lOutput("promoe-bench-callgrind");
+  const ScratchDirectory lOutput("promoe-bench-callgrind");
   const std::string lCommand =
       "valgrind --tool=callgrind --instr-atstart=no --separate-threads=yes --callgrind-out-file=" +
       (lOutput.Path() / "callgrind.out").string() + " " + std::filesystem::read_symlink("/proc/self/exe").string() +
       " profile heavy " + aLevel + " " + std::to_string(aDefinitions) + " " + std::to_string(aLines) + " " +
       std::to_string(kProfiledCalls) + " > " + (lOutput.Path() / "log").string() + " 2>&1";
   if (std::system(lCommand.c_str()) != 0) return std::nullopt;
-  const tDump lEngine = ReadDump(lOutput.Path(), "engine");
-  const tInstructionsPerCall lCounts{lEngine.fInstructions / kProfiledCalls,
+  const Dump lEngine = ReadDump(lOutput.Path(), "engine");
+  const InstructionsPerCall lCounts{lEngine.fInstructions / kProfiledCalls,
                                      ReadDump(lOutput.Path(), "floor").fInstructions / kProfiledCalls,
                                      lEngine.fMallocCalls / kProfiledCalls};
   if (lCounts.fEngine <= 0 || lCounts.fFloor <= 0) return std::nullopt;

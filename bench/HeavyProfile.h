@@ -14,7 +14,7 @@ int RunHeavyProfile(const char* aLevel, int aDefinitions, int aLines, int aCalls
 
 // Instructions per call of the calling thread, the engine's and the floor's of its answer, and the
 // engine's calls to malloc per call (operator new's among them).
-struct tInstructionsPerCall {
+struct InstructionsPerCall {
   double fEngine = 0;
   double fFloor = 0;
   double fEngineAllocations = 0;
@@ -22,6 +22,6 @@ struct tInstructionsPerCall {
 
 // RunHeavyProfile of this program under callgrind; nothing when valgrind is not installed or the
 // run fails.
-std::optional<tInstructionsPerCall> CountHeavyInstructions(const std::string& aLevel, int aDefinitions, int aLines);
+std::optional<InstructionsPerCall> CountHeavyInstructions(const std::string& aLevel, int aDefinitions, int aLines);
 
 }  // namespace promoe::bench

@@ -19,17 +19,17 @@ std::string TakeSystemString(char16_t* aText) {
 
 }  // namespace
 
-tExportResult CallExport(tExportFunction aFunction, const std::u16string& aInput) {
+ExportResult CallExport(ExportFunction aFunction, const std::u16string& aInput) {
   char16_t* lResult = nullptr;
   char16_t* lErrorText = nullptr;
-  tExportResult lAnswer;
+  ExportResult lAnswer;
   lAnswer.fReturnCode = aFunction(aInput.c_str(), &lResult, &lErrorText);
   lAnswer.fResult = TakeSystemString(lResult);
   lAnswer.fErrorText = TakeSystemString(lErrorText);
   return lAnswer;
 }
 
-tExportResult CallExport(tExportFunction aFunction, const std::string& aInput) {
+ExportResult CallExport(ExportFunction aFunction, const std::string& aInput) {
   return CallExport(aFunction, Utf8ToUtf16(aInput));
 }
 

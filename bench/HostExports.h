@@ -7,18 +7,18 @@
 
 namespace promoe::bench {
 
-using tExportFunction = int32_t (*)(const char16_t*, char16_t**, char16_t**);
+using ExportFunction = int32_t (*)(const char16_t*, char16_t**, char16_t**);
 
 // What an export answered, in UTF-8; the system strings are already freed.
-struct tExportResult {
+struct ExportResult {
   int32_t fReturnCode = -1;
   std::string fResult;
   std::string fErrorText;
 };
 
 // Calls an export as a host does: the input converted to UTF-16, both answers taken over.
-tExportResult CallExport(tExportFunction aFunction, const std::u16string& aInput);
-tExportResult CallExport(tExportFunction aFunction, const std::string& aInput);
+ExportResult CallExport(ExportFunction aFunction, const std::u16string& aInput);
+ExportResult CallExport(ExportFunction aFunction, const std::string& aInput);
 
 // One APPLYPROMO as a host makes it; the answer is only freed, never converted.
 void ApplyPromoOnce(const std::u16string& aInput);

@@ -22,7 +22,7 @@ namespace {
 void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
   const std::u16string lInput =
       Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(200), static_cast<int>(aState.range(0))));
-  if (aState.thread_index() == 0 && UseCatalogue(aState, tBenchCatalogue::TraceCheck) == nullptr) return;
+  if (aState.thread_index() == 0 && UseCatalogue(aState, BenchCatalogue::TraceCheck) == nullptr) return;
 
   for (auto _ : aState) ApplyPromoOnce(lInput);
   aState.SetItemsProcessed(aState.iterations());
@@ -33,7 +33,7 @@ void BM_ApplyPromoLogKeepsUp(benchmark::State& aState) {
   static int64_t sDropped = 0;
   static int64_t sLogged = 0;
   std::this_thread::sleep_for(std::chrono::milliseconds(kBackpressureReportWaitMs));
-  tBenchCatalogue& lCatalogue = tBenchCatalogue::TraceCheck();
+  BenchCatalogue& lCatalogue = BenchCatalogue::TraceCheck();
   const int64_t lDropped = ReportedDroppedLines(lCatalogue.InstanceLogDirectory()) - sDropped;
   const int64_t lLogged = LoggedLines(lCatalogue.InstanceLogDirectory()) - sLogged;
   aState.counters["dropped_lines"] = static_cast<double>(lDropped);

@@ -1,4 +1,4 @@
-// How fast the log thread turns finished trace lines into the file: tZR_LogFile::WriteToFile over
+// How fast the log thread turns finished trace lines into the file: LogFile::WriteToFile over
 // batches as a transaction's full trace hands them on (64 kB of lines of about 210 bytes, the mean
 // of the heavy workload's trace), with the writer's size rotation and the directory's retention as
 // they run in production. The figure is bytes_per_second; the target is at least 3 GB/s.
@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "ScratchDirectory.h"
-#include "base/tZR_LogFile.h"
-#include "base/tZR_LogLines.h"
+#include "base/LogFile.h"
+#include "base/LogLineList.h"
 #include "base/tZR_LogRetention.h"
 
 namespace promoe::bench {
@@ -23,7 +23,7 @@ constexpr size_t kBatchBytes = 64 * 1024;
 // scratch directory.
 constexpr int64_t kDirectoryBound = int64_t{256} << 20;
 
-std::vector<tZR_LogLines> TraceBatches() {
+std::vector<LogLineList> TraceBatches() {
   const std::string lHead = "2026-12-12 18:15:00:123 - {0F8FAD5B-D9CB-469F-A165-70867728950E} - [BENCH-S200-50] ";
   const std::string lTexts[] = {
       "   |-> CumulativeData [PROMO[BD-00076],QUANTITY[0], VALUE[7.41],TRIGGERS[1]] TempCumulativeData []",
@@ -31,22 +31,22 @@ std::vector<tZR_LogLines> TraceBatches() {
       "***** Applying Promotion BD-00076 [   |-> lDiscountAmount [0.74] := RoundToCents(lAmount [7.41] * 10 / "
       "100)] *****",
   };
-  std::vector<tZR_LogLines> lBatches(kBatchesPerWrite);
+  std::vector<LogLineList> lBatches(kBatchesPerWrite);
   size_t lNext = 0;
-  for (tZR_LogLines& lBatch : lBatches) {
+  for (LogLineList& lBatch : lBatches) {
     while (lBatch.Text().size() < kBatchBytes) lBatch.Add(lHead + lTexts[lNext++ % std::size(lTexts)]);
   }
   return lBatches;
 }
 
 void BM_LogFileWrite(benchmark::State& aState) {
-  const tScratchDirectory lDirectory("promoe-bench-logfile");
+  const ScratchDirectory lDirectory("promoe-bench-logfile");
   const int64_t lBound = LogDirectoryMaxSize();
   SetLogDirectoryMaxSize(kDirectoryBound);
-  const std::vector<tZR_LogLines> lBatches = TraceBatches();
+  const std::vector<LogLineList> lBatches = TraceBatches();
   size_t lBytes = 0;
-  for (const tZR_LogLines& lBatch : lBatches) lBytes += lBatch.Text().size();
-  tZR_LogFile lFile("kIN_PROMOE_20261212.log");
+  for (const LogLineList& lBatch : lBatches) lBytes += lBatch.Text().size();
+  LogFile lFile("kIN_PROMOE_20261212.log");
   lFile.SetDirectory(lDirectory.Path().string());
   for (auto _ : aState) lFile.WriteToFile(lBatches);
   lFile.CloseIdle();

@@ -50,53 +50,53 @@ int64_t MinorFaults(int aWho) {
 
 // What calls cost: the calling thread's minor faults and processor seconds, the process's faults
 // (the log thread's included).
-struct tCost {
+struct Cost {
   int64_t fThreadFaults = 0;
   double fThreadCpu = 0;
   int64_t fProcessFaults = 0;
 };
 
-tCost& operator+=(tCost& aSum, const tCost& aCost) {
+Cost& operator+=(Cost& aSum, const Cost& aCost) {
   aSum.fThreadFaults += aCost.fThreadFaults;
   aSum.fThreadCpu += aCost.fThreadCpu;
   return aSum;
 }
 
 // The calling thread's cost of aCalls calls.
-tCost ThreadCost(int aCalls, const std::u16string& aInput) {
+Cost ThreadCost(int aCalls, const std::u16string& aInput) {
   const int64_t lFaults = MinorFaults(RUSAGE_THREAD);
   const double lCpu = ThreadCpuSeconds();
   for (int lCall = 0; lCall < aCalls; ++lCall) ApplyPromoOnce(aInput);
   return {MinorFaults(RUSAGE_THREAD) - lFaults, ThreadCpuSeconds() - lCpu, 0};
 }
 
-tCost FromWorker(tWorkers& aWorkers, int aCalls, const std::u16string& aInput) {
-  tCost lCost;
+Cost FromWorker(Workers& aWorkers, int aCalls, const std::u16string& aInput) {
+  Cost lCost;
   aWorkers.Run(1, [&] { lCost = ThreadCost(aCalls, aInput); });
   return lCost;
 }
 
-tCost FromFreshThreads(int aCalls, const std::u16string& aInput) {
-  tCost lCost;
+Cost FromFreshThreads(int aCalls, const std::u16string& aInput) {
+  Cost lCost;
   for (int lCall = 0; lCall < aCalls; ++lCall) std::thread([&] { lCost += ThreadCost(1, aInput); }).join();
   return lCost;
 }
 
-tCost Measure(const std::function<tCost()>& aCalls) {
+Cost Measure(const std::function<Cost()>& aCalls) {
   const int64_t lProcessFaults = MinorFaults(RUSAGE_SELF);
-  tCost lCost = aCalls();
+  Cost lCost = aCalls();
   lCost.fProcessFaults = MinorFaults(RUSAGE_SELF) - lProcessFaults;
   return lCost;
 }
 
 // One figure of a round, per call: "<level> <caller> <thread faults> <process faults> <cpu seconds>".
-void PrintFigure(const char* aLevel, const char* aCaller, const tCost& aCost, int aCalls) {
+void PrintFigure(const char* aLevel, const char* aCaller, const Cost& aCost, int aCalls) {
   std::printf("%s %s %.3f %.3f %.9f\n", aLevel, aCaller, static_cast<double>(aCost.fThreadFaults) / aCalls,
               static_cast<double>(aCost.fProcessFaults) / aCalls, aCost.fThreadCpu / aCalls);
   std::fflush(stdout);
 }
 
-struct tFigure {
+struct Figure {
   std::vector<double> fThreadFaults;
   std::vector<double> fProcessFaults;
   std::vector<double> fCpu;
@@ -128,9 +128,9 @@ std::map<std::string, std::vector<double>> RunRoundProcess(const std::string& aT
 
 int RunMemoryRound() {
   try {
-    tBenchCatalogue& lCatalogue = tBenchCatalogue::Evaluation();
+    BenchCatalogue& lCatalogue = BenchCatalogue::Evaluation();
     const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(kCandidates), kLines));
-    tWorkers lWorkers(1);
+    Workers lWorkers(1);
     for (const char* lLevel : kLevels) {
       lCatalogue.SetEngineTrace(lLevel);
       if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
@@ -149,7 +149,7 @@ int RunMemoryRound() {
 
 int RunMemoryBetweenCalls(int aRounds) {
   try {
-    std::map<std::string, tFigure> lFigures;
+    std::map<std::string, Figure> lFigures;
     for (int lRound = 0; lRound < aRounds; ++lRound) {
       std::map<std::string, std::map<std::string, std::vector<double>>> lByAllocator;
       for (int lTurn = 0; lTurn < 2; ++lTurn) {
@@ -163,7 +163,7 @@ int RunMemoryBetweenCalls(int aRounds) {
         for (const char* lAllocator : kAllocators)
           for (const char* lCaller : kCallers) {
             const std::vector<double>& lMeasured = lByAllocator[lAllocator][std::string(lLevel) + " " + lCaller];
-            tFigure& lFigure = lFigures[std::string(lLevel) + " " + lCaller + " " + lAllocator];
+            Figure& lFigure = lFigures[std::string(lLevel) + " " + lCaller + " " + lAllocator];
             lFigure.fThreadFaults.push_back(lMeasured[0]);
             lFigure.fProcessFaults.push_back(lMeasured[1]);
             lFigure.fCpu.push_back(lMeasured[2]);
@@ -179,7 +179,7 @@ int RunMemoryBetweenCalls(int aRounds) {
     for (const char* lLevel : kLevels)
       for (const char* lCaller : kCallers)
         for (const char* lAllocator : kAllocators) {
-          const tFigure& lFigure = lFigures[std::string(lLevel) + " " + lCaller + " " + lAllocator];
+          const Figure& lFigure = lFigures[std::string(lLevel) + " " + lCaller + " " + lAllocator];
           std::printf("| %-11s | %-13s | %-9s | %-19.1f | %-20.1f | %-20.2f | %-31.2f |\n", lLevel,
                       std::string(lCaller) == "worker" ? "long-lived" : "thread a call", lAllocator,
                       Median(lFigure.fThreadFaults), Median(lFigure.fProcessFaults), Median(lFigure.fCpu) * 1e3,

@@ -25,7 +25,7 @@ double ProcessorSeconds() {
 
 }  // namespace
 
-std::optional<tFreshOpen> OpenInFreshProcess(tBenchCatalogue& aCatalogue) {
+std::optional<FreshOpen> OpenInFreshProcess(BenchCatalogue& aCatalogue) {
   if (!aCatalogue.MakeCurrent().empty()) return std::nullopt;
   const std::filesystem::path lParameters = aCatalogue.WorkDirectory() / "open-parameters.xml";
   const std::filesystem::path lOutput = aCatalogue.WorkDirectory() / "open-from-cache.txt";
@@ -34,7 +34,7 @@ std::optional<tFreshOpen> OpenInFreshProcess(tBenchCatalogue& aCatalogue) {
                                std::filesystem::read_symlink("/proc/self/exe").string() + "' open-cache '" +
                                lParameters.string() + "' > '" + lOutput.string() + "'";
   if (std::system(lCommand.c_str()) != 0) return std::nullopt;
-  tFreshOpen lOpen;
+  FreshOpen lOpen;
   double lPeakKb = 0;
   if (!(std::ifstream(lOutput) >> lOpen.fWall >> lOpen.fProcessor >> lPeakKb)) return std::nullopt;
   lOpen.fPeakMb = lPeakKb / 1024.0;
@@ -46,7 +46,7 @@ int RunOpenFromCache(const char* aParametersFile) {
   lParameters << std::ifstream(aParametersFile).rdbuf();
   const auto lStart = std::chrono::steady_clock::now();
   const double lProcessorStart = ProcessorSeconds();
-  const tExportResult lAnswer = CallExport(OPEN, lParameters.str());
+  const ExportResult lAnswer = CallExport(OPEN, lParameters.str());
   const double lWall = std::chrono::duration<double>(std::chrono::steady_clock::now() - lStart).count();
   const double lProcessor = ProcessorSeconds() - lProcessorStart;
   if (lAnswer.fReturnCode != 0 || lAnswer.fResult.find("<Error>False</Error>") == std::string::npos) {

@@ -28,12 +28,12 @@ double ProcessorSeconds() {
 
 // Wall and processor seconds of one OPEN. On a machine shared at full priority a niced process may
 // wait for the processor most of the time: the processor seconds are the figure that compares.
-struct tOpenTimes {
+struct OpenTimes {
   double fWall = 0;
   double fProcessor = 0;
 };
 
-tOpenTimes Open(tBenchCatalogue& aCatalogue) {
+OpenTimes Open(BenchCatalogue& aCatalogue) {
   const Clock::time_point lStart = Clock::now();
   const double lProcessorStart = ProcessorSeconds();
   if (const std::string lFailure = aCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
@@ -46,10 +46,10 @@ double ResidentMb() { return static_cast<double>(ReadProcessMemory().fResident) 
 
 int RunOpenRatio(int aSmall, int aLarge, int aRounds) {
   try {
-    tBenchCatalogue lSmall("open-" + std::to_string(aSmall), {{SyntheticStoreCode(aSmall), aSmall}});
-    tBenchCatalogue lLarge("open-" + std::to_string(aLarge), {{SyntheticStoreCode(aLarge), aLarge}});
-    for (tBenchCatalogue* lCatalogue : {&lSmall, &lLarge}) {
-      const tOpenTimes lTimes = Open(*lCatalogue);
+    BenchCatalogue lSmall("open-" + std::to_string(aSmall), {{SyntheticStoreCode(aSmall), aSmall}});
+    BenchCatalogue lLarge("open-" + std::to_string(aLarge), {{SyntheticStoreCode(aLarge), aLarge}});
+    for (BenchCatalogue* lCatalogue : {&lSmall, &lLarge}) {
+      const OpenTimes lTimes = Open(*lCatalogue);
       std::printf("OPEN from the simulator: %.2f s, %.2f s processor\n", lTimes.fWall, lTimes.fProcessor);
       std::fflush(stdout);
     }
@@ -59,7 +59,7 @@ int RunOpenRatio(int aSmall, int aLarge, int aRounds) {
     for (int lRound = 0; lRound < aRounds; ++lRound) {
       std::printf("round %d:", lRound + 1);
       for (int lSize = 0; lSize < 2; ++lSize) {
-        const tOpenTimes lTimes = Open(lSize == 0 ? lSmall : lLarge);
+        const OpenTimes lTimes = Open(lSize == 0 ? lSmall : lLarge);
         lWall[lSize].push_back(lTimes.fWall);
         lProcessor[lSize].push_back(lTimes.fProcessor);
         lResidentMb[lSize] = ResidentMb();

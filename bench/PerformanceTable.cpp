@@ -45,7 +45,7 @@ std::function<void()> Repeat(int aTimes, std::function<void()> aJob) {
 }
 
 // How many repetitions of aJob fill a round, from one timed repetition.
-int RepetitionsPerRound(tWorkers& aWorkers, const std::function<void()>& aJob) {
+int RepetitionsPerRound(Workers& aWorkers, const std::function<void()>& aJob) {
   const double lOnce = aWorkers.Run(1, aJob);
   return std::max(3, static_cast<int>(kRoundSeconds / std::max(lOnce, 1e-7)));
 }
@@ -61,9 +61,9 @@ std::string Format(const char* aFormat, double aValue) {
   return lText;
 }
 
-class tTable {
+class Table {
  public:
-  tTable() : fInput(MakeApplyPromoInput(SyntheticStoreCode(kCandidates), kLines)), fInput16(Utf8ToUtf16(fInput)) {}
+  Table() : fInput(MakeApplyPromoInput(SyntheticStoreCode(kCandidates), kLines)), fInput16(Utf8ToUtf16(fInput)) {}
 
   void Run() {
     std::printf("APPLYPROMO: %d-line basket, %d candidates; %d rounds, medians; worker threads as a host's\n\n", kLines,
@@ -73,12 +73,12 @@ class tTable {
     for (const char* lLevel : {"full", "decisions", "off"}) EngineAgainstFloor(lLevel);
     for (const char* lLevel : {"full", "off"}) TwoThreadsAgainstOne(lLevel);
     DroppedLines();
-    for (tBenchCatalogue& (*lCatalogue)() : {tBenchCatalogue::Large, tBenchCatalogue::Huge}) Open(lCatalogue());
+    for (BenchCatalogue& (*lCatalogue)() : {BenchCatalogue::Large, BenchCatalogue::Huge}) Open(lCatalogue());
   }
 
  private:
-  tBenchCatalogue& Catalogue(const std::string& aLevel) {
-    tBenchCatalogue& lCatalogue = tBenchCatalogue::Evaluation();
+  BenchCatalogue& Catalogue(const std::string& aLevel) {
+    BenchCatalogue& lCatalogue = BenchCatalogue::Evaluation();
     lCatalogue.SetEngineTrace(aLevel);
     if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
     if (fAnswer.empty()) fAnswer = CallExport(APPLYPROMO, fInput16).fResult;
@@ -86,7 +86,7 @@ class tTable {
   }
 
   void EngineAgainstFloor(const std::string& aLevel) {
-    tBenchCatalogue& lCatalogue = Catalogue(aLevel);
+    BenchCatalogue& lCatalogue = Catalogue(aLevel);
     const auto lApply = [this] { ApplyPromoOnce(fInput16); };
     const auto lInputFloor = [this] { PugixmlRoundTrip(fInput); };
     const auto lAnswerFloor = [this] { PugixmlRoundTrip(fAnswer); };
@@ -114,7 +114,7 @@ class tTable {
   }
 
   void TwoThreadsAgainstOne(const std::string& aLevel) {
-    tBenchCatalogue& lCatalogue = Catalogue(aLevel);
+    BenchCatalogue& lCatalogue = Catalogue(aLevel);
     const int64_t lDroppedBefore = Dropped(lCatalogue);
     const auto lApply = [this] { ApplyPromoOnce(fInput16); };
     const auto lFloor = [this] { PugixmlRoundTrip(fAnswer); };
@@ -140,7 +140,7 @@ class tTable {
   }
 
   void DroppedLines() {
-    tBenchCatalogue& lCatalogue = Catalogue("full");
+    BenchCatalogue& lCatalogue = Catalogue("full");
     std::string lMeasured;
     for (int lThreads : {1, 2}) {
       const int64_t lBefore = Dropped(lCatalogue);
@@ -157,12 +157,12 @@ class tTable {
   }
 
   // The drops the log has reported: the report comes at most every five seconds, so wait for it.
-  static int64_t Dropped(tBenchCatalogue& aCatalogue) {
+  static int64_t Dropped(BenchCatalogue& aCatalogue) {
     std::this_thread::sleep_for(std::chrono::milliseconds(kBackpressureReportWaitMs));
     return ReportedDroppedLines(aCatalogue.InstanceLogDirectory());
   }
 
-  void Open(tBenchCatalogue& aCatalogue) {
+  void Open(BenchCatalogue& aCatalogue) {
     aCatalogue.RemoveCacheFiles();
     Clock::time_point lStart = Clock::now();
     std::string lFailure = aCatalogue.Open();
@@ -173,7 +173,7 @@ class tTable {
     const double lFromCache = Seconds(Clock::now() - lStart);
     if (!lFailure.empty()) throw std::runtime_error(lFailure);
     const int64_t lCacheResident = ReadProcessMemory().fResident;
-    const tExportResult lReport = CallExport(LOADEDDATA, std::string("<LoadedData/>"));
+    const ExportResult lReport = CallExport(LOADEDDATA, std::string("<LoadedData/>"));
     const int64_t lDefinitions = CountOccurrences(lReport.fResult, "<PromoDefinition><Code>");
     const auto Mb = [](int64_t aBytes) { return static_cast<double>(aBytes) / (1024.0 * 1024.0); };
     Row("OPEN of " + std::to_string(lDefinitions) + " definitions from cache files (RSS)",
@@ -185,14 +185,14 @@ class tTable {
   const std::string fInput;
   const std::u16string fInput16;
   std::string fAnswer;
-  tWorkers fWorkers{2};
+  Workers fWorkers{2};
 };
 
 }  // namespace
 
 int RunProfileCalls(const char* aLevel, int aCalls) {
   try {
-    tBenchCatalogue& lCatalogue = tBenchCatalogue::Evaluation();
+    BenchCatalogue& lCatalogue = BenchCatalogue::Evaluation();
     lCatalogue.SetEngineTrace(aLevel);
     if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
     const std::u16string lInput = Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(kCandidates), kLines));
@@ -210,7 +210,7 @@ int RunProfileCalls(const char* aLevel, int aCalls) {
 
 int PrintPerformanceTable() {
   try {
-    tTable().Run();
+    Table().Run();
     return 0;
   } catch (const std::exception& lError) {
     std::fprintf(stderr, "performance table: %s\n", lError.what());

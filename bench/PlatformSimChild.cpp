@@ -14,7 +14,7 @@ std::string SimulatorBinary() {
 
 }  // namespace
 
-tPlatformSimChild::tPlatformSimChild(const std::filesystem::path& aDataDirectory)
+PlatformSimChild::PlatformSimChild(const std::filesystem::path& aDataDirectory)
     : fProcess(SimulatorBinary(), {"--data", aDataDirectory.string(), "--token", kToken}) {
   if (fProcess.Port() == 0)
     throw std::runtime_error("platform-sim did not start on " + aDataDirectory.string() + ": " + fProcess.FirstLine());

@@ -10,11 +10,11 @@ namespace promoe::bench {
 // platform-sim serving a dataset directory on a free loopback port, as a child process; stopped
 // with SIGTERM and reaped by the destructor. The binary is PROMOE_SIM when set, else the one built
 // beside this benchmark.
-class tPlatformSimChild {
+class PlatformSimChild {
  public:
   static constexpr const char* kToken = "bench-token";
 
-  explicit tPlatformSimChild(const std::filesystem::path& aDataDirectory);
+  explicit PlatformSimChild(const std::filesystem::path& aDataDirectory);
 
   std::string Url() const { return "http://127.0.0.1:" + std::to_string(fProcess.Port()); }
 

@@ -6,8 +6,8 @@
 
 namespace promoe::bench {
 
-tProcessMemory ReadProcessMemory() {
-  tProcessMemory lMemory;
+ProcessMemory ReadProcessMemory() {
+  ProcessMemory lMemory;
   std::ifstream lStatus("/proc/self/status");
   std::string lLine;
   while (std::getline(lStatus, lLine)) {

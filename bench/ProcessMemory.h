@@ -6,11 +6,11 @@ namespace promoe::bench {
 
 // Resident memory of this process from /proc/self/status, in bytes: now (VmRSS) and at its peak
 // (VmHWM); 0 when the line cannot be read.
-struct tProcessMemory {
+struct ProcessMemory {
   int64_t fResident = 0;
   int64_t fPeakResident = 0;
 };
 
-tProcessMemory ReadProcessMemory();
+ProcessMemory ReadProcessMemory();
 
 }  // namespace promoe::bench

@@ -10,7 +10,7 @@
 
 #include "catalogue/CodeList.h"
 #include "catalogue/PromoCollections.h"
-#include "catalogue/kProductClusterIndex.h"
+#include "catalogue/ClusterMembershipIndex.h"
 
 namespace promoe::bench {
 
@@ -44,11 +44,11 @@ void BM_BuildProductClusterIndex(benchmark::State& aState) {
   kProductClusters lClusters = ChainClusters(static_cast<int>(aState.range(0)), static_cast<int>(aState.range(1)));
   for (auto& [lCode, lList] : lClusters) SortCodeList(lList);
   for (auto _ : aState) {
-    const kProductClusterIndex lIndex(lClusters);
+    const ClusterMembershipIndex lIndex(lClusters);
     benchmark::DoNotOptimize(&lIndex);
   }
   const size_t lBefore = mallinfo2().uordblks;
-  const kProductClusterIndex lIndex(lClusters);
+  const ClusterMembershipIndex lIndex(lClusters);
   aState.counters["heap_MB"] = static_cast<double>(mallinfo2().uordblks - lBefore) / (1024.0 * 1024.0);
 }
 BENCHMARK(BM_BuildProductClusterIndex)->ArgNames({"products", "clusters"})->Args({100000, 2000})->Args({20000, 90})

@@ -13,12 +13,12 @@ namespace promoe::bench {
 
 namespace {
 
-struct tStringWriter : pugi::xml_writer {
+struct StringXmlWriter : pugi::xml_writer {
   std::string fText;
   void write(const void* aData, size_t aSize) override { fText.append(static_cast<const char*>(aData), aSize); }
 };
 
-tJobSeconds Measure(const std::string& aText) {
+JobSeconds Measure(const std::string& aText) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point lStart = Clock::now();
   const double lCpuStart = ThreadCpuSeconds();
@@ -38,7 +38,7 @@ tJobSeconds Measure(const std::string& aText) {
 void PugixmlRoundTrip(const std::string& aText) {
   pugi::xml_document lDocument;
   lDocument.load_buffer(aText.data(), aText.size());
-  tStringWriter lWriter;
+  StringXmlWriter lWriter;
   lDocument.save(lWriter, "", pugi::format_raw);
   benchmark::DoNotOptimize(lWriter.fText);
 }
@@ -49,9 +49,9 @@ double ThreadCpuSeconds() {
   return static_cast<double>(lNow.tv_sec) + static_cast<double>(lNow.tv_nsec) * 1e-9;
 }
 
-tJobSeconds PugixmlRoundTripSeconds(const std::string& aText) {
+JobSeconds PugixmlRoundTripSeconds(const std::string& aText) {
   static std::mutex sLock;
-  static std::map<std::string, tJobSeconds> sFloors;
+  static std::map<std::string, JobSeconds> sFloors;
   std::lock_guard lGuard(sLock);
   const auto lKnown = sFloors.find(aText);
   if (lKnown != sFloors.end()) return lKnown->second;

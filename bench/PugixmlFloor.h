@@ -5,7 +5,7 @@
 namespace promoe::bench {
 
 // Seconds of one job, on the clock and on the calling thread's processor time.
-struct tJobSeconds {
+struct JobSeconds {
   double fWall = 0;
   double fThreadCpu = 0;
 };
@@ -19,6 +19,6 @@ double ThreadCpuSeconds();
 
 // The floor of an evaluation: what pugixml alone takes to parse aText and serialize it again,
 // averaged over enough repetitions to last a tenth of a second. Remembered per text.
-tJobSeconds PugixmlRoundTripSeconds(const std::string& aText);
+JobSeconds PugixmlRoundTripSeconds(const std::string& aText);
 
 }  // namespace promoe::bench

@@ -41,14 +41,14 @@ void Row(const std::string& aFigure, const std::string& aMeasured, const std::st
 
 // One evaluation figure: the workload's time over its floor, the promotions its answer applies, and
 // callgrind's counts when valgrind ran.
-struct tEvaluation {
+struct ScaleEvaluation {
   double fOverFloor = 0;
   int64_t fPromotions = 0;
   int64_t fAnswerBytes = 0;
-  std::optional<tInstructionsPerCall> fInstructions;
+  std::optional<InstructionsPerCall> fInstructions;
 };
 
-class tScaleTable {
+class ScaleTable {
  public:
   void Run() {
     std::printf("\nHeavy workload: %d candidates over %d product clusters (each product in %d), 25 priority levels, "
@@ -56,17 +56,17 @@ class tScaleTable {
                 kHeavyCandidates, kHeavyShape.fProductClusters, kHeavyShape.fClustersPerProduct, kRounds);
     Row("Figure", "x floor (promotions, answer)", "per call: instructions vs floor's, mallocs");
     Row("---", "---", "---");
-    const tEvaluation lFull = Evaluate("full", kHeavyCandidates, kHeavyLines);
-    const tEvaluation lOff = Evaluate("off", kHeavyCandidates, kHeavyLines);
-    std::vector<tEvaluation> lByDefinitions;
+    const ScaleEvaluation lFull = Evaluate("full", kHeavyCandidates, kHeavyLines);
+    const ScaleEvaluation lOff = Evaluate("off", kHeavyCandidates, kHeavyLines);
+    std::vector<ScaleEvaluation> lByDefinitions;
     for (int lCandidates : kHeavyDefinitions)
       lByDefinitions.push_back(lCandidates == kHeavyCandidates ? lOff : Evaluate("off", lCandidates, kHeavyLines));
-    std::vector<tEvaluation> lByLines;
+    std::vector<ScaleEvaluation> lByLines;
     for (int lLines : kSeriesLines)
       lByLines.push_back(lLines == kHeavyLines ? lOff : Evaluate("off", kHeavyCandidates, lLines));
-    OpenFromCache(tBenchCatalogue::Large(), 5000);
-    OpenFromCache(tBenchCatalogue::Huge(), 20000);
-    const tFreshOpen lGiant = OpenFromCache(tBenchCatalogue::Giant(), 50000);
+    OpenFromCache(BenchCatalogue::Large(), 5000);
+    OpenFromCache(BenchCatalogue::Huge(), 20000);
+    const FreshOpen lGiant = OpenFromCache(BenchCatalogue::Giant(), 50000);
 
     std::printf("\nTargets of the heavy workload\n\n");
     Row("Figure", "Measured", "Target");
@@ -84,8 +84,8 @@ class tScaleTable {
   }
 
  private:
-  tBenchCatalogue& Catalogue(const std::string& aLevel) {
-    tBenchCatalogue& lCatalogue = tBenchCatalogue::Heavy();
+  BenchCatalogue& Catalogue(const std::string& aLevel) {
+    BenchCatalogue& lCatalogue = BenchCatalogue::Heavy();
     if (aLevel != fLevel) {
       lCatalogue.SetEngineTrace(aLevel);
       if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
@@ -94,12 +94,12 @@ class tScaleTable {
     return lCatalogue;
   }
 
-  tEvaluation Evaluate(const std::string& aLevel, int aCandidates, int aLines) {
-    tBenchCatalogue& lCatalogue = Catalogue(aLevel);
+  ScaleEvaluation Evaluate(const std::string& aLevel, int aCandidates, int aLines) {
+    BenchCatalogue& lCatalogue = Catalogue(aLevel);
     const std::u16string lInput =
         Utf8ToUtf16(MakeApplyPromoInput(SyntheticStoreCode(aCandidates), aLines, kHeavyShape));
     const std::string lAnswer = CallExport(APPLYPROMO, lInput).fResult;
-    tEvaluation lEvaluation;
+    ScaleEvaluation lEvaluation;
     const size_t lApplied = lAnswer.find("<PromosApplied>");
     lEvaluation.fPromotions =
         lApplied == std::string::npos ? 0 : CountOccurrences(lAnswer.substr(lApplied), "<Promotion>");
@@ -108,7 +108,7 @@ class tScaleTable {
         ProcessorTimeOverFloor(fWorkers, lInput, lAnswer, kRounds, [&lCatalogue] { lCatalogue.RemoveRotatedLogs(); });
     std::string lInstructions = "(valgrind not run)";
     lEvaluation.fInstructions = CountHeavyInstructions(aLevel, aCandidates, aLines);
-    if (const std::optional<tInstructionsPerCall>& lCounts = lEvaluation.fInstructions)
+    if (const std::optional<InstructionsPerCall>& lCounts = lEvaluation.fInstructions)
       lInstructions = Format("%.2f M", lCounts->fEngine / 1e6) + Format(" vs %.2f M", lCounts->fFloor / 1e6) +
                       Format(", %.1fx", lCounts->fEngine / lCounts->fFloor) +
                       Format("; %.0f mallocs", lCounts->fEngineAllocations);
@@ -119,8 +119,8 @@ class tScaleTable {
     return lEvaluation;
   }
 
-  tFreshOpen OpenFromCache(tBenchCatalogue& aCatalogue, int aDefinitions) {
-    const std::optional<tFreshOpen> lOpen = OpenInFreshProcess(aCatalogue);
+  FreshOpen OpenFromCache(BenchCatalogue& aCatalogue, int aDefinitions) {
+    const std::optional<FreshOpen> lOpen = OpenInFreshProcess(aCatalogue);
     fLevel.clear();
     if (!lOpen) throw std::runtime_error("OPEN from cache files failed in " + aCatalogue.WorkDirectory().string());
     Row("OPEN of " + std::to_string(aDefinitions) + " definitions from cache files, a process of its own",
@@ -130,14 +130,14 @@ class tScaleTable {
   }
 
   std::string fLevel;
-  tWorkers fWorkers{1};
+  Workers fWorkers{1};
 };
 
 }  // namespace
 
 int PrintScaleTable() {
   try {
-    tScaleTable().Run();
+    ScaleTable().Run();
     return 0;
   } catch (const std::exception& lError) {
     std::fprintf(stderr, "scale table: %s\n", lError.what());

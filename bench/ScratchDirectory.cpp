@@ -7,13 +7,13 @@
 
 namespace promoe::bench {
 
-tScratchDirectory::tScratchDirectory(const std::string& aPrefix) {
+ScratchDirectory::ScratchDirectory(const std::string& aPrefix) {
   std::string lTemplate = "/tmp/" + aPrefix + "-XXXXXX";
   if (mkdtemp(lTemplate.data()) == nullptr) throw std::runtime_error("cannot create " + lTemplate);
   fPath = lTemplate;
 }
 
-tScratchDirectory::~tScratchDirectory() {
+ScratchDirectory::~ScratchDirectory() {
   std::error_code lIgnored;
   std::filesystem::remove_all(fPath, lIgnored);
 }

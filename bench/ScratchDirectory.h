@@ -7,12 +7,12 @@ namespace promoe::bench {
 
 // A fresh directory under /tmp, removed with everything in it by the destructor. The library keeps
 // its cache and log directories under the current directory, so each catalogue gets its own.
-class tScratchDirectory {
+class ScratchDirectory {
  public:
-  explicit tScratchDirectory(const std::string& aPrefix);
-  ~tScratchDirectory();
-  tScratchDirectory(const tScratchDirectory&) = delete;
-  tScratchDirectory& operator=(const tScratchDirectory&) = delete;
+  explicit ScratchDirectory(const std::string& aPrefix);
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 
   const std::filesystem::path& Path() const { return fPath; }
 

@@ -7,7 +7,7 @@
 
 namespace promoe::bench {
 
-std::string MakeSyntheticBasket(const std::string& aStore, int aLines, const tSyntheticShape& aShape) {
+std::string MakeSyntheticBasket(const std::string& aStore, int aLines, const SyntheticShape& aShape) {
   std::ostringstream lOut;
   lOut << "<PromoDocument><Header><Id>BENCH-" << aStore << "-" << aLines << "</Id><Store>" << aStore
        << "</Store><Channel>STORE</Channel><Language>en</Language><DateTime>2026-12-14T10:00:00.000</DateTime>"
@@ -36,7 +36,7 @@ std::string MakeSyntheticBasket(const std::string& aStore, int aLines, const tSy
   return lOut.str();
 }
 
-std::string MakeApplyPromoInput(const std::string& aStore, int aLines, const tSyntheticShape& aShape) {
+std::string MakeApplyPromoInput(const std::string& aStore, int aLines, const SyntheticShape& aShape) {
   return "<ApplyPromo>" + MakeSyntheticBasket(aStore, aLines, aShape) + "</ApplyPromo>";
 }
 

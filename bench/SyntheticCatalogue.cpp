@@ -43,7 +43,7 @@ std::string Numbered(const char* aPrefix, int aNumber) {
   return lText;
 }
 
-std::string ProductClusterCode(int aIndex, const tSyntheticShape& aShape) {
+std::string ProductClusterCode(int aIndex, const SyntheticShape& aShape) {
   return "PC-" + std::to_string(aIndex % aShape.fProductClusters + 1);
 }
 
@@ -71,7 +71,7 @@ json Campaign(int aIndex) {
       {"deliveryweekdays", json::array()}};
 }
 
-json Trigger(int aIndex, const tSyntheticShape& aShape) {
+json Trigger(int aIndex, const SyntheticShape& aShape) {
   json lTrigger = {{"type", "onproductquantity"},
                    {"selectrule", "included"},
                    {"productcluster_code", ProductClusterCode(aIndex, aShape)},
@@ -144,7 +144,7 @@ json Benefit(int aIndex, const std::string& aDefinitionId, bool aOnProducts) {
   return lBenefit;
 }
 
-json Definition(int aIndex, const tSyntheticShape& aShape) {
+json Definition(int aIndex, const SyntheticShape& aShape) {
   const std::string lId = Numbered("def-", aIndex);
   const json lTrigger = Trigger(aIndex, aShape);
   const bool lOnProducts = lTrigger["productcluster_code"] != "";
@@ -185,7 +185,7 @@ json Definition(int aIndex, const tSyntheticShape& aShape) {
 
 }  // namespace
 
-std::string SyntheticProductCode(int aIndex, const tSyntheticShape& aShape) {
+std::string SyntheticProductCode(int aIndex, const SyntheticShape& aShape) {
   return Numbered("P", aIndex % aShape.fProducts);
 }
 
@@ -195,25 +195,25 @@ std::string SyntheticStoreCode(int aCandidates) {
   return lText;
 }
 
-void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std::vector<tSyntheticStore>& aStores,
-                             const tSyntheticShape& aShape) {
+void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std::vector<SyntheticStore>& aStores,
+                             const SyntheticShape& aShape) {
   std::filesystem::create_directories(aDirectory);
 
   // One store cluster per distinct candidate count: cluster k holds every store that sees at least
   // that many, and definition i is linked to the first cluster whose count exceeds i.
   const std::set<int> lThresholds = [&aStores] {
     std::set<int> lCounts;
-    for (const tSyntheticStore& lStore : aStores) lCounts.insert(lStore.fCandidates);
+    for (const SyntheticStore& lStore : aStores) lCounts.insert(lStore.fCandidates);
     return lCounts;
   }();
   json lStores = json::array(), lStoreClusters = json::array(), lStoreMembers = json::array();
-  for (const tSyntheticStore& lStore : aStores)
+  for (const SyntheticStore& lStore : aStores)
     lStores.push_back({{"id", "st-" + lStore.fCode}, {"code", lStore.fCode}, {"Language", "lang-en"}});
   for (int lThreshold : lThresholds) {
     const std::string lCluster = "sc-" + std::to_string(lThreshold);
     lStoreClusters.push_back(
         {{"id", lCluster}, {"code", "SC-" + std::to_string(lThreshold)}, {"filtertype", 1}, {"filter", nullptr}});
-    for (const tSyntheticStore& lStore : aStores)
+    for (const SyntheticStore& lStore : aStores)
       if (lStore.fCandidates >= lThreshold)
         lStoreMembers.push_back(
             {{"id", lCluster + "-" + lStore.fCode}, {"parentid", lCluster}, {"childid", "st-" + lStore.fCode}});
@@ -264,7 +264,7 @@ void WriteSyntheticCatalogue(const std::filesystem::path& aDirectory, const std:
   WriteJson(aDirectory, "kSalesChannel", json::array({{{"id", "ch-store"}, {"code", "STORE"}}}));
   WriteJson(aDirectory, "kSalesPriceGroup", json::array({{{"id", "pg-retail"}, {"code", "PG-RETAIL"}}}));
   json lOfficialPrices = json::array();
-  for (const tSyntheticStore& lStore : aStores)
+  for (const SyntheticStore& lStore : aStores)
     lOfficialPrices.push_back({{"id", "op-" + lStore.fCode},
                                {"ParentId", "st-" + lStore.fCode},
                                {"Sequence", 1},

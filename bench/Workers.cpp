@@ -6,11 +6,11 @@
 
 namespace promoe::bench {
 
-tWorkers::tWorkers(int aCount) {
+Workers::Workers(int aCount) {
   for (int lIndex = 0; lIndex < aCount; ++lIndex) fThreads.emplace_back([this, lIndex] { Serve(lIndex); });
 }
 
-tWorkers::~tWorkers() {
+Workers::~Workers() {
   {
     std::lock_guard lGuard(fLock);
     fStop = true;
@@ -19,7 +19,7 @@ tWorkers::~tWorkers() {
   for (std::thread& lThread : fThreads) lThread.join();
 }
 
-double tWorkers::Run(int aThreads, const std::function<void()>& aJob) {
+double Workers::Run(int aThreads, const std::function<void()>& aJob) {
   using Clock = std::chrono::steady_clock;
   std::unique_lock lGuard(fLock);
   fJob = &aJob;
@@ -33,12 +33,12 @@ double tWorkers::Run(int aThreads, const std::function<void()>& aJob) {
   return std::chrono::duration<double>(Clock::now() - lStart).count();
 }
 
-double tWorkers::LastProcessorSeconds() {
+double Workers::LastProcessorSeconds() {
   std::lock_guard lGuard(fLock);
   return fProcessorSeconds;
 }
 
-void tWorkers::Serve(int aIndex) {
+void Workers::Serve(int aIndex) {
   uint64_t lSeen = 0;
   std::unique_lock lGuard(fLock);
   for (;;) {

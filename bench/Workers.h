@@ -10,12 +10,12 @@
 namespace promoe::bench {
 
 // Long-lived worker threads, as a host's: a job handed to some of them starts on all at once.
-class tWorkers {
+class Workers {
  public:
-  explicit tWorkers(int aCount);
-  ~tWorkers();
-  tWorkers(const tWorkers&) = delete;
-  tWorkers& operator=(const tWorkers&) = delete;
+  explicit Workers(int aCount);
+  ~Workers();
+  Workers(const Workers&) = delete;
+  Workers& operator=(const Workers&) = delete;
 
   // Runs aJob on the first aThreads workers together; answers the seconds until the last ended.
   double Run(int aThreads, const std::function<void()>& aJob);

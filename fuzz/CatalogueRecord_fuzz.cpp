@@ -7,7 +7,7 @@
 #include "catalogue/PromoRecordReader.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/kTranslatable.h"
+#include "catalogue/Translatable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   using namespace promoe;
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   } catch (const std::exception&) {
   }
   try {
-    kTranslatable lTranslatable;
+    Translatable lTranslatable;
     ReadTranslations(lText, {"description", "receiptdescriptiontranslatable", "receiptdescription"}, lTranslatable);
   } catch (const std::exception&) {
   }

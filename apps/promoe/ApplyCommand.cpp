@@ -36,11 +36,11 @@ std::string HeaderText(const std::string& aInput, const char* aName) {
   return lXml.document_element().child("PromoDocument").child("Header").child(aName).text().get();
 }
 
-bool IsServed(const tParametersFile& aParameters, const std::string& aStore) {
+bool IsServed(const ParametersFile& aParameters, const std::string& aStore) {
   return std::find(aParameters.fStores.begin(), aParameters.fStores.end(), aStore) != aParameters.fStores.end();
 }
 
-std::string StoreListText(const tParametersFile& aParameters) {
+std::string StoreListText(const ParametersFile& aParameters) {
   std::string lText;
   for (const std::string& lStore : aParameters.fStores) lText += (lText.empty() ? "" : ";") + lStore;
   return lText;
@@ -50,7 +50,7 @@ std::string StoreListText(const tParametersFile& aParameters) {
 // the catalogue does not serve is answered unchanged; that is told too and counts as a failure. A platform
 // look-up that failed meanwhile is warned of: the answer stands, but it is not the one a host gets with
 // the platform up.
-std::optional<std::string> EvaluateBasket(const std::string& aBasket, const tParametersFile& aParameters,
+std::optional<std::string> EvaluateBasket(const std::string& aBasket, const ParametersFile& aParameters,
                                           FailedLookupsOfCalls& aLookups, bool& aFailed) {
   try {
     const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
@@ -60,10 +60,10 @@ std::optional<std::string> EvaluateBasket(const std::string& aBasket, const tPar
                 << "): no promotion can apply\n";
       aFailed = true;
     }
-    const tHostAnswer lAnswer = CallExport(APPLYPROMO, lInput);
+    const HostAnswer lAnswer = CallExport(APPLYPROMO, lInput);
     if (lAnswer.fReturnCode == 0) {
       const std::string lTransaction = HeaderText(lInput, "Id");
-      if (const tFailedLookups lFailed = aLookups.Next(lTransaction); !lFailed.Empty())
+      if (const FailedLookups lFailed = aLookups.Next(lTransaction); !lFailed.Empty())
         std::cerr << FailedLookupsWarning(aBasket, lTransaction, lFailed) << "\n";
       return lAnswer.fResult;
     }
@@ -115,13 +115,13 @@ void WriteFile(const std::filesystem::path& aPath, const std::string& aText) {
 }  // namespace
 
 int RunApplyCommand(const std::vector<std::string>& aArguments) {
-  tCommandOptions lOptions;
+  CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch | kOutSwitch, lOptions); !lProblem.empty())
     return UsageError("apply", lProblem);
   if (lOptions.fFiles.empty()) return UsageError("apply", "no basket named");
   if (!BasketsReadable(lOptions.fFiles)) return 1;
-  const tOpenResult lOpen = OpenLibrary(lOptions);
-  if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
+  const OpenResult lOpen = OpenLibrary(lOptions);
+  if (lOpen.fOutcome != OpenOutcome::Opened) return 1;
   if (!lOptions.fOutDirectory.empty()) std::filesystem::create_directories(lOptions.fOutDirectory);
 
   bool lFailed = false;
@@ -155,14 +155,14 @@ int RunApplyCommand(const std::vector<std::string>& aArguments) {
 }
 
 int RunSessionCommand(const std::vector<std::string>& aArguments) {
-  tCommandOptions lOptions;
+  CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch, lOptions); !lProblem.empty())
     return UsageError("session", lProblem);
   if (!lOptions.fFiles.empty()) return UsageError("session", "'" + lOptions.fFiles.front() + "': the baskets are named on stdin");
   // Basket names on stdin are relative to where promoe started, not to --workdir.
   const std::filesystem::path lStartDirectory = std::filesystem::current_path();
-  const tOpenResult lOpen = OpenLibrary(lOptions);
-  if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
+  const OpenResult lOpen = OpenLibrary(lOptions);
+  if (lOpen.fOutcome != OpenOutcome::Opened) return 1;
   bool lFailed = false;
   FailedLookupsOfCalls lLookups(lOpen.fLogBeforeOpen);
   std::string lLine;

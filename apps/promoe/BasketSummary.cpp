@@ -16,7 +16,7 @@ namespace promoe {
 
 namespace {
 
-using tAlign = TextTable::tAlign;
+using Align = TextTable::Align;
 
 Currency Amount(const pugi::xml_node& aParent, const char* aName) {
   const char* lText = aParent.child(aName).text().get();
@@ -60,13 +60,13 @@ void Section(std::ostringstream& aOut, const char* aTitle, const TextTable& aTab
 
 constexpr const char* kDocumentLevel = "-";  // line column of a discount on the whole document
 
-struct tTotals {
+struct Totals {
   Currency fNet;       // sum of the lines' net amounts: their own discounts already taken off
   Currency fGross;     // before any discount
   Currency fDiscounts;
 };
 
-void AddDiscounts(const pugi::xml_node& aDiscounts, const std::string& aLine, TextTable& aTable, tTotals& aTotals) {
+void AddDiscounts(const pugi::xml_node& aDiscounts, const std::string& aLine, TextTable& aTable, Totals& aTotals) {
   for (const pugi::xml_node lDiscount : aDiscounts.children("Discount")) {
     const Currency lAmount = Amount(lDiscount, "Amount");
     aTotals.fDiscounts += lAmount;
@@ -76,11 +76,11 @@ void AddDiscounts(const pugi::xml_node& aDiscounts, const std::string& aLine, Te
 }
 
 // Benefits by kind, in this order; a kind the engine does not make (the host's own) goes last.
-struct tBenefitKind {
+struct BenefitKindRow {
   std::string_view fTitle;
   std::vector<std::string_view> fTypes;
 };
-const tBenefitKind kBenefitKinds[] = {
+const BenefitKindRow kBenefitKinds[] = {
     {"Loyalty points", {"LoyaltyPoints", "LoyaltyPointsMultiplier"}},
     {"Coupons", {"Coupon"}},
     {"Messages", {"Message"}},
@@ -88,13 +88,13 @@ const tBenefitKind kBenefitKinds[] = {
 };
 
 void WriteBenefits(std::ostringstream& aOut, const pugi::xml_node& aBenefits) {
-  const auto lKindOf = [](std::string_view aType) -> const tBenefitKind* {
-    for (const tBenefitKind& lKind : kBenefitKinds)
+  const auto lKindOf = [](std::string_view aType) -> const BenefitKindRow* {
+    for (const BenefitKindRow& lKind : kBenefitKinds)
       for (std::string_view lType : lKind.fTypes)
         if (lType == aType) return &lKind;
     return nullptr;
   };
-  for (const tBenefitKind& lKind : kBenefitKinds) {
+  for (const BenefitKindRow& lKind : kBenefitKinds) {
     TextTable lTable({{"Promotion"}, {"Details"}});
     for (const pugi::xml_node lBenefit : aBenefits.children("Benefit"))
       if (lKindOf(Text(lBenefit, "Type")) == &lKind) lTable.AddRow({Text(lBenefit, "PromoDefinition"), Attributes(lBenefit)});
@@ -108,13 +108,13 @@ void WriteBenefits(std::ostringstream& aOut, const pugi::xml_node& aBenefits) {
 }
 
 void WriteChoices(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
-  TextTable lPromotions({{"Promotion"}, {"Campaign"}, {"Total discount", tAlign::Right}});
+  TextTable lPromotions({{"Promotion"}, {"Campaign"}, {"Total discount", Align::Right}});
   for (const pugi::xml_node lChoice : aDocument.child("PromoChoices").children("PromoChoice"))
     lPromotions.AddRow({Text(lChoice, "PromoDefinition"), Text(lChoice, "Campaign"), Money(lChoice, "TotalDiscountAmount")});
   Section(aOut, "Promotion choices offered", lPromotions);
 
-  TextTable lItems({{"Promotion"}, {"Type"}, {"Items", tAlign::Right}, {"Price", tAlign::Right}, {"Amount", tAlign::Right},
-                    {"%", tAlign::Right}, {"To choose from"}});
+  TextTable lItems({{"Promotion"}, {"Type"}, {"Items", Align::Right}, {"Price", Align::Right}, {"Amount", Align::Right},
+                    {"%", Align::Right}, {"To choose from"}});
   for (const pugi::xml_node lChoice : aDocument.child("ItemChoices").children("ItemsToChoose"))
     lItems.AddRow({Text(lChoice, "PromoDefinition"), Text(lChoice, "Type"), Amount(lChoice, "NrItems").ToString(),
                    Money(lChoice, "Price"), Money(lChoice, "Amount"), Amount(lChoice, "Percentage").ToString(),
@@ -123,8 +123,8 @@ void WriteChoices(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
 }
 
 void WriteApplied(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
-  TextTable lApplied({{"Order", tAlign::Right}, {"Promotion"}, {"Source"}, {"Discount", tAlign::Right},
-                      {"Before discount", tAlign::Right}, {"Usage rule"}});
+  TextTable lApplied({{"Order", Align::Right}, {"Promotion"}, {"Source"}, {"Discount", Align::Right},
+                      {"Before discount", Align::Right}, {"Usage rule"}});
   for (const pugi::xml_node lPromo : aDocument.child("PromosApplied").children("Promotion"))
     lApplied.AddRow({Text(lPromo, "Order"), Text(lPromo, "PromoDefinition"), Text(lPromo, "Source"), Money(lPromo, "DiscountAmount"),
                      Money(lPromo, "AmountBeforeDiscount"), Text(lPromo, "UsageLimitRule")});
@@ -143,9 +143,9 @@ std::string FormatBasketSummary(const std::string& aTitle, const std::string& aA
   std::ostringstream lOut;
   lOut << "== " << aTitle << ": transaction " << Text(lHeader, "Id") << ", store " << Text(lHeader, "Store") << " ==\n";
 
-  TextTable lLines({{"Id"}, {"Code"}, {"Description"}, {"Qty", tAlign::Right}, {"Price", tAlign::Right}, {"Net", tAlign::Right}});
-  TextTable lDiscounts({{"Line"}, {"Promotion"}, {"Description"}, {"Amount", tAlign::Right}});
-  tTotals lTotals;
+  TextTable lLines({{"Id"}, {"Code"}, {"Description"}, {"Qty", Align::Right}, {"Price", Align::Right}, {"Net", Align::Right}});
+  TextTable lDiscounts({{"Line"}, {"Promotion"}, {"Description"}, {"Amount", Align::Right}});
+  Totals lTotals;
   AddDiscounts(lHeader.child("Discounts"), kDocumentLevel, lDiscounts, lTotals);
   for (const pugi::xml_node lLine : lDocument.child("Lines").children("Line")) {
     const Currency lSpecialPrice = Amount(lLine, "UnitSpecialPrice");
@@ -166,7 +166,7 @@ std::string FormatBasketSummary(const std::string& aTitle, const std::string& aA
   WriteBenefits(lOut, lDocument.child("Benefits"));
   WriteApplied(lOut, lDocument);
 
-  TextTable lTotalsTable({{""}, {"", tAlign::Right}});
+  TextTable lTotalsTable({{""}, {"", Align::Right}});
   lTotalsTable.AddRow({"Before discounts", DisplayAmount(lTotals.fGross)});
   lTotalsTable.AddRow({"Discounts", DisplayAmount(lTotals.fDiscounts)});
   lTotalsTable.AddRow({"Net", DisplayAmount(lTotals.fGross - lTotals.fDiscounts)});

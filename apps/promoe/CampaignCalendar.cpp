@@ -63,7 +63,7 @@ ordered_json CampaignCalendar(const kPromoEngine& aEngine, const std::string& aS
   ordered_json lCampaigns = ordered_json::array();
   for (const kPromoCampaign* lCampaign : lOrder) {
     ordered_json lRanges = ordered_json::array();
-    for (const kDateRange& lRange : lCampaign->fValidityDateRanges) lRanges.push_back(Day(lRange.fStart) + " - " + Day(lRange.fEnd));
+    for (const DateRangeEntry& lRange : lCampaign->fValidityDateRanges) lRanges.push_back(Day(lRange.fStart) + " - " + Day(lRange.fEnd));
     ordered_json lActive = ordered_json::array();
     for (int i = 0; i < aDays; ++i) lActive.push_back(ActiveOn(*lCampaign, aFrom.DateOnly().AddDays(i)));
     lCampaigns.push_back({{"campaign", lCampaign->fCode},

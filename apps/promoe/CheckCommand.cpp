@@ -41,8 +41,8 @@ int RunCheckCommand(const std::vector<std::string>& aArguments) {
   int lExitCode = 0;
   for (const std::string& lDirectory : lDirectories) {
     try {
-      const check::tFindings lFindings = check::CheckCatalogue(lDirectory, lToday);
-      for (const check::tFinding& lFinding : lFindings) std::cout << check::FormatFinding(lFinding) << "\n";
+      const check::Findings lFindings = check::CheckCatalogue(lDirectory, lToday);
+      for (const check::Finding& lFinding : lFindings) std::cout << check::FormatFinding(lFinding) << "\n";
       const size_t lErrors = check::ErrorCount(lFindings);
       std::cout << lDirectory << ": " << lErrors << (lErrors == 1 ? " error, " : " errors, ") << lFindings.size() - lErrors
                 << (lFindings.size() - lErrors == 1 ? " warning\n" : " warnings\n");

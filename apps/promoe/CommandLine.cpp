@@ -29,7 +29,7 @@ std::string Absolute(const std::string& aPath) { return aPath.empty() ? aPath : 
 
 // The library works in the process's current directory; the files named on the command line are relative to
 // the directory promoe was started in.
-void EnterWorkDirectory(tCommandOptions& aOptions) {
+void EnterWorkDirectory(CommandOptions& aOptions) {
   if (aOptions.fWorkDirectory.empty()) return;
   aOptions.fParamsFile = Absolute(aOptions.fParamsFile);
   aOptions.fOutDirectory = Absolute(aOptions.fOutDirectory);
@@ -44,7 +44,7 @@ void RemoveCacheFiles() {
 }
 
 // Only a failed load has left an instance log behind; other failures are told by the envelope alone.
-void ReportOpenFailure(const tHostAnswer& aOpen, bool aLoadFailed) {
+void ReportOpenFailure(const HostAnswer& aOpen, bool aLoadFailed) {
   std::cerr << "OPEN failed: " << aOpen.fResult << "\n";
   if (!aLoadFailed) return;
   const std::vector<std::string> lReasons = LastOpenFailureReasons();
@@ -55,14 +55,14 @@ void ReportOpenFailure(const tHostAnswer& aOpen, bool aLoadFailed) {
 
 }  // namespace
 
-std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions) {
+std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, CommandOptions& aOptions) {
   std::string lPort;
-  struct tValueOption {
+  struct ValueOption {
     const char* fName;
     unsigned fSwitch;  // 0: every command takes it
     std::string* fValue;
   };
-  const tValueOption kValueOptions[] = {
+  const ValueOption kValueOptions[] = {
       {"--params", 0, &aOptions.fParamsFile},
       {"--workdir", 0, &aOptions.fWorkDirectory},
       {"--out", kOutSwitch, &aOptions.fOutDirectory},
@@ -74,7 +74,7 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
   for (size_t lIndex = 0; lIndex < aArguments.size(); ++lIndex) {
     const std::string& lArgument = aArguments[lIndex];
     const auto lValueOption = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
-                                           [&](const tValueOption& aOption) { return lArgument == aOption.fName; });
+                                           [&](const ValueOption& aOption) { return lArgument == aOption.fName; });
     if (lValueOption != std::end(kValueOptions) && (lValueOption->fSwitch == 0 || (aSwitches & lValueOption->fSwitch))) {
       if (lIndex + 1 == aArguments.size() || aArguments[lIndex + 1].starts_with("--"))
         return lArgument + " needs a value";
@@ -119,8 +119,8 @@ bool BasketsReadable(const std::vector<std::string>& aFiles) {
   return lReadable;
 }
 
-tOpenResult OpenLibrary(tCommandOptions& aOptions) {
-  tOpenResult lResult;
+OpenResult OpenLibrary(CommandOptions& aOptions) {
+  OpenResult lResult;
   try {
     lResult.fParameters = ReadParametersFile(aOptions.fParamsFile);
     for (const std::string& lWarning : lResult.fParameters.fWarnings) std::cerr << "warning: " << lWarning << "\n";
@@ -133,21 +133,21 @@ tOpenResult OpenLibrary(tCommandOptions& aOptions) {
   const CatalogueSource lSource;
   lResult.fLogBeforeOpen = InstanceLogMark();
   const auto lStart = std::chrono::steady_clock::now();
-  const tHostAnswer lOpen = [&] {
+  const HostAnswer lOpen = [&] {
     const LoadProgress lProgress;
     return CallExport(OPEN, lResult.fParameters.fText);
   }();
   const auto lElapsed = std::chrono::steady_clock::now() - lStart;
   lResult.fEnvelope = lOpen.fResult;
   if (lOpen.fReturnCode == 0) {
-    lResult.fOutcome = tOpenOutcome::Opened;
+    lResult.fOutcome = OpenOutcome::Opened;
     std::cerr << lSource.Describe(lResult.fParameters.fPlatform) << "\n"
               << LoadSummaryLine(CallExport(LOADEDDATA, "<LoadedData/>").fResult, lElapsed) << "\n";
     return lResult;
   }
   const bool lLoadFailed = lOpen.fResult.find("<ErrorText>LoadConfig Error</ErrorText>") != std::string::npos;
   ReportOpenFailure(lOpen, lLoadFailed);
-  lResult.fOutcome = lLoadFailed ? tOpenOutcome::LoadFailed : tOpenOutcome::NotOpened;
+  lResult.fOutcome = lLoadFailed ? OpenOutcome::LoadFailed : OpenOutcome::NotOpened;
   return lResult;
 }
 

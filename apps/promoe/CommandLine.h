@@ -10,7 +10,7 @@ namespace promoe {
 
 // The switches a command may take besides --params, --workdir, --create and --fresh, which every command
 // that opens the library takes.
-enum tCommandSwitch : unsigned {
+enum CommandSwitch : unsigned {
   kSummarySwitch = 1,   // --summary
   kOutSwitch = 2,       // --out DIR
   kFormatSwitch = 4,    // --format text|json
@@ -18,7 +18,7 @@ enum tCommandSwitch : unsigned {
   kPortSwitch = 16,     // --port N
 };
 
-struct tCommandOptions {
+struct CommandOptions {
   std::string fParamsFile;
   std::string fWorkDirectory;  // --workdir DIR: where the cache files and logs live; default the current directory
   bool fCreate = false;        // --create: make the --workdir and --out directories when they do not exist
@@ -35,26 +35,26 @@ struct tCommandOptions {
 // What is wrong with the command line, named ("unknown option '--parms'", "--format: 'xml' is none of text,
 // json", "--out needs a value", "--port: 'http' is not a port number (0-65535)", "--params FILE is missing",
 // "--workdir: 'wrk' is no directory (--create makes it)"); empty when nothing is. aSwitches are the switches the command takes.
-std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, tCommandOptions& aOptions);
+std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, CommandOptions& aOptions);
 
 // Reads every basket as the library will (CheckBasketFile) and tells on stderr why any cannot be taken;
 // true when all can. Called before OPEN, so a typo costs no catalogue load.
 bool BasketsReadable(const std::vector<std::string>& aFiles);
 
-enum class tOpenOutcome { Opened, LoadFailed, NotOpened };
+enum class OpenOutcome { Opened, LoadFailed, NotOpened };
 
-struct tOpenResult {
-  tOpenOutcome fOutcome = tOpenOutcome::NotOpened;
+struct OpenResult {
+  OpenOutcome fOutcome = OpenOutcome::NotOpened;
   std::string fEnvelope;       // OPEN's result envelope
-  tParametersFile fParameters; // what was opened with
-  tInstanceLogMark fLogBeforeOpen;  // where the instance log stood just before OPEN
+  ParametersFile fParameters; // what was opened with
+  InstanceLogPosition fLogBeforeOpen;  // where the instance log stood just before OPEN
 };
 
 // Checks the Parameters file (naming the key of a bad value), enters the working directory (the paths of
 // aOptions are made absolute first), removes the cache files with --fresh, and calls OPEN. On stderr: each
 // warning about the Parameters, then where the catalogue came from or, when OPEN failed, the envelope and the
 // reasons the instance log gives. A load failure still leaves an instance with an empty catalogue behind.
-tOpenResult OpenLibrary(tCommandOptions& aOptions);
+OpenResult OpenLibrary(CommandOptions& aOptions);
 
 // The export's input for a document file: the library takes the document from under the root, so a
 // file whose root is aDocumentName itself is wrapped in an aWrapperName element; a file already

@@ -13,7 +13,7 @@
 #include "catalogue/kPromoLoader.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_MorbelinClient.h"
-#include "platform/tZR_ViewTable.h"
+#include "platform/ViewTable.h"
 
 namespace promoe {
 
@@ -23,7 +23,7 @@ constexpr const char* kCrLf = "\r\n";
 
 std::string Quoted(const std::string& aText) { return "'" + QuoteViewText(aText) + "'"; }
 
-struct tEndedLink {
+struct EndedLink {
   std::string fCampaign;
   std::string fPromotion;
   std::string fStoreCluster;
@@ -31,25 +31,25 @@ struct tEndedLink {
 };
 
 // Why a request got no answer, in the client's words.
-struct tNoAnswer {
+struct NoAnswer {
   std::string fMessage;
 };
 
 // The loader's client made to wait no longer than a sale's look-up would, for as long as it lives: with
 // the platform unreachable an explanation must not hang on it. The client's own bounds come back after.
-class tLookupBound {
+class LookupBound {
  public:
-  tLookupBound(tZR_MorbelinClient& aClient, std::chrono::milliseconds aBound)
+  LookupBound(tZR_MorbelinClient& aClient, std::chrono::milliseconds aBound)
       : fClient(aClient), fLock(aClient.Guard()), fConnect(aClient.ConnectTimeout()), fTotal(aClient.TotalTimeout()) {
     fClient.SetConnectTimeout(std::min(fConnect, aBound));
     fClient.SetTotalTimeout(aBound);
   }
-  ~tLookupBound() {
+  ~LookupBound() {
     fClient.SetConnectTimeout(fConnect);
     fClient.SetTotalTimeout(fTotal);
   }
-  tLookupBound(const tLookupBound&) = delete;
-  tLookupBound& operator=(const tLookupBound&) = delete;
+  LookupBound(const LookupBound&) = delete;
+  LookupBound& operator=(const LookupBound&) = delete;
 
  private:
   tZR_MorbelinClient& fClient;
@@ -58,15 +58,15 @@ class tLookupBound {
   const std::chrono::milliseconds fTotal;
 };
 
-std::unique_ptr<tZR_ViewTable> AskView(tZR_MorbelinClient& aClient, const std::string& aView, bool aSmartView) {
-  std::unique_ptr<tZR_ViewTable> lRows;
-  if (!aClient.ProcessCustomView(aView, lRows, aSmartView)) throw tNoAnswer{aClient.LastResultMessage()};
+std::unique_ptr<ViewTable> AskView(tZR_MorbelinClient& aClient, const std::string& aView, bool aSmartView) {
+  std::unique_ptr<ViewTable> lRows;
+  if (!aClient.ProcessCustomView(aView, lRows, aSmartView)) throw NoAnswer{aClient.LastResultMessage()};
   return lRows;
 }
 
 // The links of the campaigns with a date range that ended in [aFrom, aCutOff); such a campaign may have
 // another range still running.
-std::vector<tEndedLink> LinksOfEndingRanges(tZR_MorbelinClient& aClient, bool aSmartView, DateTime aFrom,
+std::vector<EndedLink> LinksOfEndingRanges(tZR_MorbelinClient& aClient, bool aSmartView, DateTime aFrom,
                                             DateTime aCutOff) {
   const std::string lView =
       "view name(vwEndedCampaignLinks) class(kPromoLink) filter(field(campaign) in("
@@ -77,8 +77,8 @@ std::vector<tEndedLink> LinksOfEndingRanges(tZR_MorbelinClient& aClient, bool aS
       "viewcolumn name(promodefinition) reference(definition.code)" + kCrLf +
       "viewcolumn name(storecluster) reference(storecluster.code)" + kCrLf +
       "viewcolumn name(priority) reference(definition.priority)";
-  const std::unique_ptr<tZR_ViewTable> lRows = AskView(aClient, lView, aSmartView);
-  std::vector<tEndedLink> lLinks;
+  const std::unique_ptr<ViewTable> lRows = AskView(aClient, lView, aSmartView);
+  std::vector<EndedLink> lLinks;
   for (lRows->First(); !lRows->Eof(); lRows->Next())
     lLinks.push_back({lRows->AsString("promocampaign"), lRows->AsString("promodefinition"),
                       lRows->AsString("storecluster"),
@@ -89,16 +89,16 @@ std::vector<tEndedLink> LinksOfEndingRanges(tZR_MorbelinClient& aClient, bool aS
 // The last day of each campaign of aLinks whose every date range ended before aCutOff. A range whose end
 // cannot be read keeps its campaign out: nobody can say it ended.
 std::map<std::string, DateTime> EndOfEndedCampaigns(tZR_MorbelinClient& aClient, bool aSmartView,
-                                                    const std::vector<tEndedLink>& aLinks, DateTime aCutOff) {
+                                                    const std::vector<EndedLink>& aLinks, DateTime aCutOff) {
   std::set<std::string> lCodes;
-  for (const tEndedLink& lLink : aLinks) lCodes.insert(lLink.fCampaign);
+  for (const EndedLink& lLink : aLinks) lCodes.insert(lLink.fCampaign);
   std::string lList;
   for (const std::string& lCode : lCodes) lList += (lList.empty() ? "" : ",") + Quoted(lCode);
   const std::string lView =
       "view name(vwEndedCampaignRanges) class(kPromoCampaign_DateRanges) filter(field(ParentId.code) in(" + lList +
       "))" + kCrLf + "viewcolumn name(campaign) reference(ParentId.code)" + kCrLf +
       "viewcolumn name(enddate) reference(DateRange.EndDate)";
-  const std::unique_ptr<tZR_ViewTable> lRows = AskView(aClient, lView, aSmartView);
+  const std::unique_ptr<ViewTable> lRows = AskView(aClient, lView, aSmartView);
   std::map<std::string, std::optional<DateTime>> lEnds;
   for (lRows->First(); !lRows->Eof(); lRows->Next()) {
     const std::optional<DateTime> lEnd = ParseIso8601(lRows->AsString("enddate"));
@@ -116,14 +116,14 @@ bool ClusterHoldsStore(tZR_MorbelinClient& aClient, bool aSmartView, const std::
                        const std::string& aStore) {
   std::vector<std::string> lStores;
   if (!aClient.GetClusterObjectsCode("kStore", aCluster, lStores, aSmartView))
-    throw tNoAnswer{aClient.LastResultMessage()};
+    throw NoAnswer{aClient.LastResultMessage()};
   return std::find(lStores.begin(), lStores.end(), aStore) != lStores.end();
 }
 
 }  // namespace
 
-std::vector<tPromoOutcome> EndedCampaigns::Promotions(const std::string& aStore, DateTime aEvaluation) {
-  std::vector<tPromoOutcome> lPromotions;
+std::vector<PromoOutcome> EndedCampaigns::Promotions(const std::string& aStore, DateTime aEvaluation) {
+  std::vector<PromoOutcome> lPromotions;
   if (!fProblem.empty()) return lPromotions;
   const DateTime lCutOff = fLoader.LoadOldCampaigns()
                                ? aEvaluation.DateOnly().AddDays(-static_cast<double>(fLoader.NrPastDaysLoaded()))
@@ -131,24 +131,24 @@ std::vector<tPromoOutcome> EndedCampaigns::Promotions(const std::string& aStore,
   const bool lSmart = fLoader.SmartProcessCustomView();
   tZR_MorbelinClient& lClient = fLoader.Client();
   try {
-    const tLookupBound lBound(lClient, fLoader.LookupTimeout());
-    const std::vector<tEndedLink> lLinks =
+    const LookupBound lBound(lClient, fLoader.LookupTimeout());
+    const std::vector<EndedLink> lLinks =
         LinksOfEndingRanges(lClient, lSmart, lCutOff.AddDays(-kLookBackDays), lCutOff);
     if (lLinks.empty()) return lPromotions;
     const std::map<std::string, DateTime> lEnded = EndOfEndedCampaigns(lClient, lSmart, lLinks, lCutOff);
     std::map<std::string, bool> lClusters;
-    for (const tEndedLink& lLink : lLinks) {
+    for (const EndedLink& lLink : lLinks) {
       const auto lEnd = lEnded.find(lLink.fCampaign);
       if (lEnd == lEnded.end() || lLink.fStoreCluster.empty()) continue;
       auto lHolds = lClusters.find(lLink.fStoreCluster);
       if (lHolds == lClusters.end())
         lHolds = lClusters.emplace(lLink.fStoreCluster, ClusterHoldsStore(lClient, lSmart, lLink.fStoreCluster, aStore))
                      .first;
-      const bool lTold = std::any_of(lPromotions.begin(), lPromotions.end(), [&](const tPromoOutcome& aOutcome) {
+      const bool lTold = std::any_of(lPromotions.begin(), lPromotions.end(), [&](const PromoOutcome& aOutcome) {
         return aOutcome.fPromotion == lLink.fPromotion && aOutcome.fCampaign == lLink.fCampaign;
       });
       if (!lHolds->second || lTold) continue;
-      tPromoOutcome lOutcome;
+      PromoOutcome lOutcome;
       lOutcome.fPriority = lLink.fPriority;
       lOutcome.fPromotion = lLink.fPromotion;
       lOutcome.fCampaign = lLink.fCampaign;
@@ -157,7 +157,7 @@ std::vector<tPromoOutcome> EndedCampaigns::Promotions(const std::string& aStore,
       lOutcome.fReason = "not loaded: campaign ended on " + FormatDateTime("yyyy-mm-dd", lEnd->second);
       lPromotions.push_back(std::move(lOutcome));
     }
-  } catch (const tNoAnswer& e) {
+  } catch (const NoAnswer& e) {
     fProblem = e.fMessage.empty() ? "no answer" : e.fMessage;
     lPromotions.clear();
   } catch (const std::exception& e) {

@@ -25,7 +25,7 @@ class EndedCampaigns {
   // Outcome "not-loaded", rule "ended", reason "not loaded: campaign ended on 2026-08-31", one per link's
   // promotion and campaign. None once the platform could not answer, this time or for an earlier
   // evaluation: Problem() then says why, and the platform is not asked again.
-  std::vector<tPromoOutcome> Promotions(const std::string& aStore, DateTime aEvaluation);
+  std::vector<PromoOutcome> Promotions(const std::string& aStore, DateTime aEvaluation);
   // What the platform client said of the request that failed; empty while the platform answers.
   const std::string& Problem() const { return fProblem; }
 

@@ -33,7 +33,7 @@ namespace {
 
 // The basket as it would be at another moment or for another loyalty card. A day alone keeps the basket's
 // time of day; the card's attributes in the basket belong to the card it replaces, so they go.
-std::string AskWhatIf(pugi::xml_node aDocument, const tCommandOptions& aOptions) {
+std::string AskWhatIf(pugi::xml_node aDocument, const CommandOptions& aOptions) {
   pugi::xml_node lHeader = aDocument.child("Header");
   std::string lWhatIf;
   if (!aOptions.fDate.empty()) {
@@ -58,35 +58,35 @@ std::string AskWhatIf(pugi::xml_node aDocument, const tCommandOptions& aOptions)
 // The store's promotions the catalogue does not hold, each told once with why: first those the cache
 // files link (disabled, unreadable, ...), then those of campaigns that had ended, which only the platform
 // knows of. A promotion loaded through one campaign may still be missing through another.
-void AddPromotionsNotLoaded(tPromoExplanation& aExplanation, const kPromoEngine& aEngine, DateTime aEvaluation,
+void AddPromotionsNotLoaded(PromoExplanation& aExplanation, const kPromoEngine& aEngine, DateTime aEvaluation,
                             EndedCampaigns& aEnded) {
   std::set<std::string> lCandidates;
-  for (const tPromoOutcome& lOutcome : aExplanation.fPromotions) lCandidates.insert(lOutcome.fPromotion);
-  std::vector<tPromoOutcome> lNotLoaded =
+  for (const PromoOutcome& lOutcome : aExplanation.fPromotions) lCandidates.insert(lOutcome.fPromotion);
+  std::vector<PromoOutcome> lNotLoaded =
       PromotionsNotLoaded(std::filesystem::current_path() / "PEFilesCache", aExplanation.fStore, lCandidates,
                           aEngine.Loader().LoadTestPromo());
-  const auto lTold = [&](const tPromoOutcome& aOutcome) {
-    const auto lSame = [&](const tPromoOutcome& aOther) {
+  const auto lTold = [&](const PromoOutcome& aOutcome) {
+    const auto lSame = [&](const PromoOutcome& aOther) {
       return aOther.fPromotion == aOutcome.fPromotion && aOther.fCampaign == aOutcome.fCampaign;
     };
     return std::any_of(aExplanation.fPromotions.begin(), aExplanation.fPromotions.end(), lSame) ||
            std::any_of(lNotLoaded.begin(), lNotLoaded.end(), lSame);
   };
-  for (tPromoOutcome& lOutcome : aEnded.Promotions(aExplanation.fStore, aEvaluation))
+  for (PromoOutcome& lOutcome : aEnded.Promotions(aExplanation.fStore, aEvaluation))
     if (!lTold(lOutcome)) lNotLoaded.push_back(std::move(lOutcome));
   std::stable_sort(lNotLoaded.begin(), lNotLoaded.end(),
-                   [](const tPromoOutcome& a, const tPromoOutcome& b) { return a.fPriority > b.fPriority; });
-  for (tPromoOutcome& lOutcome : lNotLoaded) aExplanation.fPromotions.push_back(std::move(lOutcome));
+                   [](const PromoOutcome& a, const PromoOutcome& b) { return a.fPriority > b.fPriority; });
+  for (PromoOutcome& lOutcome : lNotLoaded) aExplanation.fPromotions.push_back(std::move(lOutcome));
 }
 
-tPromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, const tCommandOptions& aOptions,
+PromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, const CommandOptions& aOptions,
                           EndedCampaigns& aEnded) {
   const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, lInput, "PromoDocument");
   const std::string lWhatIf = AskWhatIf(lElement, aOptions);
   const std::unique_ptr<kPromoDocument> lDocument = LoadDocument(lElement, false, aEngine.Options());
-  tPromoExplanation lExplanation =
+  PromoExplanation lExplanation =
       EvaluateAndExplain(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument);
   lExplanation.fWhatIf = lWhatIf;
   if (lExplanation.fStoreServed) AddPromotionsNotLoaded(lExplanation, aEngine, lDocument->fDateTime, aEnded);
@@ -96,15 +96,15 @@ tPromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, con
 }  // namespace
 
 int RunExplainCommand(const std::vector<std::string>& aArguments) {
-  tCommandOptions lOptions;
+  CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kFormatSwitch | kWhatIfSwitch, lOptions); !lProblem.empty())
     return UsageError("explain", lProblem);
   if (lOptions.fFiles.empty()) return UsageError("explain", "no basket named");
   if (!BasketsReadable(lOptions.fFiles)) return 1;
-  const tOpenResult lOpen = OpenLibrary(lOptions);
-  if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
+  const OpenResult lOpen = OpenLibrary(lOptions);
+  if (lOpen.fOutcome != OpenOutcome::Opened) return 1;
   int lExitCode = 0;
-  std::vector<tPromoExplanation> lExplanations;
+  std::vector<PromoExplanation> lExplanations;
   try {
     const std::unique_ptr<kIN_PROMOE> lInstance = LoadExplainingEngine(lOpen.fParameters.fText, "explain");
     EndedCampaigns lEnded(lInstance->Engine().Loader());

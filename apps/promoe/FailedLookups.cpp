@@ -63,7 +63,7 @@ std::optional<std::streamoff> AfterOpen(const std::vector<std::pair<std::string,
 
 }  // namespace
 
-tFailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
+FailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
   static const std::regex kPaused(R"(Platform look-ups paused for (\d+) s after: (.*))");
   static const std::regex kMembership(
       R"(IsInDynamicCluster ClusterCode\[([^\]]*)\], ClusterId \[([^\]]*)\], CustomerCode \[([^\]]*)\].*MorbelinDown \[true\])");
@@ -93,7 +93,7 @@ tFailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
   fOffset = lLines[lEndIndex - 1].second;
   const std::string lInstance = InstanceOf(lLines[lEndIndex - 1].first);
 
-  tFailedLookups lFailed;
+  FailedLookups lFailed;
   std::vector<std::string> lUnpricedLines;  // a price of -1 is also a product without price
   const std::optional<int64_t> lCallEnd = MomentOf(lLines[lEndIndex - 1].first);
   bool lPausedDuringCall = fPause && lCallEnd && *lCallEnd <= fPause->fUntil;
@@ -105,7 +105,7 @@ tFailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
       const std::string lMessage = lLine.substr(lError + std::char_traits<char>::length(kErrorMark));
       if (std::regex_match(lMessage, lMatch, kPaused)) {
         const std::optional<int64_t> lAt = MomentOf(lLine);
-        fPause = tPause{lAt.value_or(0) + std::stoll(lMatch[1].str()) * 1000, lMatch[2].str()};
+        fPause = Pause{lAt.value_or(0) + std::stoll(lMatch[1].str()) * 1000, lMatch[2].str()};
         lPausedDuringCall = true;
         AddOnce(lFailed.fMessages, lMatch[2].str());
       } else {
@@ -131,7 +131,7 @@ tFailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
   return lFailed;
 }
 
-std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction, const tFailedLookups& aFailed) {
+std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction, const FailedLookups& aFailed) {
   std::string lLookups;
   for (const std::string& lLookup : aFailed.fLookups) lLookups += (lLookups.empty() ? "" : ", ") + lLookup;
   std::string lMessages;

@@ -12,7 +12,7 @@
 namespace promoe {
 
 // The platform look-ups that failed during one APPLYPROMO call.
-struct tFailedLookups {
+struct FailedLookups {
   std::vector<std::string> fLookups;   // "price of 100231 in PG-MEMBER", "membership of customer LC-1 in cluster GOLD"
   std::vector<std::string> fMessages;  // what the platform client said
 
@@ -29,26 +29,26 @@ struct tFailedLookups {
 class FailedLookupsOfCalls {
  public:
   // aBeforeOpen: where the instance log stood before the OPEN of the instance that serves the calls.
-  explicit FailedLookupsOfCalls(tInstanceLogMark aBeforeOpen) : fBeforeOpen(std::move(aBeforeOpen)) {}
+  explicit FailedLookupsOfCalls(InstanceLogPosition aBeforeOpen) : fBeforeOpen(std::move(aBeforeOpen)) {}
 
   // The failed look-ups of the call that evaluated transaction aTransaction, which has just answered;
   // empty when there were none or its lines did not come within two seconds.
-  tFailedLookups Next(const std::string& aTransaction);
+  FailedLookups Next(const std::string& aTransaction);
 
  private:
-  struct tPause {
+  struct Pause {
     int64_t fUntil;  // milliseconds since the epoch, as the log's time stamps tell them
     std::string fMessage;
   };
 
-  const tInstanceLogMark fBeforeOpen;
+  const InstanceLogPosition fBeforeOpen;
   std::filesystem::path fLog;
   std::optional<std::streamoff> fOffset;  // where the next call's lines begin
-  std::optional<tPause> fPause;
+  std::optional<Pause> fPause;
 };
 
 // "warning: grocery.xml: transaction T: platform look-ups failed (price of 100231 in PG-MEMBER): Couldn't
 // connect to server; the answer may differ from one with the platform up".
-std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction, const tFailedLookups& aFailed);
+std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction, const FailedLookups& aFailed);
 
 }  // namespace promoe

@@ -8,13 +8,13 @@ namespace {
 
 // The exports' text unit: a BSTR's wchar_t on Windows, char16_t elsewhere; both hold UTF-16.
 #if defined(_WIN32)
-using tSystemChar = OLECHAR;
+using SystemChar = OLECHAR;
 #else
-using tSystemChar = char16_t;
+using SystemChar = char16_t;
 #endif
 
 // Takes over a system string: converts it and frees it.
-std::string TakeSystemString(tSystemChar* aText) {
+std::string TakeSystemString(SystemChar* aText) {
   if (!aText) return std::string();
   char16_t* lUnits = reinterpret_cast<char16_t*>(aText);
   const std::string lText = Utf16ToUtf8(std::u16string_view(lUnits, ZR_SysStringLen(lUnits)));
@@ -24,12 +24,12 @@ std::string TakeSystemString(tSystemChar* aText) {
 
 }  // namespace
 
-tHostAnswer CallExport(tExportFunction aFunction, const std::string& aInput) {
+HostAnswer CallExport(ExportFunction aFunction, const std::string& aInput) {
   const std::u16string lInput = Utf8ToUtf16(aInput);
-  tSystemChar* lResult = nullptr;
-  tSystemChar* lErrorText = nullptr;
-  tHostAnswer lAnswer;
-  lAnswer.fReturnCode = aFunction(reinterpret_cast<const tSystemChar*>(lInput.c_str()), &lResult, &lErrorText);
+  SystemChar* lResult = nullptr;
+  SystemChar* lErrorText = nullptr;
+  HostAnswer lAnswer;
+  lAnswer.fReturnCode = aFunction(reinterpret_cast<const SystemChar*>(lInput.c_str()), &lResult, &lErrorText);
   lAnswer.fResult = TakeSystemString(lResult);
   lAnswer.fErrorText = TakeSystemString(lErrorText);
   return lAnswer;

@@ -46,8 +46,8 @@ std::filesystem::path NewestInstanceLog() {
   return lNewest;
 }
 
-tInstanceLogMark InstanceLogMark() {
-  tInstanceLogMark lMark{NewestInstanceLog()};
+InstanceLogPosition InstanceLogMark() {
+  InstanceLogPosition lMark{NewestInstanceLog()};
   std::error_code lError;
   if (!lMark.fLog.empty()) lMark.fSize = std::filesystem::file_size(lMark.fLog, lError);
   return lMark;

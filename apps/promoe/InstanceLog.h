@@ -18,10 +18,10 @@ std::vector<std::string> LastOpenFailureReasons();
 std::filesystem::path NewestInstanceLog();
 
 // Where the instance log stood at a moment: its newest file and that file's size then.
-struct tInstanceLogMark {
+struct InstanceLogPosition {
   std::filesystem::path fLog;
   std::uintmax_t fSize = 0;
 };
-tInstanceLogMark InstanceLogMark();
+InstanceLogPosition InstanceLogMark();
 
 }  // namespace promoe

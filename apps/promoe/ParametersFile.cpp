@@ -13,7 +13,7 @@ namespace promoe {
 
 namespace {
 
-std::string Explained(const tParametersKey& aKey) { return " (" + std::string(aKey.fMeaning) + ")"; }
+std::string Explained(const ParametersKey& aKey) { return " (" + std::string(aKey.fMeaning) + ")"; }
 
 bool IsInteger(const std::string& aText) {
   const std::optional<int64_t> lValue = TryStrToInt(aText);
@@ -34,25 +34,25 @@ std::vector<std::string> StoreList(const XmlFile& aFile, const pugi::xml_node& a
   return lStores;
 }
 
-void CheckValue(const XmlFile& aFile, const tParametersKey& aKey, const pugi::xml_node& aNode) {
+void CheckValue(const XmlFile& aFile, const ParametersKey& aKey, const pugi::xml_node& aNode) {
   const std::string lText = aNode.text().get();
-  if (aKey.fForm == tKeyForm::TraceLevel) {
+  if (aKey.fForm == KeyForm::TraceLevel) {
     try {
       ParseEngineTrace(lText);  // the library's own reading, so the two never disagree
     } catch (const std::exception& e) {
       throw std::runtime_error(aFile.Where(aNode) + ": " + e.what() + Explained(aKey));
     }
   }
-  const bool lInteger = aKey.fForm == tKeyForm::Integer || aKey.fForm == tKeyForm::PositiveInteger ||
-                        aKey.fForm == tKeyForm::RetryCount;
+  const bool lInteger = aKey.fForm == KeyForm::Integer || aKey.fForm == KeyForm::PositiveInteger ||
+                        aKey.fForm == KeyForm::RetryCount;
   if (!lInteger || (lText.empty() && !aKey.fRequired)) return;
   if (!IsInteger(lText))
     throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
                              "' is not a valid integer value" + Explained(aKey));
-  if (aKey.fForm == tKeyForm::PositiveInteger && *TryStrToInt(lText) < 1)
+  if (aKey.fForm == KeyForm::PositiveInteger && *TryStrToInt(lText) < 1)
     throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
                              "' must be at least 1" + Explained(aKey));
-  if (aKey.fForm == tKeyForm::RetryCount && *TryStrToInt(lText) == INT32_MAX)
+  if (aKey.fForm == KeyForm::RetryCount && *TryStrToInt(lText) == INT32_MAX)
     throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +
                              "' is too large: the attempts, one more than it, must be counted in 32 bits" +
                              Explained(aKey));
@@ -60,14 +60,14 @@ void CheckValue(const XmlFile& aFile, const tParametersKey& aKey, const pugi::xm
 
 }  // namespace
 
-tParametersFile ReadParametersFile(const std::string& aFileName) {
+ParametersFile ReadParametersFile(const std::string& aFileName) {
   const XmlFile lFile(aFileName);
   const pugi::xml_node lParameters = lFile.Root().child("Parameters");
   if (!lParameters)
     throw std::runtime_error(lFile.Where(lFile.Root()) + ": no Parameters element under <" + lFile.Root().name() + ">");
 
-  tParametersFile lResult;
-  for (const tParametersKey& lKey : ParametersKeys()) {
+  ParametersFile lResult;
+  for (const ParametersKey& lKey : ParametersKeys()) {
     const pugi::xml_node lNode = lParameters.child(std::string(lKey.fName).c_str());
     if (!lNode) {
       if (lKey.fRequired)
@@ -76,7 +76,7 @@ tParametersFile ReadParametersFile(const std::string& aFileName) {
       continue;
     }
     CheckValue(lFile, lKey, lNode);
-    if (lKey.fForm == tKeyForm::StoreList) lResult.fStores = StoreList(lFile, lNode);
+    if (lKey.fForm == KeyForm::StoreList) lResult.fStores = StoreList(lFile, lNode);
   }
   lResult.fPlatform = lParameters.child("MorbelinHost").text().get();
   for (const pugi::xml_node lNode : lParameters.children())

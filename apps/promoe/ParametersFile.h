@@ -6,7 +6,7 @@
 namespace promoe {
 
 // What the command line needs of a Parameters file besides handing it to OPEN.
-struct tParametersFile {
+struct ParametersFile {
   std::string fText;                  // the file as it stands, for OPEN
   std::string fPlatform;              // MorbelinHost
   std::vector<std::string> fStores;   // the stores served, as OPEN reads Store
@@ -17,6 +17,6 @@ struct tParametersFile {
 // key: "params.xml:9:5: NrRetry: 'three' is not a valid integer value (extra attempts per ...)" or
 // "params.xml: Parameters key NrRetry is missing (...)". Throws std::runtime_error with that text on the
 // first fault.
-tParametersFile ReadParametersFile(const std::string& aFileName);
+ParametersFile ReadParametersFile(const std::string& aFileName);
 
 }  // namespace promoe

@@ -4,9 +4,9 @@ namespace promoe {
 
 namespace {
 
-using enum tKeyForm;
+using enum KeyForm;
 
-constexpr tParametersKey kKeys[] = {
+constexpr ParametersKey kKeys[] = {
     {"MorbelinHost", true, Text, "", "address of the data platform (https://host[:port])"},
     {"MorbelinEnvironment", true, Text, "", "platform environment the catalogue is read from"},
     {"MorbelinBearer", true, Text, "", "bearer token of the platform; never written to a log"},
@@ -52,10 +52,10 @@ constexpr tParametersKey kKeys[] = {
 
 }  // namespace
 
-std::span<const tParametersKey> ParametersKeys() { return kKeys; }
+std::span<const ParametersKey> ParametersKeys() { return kKeys; }
 
-const tParametersKey* FindParametersKey(std::string_view aName) {
-  for (const tParametersKey& lKey : kKeys)
+const ParametersKey* FindParametersKey(std::string_view aName) {
+  for (const ParametersKey& lKey : kKeys)
     if (lKey.fName == aName) return &lKey;
   return nullptr;
 }

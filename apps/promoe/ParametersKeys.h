@@ -6,7 +6,7 @@
 namespace promoe {
 
 // How the library reads a Parameters key.
-enum class tKeyForm {
+enum class KeyForm {
   Text,             // taken as it stands
   Switch,           // on only for exactly "1"
   OnUnlessZero,     // on unless exactly "0"
@@ -17,20 +17,20 @@ enum class tKeyForm {
   TraceLevel,       // full, decisions or off when not empty
 };
 
-struct tParametersKey {
+struct ParametersKey {
   std::string_view fName;
   // Must be present (the four platform and store keys) or, for the two integers the start-up reports carry,
   // must be present and a whole number.
   bool fRequired;
-  tKeyForm fForm;
+  KeyForm fForm;
   std::string_view fDefault;  // what an absent or empty key means; "" where the key is required
   std::string_view fMeaning;
 };
 
 // Every key OPEN reads, in the order of the sample Parameters file.
-std::span<const tParametersKey> ParametersKeys();
+std::span<const ParametersKey> ParametersKeys();
 
 // The key of that name, or nullptr.
-const tParametersKey* FindParametersKey(std::string_view aName);
+const ParametersKey* FindParametersKey(std::string_view aName);
 
 }  // namespace promoe

@@ -19,20 +19,20 @@ namespace promoe {
 
 namespace {
 
-using tRule = tPromoDecisionSink::tRule;
+using DecisionRule = PromoDecisionSink::DecisionRule;
 
-std::string_view RuleName(tRule aRule) {
+std::string_view RuleName(DecisionRule aRule) {
   switch (aRule) {
-    case tRule::AlreadyApplied: return "already-applied";
-    case tRule::NotCumulative: return "not-cumulative";
-    case tRule::Ignored: return "ignored";
-    case tRule::Inactive: return "inactive";
-    case tRule::LoyaltyCustomer: return "loyalty-customer";
-    case tRule::SuspendedCustomer: return "suspended-customer";
-    case tRule::Customer: return "customer";
-    case tRule::PeriodUsageLimit: return "period-usage-limit";
-    case tRule::Triggers: return "triggers";
-    case tRule::UsageLimitRule: return "usage-limit-rule";
+    case DecisionRule::AlreadyApplied: return "already-applied";
+    case DecisionRule::NotCumulative: return "not-cumulative";
+    case DecisionRule::Ignored: return "ignored";
+    case DecisionRule::Inactive: return "inactive";
+    case DecisionRule::LoyaltyCustomer: return "loyalty-customer";
+    case DecisionRule::SuspendedCustomer: return "suspended-customer";
+    case DecisionRule::Customer: return "customer";
+    case DecisionRule::PeriodUsageLimit: return "period-usage-limit";
+    case DecisionRule::Triggers: return "triggers";
+    case DecisionRule::UsageLimitRule: return "usage-limit-rule";
   }
   return "";
 }
@@ -70,23 +70,23 @@ std::string TriggerNeed(const kPromoDefinition& aDefinition, const std::string& 
   return lNeed + " on the lines enabled for it";
 }
 
-std::string Reason(const kPromoDefinition& aDefinition, const tDecisionRecord::tDecision& aDecision) {
+std::string Reason(const kPromoDefinition& aDefinition, const DecisionRecord::Decision& aDecision) {
   const std::string& d = aDecision.fDetail;
   switch (aDecision.fRule) {
-    case tRule::AlreadyApplied: return "already applied to this basket";
-    case tRule::NotCumulative: return "strictly not cumulative, and " + d + " was applied before it";
-    case tRule::Ignored: return "the basket's PromosToIgnore names it";
+    case DecisionRule::AlreadyApplied: return "already applied to this basket";
+    case DecisionRule::NotCumulative: return "strictly not cumulative, and " + d + " was applied before it";
+    case DecisionRule::Ignored: return "the basket's PromosToIgnore names it";
     // The campaign's reason lists its date ranges, each closed by " --".
-    case tRule::Inactive: return "inactive: " + (d.ends_with(" --") ? d.substr(0, d.size() - 3) : d);
-    case tRule::LoyaltyCustomer:
+    case DecisionRule::Inactive: return "inactive: " + (d.ends_with(" --") ? d.substr(0, d.size() - 3) : d);
+    case DecisionRule::LoyaltyCustomer:
       return d.empty() ? "for loyalty customers of cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code + "; the basket has none"
                        : "loyalty customer " + d + " is not in cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code;
-    case tRule::SuspendedCustomer: return "customer " + d + " is suspended and the promotion excludes suspended customers";
-    case tRule::Customer:
+    case DecisionRule::SuspendedCustomer: return "customer " + d + " is suspended and the promotion excludes suspended customers";
+    case DecisionRule::Customer:
       return "customer " + (d.empty() ? std::string("(none)") : d) + " is not in cluster " + aDefinition.fCustomers_Cluster_Code;
-    case tRule::PeriodUsageLimit: return "period usage limit reached (uses >= limit: " + d + ")";
-    case tRule::Triggers: return TriggerNeed(aDefinition, d);
-    case tRule::UsageLimitRule: return "usage-limit rule " + aDefinition.fUsageLimitRule_Code + " leaves no use";
+    case DecisionRule::PeriodUsageLimit: return "period usage limit reached (uses >= limit: " + d + ")";
+    case DecisionRule::Triggers: return TriggerNeed(aDefinition, d);
+    case DecisionRule::UsageLimitRule: return "usage-limit rule " + aDefinition.fUsageLimitRule_Code + " leaves no use";
   }
   return "";
 }
@@ -116,19 +116,19 @@ bool UsesPriceList(const kPromoDefinition& aDefinition) {
 
 }  // namespace
 
-void tDecisionRecord::Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) {
-  fDecisions.try_emplace(aPromoDefinition, tDecision{aRule, aDetail});
+void DecisionRecord::Stopped(const std::string& aPromoDefinition, DecisionRule aRule, const std::string& aDetail) {
+  fDecisions.try_emplace(aPromoDefinition, Decision{aRule, aDetail});
 }
 
-const tDecisionRecord::tDecision* tDecisionRecord::Find(const std::string& aPromoDefinition) const {
+const DecisionRecord::Decision* DecisionRecord::Find(const std::string& aPromoDefinition) const {
   const auto lFound = fDecisions.find(aPromoDefinition);
   return lFound == fDecisions.end() ? nullptr : &lFound->second;
 }
 
-tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const tDecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures) {
+PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
+                                    const DecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures) {
   const std::string lFailure = aLookupFailures.empty() ? std::string() : aLookupFailures.front();
-  tPromoExplanation lExplanation;
+  PromoExplanation lExplanation;
   lExplanation.fBasket = aBasket;
   lExplanation.fTransaction = aDocument.fId;
   lExplanation.fStore = aDocument.fStore;
@@ -143,7 +143,7 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
     for (const auto& lCandidate : lGroup->fSub2ItemList) {
       const kPromoDefinition& lDefinition = *lCandidate->fDefinition;
       lCandidates.push_back(lDefinition.fCode);
-      tPromoOutcome lOutcome;
+      PromoOutcome lOutcome;
       lOutcome.fPriority = lGroup->fPriority;
       lOutcome.fPromotion = lDefinition.fCode;
       lOutcome.fCampaign = lCandidate->fCampaign->fCode;
@@ -162,14 +162,14 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
         lOutcome.fOutcome = "offered";
         lOutcome.fReason = "offered to the customer as a choice";
         lChoicePriority = lGroup->fPriority;
-      } else if (const tDecisionRecord::tDecision* lDecision = aRecord.Find(lDefinition.fCode)) {
+      } else if (const DecisionRecord::Decision* lDecision = aRecord.Find(lDefinition.fCode)) {
         lOutcome.fOutcome = "stopped";
         lOutcome.fRule = RuleName(lDecision->fRule);
         lOutcome.fReason = Reason(lDefinition, *lDecision);
         // Membership is asked only of a customer the basket names.
         const bool lMembership =
-            (lDecision->fRule == tRule::LoyaltyCustomer || lDecision->fRule == tRule::Customer) && !lDecision->fDetail.empty();
-        const bool lAskedThePlatform = lMembership || lDecision->fRule == tRule::UsageLimitRule;
+            (lDecision->fRule == DecisionRule::LoyaltyCustomer || lDecision->fRule == DecisionRule::Customer) && !lDecision->fDetail.empty();
+        const bool lAskedThePlatform = lMembership || lDecision->fRule == DecisionRule::UsageLimitRule;
         if (!lFailure.empty() && lAskedThePlatform) lOutcome.fReason += " (a platform look-up failed: " + lFailure + ")";
       } else if (lChoicePriority && lGroup->fPriority < *lChoicePriority) {
         lOutcome.fOutcome = "not-tried";
@@ -197,14 +197,14 @@ tPromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngi
   return lExplanation;
 }
 
-tPromoExplanation EvaluateAndExplain(const std::string& aBasket, kPromoEngine& aEngine, kPromoDocument& aDocument) {
-  tDecisionRecord lRecord;
+PromoExplanation EvaluateAndExplain(const std::string& aBasket, kPromoEngine& aEngine, kPromoDocument& aDocument) {
+  DecisionRecord lRecord;
   aDocument.fDecisionSink = &lRecord;
   std::vector<std::string> lLookupFailures;
   // The loader outlives this call: its callback is taken back however the evaluation ends.
-  struct tLookupFailuresHeard {
+  struct LookupFailuresHeard {
     kPromoLoader& fLoader;
-    ~tLookupFailuresHeard() { fLoader.OnError = nullptr; }
+    ~LookupFailuresHeard() { fLoader.OnError = nullptr; }
   } lHeard{aEngine.Loader()};
   lHeard.fLoader.OnError = [&lLookupFailures](tZR_MessageType, const std::string& aText) {
     if (std::find(lLookupFailures.begin(), lLookupFailures.end(), aText) == lLookupFailures.end())
@@ -214,23 +214,23 @@ tPromoExplanation EvaluateAndExplain(const std::string& aBasket, kPromoEngine& a
   return ExplainEvaluation(aBasket, aEngine, aDocument, lRecord, lLookupFailures);
 }
 
-std::string FormatExplanationText(const tPromoExplanation& aExplanation) {
+std::string FormatExplanationText(const PromoExplanation& aExplanation) {
   std::string lText = "== " + aExplanation.fBasket + ": transaction " + aExplanation.fTransaction + ", store " +
                       aExplanation.fStore + (aExplanation.fWhatIf.empty() ? "" : ", " + aExplanation.fWhatIf) + " ==\n";
   if (!aExplanation.fStoreServed) return lText + "  the catalogue has no promotion for store " + aExplanation.fStore + "\n";
-  TextTable lTable({{"Priority", TextTable::tAlign::Right}, {"Promotion"}, {"Campaign"}, {"Outcome"}});
-  for (const tPromoOutcome& lOutcome : aExplanation.fPromotions)
+  TextTable lTable({{"Priority", TextTable::Align::Right}, {"Promotion"}, {"Campaign"}, {"Outcome"}});
+  for (const PromoOutcome& lOutcome : aExplanation.fPromotions)
     lTable.AddRow({std::to_string(lOutcome.fPriority), lOutcome.fPromotion, lOutcome.fCampaign, lOutcome.fReason});
   lText += lTable.Render();
   for (const std::string& lNote : aExplanation.fNotes) lText += "Note: " + lNote + "\n";
   return lText;
 }
 
-std::string FormatExplanationsJson(const std::vector<tPromoExplanation>& aExplanations) {
+std::string FormatExplanationsJson(const std::vector<PromoExplanation>& aExplanations) {
   nlohmann::ordered_json lAll = nlohmann::ordered_json::array();
-  for (const tPromoExplanation& e : aExplanations) {
+  for (const PromoExplanation& e : aExplanations) {
     nlohmann::ordered_json lPromotions = nlohmann::ordered_json::array();
-    for (const tPromoOutcome& o : e.fPromotions)
+    for (const PromoOutcome& o : e.fPromotions)
       lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
                              {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
                              {"discount", nlohmann::ordered_json::parse(o.fDiscount.ToString())}});

@@ -39,7 +39,7 @@ std::string EnabledText(const std::string& aRecord) {
 
 // Why the definition of aCode was not loaded, and its priority when it could be read.
 void Explain(const fs::path& aDirectory, const std::string& aCode, const std::string& aCampaign, bool aLoadTestPromo,
-             tPromoOutcome& aOutcome) {
+             PromoOutcome& aOutcome) {
   const std::string lFile = "kPromoDefinition-" + SanitizeFileName(aCode) + ".json";
   const std::optional<std::string> lText = FileText(aDirectory / lFile);
   const auto lSet = [&](const char* aRule, const std::string& aReason) {
@@ -74,9 +74,9 @@ void Explain(const fs::path& aDirectory, const std::string& aCode, const std::st
 
 }  // namespace
 
-std::vector<tPromoOutcome> PromotionsNotLoaded(const fs::path& aCacheDirectory, const std::string& aStore,
+std::vector<PromoOutcome> PromotionsNotLoaded(const fs::path& aCacheDirectory, const std::string& aStore,
                                                const std::set<std::string>& aLoaded, bool aLoadTestPromo) {
-  std::vector<tPromoOutcome> lNotLoaded;
+  std::vector<PromoOutcome> lNotLoaded;
   const std::optional<std::string> lLinksText = FileText(aCacheDirectory / "kPromoLink.json");
   kLoadLinkData lLinks;
   if (!lLinksText || !lLinks.LoadFromString(*lLinksText)) return lNotLoaded;
@@ -86,11 +86,11 @@ std::vector<tPromoOutcome> PromotionsNotLoaded(const fs::path& aCacheDirectory, 
         FileText(aCacheDirectory / ("kStore-" + SanitizeFileName(lLink.fStoreCluster) + ".txt"));
     const std::vector<std::string> lStoreList = lStores ? SplitDelimited(*lStores) : std::vector<std::string>();
     if (std::find(lStoreList.begin(), lStoreList.end(), aStore) == lStoreList.end()) continue;
-    const bool lTold = std::any_of(lNotLoaded.begin(), lNotLoaded.end(), [&](const tPromoOutcome& aOutcome) {
+    const bool lTold = std::any_of(lNotLoaded.begin(), lNotLoaded.end(), [&](const PromoOutcome& aOutcome) {
       return aOutcome.fPromotion == lLink.fPromoDefinition && aOutcome.fCampaign == lLink.fPromoCampaign;
     });
     if (lTold) continue;
-    tPromoOutcome lOutcome;
+    PromoOutcome lOutcome;
     lOutcome.fPromotion = lLink.fPromoDefinition;
     lOutcome.fCampaign = lLink.fPromoCampaign;
     lOutcome.fOutcome = "not-loaded";
@@ -98,7 +98,7 @@ std::vector<tPromoOutcome> PromotionsNotLoaded(const fs::path& aCacheDirectory, 
     lNotLoaded.push_back(std::move(lOutcome));
   }
   std::stable_sort(lNotLoaded.begin(), lNotLoaded.end(),
-                   [](const tPromoOutcome& a, const tPromoOutcome& b) { return a.fPriority > b.fPriority; });
+                   [](const PromoOutcome& a, const PromoOutcome& b) { return a.fPriority > b.fPriority; });
   return lNotLoaded;
 }
 

@@ -14,7 +14,7 @@ namespace promoe {
 // refuses, a definition or campaign the files do not hold. Outcome "not-loaded"; the rule is one of
 // disabled, test, unreadable, missing. Links of campaigns that had ended when the catalogue was loaded are
 // not in the cache files: the platform leaves them out of its answer.
-std::vector<tPromoOutcome> PromotionsNotLoaded(const std::filesystem::path& aCacheDirectory, const std::string& aStore,
+std::vector<PromoOutcome> PromotionsNotLoaded(const std::filesystem::path& aCacheDirectory, const std::string& aStore,
                                                const std::set<std::string>& aLoaded, bool aLoadTestPromo);
 
 }  // namespace promoe

@@ -45,14 +45,14 @@ std::string_view BenefitKind(std::string_view aType) {
   return "other";
 }
 
-struct tTotals {
+struct Totals {
   Currency fBefore;
   Currency fDiscounts;
 };
 
 // The line's discounts are listed in the order they were given; each takes its amount off what the
 // ones before it left.
-ordered_json Line(const pugi::xml_node& aLine, tTotals& aTotals) {
+ordered_json Line(const pugi::xml_node& aLine, Totals& aTotals) {
   const Currency lNet = Amount(aLine, "NetAmount");
   Currency lBefore = lNet;
   for (const pugi::xml_node lDiscount : aLine.child("Discounts").children("Discount")) lBefore += Amount(lDiscount, "Amount");
@@ -115,7 +115,7 @@ ordered_json ReceiptFromAnswer(const std::string& aAnswer) {
     throw std::runtime_error("The answer is not a PromoDocument");
   const pugi::xml_node lDocument = lXml.document_element();
 
-  tTotals lTotals;
+  Totals lTotals;
   ordered_json lLines = ordered_json::array();
   for (const pugi::xml_node lLine : lDocument.child("Lines").children("Line")) lLines.push_back(Line(lLine, lTotals));
 

@@ -13,7 +13,7 @@ namespace promoe {
 namespace {
 
 // Prints the answer, or the failure envelope; true when the call succeeded.
-bool Report(const char* aExport, const std::string& aWhat, const tHostAnswer& aAnswer) {
+bool Report(const char* aExport, const std::string& aWhat, const HostAnswer& aAnswer) {
   if (aAnswer.fReturnCode == 0) {
     std::cout << aAnswer.fResult << "\n";
     return true;
@@ -22,13 +22,13 @@ bool Report(const char* aExport, const std::string& aWhat, const tHostAnswer& aA
   return false;
 }
 
-int RunDocumentRequests(const std::vector<std::string>& aArguments, tExportFunction aExport, const char* aExportName,
+int RunDocumentRequests(const std::vector<std::string>& aArguments, ExportFunction aExport, const char* aExportName,
                         const char* aDocumentName, const char* aCommand) {
-  tCommandOptions lOptions;
+  CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, 0, lOptions); !lProblem.empty())
     return UsageError(aCommand, lProblem);
   if (lOptions.fFiles.empty()) return UsageError(aCommand, "no request named");
-  if (OpenLibrary(lOptions).fOutcome != tOpenOutcome::Opened) return 1;
+  if (OpenLibrary(lOptions).fOutcome != OpenOutcome::Opened) return 1;
   int lExitCode = 0;
   for (const std::string& lRequest : lOptions.fFiles) {
     try {
@@ -54,20 +54,20 @@ int RunCustomerPricesCommand(const std::vector<std::string>& aArguments) {
 }
 
 int RunLoadedDataCommand(const std::vector<std::string>& aArguments) {
-  tCommandOptions lOptions;
+  CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch, lOptions); !lProblem.empty())
     return UsageError("loaded-data", lProblem);
   if (!lOptions.fFiles.empty()) return UsageError("loaded-data", "'" + lOptions.fFiles.front() + "': the command takes no file");
   // The report of an instance whose load failed shows what it was opened with: worth printing too.
-  const tOpenOutcome lOpened = OpenLibrary(lOptions).fOutcome;
-  if (lOpened == tOpenOutcome::NotOpened) return 1;
-  const tHostAnswer lAnswer = CallExport(LOADEDDATA, "<LoadedData/>");
+  const OpenOutcome lOpened = OpenLibrary(lOptions).fOutcome;
+  if (lOpened == OpenOutcome::NotOpened) return 1;
+  const HostAnswer lAnswer = CallExport(LOADEDDATA, "<LoadedData/>");
   if (lAnswer.fReturnCode != 0) {
     Report("LOADEDDATA", "", lAnswer);
     return 1;
   }
   std::cout << FormatLoadedData(lAnswer.fResult, lOptions.fSummary);
-  return lOpened == tOpenOutcome::Opened ? 0 : 1;
+  return lOpened == OpenOutcome::Opened ? 0 : 1;
 }
 
 }  // namespace promoe

@@ -22,16 +22,16 @@ constexpr std::size_t kBodyLimit = 4 * 1024 * 1024;
 }  // namespace
 
 int RunServeCommand(const std::vector<std::string>& aArguments) {
-  tCommandOptions lOptions;
+  CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kPortSwitch, lOptions); !lProblem.empty())
     return UsageError("serve", lProblem);
   if (!lOptions.fFiles.empty()) return UsageError("serve", "'" + lOptions.fFiles.front() + "': serve takes no file");
-  const tOpenResult lOpen = OpenLibrary(lOptions);
-  if (lOpen.fOutcome != tOpenOutcome::Opened) return 1;
+  const OpenResult lOpen = OpenLibrary(lOptions);
+  if (lOpen.fOutcome != OpenOutcome::Opened) return 1;
   int lExitCode = 0;
   try {
     SimulatorApi lApi(lOpen.fParameters, LoadExplainingEngine(lOpen.fParameters.fText, "serve"));
-    LoopbackHttpServer lServer(lOptions.fPort, kBodyLimit, [&lApi](const tHttpRequest& aRequest) { return lApi.Handle(aRequest); });
+    LoopbackHttpServer lServer(lOptions.fPort, kBodyLimit, [&lApi](const LoopbackRequest& aRequest) { return lApi.Handle(aRequest); });
     std::cout << "http://127.0.0.1:" << lServer.Port() << "/" << std::endl;
     lServer.RunUntilSignalled();
   } catch (const std::exception& e) {

@@ -24,7 +24,7 @@
 #include "instance/kIN_PROMOE.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_MorbelinClient.h"
-#include "platform/tZR_ViewTable.h"
+#include "platform/ViewTable.h"
 
 namespace promoe {
 
@@ -36,12 +36,12 @@ using nlohmann::ordered_json;
 constexpr int kMaxCalendarDays = 366;
 
 // Why a request cannot be answered; the message names what the request got wrong.
-struct tRequestError : std::invalid_argument {
-  tRequestError(int aStatus, const std::string& aMessage) : std::invalid_argument(aMessage), fStatus(aStatus) {}
+struct RequestError : std::invalid_argument {
+  RequestError(int aStatus, const std::string& aMessage) : std::invalid_argument(aMessage), fStatus(aStatus) {}
   int fStatus;
 };
 
-tHttpResponse JsonResponse(int aStatus, const ordered_json& aBody) {
+LoopbackResponse JsonResponse(int aStatus, const ordered_json& aBody) {
   return {aStatus, "application/json; charset=utf-8", aBody.dump(-1, ' ', false, ordered_json::error_handler_t::replace)};
 }
 
@@ -60,7 +60,7 @@ std::map<std::string, std::string> ProductDescriptions(kPromoLoader& aLoader, co
                             "viewcolumn name(Code) reference(code) key(true)" + kCrLf +
                             "viewcolumn name(Description) reference(description)";
   auto lGuard = aLoader.Client().Guard();
-  std::unique_ptr<tZR_ViewTable> lRows;
+  std::unique_ptr<ViewTable> lRows;
   if (!aLoader.Client().ProcessCustomView(0, 0, lView, lRows, aLoader.SmartProcessCustomView())) return lDescriptions;
   for (lRows->First(); !lRows->Eof(); lRows->Next()) lDescriptions[lRows->AsString("Code")] = lRows->AsString("Description");
   return lDescriptions;
@@ -77,7 +77,7 @@ std::vector<std::string> CustomerCodes(kPromoLoader& aLoader, const char* aClass
 
 DateTime DayParameter(const std::string& aText) {
   const std::optional<DateTime> lDay = ParseIso8601(aText);
-  if (!lDay) throw tRequestError(400, "from '" + aText + "' is not a date (2026-03-01)");
+  if (!lDay) throw RequestError(400, "from '" + aText + "' is not a date (2026-03-01)");
   return lDay->DateOnly();
 }
 
@@ -87,16 +87,16 @@ int DaysParameter(const std::string& aText) {
                        std::all_of(aText.begin(), aText.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
   if (lDigits) lDays = std::stoi(aText);
   if (lDays < 1 || lDays > kMaxCalendarDays)
-    throw tRequestError(400, "days '" + aText + "' is not a number of days from 1 to " + std::to_string(kMaxCalendarDays));
+    throw RequestError(400, "days '" + aText + "' is not a number of days from 1 to " + std::to_string(kMaxCalendarDays));
   return lDays;
 }
 
-ordered_json ExplanationJson(const tPromoExplanation& aExplanation, const ordered_json& aReceipt) {
+ordered_json ExplanationJson(const PromoExplanation& aExplanation, const ordered_json& aReceipt) {
   std::map<std::string, std::string> lAmounts;
   for (const ordered_json& lApplied : aReceipt["promotionsApplied"])
     lAmounts.try_emplace(lApplied["promotion"].get<std::string>(), lApplied["discount"].get<std::string>());
   ordered_json lPromotions = ordered_json::array();
-  for (const tPromoOutcome& o : aExplanation.fPromotions) {
+  for (const PromoOutcome& o : aExplanation.fPromotions) {
     const auto lAmount = lAmounts.find(o.fPromotion);
     lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
                            {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
@@ -107,16 +107,16 @@ ordered_json ExplanationJson(const tPromoExplanation& aExplanation, const ordere
 
 }  // namespace
 
-SimulatorApi::SimulatorApi(tParametersFile aParameters, std::unique_ptr<kIN_PROMOE> aExplainingEngine)
+SimulatorApi::SimulatorApi(ParametersFile aParameters, std::unique_ptr<kIN_PROMOE> aExplainingEngine)
     : fParameters(std::move(aParameters)), fExplainingEngine(std::move(aExplainingEngine)) {}
 
 SimulatorApi::~SimulatorApi() = default;
 
-tHttpResponse SimulatorApi::Handle(const tHttpRequest& aRequest) {
-  const tRequestTarget lTarget = ParseRequestTarget(aRequest.fTarget);
+LoopbackResponse SimulatorApi::Handle(const LoopbackRequest& aRequest) {
+  const ParsedRequestTarget lTarget = ParseRequestTarget(aRequest.fTarget);
   try {
-    if (const tPageAsset* lAsset = FindPageAsset(lTarget.fPath)) {
-      if (aRequest.fMethod != "GET") throw tRequestError(405, aRequest.fMethod + " " + lTarget.fPath + ": only GET");
+    if (const PageAsset* lAsset = FindPageAsset(lTarget.fPath)) {
+      if (aRequest.fMethod != "GET") throw RequestError(405, aRequest.fMethod + " " + lTarget.fPath + ": only GET");
       return {200, std::string(lAsset->fContentType), std::string(lAsset->fBody)};
     }
     const bool lGet = aRequest.fMethod == "GET";
@@ -128,13 +128,13 @@ tHttpResponse SimulatorApi::Handle(const tHttpRequest& aRequest) {
       // Another site's page may post forms to this address, but not JSON without asking first, which
       // this server never allows.
       if (!aRequest.fContentType.starts_with("application/json"))
-        throw tRequestError(415, "the basket must be sent as application/json, not '" + aRequest.fContentType + "'");
+        throw RequestError(415, "the basket must be sent as application/json, not '" + aRequest.fContentType + "'");
       return JsonResponse(200, Evaluate(aRequest.fBody));
     }
     if (lTarget.fPath == "/api/catalogue" || lTarget.fPath == "/api/calendar" || lTarget.fPath == "/api/evaluate")
-      throw tRequestError(405, aRequest.fMethod + " " + lTarget.fPath + ": not allowed");
-    throw tRequestError(404, lTarget.fPath + ": no such page or API");
-  } catch (const tRequestError& e) {
+      throw RequestError(405, aRequest.fMethod + " " + lTarget.fPath + ": not allowed");
+    throw RequestError(404, lTarget.fPath + ": no such page or API");
+  } catch (const RequestError& e) {
     return JsonResponse(e.fStatus, {{"error", e.what()}});
   }
 }
@@ -181,13 +181,13 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
   try {
     lBasket = nlohmann::json::parse(aBody);
   } catch (const nlohmann::json::parse_error& e) {
-    throw tRequestError(400, std::string("the body is not JSON: ") + e.what());
+    throw RequestError(400, std::string("the body is not JSON: ") + e.what());
   }
   std::string lInput;
   try {
     lInput = BasketInputFromJson(lBasket, "SIM-" + std::to_string(++fEvaluations));
   } catch (const std::invalid_argument& e) {
-    throw tRequestError(400, e.what());
+    throw RequestError(400, e.what());
   }
 
   ordered_json lWarnings = ordered_json::array();
@@ -195,15 +195,15 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
   if (std::find(fParameters.fStores.begin(), fParameters.fStores.end(), lStore) == fParameters.fStores.end())
     lWarnings.push_back("store '" + lStore + "' is not served by this catalogue: no promotion can apply");
 
-  const tHostAnswer lAnswer = CallExport(APPLYPROMO, lInput);
-  if (lAnswer.fReturnCode != 0) throw tRequestError(422, "APPLYPROMO refused the basket: " + lAnswer.fResult);
+  const HostAnswer lAnswer = CallExport(APPLYPROMO, lInput);
+  if (lAnswer.fReturnCode != 0) throw RequestError(422, "APPLYPROMO refused the basket: " + lAnswer.fResult);
   const ordered_json lReceipt = ReceiptFromAnswer(lAnswer.fResult);
 
   kPromoEngine& lEngine = fExplainingEngine->Engine();
   pugi::xml_document lXml;
   const std::unique_ptr<kPromoDocument> lDocument =
       LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), false, lEngine.Options());
-  const tPromoExplanation lExplanation = EvaluateAndExplain("page", lEngine, *lDocument);
+  const PromoExplanation lExplanation = EvaluateAndExplain("page", lEngine, *lDocument);
 
   return {{"input", lInput},
           {"warnings", lWarnings},

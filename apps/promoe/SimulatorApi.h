@@ -26,18 +26,18 @@ class kIN_PROMOE;
 // single thread).
 class SimulatorApi {
  public:
-  SimulatorApi(tParametersFile aParameters, std::unique_ptr<kIN_PROMOE> aExplainingEngine);
+  SimulatorApi(ParametersFile aParameters, std::unique_ptr<kIN_PROMOE> aExplainingEngine);
   ~SimulatorApi();
   SimulatorApi(const SimulatorApi&) = delete;
   SimulatorApi& operator=(const SimulatorApi&) = delete;
 
-  tHttpResponse Handle(const tHttpRequest& aRequest);
+  LoopbackResponse Handle(const LoopbackRequest& aRequest);
 
  private:
   nlohmann::ordered_json Catalogue(const std::string& aStore);
   nlohmann::ordered_json Evaluate(const std::string& aBody);
 
-  tParametersFile fParameters;
+  ParametersFile fParameters;
   std::unique_ptr<kIN_PROMOE> fExplainingEngine;
   long fEvaluations = 0;  // numbers the transactions the page sends
 };

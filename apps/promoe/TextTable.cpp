@@ -12,7 +12,7 @@ size_t DisplayWidth(std::string_view aText) {
 
 }  // namespace
 
-TextTable::TextTable(std::vector<tColumn> aColumns) : fColumns(std::move(aColumns)) {}
+TextTable::TextTable(std::vector<Column> aColumns) : fColumns(std::move(aColumns)) {}
 
 void TextTable::AddRow(std::vector<std::string> aCells) {
   aCells.resize(fColumns.size());
@@ -21,7 +21,7 @@ void TextTable::AddRow(std::vector<std::string> aCells) {
 
 std::string TextTable::Render(std::string_view aIndent) const {
   std::vector<size_t> lWidths;
-  for (const tColumn& lColumn : fColumns) lWidths.push_back(DisplayWidth(lColumn.fTitle));
+  for (const Column& lColumn : fColumns) lWidths.push_back(DisplayWidth(lColumn.fTitle));
   for (const auto& lRow : fRows)
     for (size_t lIndex = 0; lIndex < lRow.size(); ++lIndex)
       lWidths[lIndex] = std::max(lWidths[lIndex], DisplayWidth(lRow[lIndex]));
@@ -33,12 +33,12 @@ std::string TextTable::Render(std::string_view aIndent) const {
       const std::string& lCell = aCellOf(lIndex);
       const std::string lPad(lWidths[lIndex] - DisplayWidth(lCell), ' ');
       if (lIndex > 0) lLine += "  ";
-      lLine += fColumns[lIndex].fAlign == tAlign::Right ? lPad + lCell : lCell + lPad;
+      lLine += fColumns[lIndex].fAlign == Align::Right ? lPad + lCell : lCell + lPad;
     }
     lLine.erase(lLine.find_last_not_of(' ') + 1);
     lText += lLine + "\n";
   };
-  if (std::any_of(fColumns.begin(), fColumns.end(), [](const tColumn& c) { return !c.fTitle.empty(); }))
+  if (std::any_of(fColumns.begin(), fColumns.end(), [](const Column& c) { return !c.fTitle.empty(); }))
     lRender([&](size_t aIndex) -> const std::string& { return fColumns[aIndex].fTitle; });
   for (const auto& lRow : fRows) lRender([&](size_t aIndex) -> const std::string& { return lRow[aIndex]; });
   return lText;

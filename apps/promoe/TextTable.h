@@ -10,13 +10,13 @@ namespace promoe {
 // and descriptions never push a column out of line. Widths count characters, not bytes.
 class TextTable {
  public:
-  enum class tAlign { Left, Right };
-  struct tColumn {
+  enum class Align { Left, Right };
+  struct Column {
     std::string fTitle;
-    tAlign fAlign = tAlign::Left;
+    Align fAlign = Align::Left;
   };
 
-  explicit TextTable(std::vector<tColumn> aColumns);
+  explicit TextTable(std::vector<Column> aColumns);
 
   // A row has one cell per column; missing cells are empty.
   void AddRow(std::vector<std::string> aCells);
@@ -26,7 +26,7 @@ class TextTable {
   std::string Render(std::string_view aIndent = "  ") const;
 
  private:
-  std::vector<tColumn> fColumns;
+  std::vector<Column> fColumns;
   std::vector<std::vector<std::string>> fRows;
 };
 

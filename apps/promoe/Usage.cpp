@@ -6,7 +6,7 @@ namespace promoe {
 
 namespace {
 
-struct tCommandHelp {
+struct CommandHelpText {
   std::string_view fName;
   std::string_view fUsage;
   std::string_view fText;
@@ -20,7 +20,7 @@ constexpr std::string_view kOpenOptions =
     "  --fresh          remove the cache files first, so OPEN loads the catalogue from the platform\n"
     "After OPEN, stderr says where the catalogue came from: the platform, or cache files and their age.\n";
 
-constexpr tCommandHelp kCommands[] = {
+constexpr CommandHelpText kCommands[] = {
     {"version", "promoe version | promoe --version", "Prints the library's version text.\n"},
     {"apply", "promoe apply --params FILE [--summary] [--out DIR] [--workdir DIR] [--fresh] BASKET.xml...",
      "Opens the library once and evaluates each basket (a PromoDocument, bare or in a wrapper element).\n"
@@ -74,8 +74,8 @@ constexpr tCommandHelp kCommands[] = {
      "  --port N         the port to listen on; 0 (the default) takes a free one\n"},
 };
 
-const tCommandHelp* Find(std::string_view aCommand) {
-  for (const tCommandHelp& lCommand : kCommands)
+const CommandHelpText* Find(std::string_view aCommand) {
+  for (const CommandHelpText& lCommand : kCommands)
     if (lCommand.fName == aCommand) return &lCommand;
   return nullptr;
 }
@@ -83,7 +83,7 @@ const tCommandHelp* Find(std::string_view aCommand) {
 }  // namespace
 
 std::string CommandHelp(std::string_view aCommand) {
-  const tCommandHelp* lCommand = Find(aCommand);
+  const CommandHelpText* lCommand = Find(aCommand);
   if (!lCommand) return std::string();
   std::string lText = "usage: " + std::string(lCommand->fUsage) + "\n" + std::string(lCommand->fText);
   if (lCommand->fName != "version" && lCommand->fName != "check") lText += kOpenOptions;
@@ -92,7 +92,7 @@ std::string CommandHelp(std::string_view aCommand) {
 
 std::string ProgramHelp() {
   std::string lText;
-  for (const tCommandHelp& lCommand : kCommands)
+  for (const CommandHelpText& lCommand : kCommands)
     lText += (lText.empty() ? "usage: " : "       ") + std::string(lCommand.fUsage) + "\n";
   lText += "       promoe COMMAND --help\n"
            "The command line over the library's exports: it opens a catalogue and sends baskets and\n"
@@ -101,7 +101,7 @@ std::string ProgramHelp() {
 }
 
 int UsageError(std::string_view aCommand) {
-  const tCommandHelp* lCommand = Find(aCommand);
+  const CommandHelpText* lCommand = Find(aCommand);
   std::cerr << "usage: " << (lCommand ? lCommand->fUsage : "promoe --help") << "\n";
   return 2;
 }

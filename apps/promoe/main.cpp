@@ -14,11 +14,11 @@
 
 namespace {
 
-using tArguments = std::vector<std::string>;
+using Arguments = std::vector<std::string>;
 
-int RunVersionCommand(const tArguments& aArguments) {
+int RunVersionCommand(const Arguments& aArguments) {
   if (!aArguments.empty()) return promoe::UsageError("version");
-  const promoe::tHostAnswer lAnswer = promoe::CallExport(VERSION, std::string());
+  const promoe::HostAnswer lAnswer = promoe::CallExport(VERSION, std::string());
   if (lAnswer.fReturnCode != 0) {
     std::cerr << lAnswer.fResult << "\n";
     return 1;
@@ -27,12 +27,12 @@ int RunVersionCommand(const tArguments& aArguments) {
   return 0;
 }
 
-struct tCommand {
+struct CommandEntry {
   std::string_view fName;
-  int (*fRun)(const tArguments&);
+  int (*fRun)(const Arguments&);
 };
 
-constexpr tCommand kCommands[] = {
+constexpr CommandEntry kCommands[] = {
     {"version", RunVersionCommand},
     {"apply", promoe::RunApplyCommand},
     {"explain", promoe::RunExplainCommand},
@@ -44,7 +44,7 @@ constexpr tCommand kCommands[] = {
     {"serve", promoe::RunServeCommand},
 };
 
-bool AsksForHelp(const tArguments& aArguments) {
+bool AsksForHelp(const Arguments& aArguments) {
   for (const std::string& lArgument : aArguments)
     if (lArgument == "--help" || lArgument == "-h") return true;
   return false;
@@ -53,7 +53,7 @@ bool AsksForHelp(const tArguments& aArguments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  const tArguments lArguments(argv + 1, argv + argc);
+  const Arguments lArguments(argv + 1, argv + argc);
   if (lArguments.empty()) {
     std::cerr << promoe::ProgramHelp();
     return 2;
@@ -64,8 +64,8 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (lCommand == "--version") return RunVersionCommand({});
-  const tArguments lRest(lArguments.begin() + 1, lArguments.end());
-  for (const tCommand& lEntry : kCommands) {
+  const Arguments lRest(lArguments.begin() + 1, lArguments.end());
+  for (const CommandEntry& lEntry : kCommands) {
     if (lEntry.fName != lCommand) continue;
     if (AsksForHelp(lRest)) {
       std::cout << promoe::CommandHelp(lCommand);

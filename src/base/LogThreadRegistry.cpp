@@ -11,21 +11,21 @@ namespace promoe {
 
 namespace {
 
-struct tRegistry {
+struct LogThreadTable {
   std::mutex fLock;
   std::vector<tZR_LogThread*> fThreads;  // guarded by fLock
 };
 
-tRegistry& Registry() {
+LogThreadTable& Registry() {
   // Never destroyed: log threads of objects destroyed after it at exit still leave the list.
-  static tRegistry& lRegistry = *new tRegistry;
+  static LogThreadTable& lRegistry = *new LogThreadTable;
   return lRegistry;
 }
 
 }  // namespace
 
 void RegisterLogThread(tZR_LogThread& aThread) {
-  tRegistry& lRegistry = Registry();
+  LogThreadTable& lRegistry = Registry();
   std::lock_guard lGuard(lRegistry.fLock);
   lRegistry.fThreads.push_back(&aThread);
 }
@@ -34,13 +34,13 @@ void UnregisterLogThread(tZR_LogThread& aThread) {
   // A writer destroyed after the process-termination notice may find the lock held by a thread the
   // system has ended; the registry is never read again then.
   if (ProcessTerminating()) return;
-  tRegistry& lRegistry = Registry();
+  LogThreadTable& lRegistry = Registry();
   std::lock_guard lGuard(lRegistry.fLock);
   std::erase(lRegistry.fThreads, &aThread);
 }
 
 void WriteLogsAtProcessEnd() {
-  tRegistry& lRegistry = Registry();
+  LogThreadTable& lRegistry = Registry();
   std::unique_lock lGuard(lRegistry.fLock, std::try_to_lock);
   if (!lGuard.owns_lock()) return;
   for (tZR_LogThread* lThread : lRegistry.fThreads) {

@@ -6,12 +6,12 @@ namespace promoe {
 
 // Where a writer's text goes, in pieces of UTF-8 that each end on a whole character: a writer of a
 // large document hands it on as it goes, so that the text is never held whole in between.
-class tTextSink {
+class TextSink {
  public:
   virtual void Write(std::string_view aText) = 0;
 
  protected:
-  ~tTextSink() = default;
+  ~TextSink() = default;
 };
 
 }  // namespace promoe

@@ -22,7 +22,7 @@ void SetLibraryEnd(tkLibraryEnd aEnd);
 std::optional<std::chrono::milliseconds> ThreadWaitBound();
 // Whether the process is terminating with the library loaded (le_ProcessExit): from then on the
 // library takes no lock, signals no condition variable and waits for nothing, since a thread the
-// system ended may have held any of them (tProcessObject).
+// system ended may have held any of them (ProcessObject).
 bool ProcessTerminating();
 
 }  // namespace promoe

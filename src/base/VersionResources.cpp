@@ -2,9 +2,9 @@
 
 namespace promoe {
 
-const tZR_StringTable& VersionResources() {
+const StringTable& VersionResources() {
 #define PROMOE_HISTORY(aId, aText) {aId, aText},
-  static const tZR_StringTable kTable = {
+  static const StringTable kTable = {
 #include "base/VersionHistory.inc"
   };
 #undef PROMOE_HISTORY

@@ -2,7 +2,7 @@
 
 #include "base/HostInfo.h"
 #include "base/PathText.h"
-#include "base/tProcessObject.h"
+#include "base/ProcessObject.h"
 #include "base/tZR_LogWriter.h"
 
 namespace promoe {
@@ -57,7 +57,7 @@ int32_t ElapsedSince(DateTime aStart) {
 }  // namespace
 
 tZR_Application::tZR_Application(const std::string& aHostDirectory, const std::string& aHostName,
-                                 const std::vector<std::string>& aArguments, const tZR_StringTable& aVersionTable,
+                                 const std::vector<std::string>& aArguments, const StringTable& aVersionTable,
                                  std::string_view aMessages)
     : fHostDirectory(aHostDirectory),
       fIsBatch(!GetSwitchValue(aArguments, "/BATCH", true).empty()),
@@ -146,7 +146,7 @@ tZR_Application& Application() {
     tZR_Application fApplication{GetHostDirectory(), GetHostName(), GetHostArguments(), VersionResources()};
     ~ProcessApplication() { fApplication.SetIsDLLFinalization(true); }
   };
-  static tProcessObject<ProcessApplication> lProcess;
+  static ProcessObject<ProcessApplication> lProcess;
   return lProcess->fApplication;
 }
 

@@ -29,7 +29,7 @@ class tZR_Application {
   // aHostDirectory ends with a separator. aArguments are the host's command-line arguments.
   // aMessages holds message lines "id:text" (the first line of an id wins).
   tZR_Application(const std::string& aHostDirectory, const std::string& aHostName,
-                  const std::vector<std::string>& aArguments, const tZR_StringTable& aVersionTable,
+                  const std::vector<std::string>& aArguments, const StringTable& aVersionTable,
                   std::string_view aMessages = {});
   // With IsDLLFinalization the log waits at most 500 ms for its queued lines.
   ~tZR_Application();

@@ -27,7 +27,7 @@ DateTime ReadReleaseDate(std::string_view aText) {
 
 }  // namespace
 
-tZR_ApplicationInfo tZR_ApplicationInfo::Load(const tZR_StringTable& aTable) {
+tZR_ApplicationInfo tZR_ApplicationInfo::Load(const StringTable& aTable) {
   tZR_ApplicationInfo lInfo;
   int lMissing = 0;
   for (int32_t lId = kFirstIdentifier; lMissing < kMissingInARowToStop; ++lId) {

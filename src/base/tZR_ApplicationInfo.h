@@ -20,7 +20,7 @@ class tZR_ApplicationInfo {
   //                                    unreadable part counts as 1) and one more text line; ignored
   //                                    before the first $VERSION
   // Other keys are ignored. Version and release date are then those of the last entry.
-  static tZR_ApplicationInfo Load(const tZR_StringTable& aTable);
+  static tZR_ApplicationInfo Load(const StringTable& aTable);
 
   const std::string& Description() const { return fDescription; }
   const std::string& Copyright() const { return fCopyright; }

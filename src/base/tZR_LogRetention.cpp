@@ -119,7 +119,7 @@ void ForEachDiagnosticFile(const std::string& aRoot, Visit aVisit, Day aDay) {
       }
 }
 
-tDiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t aMaxSize) {
+DiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t aMaxSize) {
   // A tree within its bound, the usual case, is only summed: nothing is kept of it.
   uintmax_t lTotal = 0;
   ForEachDiagnosticFile(
@@ -168,11 +168,11 @@ tDiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t a
 
 void DiagnosticFileAdded(const std::string& aRoot, uintmax_t aBytes) {
   // Never destroyed: report threads may still write while the process exits.
-  struct tTrees {
+  struct Trees {
     std::mutex fLock;
     std::map<std::string, uintmax_t> fBytes;  // since the tree's last walk, at most
   };
-  static tTrees& sTrees = *new tTrees;
+  static Trees& sTrees = *new Trees;
   const uintmax_t lMaxSize = static_cast<uintmax_t>(std::max<int64_t>(LogDirectoryMaxSize(), 0));
   {
     std::lock_guard lGuard(sTrees.fLock);

@@ -36,11 +36,11 @@ size_t KeepLogDirectoryWithin(const std::string& aDirectory, int64_t aMaxSize);
 // first, until those of the tree hold no more than aMaxSize bytes, and then the day, month and year
 // folders left empty. Nothing else under aRoot is touched or counted; nothing is raised. Answers how many
 // files were deleted and how many bytes the tree's diagnostic files hold afterwards.
-struct tDiagnosticTreeSize {
+struct DiagnosticTreeSize {
   size_t fDeleted = 0;
   uintmax_t fRemaining = 0;
 };
-tDiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t aMaxSize);
+DiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t aMaxSize);
 
 // Keeps the diagnostic tree aRoot within LogDirectoryMaxSize as files of aBytes are added to it: the tree is
 // walked at its first file of the process, then only once what was added since may have passed the

@@ -4,15 +4,15 @@
 
 #include "base/LogThreadRegistry.h"
 #include "base/ThreadWaits.h"
-#include "base/tZR_LogFile.h"
+#include "base/LogFile.h"
 
 namespace promoe {
 
-std::shared_ptr<tZR_LogThread> tZR_LogThread::Create(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks) {
+std::shared_ptr<tZR_LogThread> tZR_LogThread::Create(std::shared_ptr<LogFile> aFile, LogThreadHooks aHooks) {
   return std::shared_ptr<tZR_LogThread>(new tZR_LogThread(std::move(aFile), std::move(aHooks)));
 }
 
-tZR_LogThread::tZR_LogThread(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks)
+tZR_LogThread::tZR_LogThread(std::shared_ptr<LogFile> aFile, LogThreadHooks aHooks)
     : fFile(std::move(aFile)),
       fHooks(std::move(aHooks)),
       fQueue(kQueueDepth, kPopWait),
@@ -40,7 +40,7 @@ void tZR_LogThread::Start() {
   });
 }
 
-void tZR_LogThread::Push(tZR_LogLines&& aLines, bool aWake) {
+void tZR_LogThread::Push(LogLineList&& aLines, bool aWake) {
   const auto lCount = static_cast<int64_t>(aLines.Count());
   if (!fQueue.TryPush(std::move(aLines), aWake)) fDroppedTotal.fetch_add(lCount);
 }
@@ -65,7 +65,7 @@ void tZR_LogThread::Stop(std::optional<std::chrono::milliseconds> aMaxWait) {
 
 void tZR_LogThread::WriteLeftLinesAtProcessEnd() {
   std::string lText;
-  const auto lAppend = [&lText](const tZR_LogLines& aBatch, uint64_t& aSkip) {
+  const auto lAppend = [&lText](const LogLineList& aBatch, uint64_t& aSkip) {
     if (aSkip >= aBatch.Count()) {
       aSkip -= aBatch.Count();
       return;
@@ -75,12 +75,12 @@ void tZR_LogThread::WriteLeftLinesAtProcessEnd() {
   };
   if (fWriting.load()) {
     uint64_t lWritten = fFile->Counter() - fCounterBefore.load();
-    for (const tZR_LogLines& lBatch : fInHand) lAppend(lBatch, lWritten);
+    for (const LogLineList& lBatch : fInHand) lAppend(lBatch, lWritten);
   }
-  std::vector<tZR_LogLines> lQueued;
+  std::vector<LogLineList> lQueued;
   if (fQueue.TryTakeAll(lQueued)) {
     uint64_t lNone = 0;
-    for (const tZR_LogLines& lBatch : lQueued) lAppend(lBatch, lNone);
+    for (const LogLineList& lBatch : lQueued) lAppend(lBatch, lNone);
   }
   if (!lText.empty()) fFile->AppendDirectly(lText);
 }

@@ -10,12 +10,12 @@
 #include <thread>
 #include <vector>
 
-#include "base/tZR_LogQueue.h"
-#include "base/tZR_LogThreadHooks.h"
+#include "base/LogQueue.h"
+#include "base/LogThreadHooks.h"
 
 namespace promoe {
 
-class tZR_LogFile;
+class LogFile;
 
 // The one background thread of a log writer: takes the finished lines off the queue and appends
 // them to the writer's file, and reports in the file itself the lines that the full queue refused.
@@ -34,17 +34,17 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   static constexpr uint32_t kDropReportInterval = 5000;
 
   // Creates the thread suspended, with an empty queue, no drops and the drop-report clock at now.
-  static std::shared_ptr<tZR_LogThread> Create(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks);
+  static std::shared_ptr<tZR_LogThread> Create(std::shared_ptr<LogFile> aFile, LogThreadHooks aHooks);
   ~tZR_LogThread();
   tZR_LogThread(const tZR_LogThread&) = delete;
   tZR_LogThread& operator=(const tZR_LogThread&) = delete;
 
   void Start();
   // Queues finished lines without waiting; a full or shut-down queue drops them and counts the drop.
-  // aWake as for tZR_LogQueue::TryPush: false for a batch that more lines of the same run follow.
-  void Push(tZR_LogLines&& aLines, bool aWake = true);
+  // aWake as for LogQueue::TryPush: false for a batch that more lines of the same run follow.
+  void Push(LogLineList&& aLines, bool aWake = true);
   // An empty batch to fill, with the memory of one already written when there is one.
-  tZR_LogLines TakeSpare() { return fQueue.TakeSpare(); }
+  LogLineList TakeSpare() { return fQueue.TakeSpare(); }
   // Lines refused by the queue since construction.
   int64_t DroppedTotal() const { return fDroppedTotal.load(); }
   // Shuts the queue down and asks the thread to end once every queued line is written. Waits for
@@ -57,7 +57,7 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   void WriteLeftLinesAtProcessEnd();
 
  private:
-  tZR_LogThread(std::shared_ptr<tZR_LogFile> aFile, tZR_LogThreadHooks aHooks);
+  tZR_LogThread(std::shared_ptr<LogFile> aFile, LogThreadHooks aHooks);
 
   void Execute();
   // Writes "... - WARN - Log backpressure: ..." straight to the file when the drop count has grown
@@ -66,15 +66,15 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   uint32_t TickCount() const;
 
   // Constant after construction.
-  const std::shared_ptr<tZR_LogFile> fFile;
-  const tZR_LogThreadHooks fHooks;
+  const std::shared_ptr<LogFile> fFile;
+  const LogThreadHooks fHooks;
 
-  tZR_LogQueue fQueue;  // locks itself
+  LogQueue fQueue;  // locks itself
   std::atomic<int64_t> fDroppedTotal{0};
   std::atomic<bool> fTerminated{false};
 
   // Log thread only, but for WriteLeftLinesAtProcessEnd, which reads fInHand while fWriting holds.
-  std::vector<tZR_LogLines> fInHand;        // the lines taken off the queue
+  std::vector<LogLineList> fInHand;        // the lines taken off the queue
   std::atomic<bool> fWriting{false};        // fInHand is being written
   std::atomic<uint64_t> fCounterBefore{0};  // the file's Counter when that write began
   int64_t fDroppedLastReported = 0;

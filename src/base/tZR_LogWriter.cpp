@@ -6,7 +6,7 @@
 #include "base/DateTime.h"
 #include "base/Guid.h"
 #include "base/TextUtils.h"
-#include "base/tZR_LogFile.h"
+#include "base/LogFile.h"
 #include "base/tZR_LogThread.h"
 
 namespace promoe {
@@ -22,14 +22,14 @@ std::string BareFileName(const std::string& aFileName, bool aDaily) {
 
 tZR_LogWriter::tZR_LogWriter(const std::string& aFileName, const std::string& aDirectory, int32_t aMaxMessageLength,
                              bool aDaily)
-    : tZR_LogWriter(aFileName, aDirectory, aMaxMessageLength, aDaily, tZR_LogThreadHooks{}) {}
+    : tZR_LogWriter(aFileName, aDirectory, aMaxMessageLength, aDaily, LogThreadHooks{}) {}
 
 tZR_LogWriter::tZR_LogWriter(const std::string& aFileName, const std::string& aDirectory, int32_t aMaxMessageLength,
-                             bool aDaily, tZR_LogThreadHooks aHooks)
+                             bool aDaily, LogThreadHooks aHooks)
     : fGuid(NewGuidText()),
       fMaxMessageLength(aMaxMessageLength),
       fDaily(aDaily),
-      fFile(std::make_shared<tZR_LogFile>(BareFileName(aFileName, aDaily))) {
+      fFile(std::make_shared<LogFile>(BareFileName(aFileName, aDaily))) {
   fFile->SetDirectory(aDirectory);
   fThread = tZR_LogThread::Create(fFile, std::move(aHooks));
   fThread->Start();
@@ -42,7 +42,7 @@ tZR_LogWriter::~tZR_LogWriter() {
   fThread->Stop(lMaxWait);
 }
 
-void tZR_LogWriter::Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const {
+void tZR_LogWriter::Format(LogLineList& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const {
   std::string& lLine = aLines.Text();
   AppendLogStamp(lLine);
   if (fShowInstanceGuid.load()) {
@@ -60,12 +60,12 @@ void tZR_LogWriter::Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std
 void tZR_LogWriter::Write(tZR_MessageType aEntryType, std::string_view aMessage) {
   if (fClosing.load() != 0) return;
   if (!fFile->HasFileName()) throw std::runtime_error("Log filename is empty");
-  if (tZR_LogBatch* lBatch = tZR_LogBatch::OpenFor(this)) {
+  if (LogBatch* lBatch = LogBatch::OpenFor(this)) {
     lBatch->BeginLine(aEntryType) += aMessage;
     lBatch->EndLine();
     return;
   }
-  tZR_LogLines lLines;
+  LogLineList lLines;
   Format(lLines, aEntryType, aMessage);
   fThread->Push(std::move(lLines));
 }

@@ -6,14 +6,14 @@
 #include <string>
 #include <string_view>
 
-#include "base/tZR_LogBatch.h"
-#include "base/tZR_LogLines.h"
-#include "base/tZR_LogThreadHooks.h"
+#include "base/LogBatch.h"
+#include "base/LogLineList.h"
+#include "base/LogThreadHooks.h"
 #include "base/tZR_MessageType.h"
 
 namespace promoe {
 
-class tZR_LogFile;
+class LogFile;
 class tZR_LogThread;
 
 // Asynchronous log writer: any thread hands it a message; the line is stamped and formatted at
@@ -21,7 +21,7 @@ class tZR_LogThread;
 // caller never waits on the file system: when the queue is full the line is dropped and counted,
 // and the count shows up in the log as a "Log backpressure" line.
 //
-// A thread that writes many lines in a row (a transaction's trace) opens a Batch (tZR_LogBatch.h): its
+// A thread that writes many lines in a row (a transaction's trace) opens a Batch (LogBatch.h): its
 // lines then collect in the batch and reach the queue together.
 //
 // Line: "yyyy-mm-dd hh:mm:ss:zzz" [" - " + GUID] + (" - ERROR - " | " - ") + message, ended by CR LF.
@@ -32,8 +32,8 @@ class tZR_LogThread;
 class tZR_LogWriter {
  public:
   static constexpr int kFinalizationWaitMs = 500;
-  static constexpr size_t kBatchBytes = tZR_LogBatch::kBatchBytes;
-  using Batch = tZR_LogBatch;
+  static constexpr size_t kBatchBytes = LogBatch::kBatchBytes;
+  using Batch = LogBatch;
 
   // The file is aFileName + "_" + yyyymmdd (the day of construction) + ".log" when aDaily, else
   // aFileName + ".log", in aDirectory, which is created with its missing parents. aMaxMessageLength
@@ -41,7 +41,7 @@ class tZR_LogWriter {
   tZR_LogWriter(const std::string& aFileName, const std::string& aDirectory, int32_t aMaxMessageLength, bool aDaily);
   // The same with test seams of the log thread.
   tZR_LogWriter(const std::string& aFileName, const std::string& aDirectory, int32_t aMaxMessageLength, bool aDaily,
-                tZR_LogThreadHooks aHooks);
+                LogThreadHooks aHooks);
   ~tZR_LogWriter();
   tZR_LogWriter(const tZR_LogWriter&) = delete;
   tZR_LogWriter& operator=(const tZR_LogWriter&) = delete;
@@ -78,16 +78,16 @@ class tZR_LogWriter {
   int64_t DroppedTotal() const;
 
  private:
-  friend class tZR_LogBatch;
+  friend class LogBatch;
 
   // Appends the formatted line to aLines.
-  void Format(tZR_LogLines& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const;
+  void Format(LogLineList& aLines, tZR_MessageType aEntryType, std::string_view aMessage) const;
 
   // Constant after construction.
   const std::string fGuid;
   const int32_t fMaxMessageLength;
   const bool fDaily;
-  const std::shared_ptr<tZR_LogFile> fFile;  // shared with the log thread
+  const std::shared_ptr<LogFile> fFile;  // shared with the log thread
   std::shared_ptr<tZR_LogThread> fThread;    // runs as long as the writer, and as long as it must
 
   std::atomic<bool> fShowInstanceGuid{false};

@@ -8,13 +8,13 @@
 
 #include "base/Currency.h"
 #include "base/TraceText.h"
-#include "base/tZR_LogBatch.h"
+#include "base/LogBatch.h"
 #include "base/tZR_MessageType.h"
 #include "catalogue/tZR_RaffleTicket.h"
 
 namespace promoe {
 
-class kPromoDefinitionList;
+class DefinitionsByCode;
 
 // What the benefit calculators take from the engine that runs them: its trace, the served stores, the
 // catalogue's definitions and two platform look-ups. The engine implements it; everything it answers is
@@ -37,16 +37,16 @@ class IBenefitServices {
   // The same into aBatch, which TraceBatch gave on this thread: who writes many lines finds the batch
   // once instead of once per line. The batch must still be open.
   template <class... T>
-  void TraceTo(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
+  void TraceTo(LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
     if (TracesSteps()) WriteTrace(aBatch, aDocumentId, aParts...);
   }
   template <class... T>
-  void TraceDecisionTo(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
+  void TraceDecisionTo(LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
     if (TracesDecisions()) WriteTrace(aBatch, aDocumentId, aParts...);
   }
   // The log batch open on this thread for the trace's writer, or null: then every line goes its own
   // way to the log.
-  tZR_LogBatch* TraceBatch() const { return tZR_LogBatch::OpenFor(fTraceWriter); }
+  LogBatch* TraceBatch() const { return LogBatch::OpenFor(fTraceWriter); }
   // Whether Trace writes: for step lines whose pieces cost something to gather.
   bool TracesSteps() const { return fTracesSteps; }
   bool TracesDecisions() const { return fTracesDecisions; }
@@ -55,7 +55,7 @@ class IBenefitServices {
   virtual const std::map<std::string, std::string>& ManagedStores() const = 0;
   // Served store code -> language code (stores with a language only).
   virtual const std::map<std::string, std::string>& StoresLanguage() const = 0;
-  virtual const kPromoDefinitionList& PromoDefinitionList() const = 0;
+  virtual const DefinitionsByCode& PromoDefinitionList() const = 0;
   // The price of the product in the price list today, or -1 when the platform has none or fails.
   virtual Currency GetPrice(const std::string& aProduct, const std::string& aPriceGroup) const = 0;
   // Tickets the platform allocates to the transaction; none, with aError set, when it fails.
@@ -74,7 +74,7 @@ class IBenefitServices {
 
   // Straight into the batch when there is one, else through the implementation's WriteTraceLine.
   template <class... T>
-  void WriteTrace(tZR_LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
+  void WriteTrace(LogBatch* aBatch, const std::string& aDocumentId, const T&... aParts) const {
     if (aBatch) {
       std::string& lLine = aBatch->BeginTaggedLine(tZR_MessageType::let_info, aDocumentId);
       (AppendBatchPart(*aBatch, lLine, aParts), ...);
@@ -87,7 +87,7 @@ class IBenefitServices {
   }
   // A piece of a line in a batch: a Currency value is left to the log thread to write out.
   template <class T>
-  static void AppendBatchPart(tZR_LogBatch& aBatch, std::string& aLine, const T& aPart) {
+  static void AppendBatchPart(LogBatch& aBatch, std::string& aLine, const T& aPart) {
     if constexpr (std::is_same_v<T, Currency>)
       aBatch.AppendValue(aPart);
     else

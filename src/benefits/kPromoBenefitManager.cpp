@@ -5,15 +5,15 @@
 
 #include "benefits/ItemCounting.h"
 #include "benefits/ReceiptDescription.h"
-#include "benefits/kAmountBenefits.h"
-#include "benefits/kBenefitDiscountWriter.h"
-#include "benefits/kBenefitTriggerLineSplit.h"
-#include "benefits/kFixedPriceBenefits.h"
-#include "benefits/kGlobalAmountBenefits.h"
-#include "benefits/kLoyaltyBenefits.h"
-#include "benefits/kMostLessExpensiveBenefits.h"
-#include "benefits/kPercentageBenefits.h"
-#include "benefits/tBenefitApplication.h"
+#include "benefits/AmountBenefits.h"
+#include "benefits/BenefitDiscountWriter.h"
+#include "benefits/BenefitTriggerLineSplit.h"
+#include "benefits/FixedPriceBenefits.h"
+#include "benefits/GlobalAmountBenefits.h"
+#include "benefits/LoyaltyCalculator.h"
+#include "benefits/MostLessExpensiveBenefits.h"
+#include "benefits/PercentageBenefits.h"
+#include "benefits/BenefitApplication.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
@@ -70,7 +70,7 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   fTotalAmountBeforeDiscount = Currency();
   fBenefitWithDiscount = false;
 
-  const tBenefitApplication lApplication{aItem,
+  const BenefitApplication lApplication{aItem,
                                          aPromoBenefit,
                                          aPromoCount,
                                          aPromoCountByProduct,
@@ -79,53 +79,53 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
                                          aSimulateBenefitApplication,
                                          aGroupByMostLessExpensiveLinesCount,
                                          aPromoUsageLimit,
-                                         tBenefitTrace(*fServices, aDocument.fId, aItem.fDefinition->fCode)};
-  const tBenefitTotals lTotals{fTotalDiscountAmount, fTotalAmountBeforeDiscount, fBenefitWithDiscount};
-  kBenefitDiscountWriter lWriter(*fServices, lApplication, aDocument, fTriggerCouponBarcode, fSimulationDiscounts,
+                                         BenefitTrace(*fServices, aDocument.fId, aItem.fDefinition->fCode)};
+  const BenefitTotals lTotals{fTotalDiscountAmount, fTotalAmountBeforeDiscount, fBenefitWithDiscount};
+  BenefitDiscountWriter lWriter(*fServices, lApplication, aDocument, fTriggerCouponBarcode, fSimulationDiscounts,
                                  lTotals);
-  const kBenefitTriggerLineSplit lSplit(lApplication, lWriter, lTotals);
+  const BenefitTriggerLineSplit lSplit(lApplication, lWriter, lTotals);
 
   bool lResult = false;
   switch (aPromoBenefit.fType) {
     case tkPromoBenefitType::DiscountPercentage:
-      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentage();
+      lResult = PercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentage();
       break;
     case tkPromoBenefitType::DiscountPercentageOnLessExpensive:
-      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnLessExpensive();
+      lResult = PercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountPercentageOnMostExpensive:
-      lResult = kPercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnMostExpensive();
+      lResult = PercentageBenefits(lApplication, lWriter, lSplit, lTotals).DiscountPercentageOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmount:
-      lResult = kAmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmount();
+      lResult = AmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmount();
       break;
     case tkPromoBenefitType::FixedUnitPrice:
-      lResult = kFixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).FixedUnitPrice();
+      lResult = FixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).FixedUnitPrice();
       break;
     case tkPromoBenefitType::GlobalAmount:
-      lResult = kGlobalAmountBenefits(lApplication, aProductClusters, lWriter, lSplit, lTotals).GlobalAmount();
+      lResult = GlobalAmountBenefits(lApplication, aProductClusters, lWriter, lSplit, lTotals).GlobalAmount();
       break;
     case tkPromoBenefitType::DiscountAmountOnLessExpensive:
-      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+      lResult = MostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
                     .DiscountAmountOnLessExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnMostExpensive:
-      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+      lResult = MostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
                     .DiscountAmountOnMostExpensive();
       break;
     case tkPromoBenefitType::DiscountAmountOnEachLine:
-      lResult = kAmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmountOnEachLine();
+      lResult = AmountBenefits(lApplication, lWriter, lSplit, lTotals).DiscountAmountOnEachLine();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnLessExpensive:
-      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+      lResult = MostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
                     .FixedUnitPriceOnLessExpensive();
       break;
     case tkPromoBenefitType::FixedUnitPriceOnMostExpensive:
-      lResult = kMostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
+      lResult = MostLessExpensiveBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals)
                     .FixedUnitPriceOnMostExpensive();
       break;
     case tkPromoBenefitType::ApplyPriceList:
-      lResult = kFixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).ApplyPriceList();
+      lResult = FixedPriceBenefits(*fServices, lApplication, aDocument, lWriter, lSplit, lTotals).ApplyPriceList();
       break;
     case tkPromoBenefitType::LoyaltyPoints:
       LoyaltyBenefits().LoyaltyPoints();
@@ -151,8 +151,8 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   return lResult;
 }
 
-kLoyaltyBenefits kPromoBenefitManager::LoyaltyBenefits() {
-  return kLoyaltyBenefits(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
+LoyaltyCalculator kPromoBenefitManager::LoyaltyBenefits() {
+  return LoyaltyCalculator(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
                           fSimulateBenefitApplication, fSimulationBenefits);
 }
 

@@ -15,7 +15,7 @@
 
 namespace promoe {
 
-class kLoyaltyBenefits;
+class LoyaltyCalculator;
 class kPromoBenefit;
 class kPromoDocument;
 class kPromoSolverSub2Item;
@@ -36,11 +36,11 @@ class kPromoSolverSub2Item;
 // Errors raised while computing (an arithmetic fault) leave the discounts already written in place and
 // propagate to the engine.
 //
-// The calculators are classes of their own (kPercentageBenefits, kAmountBenefits, kFixedPriceBenefits,
-// kMostLessExpensiveBenefits, kGlobalAmountBenefits, kLoyaltyBenefits): ApplyBenefit builds the one of the
-// benefit's type on its stack, over what it was given (tBenefitApplication) and the manager's totals
-// (tBenefitTotals), writing through one kBenefitDiscountWriter and splitting through one
-// kBenefitTriggerLineSplit.
+// The calculators are classes of their own (PercentageBenefits, AmountBenefits, FixedPriceBenefits,
+// MostLessExpensiveBenefits, GlobalAmountBenefits, LoyaltyCalculator): ApplyBenefit builds the one of the
+// benefit's type on its stack, over what it was given (BenefitApplication) and the manager's totals
+// (BenefitTotals), writing through one BenefitDiscountWriter and splitting through one
+// BenefitTriggerLineSplit.
 class kPromoBenefitManager {
  public:
   explicit kPromoBenefitManager(const IBenefitServices& aServices);
@@ -77,7 +77,7 @@ class kPromoBenefitManager {
 
  private:
   // The calculator of loyalty points, coupons, messages and raffle tickets for this application.
-  kLoyaltyBenefits LoyaltyBenefits();
+  LoyaltyCalculator LoyaltyBenefits();
 
   const IBenefitServices* fServices;
   const kPromoSolverSub2Item* fItem = nullptr;

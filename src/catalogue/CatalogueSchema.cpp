@@ -9,12 +9,12 @@ namespace promoe {
 namespace {
 
 template <typename E>
-tEnumerationSchema MakeEnumeration(std::string aName) {
+EnumerationSchema MakeEnumeration(std::string aName) {
   return {std::move(aName), EnumTexts<E>(), std::string(EnumName(EnumDefault<E>()))};
 }
 
-const std::vector<tEnumerationSchema>& Enumerations() {
-  static const std::vector<tEnumerationSchema> kEnumerations = {
+const std::vector<EnumerationSchema>& Enumerations() {
+  static const std::vector<EnumerationSchema> kEnumerations = {
       MakeEnumeration<tkPromoType>("tkPromoType"),
       MakeEnumeration<tkPromoTriggerType>("tkPromoTriggerType"),
       MakeEnumeration<tkPromoSelectRule>("tkPromoSelectRule"),
@@ -29,26 +29,26 @@ const std::vector<tEnumerationSchema>& Enumerations() {
   return kEnumerations;
 }
 
-const tEnumerationSchema* Enum(std::string_view aName) {
-  for (const tEnumerationSchema& lEnumeration : Enumerations())
+const EnumerationSchema* Enum(std::string_view aName) {
+  for (const EnumerationSchema& lEnumeration : Enumerations())
     if (lEnumeration.fName == aName) return &lEnumeration;
   throw std::out_of_range("no enumeration " + std::string(aName));
 }
 
-using enum tFieldType;
-using R = tFieldReference;
+using enum FieldType;
+using R = FieldReference;
 
-tFieldSchema F(std::string aName, tFieldType aType, std::string aMeaning, R aReference = R::None) {
+FieldSchema F(std::string aName, FieldType aType, std::string aMeaning, R aReference = R::None) {
   return {std::move(aName), aType, std::move(aMeaning), nullptr, {}, aReference};
 }
-tFieldSchema E(std::string aName, std::string_view aEnumeration, std::string aMeaning) {
+FieldSchema E(std::string aName, std::string_view aEnumeration, std::string aMeaning) {
   return {std::move(aName), Enumeration, std::move(aMeaning), Enum(aEnumeration), {}, R::None};
 }
-tFieldSchema L(std::string aName, std::string aElement, std::string aMeaning) {
+FieldSchema L(std::string aName, std::string aElement, std::string aMeaning) {
   return {std::move(aName), List, std::move(aMeaning), nullptr, std::move(aElement), R::None};
 }
 
-std::vector<tRecordSchema> BuildRecords() {
+std::vector<RecordSchema> BuildRecords() {
   return {
       {"link",
        "kPromoLink.json: offers a definition through a campaign on a channel in the stores of a cluster",
@@ -200,30 +200,30 @@ std::vector<tRecordSchema> BuildRecords() {
 
 }  // namespace
 
-const std::vector<tRecordSchema>& CatalogueRecords() {
-  static const std::vector<tRecordSchema> kRecords = BuildRecords();
+const std::vector<RecordSchema>& CatalogueRecords() {
+  static const std::vector<RecordSchema> kRecords = BuildRecords();
   return kRecords;
 }
 
-const tRecordSchema& CatalogueRecord(std::string_view aName) {
-  for (const tRecordSchema& lRecord : CatalogueRecords())
+const RecordSchema& CatalogueRecord(std::string_view aName) {
+  for (const RecordSchema& lRecord : CatalogueRecords())
     if (lRecord.fName == aName) return lRecord;
   throw std::out_of_range("no catalogue record " + std::string(aName));
 }
 
-const std::vector<tEnumerationSchema>& CatalogueEnumerations() { return Enumerations(); }
+const std::vector<EnumerationSchema>& CatalogueEnumerations() { return Enumerations(); }
 
-std::string_view FieldReferenceName(tFieldReference aReference) {
+std::string_view FieldReferenceName(FieldReference aReference) {
   switch (aReference) {
-    case tFieldReference::None: return "";
-    case tFieldReference::Campaign: return "campaign";
-    case tFieldReference::Definition: return "definition";
-    case tFieldReference::StoreCluster: return "store cluster";
-    case tFieldReference::ProductCluster: return "product cluster";
-    case tFieldReference::CustomerCluster: return "customer cluster";
-    case tFieldReference::LoyaltyCustomerCluster: return "loyalty customer cluster";
-    case tFieldReference::PriceGroup: return "price group";
-    case tFieldReference::SalesChannel: return "sales channel";
+    case FieldReference::None: return "";
+    case FieldReference::Campaign: return "campaign";
+    case FieldReference::Definition: return "definition";
+    case FieldReference::StoreCluster: return "store cluster";
+    case FieldReference::ProductCluster: return "product cluster";
+    case FieldReference::CustomerCluster: return "customer cluster";
+    case FieldReference::LoyaltyCustomerCluster: return "loyalty customer cluster";
+    case FieldReference::PriceGroup: return "price group";
+    case FieldReference::SalesChannel: return "sales channel";
   }
   return "";
 }

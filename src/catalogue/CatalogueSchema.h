@@ -11,13 +11,13 @@ namespace promoe {
 // checker checks records against it and the reference page of docs/ is written from it; the
 // readers (PromoRecordReader, kLoadLinkData) read the same member names.
 
-struct tEnumerationSchema {
+struct EnumerationSchema {
   std::string fName;                // the type, "tkPromoBenefitType"
   std::vector<std::string> fTexts;  // the texts a record may write (IsEnumText), in ordinal order
   std::string fDefault;             // the value any other text reads as, "Message"
 };
 
-enum class tFieldType {
+enum class FieldType {
   Text,
   Integer,      // a JSON number or a text of digits
   Amount,       // a decimal number, four decimals kept
@@ -31,7 +31,7 @@ enum class tFieldType {
 };
 
 // What a member's code names; the checker reports codes that name nothing.
-enum class tFieldReference {
+enum class FieldReference {
   None,
   Campaign,
   Definition,
@@ -44,28 +44,28 @@ enum class tFieldReference {
 };
 
 // "product cluster", "price group", ...; empty for None.
-std::string_view FieldReferenceName(tFieldReference aReference);
+std::string_view FieldReferenceName(FieldReference aReference);
 
-struct tFieldSchema {
+struct FieldSchema {
   std::string fName;
-  tFieldType fType;
+  FieldType fType;
   std::string fMeaning;
-  const tEnumerationSchema* fEnumeration = nullptr;  // Enumeration only
+  const EnumerationSchema* fEnumeration = nullptr;  // Enumeration only
   std::string fElement;                              // List only: the name of the element record
-  tFieldReference fReference = tFieldReference::None;
+  FieldReference fReference = FieldReference::None;
 };
 
-struct tRecordSchema {
+struct RecordSchema {
   std::string fName;     // "definition", "benefit"
   std::string fMeaning;  // where the record stands
-  std::vector<tFieldSchema> fFields;
+  std::vector<FieldSchema> fFields;
 };
 
 // Every record, the top-level ones (link, campaign, definition) first, then those inside them.
-const std::vector<tRecordSchema>& CatalogueRecords();
+const std::vector<RecordSchema>& CatalogueRecords();
 // The record of that name; throws std::out_of_range for an unknown name.
-const tRecordSchema& CatalogueRecord(std::string_view aName);
+const RecordSchema& CatalogueRecord(std::string_view aName);
 // Every enumeration type a record member holds.
-const std::vector<tEnumerationSchema>& CatalogueEnumerations();
+const std::vector<EnumerationSchema>& CatalogueEnumerations();
 
 }  // namespace promoe

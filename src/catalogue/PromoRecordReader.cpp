@@ -8,7 +8,7 @@
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/kTranslatable.h"
+#include "catalogue/Translatable.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_Json.h"
 
@@ -16,13 +16,13 @@ namespace promoe {
 
 namespace {
 
-using Value = tZR_JsonReader::Value;
+using Value = JsonReader::Value;
 
 // Reads one record object of a document.
 class RecordReader {
  public:
-  RecordReader(const tZR_JsonReader& aJson, const Value* aRecord,
-               const tUnknownTextHandler* aOnUnknownText = nullptr,
+  RecordReader(const JsonReader& aJson, const Value* aRecord,
+               const UnknownTextHandler* aOnUnknownText = nullptr,
                std::string aPath = {})
       : fJson(aJson), fRecord(aRecord), fOnUnknownText(aOnUnknownText), fPath(std::move(aPath)) {}
 
@@ -74,9 +74,9 @@ class RecordReader {
   const Value* Record() const { return fRecord; }
 
  private:
-  const tZR_JsonReader& fJson;
+  const JsonReader& fJson;
   const Value* fRecord;
-  const tUnknownTextHandler* fOnUnknownText;  // may be null
+  const UnknownTextHandler* fOnUnknownText;  // may be null
   std::string fPath;                          // of this record inside the definition, "" at the top
 };
 
@@ -189,7 +189,7 @@ std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText) {
   const size_t lFirst = aText.find_first_not_of(" \t\r\n");
   if (lFirst != std::string_view::npos && aText[lFirst] == '[')
     throw std::runtime_error("A campaign record is one object, not an array");
-  tZR_JsonReader lJson;
+  JsonReader lJson;
   lJson.Load(aText);
   const RecordReader lRecord(lJson, nullptr);
   auto lCampaign = std::make_unique<kPromoCampaign>();
@@ -210,8 +210,8 @@ std::unique_ptr<kPromoCampaign> ReadPromoCampaign(std::string_view aText) {
 
 std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bool aLoadTestPromo,
                                                       const std::function<void(kPromoBenefit&)>& aOnBenefit,
-                                                      const tUnknownTextHandler& aOnUnknownText) {
-  tZR_JsonReader lJson;
+                                                      const UnknownTextHandler& aOnUnknownText) {
+  JsonReader lJson;
   lJson.Load(aText);
   const Value* lArray = lJson.GetArray(nullptr, "array");
   if (lArray == nullptr || lArray->empty()) return nullptr;
@@ -261,8 +261,8 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
 }
 
 void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields,
-                      kTranslatable& aTranslatable) {
-  tZR_JsonReader lJson;
+                      Translatable& aTranslatable) {
+  JsonReader lJson;
   lJson.Load(aText);
   const Value* lArray = lJson.GetArray(nullptr, "array");
   if (lArray == nullptr) return;

@@ -6,7 +6,7 @@ namespace promoe {
 
 bool kDateRangeList::CheckDate(DateTime aDate) const {
   const DateTime lDay(std::trunc(aDate.Value()));
-  for (const kDateRange& lRange : *this) {
+  for (const DateRangeEntry& lRange : *this) {
     if (lRange.fStart <= lDay && lDay <= lRange.fEnd) return true;
   }
   return false;
@@ -15,7 +15,7 @@ bool kDateRangeList::CheckDate(DateTime aDate) const {
 std::string kDateRangeList::Print() const {
   constexpr std::string_view kShortDateTime = "yyyy-mm-dd hh:nn:ss";
   std::string lText;
-  for (const kDateRange& lRange : *this) {
+  for (const DateRangeEntry& lRange : *this) {
     lText += "From [" + FormatDateTime(kShortDateTime, lRange.fStart) + "] To [" +
              FormatDateTime(kShortDateTime, lRange.fEnd) + "] -- ";
   }

@@ -8,12 +8,12 @@
 namespace promoe {
 
 // One validity or delivery period of a campaign, both ends as loaded (date-times).
-struct kDateRange {
+struct DateRangeEntry {
   DateTime fStart;
   DateTime fEnd;
 };
 
-class kDateRangeList : public std::vector<kDateRange> {
+class kDateRangeList : public std::vector<DateRangeEntry> {
  public:
   // True when some range has start <= the day of aDate <= end. The day is aDate cut to midnight; the
   // ends are compared as stored, so a start later than midnight excludes its own first day.

@@ -16,7 +16,7 @@ std::string Quoted(std::string_view aText) {
 
 kDynamicCluster::kDynamicCluster(std::string_view ajSON) {
   if (ajSON.empty() || ajSON.front() != '{') return;
-  tZR_JsonReader lJson;
+  JsonReader lJson;
   lJson.Load(ajSON);
   fId = lJson.GetString(nullptr, "id");
   fFilter = lJson.GetString(nullptr, "filter");

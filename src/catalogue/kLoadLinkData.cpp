@@ -55,15 +55,15 @@ std::string kLoadLinkData::ToString() const {
 
 bool kLoadLinkData::LoadFromString(std::string_view aText) {
   if (!aText.starts_with('{')) return false;
-  tZR_JsonReader lJson;
+  JsonReader lJson;
   lJson.Load(aText);
   if (!lJson.JSON()) throw std::runtime_error("kPromoLink: the text is not valid JSON");
   if (!lJson.ObjectExists(nullptr, "data")) return false;
   fData.clear();
-  const tZR_JsonReader::Value* lArray = lJson.GetArray(nullptr, "data");
+  const JsonReader::Value* lArray = lJson.GetArray(nullptr, "data");
   if (!lArray) return false;
   bool lAllLinks = true;
-  for (const tZR_JsonReader::Value& lLink : *lArray) {
+  for (const JsonReader::Value& lLink : *lArray) {
     lAllLinks = lAllLinks && lLink.is_object();
     std::string lChannel = lJson.GetString(&lLink, "channel");
     std::string lStoreCluster = lJson.GetString(&lLink, "storecluster");

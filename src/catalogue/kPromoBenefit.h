@@ -7,7 +7,7 @@
 #include "base/Currency.h"
 #include "catalogue/ProductClusterNumber.h"
 #include "catalogue/PromoEnums.h"
-#include "catalogue/kTranslatable.h"
+#include "catalogue/Translatable.h"
 
 namespace promoe {
 
@@ -23,7 +23,7 @@ class kPromoBenefit {
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;  // on the target product cluster
   // The number of fTargetProductCluster_Code in the engine's product-cluster index, set when the
   // engine indexes its clusters (here, where it takes no room of its own).
-  tProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;
+  ProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;
   std::string fTargetProductCluster_Code;                       // for Others
   Currency fPercentage;
   Currency fAmount;  // discount amount, fixed price or global amount
@@ -51,7 +51,7 @@ class kPromoBenefit {
   tkRoundingType fRoundingType = tkRoundingType::RoundCeil;
   bool fRoundingUseIntermediateValue = false;
   tkDiscountSplitType fDiscountSplitType = tkDiscountSplitType::OnlyOnBenefitLines;
-  kTranslatable fTranslatable;  // field "receiptdescription"
+  Translatable fTranslatable;  // field "receiptdescription"
 
   std::string GetTranslableField(std::string_view aLanguageCode, std::string_view aFieldName,
                                  std::string_view aDefaultLanguage) const {

@@ -6,7 +6,7 @@
 #include "base/DateTime.h"
 #include "catalogue/kDateRangeList.h"
 #include "catalogue/kPromoCampaignWeekDayList.h"
-#include "catalogue/kTranslatable.h"
+#include "catalogue/Translatable.h"
 
 namespace promoe {
 
@@ -27,9 +27,9 @@ class kPromoCampaign {
   DateTime fDeliveryStartTime;
   DateTime fDeliveryEndTime;
   kPromoCampaignWeekDayList fDeliveryWeekDays;
-  kTranslatable fTranslatable;  // field "description"
+  Translatable fTranslatable;  // field "description"
 
-  // As kTranslatable::GetTranslableField, except that an empty aLanguageCode goes straight to the
+  // As Translatable::GetTranslableField, except that an empty aLanguageCode goes straight to the
   // default language.
   std::string GetTranslableField(std::string_view aLanguageCode, std::string_view aFieldName,
                                  std::string_view aDefaultLanguage) const;

@@ -6,11 +6,11 @@
 #include "base/tZR_LogWriter.h"
 #include "catalogue/PeriodDateFormula.h"
 #include "catalogue/kDynamicCluster.h"
-#include "catalogue/kLoaderLog.h"
+#include "catalogue/LoaderLog.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/kRecordFetcher.h"
-#include "catalogue/kTransactionLookups.h"
+#include "catalogue/RecordFetcher.h"
+#include "catalogue/TransactionLookups.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "platform/SharedHttpTransport.h"
 #include "platform/SystemHttpTransport.h"
@@ -39,14 +39,14 @@ std::string WithoutLogFiles(std::string aDirectory) {
 kPromoLoader::kPromoLoader(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
                            const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog,
                            bool aUseCacheFiles, std::unique_ptr<IHttpTransport> aTransport)
-    : fLog(std::make_unique<kLoaderLog>(OnError, OnInfoMessage)) {
+    : fLog(std::make_unique<LoaderLog>(OnError, OnInfoMessage)) {
   SetUseCacheFiles(aUseCacheFiles);
   const std::shared_ptr<IHttpTransport> lTransport = aTransport ? std::move(aTransport) : NewSystemHttpTransport();
-  fClient = std::make_unique<tZR_MorbelinClient>(std::make_unique<tSharedHttpTransport>(lTransport));
+  fClient = std::make_unique<tZR_MorbelinClient>(std::make_unique<SharedHttpTransport>(lTransport));
   fFilesCache =
       std::make_unique<tZR_LoaderFilesCache>(aFilesCacheDirectory, aTempFilesCacheDirectory, aClusteFileCacheDirectory);
-  fRecords = std::make_unique<kRecordFetcher>(*this, *fLog, *fClient, *fFilesCache);
-  fLookups = std::make_unique<kTransactionLookups>(*this, *fLog, lTransport, *fClient);
+  fRecords = std::make_unique<RecordFetcher>(*this, *fLog, *fClient, *fFilesCache);
+  fLookups = std::make_unique<TransactionLookups>(*this, *fLog, lTransport, *fClient);
   fClient->SetLogEnabled(aEnableMorbelinClientLog);
   fFilesCache->SetOnError([this](const std::string& aText) { ProcessError(aText); });
 }

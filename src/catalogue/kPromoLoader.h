@@ -11,7 +11,7 @@
 #include "base/DateTime.h"
 #include "catalogue/LoaderEvents.h"
 #include "catalogue/PromoEnums.h"
-#include "catalogue/kLoaderOptions.h"
+#include "catalogue/LoaderOptions.h"
 #include "catalogue/tZR_PromoUsageLimit.h"
 #include "catalogue/tZR_RaffleTicket.h"
 #include "platform/IHttpTransport.h"
@@ -20,12 +20,12 @@ namespace promoe {
 
 class kDateRangeList;
 class kDynamicCluster;
-class kLoaderLog;
+class LoaderLog;
 class kPromoBenefit;
 class kPromoCampaign;
 class kPromoDefinition;
-class kRecordFetcher;
-class kTransactionLookups;
+class RecordFetcher;
+class TransactionLookups;
 class tZR_LoaderFilesCache;
 class tZR_LogWriter;
 class tZR_MorbelinClient;
@@ -36,15 +36,15 @@ struct tZR_BasketPromo;
 // catalogue: each link record goes to OnLoadLink, whose handler asks for the campaign, definition,
 // translations and clusters the link names.
 //
-// Calling order: options (kLoaderOptions), Server, Environment, Token and Logger; LoadLinks (the
+// Calling order: options (LoaderOptions), Server, Environment, Token and Logger; LoadLinks (the
 // fetches run from within OnLoadLink); then the two error flags tell whether the load was complete.
 //
 // Threads: the options, Server, Environment, Token, Logger and the event handlers are set before the
 // load and constant afterwards. The load and its fetches run on the one thread that loads the
-// instance (kRecordFetcher, which alone touches the error flags); the transaction look-ups run on
-// concurrent transaction threads, side by side (kTransactionLookups). Each operation below forwards
+// instance (RecordFetcher, which alone touches the error flags); the transaction look-ups run on
+// concurrent transaction threads, side by side (TransactionLookups). Each operation below forwards
 // to the one of the two that does it, where it is described.
-class kPromoLoader : public kLoaderOptions {
+class kPromoLoader : public LoaderOptions {
  public:
   // The client connects with a 10 s timeout; aTransport replaces libcurl (tests).
   kPromoLoader(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
@@ -85,7 +85,7 @@ class kPromoLoader : public kLoaderOptions {
   tkMessageEvent OnInfoMessage;  // (let_info, text) for each information message
   tkLoadLinkEvent OnLoadLink;    // each link record
 
-  // The load thread's (kRecordFetcher).
+  // The load thread's (RecordFetcher).
   bool LoadLinks(bool& aMorbelinDown);
   std::unique_ptr<kPromoCampaign> GetCampaign(const std::string& aCode);
   std::unique_ptr<kPromoDefinition> GetPromoDefinition(const std::string& aCode);
@@ -99,7 +99,7 @@ class kPromoLoader : public kLoaderOptions {
   std::string GetStoreOfficialPriceGroup(const std::string& aCode);
   std::string GetStoreLanguage(const std::string& aCode);
 
-  // The transaction threads' (kTransactionLookups); safe on concurrent threads, so const.
+  // The transaction threads' (TransactionLookups); safe on concurrent threads, so const.
   bool IsInDynamicCluster(const kDynamicCluster& aCluster, const std::string& aCode, const std::string& aStoreCode,
                           bool& aMorbelinDown) const;
   int32_t GetPromoDefinitionUsage(const kPromoDefinition& aPromoDefinition,
@@ -123,19 +123,19 @@ class kPromoLoader : public kLoaderOptions {
   static bool CalcDate(DateTime aDateStart, const std::string& aOperations, DateTime& aResultDate);
   static bool ApplyOperatorToDate(DateTime aDate, const std::string& aOperator, DateTime& aResultDate);
 
-  // The loader's messages (kLoaderLog); safe on concurrent threads.
+  // The loader's messages (LoaderLog); safe on concurrent threads.
   void ProcessError(const std::string& aText);
   void ProcessInfoMessage(const std::string& aText);
   void LogElapsed(const std::string& aText);
 
  private:
   // Declared first, so the cache files and the two workers may report until they are gone.
-  std::unique_ptr<kLoaderLog> fLog;
+  std::unique_ptr<LoaderLog> fLog;
   // Guards itself; callers hold its Guard() around a request and the reading of its outcome.
   std::unique_ptr<tZR_MorbelinClient> fClient;
   std::unique_ptr<tZR_LoaderFilesCache> fFilesCache;
-  std::unique_ptr<kRecordFetcher> fRecords;
-  std::unique_ptr<kTransactionLookups> fLookups;
+  std::unique_ptr<RecordFetcher> fRecords;
+  std::unique_ptr<TransactionLookups> fLookups;
 };
 
 }  // namespace promoe

@@ -19,7 +19,7 @@ class kPromoTrigger {
   tkPromoSelectRule fSelectRule = tkPromoSelectRule::Included;
   // The number of fProductCluster_Code in the engine's product-cluster index, set when the engine
   // indexes its clusters (here, where it takes no room of its own).
-  tProductClusterNumber fProductClusterNumber = kNoProductCluster;
+  ProductClusterNumber fProductClusterNumber = kNoProductCluster;
   std::string fProductCluster_Code;            // empty = any product
   Currency fProductsQuantity;                  // for OnProductQuantity
   Currency fProductsAmount;                    // for OnProductAmount

@@ -57,7 +57,7 @@ tZR_LoaderFilesCache::SwapStepObserver& StepObserver() {
   return sObserver;
 }
 
-void Reached(tZR_LoaderFilesCache::tSwapStep aStep) {
+void Reached(tZR_LoaderFilesCache::SwapStep aStep) {
   if (StepObserver()) StepObserver()(aStep);
 }
 
@@ -161,13 +161,13 @@ bool ReadFile(const fs::path& aPath, std::string& aMessage) {
   aMessage.clear();
   std::string lBytes;
   switch (ReadWholeFile(aPath, lBytes)) {
-    case tWholeFileRead::NotFound:
+    case WholeFileRead::NotFound:
       return false;
-    case tWholeFileRead::NotAFile:
+    case WholeFileRead::NotAFile:
       ThrowCannotRead(aPath, ": not a readable file");
-    case tWholeFileRead::Failed:
+    case WholeFileRead::Failed:
       ThrowCannotRead(aPath);
-    case tWholeFileRead::Read:
+    case WholeFileRead::Read:
       break;
   }
   aMessage = DecodeText(std::move(lBytes));
@@ -290,7 +290,7 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
     const std::string lUnsynced = SyncDirectoryTree(lTemp);
     if (!lUnsynced.empty()) return "cannot write [" + lUnsynced + "] to the disk";
   }
-  Reached(tSwapStep::TempSynced);
+  Reached(SwapStep::TempSynced);
   // The old copy goes only while the final directory holds a catalogue of its own.
   RestoreOld(lFinal);
   if (HoldsCatalogue(OldPath(lFinal)) && !HoldsCatalogue(lFinal)) return "cannot put back [" + PathToUtf8(lOld) + "]";
@@ -301,7 +301,7 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
     fs::rename(lFinal, lOld, lError);
     if (lError) return lError.message();
     SyncToDisk(lParent);
-    Reached(tSwapStep::FinalMovedToOld);
+    Reached(SwapStep::FinalMovedToOld);
   }
   fs::rename(lTemp, lFinal, lError);
   if (lError) {
@@ -312,10 +312,10 @@ std::string tZR_LoaderFilesCache::SwapTempIntoFinal() {
   // The new catalogue stands under its name on the disk before the old one is deleted.
   SyncToDisk(lParent);
   SyncToDisk(ParentOf(lTemp));
-  Reached(tSwapStep::TempMovedToFinal);
+  Reached(SwapStep::TempMovedToFinal);
   if (lHadFinal) {
     fs::remove_all(lOld, lError);
-    Reached(tSwapStep::OldDeleted);
+    Reached(SwapStep::OldDeleted);
   }
   return {};
 }

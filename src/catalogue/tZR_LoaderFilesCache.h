@@ -38,9 +38,9 @@ class tZR_LoaderFilesCache {
   static constexpr const char* kLinkFileName = "kPromoLink.json";
 
   // The moments of a swap after which a crash leaves a state of its own on the disk.
-  enum class tSwapStep { TempSynced, FinalMovedToOld, TempMovedToFinal, OldDeleted };
+  enum class SwapStep { TempSynced, FinalMovedToOld, TempMovedToFinal, OldDeleted };
   // Called after each step of every swap, under the swap's lock: tests stop the process there.
-  using SwapStepObserver = std::function<void(tSwapStep)>;
+  using SwapStepObserver = std::function<void(SwapStep)>;
   static void SetSwapStepObserver(SwapStepObserver aObserver);
 
   // Puts back the catalogue of aDirectory + ".old" when aDirectory is missing or holds no catalogue:

@@ -17,4 +17,4 @@
 #include "catalogue/kPromoLink.h"
 #include "catalogue/kPromoTenderType.h"
 #include "catalogue/kPromoTrigger.h"
-#include "catalogue/kTranslatable.h"
+#include "catalogue/Translatable.h"

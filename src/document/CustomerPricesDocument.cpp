@@ -102,7 +102,7 @@ std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument) {
   return lXml.Finish();
 }
 
-void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, tTextSink& aAnswer) {
+void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, TextSink& aAnswer) {
   XmlTextWriter lXml(aAnswer);
   WriteDocument(lXml, aDocument);
   lXml.Finish();

@@ -27,6 +27,6 @@ std::unique_ptr<kPromoDocument> LoadGetCustomerPricesDocument(pugi::xml_node aEl
 // with all its discounts as they stand (nothing merged). No declaration, no indentation.
 std::string SaveGetCustomerPricesDocument(const kPromoDocument& aDocument);
 // The same text handed to aAnswer as it is written.
-void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, tTextSink& aAnswer);
+void SaveGetCustomerPricesDocument(const kPromoDocument& aDocument, TextSink& aAnswer);
 
 }  // namespace promoe

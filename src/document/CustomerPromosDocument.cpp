@@ -98,7 +98,7 @@ std::string SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocu
   return lXml.Finish();
 }
 
-void SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument, tTextSink& aAnswer) {
+void SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument, TextSink& aAnswer) {
   XmlTextWriter lXml(aAnswer);
   WriteDocument(lXml, aDocument);
   lXml.Finish();

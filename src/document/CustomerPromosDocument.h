@@ -25,6 +25,6 @@ std::unique_ptr<kGetCustomerPromoDocument> LoadGetCustomerPromosDocument(pugi::x
 // element written even when empty. No declaration, no indentation.
 std::string SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument);
 // The same text handed to aAnswer as it is written.
-void SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument, tTextSink& aAnswer);
+void SaveGetCustomerPromosDocument(const kGetCustomerPromoDocument& aDocument, TextSink& aAnswer);
 
 }  // namespace promoe

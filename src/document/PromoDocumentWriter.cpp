@@ -323,7 +323,7 @@ std::string SaveDocument(const kPromoDocument& aDocument, const DocumentOptions&
   return lWriter.Write(true);
 }
 
-void SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions, tTextSink& aAnswer) {
+void SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions, TextSink& aAnswer) {
   DocumentXmlWriter lWriter(aDocument, aOptions);
   if (aOptions.fEnableCartLineRowSplit && aOptions.fLog)
     aOptions.fLog(aDocument.fId, "Promo XML BEFORE MERGE\r\n" + lWriter.Write(false));

@@ -15,6 +15,6 @@ namespace promoe {
 // Throws std::runtime_error when the text cannot be produced.
 std::string SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions);
 // The same text handed to aAnswer as it is written.
-void SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions, tTextSink& aAnswer);
+void SaveDocument(const kPromoDocument& aDocument, const DocumentOptions& aOptions, TextSink& aAnswer);
 
 }  // namespace promoe

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/Currency.h"
-#include "document/TTriggerNrs.h"
-#include "document/tCodeMap.h"
+#include "document/TriggerNumberList.h"
+#include "document/CodeMap.h"
 
 namespace promoe {
 
@@ -14,13 +14,13 @@ namespace promoe {
 struct TCumulativeData {
   Currency Quantity;
   Currency Value;
-  TTriggerNrs TriggerNrs;
+  TriggerNumberList TriggerNrs;
 
   bool operator==(const TCumulativeData&) const = default;
 };
 
 // Use of a line per promotion definition code. Keys compare exactly; the order of entries carries no meaning.
-using kPromoDocumentLineCumulativeData = tCodeMap<TCumulativeData>;
+using kPromoDocumentLineCumulativeData = CodeMap<TCumulativeData>;
 // Quantity of a line that received the benefit of each promotion definition code.
 using kPromoBenefitLineCumulativeData = std::map<std::string, Currency>;
 // Loyalty points earned on a line per loyalty programme code.

@@ -42,7 +42,7 @@ XmlTextWriter::XmlTextWriter(size_t aExpectedLength) {
   fText.resize(aExpectedLength);
 }
 
-XmlTextWriter::XmlTextWriter(tTextSink& aSink) : fSink(&aSink) {
+XmlTextWriter::XmlTextWriter(TextSink& aSink) : fSink(&aSink) {
   fOpen.push_back({0, 0, 0});
   fText.resize(kSinkBlockLength);
 }

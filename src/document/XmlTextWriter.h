@@ -43,7 +43,7 @@ class XmlTextWriter {
   // text, when its length can be guessed.
   explicit XmlTextWriter(size_t aExpectedLength = 0);
   // The text goes to aSink as it is written, a few kilobytes at a time, and is never held whole.
-  explicit XmlTextWriter(tTextSink& aSink);
+  explicit XmlTextWriter(TextSink& aSink);
   XmlTextWriter(const XmlTextWriter&) = delete;
   XmlTextWriter& operator=(const XmlTextWriter&) = delete;
 
@@ -79,7 +79,7 @@ class XmlTextWriter {
   void PutStartTag(const char* aName, size_t aLength);
   void PutEndTag(std::string_view aName);
 
-  tTextSink* fSink = nullptr;
+  TextSink* fSink = nullptr;
   std::string fText;  // its first fLength characters are written and not yet handed to fSink
   size_t fLength = 0;
   std::vector<OpenElement> fOpen;  // fOpen[0] stands for the document

@@ -21,8 +21,8 @@
 namespace promoe {
 
 class kPromoBenefit;
-class tEvaluationLines;
-class tPromoDecisionSink;
+class EvaluationLines;
+class PromoDecisionSink;
 
 // One sales transaction during one call: read from the input, changed by the engine, written back and
 // freed. Used by one thread only. Everything below is owned by the document.
@@ -58,9 +58,9 @@ class kPromoDocument {
   std::vector<std::string> fPromoAppliedToThisDocument;  // definition codes in order of application
   kPromoDocumentPromosBenefitInvolved fPromoDefinitionBenefitsInvolved;
   // Not owned; null unless the caller wants to hear why candidates were not applied (promoe explain).
-  tPromoDecisionSink* fDecisionSink = nullptr;
+  PromoDecisionSink* fDecisionSink = nullptr;
   // Not owned; the engine's index of the lines while it evaluates the document, null otherwise.
-  tEvaluationLines* fEvaluationLines = nullptr;
+  EvaluationLines* fEvaluationLines = nullptr;
   // Each benefit's receipt text in the document's language, worked out at its first discount: a call
   // of many lines gives the same benefit thousands of discounts. The benefits are the catalogue's,
   // which the call holds until the document is freed.

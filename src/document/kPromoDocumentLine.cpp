@@ -11,7 +11,7 @@ kPromoDocumentLine::kPromoDocumentLine() : fPEId(NewGuidText()) {}
 
 void kPromoDocumentLine::SetType(std::string aType) {
   fType = std::move(aType);
-  fKind = SameText(fType, "product") ? tKind::Sale : SameText(fType, "coupon") ? tKind::Coupon : tKind::Other;
+  fKind = SameText(fType, "product") ? Kind::Sale : SameText(fType, "coupon") ? Kind::Coupon : Kind::Other;
 }
 
 void kPromoDocumentLine::CalcNetAmount() {

@@ -23,8 +23,8 @@ class kPromoDocumentLine {
   // without regard to case, once, when it is set, since every candidate asks again.
   const std::string& Type() const { return fType; }
   void SetType(std::string aType);
-  bool IsSaleLine() const { return fKind == tKind::Sale; }
-  bool IsCouponLine() const { return fKind == tKind::Coupon; }
+  bool IsSaleLine() const { return fKind == Kind::Sale; }
+  bool IsCouponLine() const { return fKind == Kind::Coupon; }
 
   // fNetAmount := quantity x price - the discounts held, as one formula rounded once; the price is the
   // special price when it is not 0, else the base price.
@@ -54,10 +54,10 @@ class kPromoDocumentLine {
   kPromoLineLoyaltyPointsData fLoyaltyPoints;
 
  private:
-  enum class tKind : uint8_t { Other, Sale, Coupon };
+  enum class Kind : uint8_t { Other, Sale, Coupon };
 
   std::string fType;
-  tKind fKind = tKind::Other;
+  Kind fKind = Kind::Other;
 };
 
 }  // namespace promoe

@@ -4,8 +4,8 @@
 
 #include "document/kPromoDocumentPayment.h"
 #include "evaluation/ConflictingUse.h"
-#include "evaluation/kPromoDefinitionList.h"
-#include "evaluation/tEvaluationLines.h"
+#include "evaluation/DefinitionsByCode.h"
+#include "evaluation/EvaluationLines.h"
 
 namespace promoe {
 
@@ -41,12 +41,12 @@ void AddTransactionAmountUse(kPromoDocumentPayment& aPayment, const std::string&
 }
 
 Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
-                              const kPromoDefinitionList& aPromoDefinitionList) {
+                              const DefinitionsByCode& aPromoDefinitionList) {
   return AvailableToDefinition(aPayment, aPromoDefinition, aPromoDefinitionList);
 }
 
 Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
-                              tEvaluationLines& aEvaluationLines) {
+                              EvaluationLines& aEvaluationLines) {
   return AvailableToDefinition(aPayment, aPromoDefinition, aEvaluationLines);
 }
 

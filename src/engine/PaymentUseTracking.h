@@ -7,8 +7,8 @@
 namespace promoe {
 
 class kPromoDefinition;
-class kPromoDefinitionList;
-class tEvaluationLines;
+class DefinitionsByCode;
+class EvaluationLines;
 class kPromoDocumentPayment;
 
 // What each promotion takes from a payment. Payment use is confirmed at once: there is no tentative
@@ -23,9 +23,9 @@ void AddTransactionAmountUse(kPromoDocumentPayment& aPayment, const std::string&
 // use counts against it. A cumulative definition counts the use of the promotions it excepts. A
 // counted use leaves nothing when the definition is strictly not cumulative. Never below 0.
 Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
-                              const kPromoDefinitionList& aPromoDefinitionList);
+                              const DefinitionsByCode& aPromoDefinitionList);
 // The same during an evaluation, the definitions of the use entries found through its index.
 Currency GetTransactionAmount(const kPromoDocumentPayment& aPayment, const kPromoDefinition& aPromoDefinition,
-                              tEvaluationLines& aEvaluationLines);
+                              EvaluationLines& aEvaluationLines);
 
 }  // namespace promoe

@@ -41,7 +41,7 @@ void AddOptionalTime(XmlElement aParent, const char* aName, DateTime aValue) {
 
 void AddDateRanges(XmlElement aParent, const char* aName, const kDateRangeList& aRanges) {
   XmlElement lRanges = aParent.Add(aName);
-  for (const kDateRange& lRange : aRanges) {
+  for (const DateRangeEntry& lRange : aRanges) {
     XmlElement lNode = lRanges.Add("DateRange");
     U::AddDateTimeNode(lNode, "StartDate", lRange.fStart);
     U::AddDateTimeNode(lNode, "EndDate", lRange.fEnd);

@@ -8,7 +8,7 @@
 #include "catalogue/kPromoTenderType.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "document/kPromoDocument.h"
-#include "engine/kPromoAnalyzer.h"
+#include "engine/PromoAnalyzer.h"
 #include "base/TextUtils.h"
 
 namespace promoe {
@@ -91,7 +91,7 @@ void kPromoEngine::Reset(bool aSaveClusterCache) {
   fPromoDefinitionList.clear();
   fStoreClusters.clear();
   fProductClusters.clear();
-  fProductClusterIndex = kProductClusterIndex();
+  fProductClusterIndex = ClusterMembershipIndex();
   fLinkList.clear();
   fSolverItemList.clear();
   fLoyaltyCustomerClusters.clear();
@@ -111,7 +111,7 @@ void kPromoEngine::SaveClusterCache(const std::string& aOperation, bool aReportW
 
 std::unique_ptr<kAnalyzePromoResult> kPromoEngine::AnalyzePromo(kPromoDocument& aDocument,
                                                                 const kPromoSolverSub2Item& aItem) const {
-  return kPromoAnalyzer(*this, aDocument, aItem).Run();
+  return PromoAnalyzer(*this, aDocument, aItem).Run();
 }
 
 bool kPromoEngine::IsProductInCluster(const std::string& aProductCode, const std::string& aClusterCode) const {

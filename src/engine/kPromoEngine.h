@@ -13,14 +13,14 @@
 #include "benefits/IBenefitServices.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/kClusterCache.h"
-#include "catalogue/kProductClusterIndex.h"
+#include "catalogue/ClusterMembershipIndex.h"
 #include "catalogue/kPromoLoader.h"
 #include "document/DocumentOptions.h"
 #include "engine/EngineTrace.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoSolverItem.h"
-#include "evaluation/kPromoDefinitionList.h"
+#include "evaluation/DefinitionsByCode.h"
 #include "platform/IHttpTransport.h"
 
 namespace promoe {
@@ -109,7 +109,7 @@ class kPromoEngine final : public IBenefitServices {
   // Transactions: concurrent, const.
 
   // Eligibility and trigger counts of one candidate for the document, tentative use marked on its
-  // lines and payment use confirmed (see kPromoAnalyzer). Platform look-up failures are neutral
+  // lines and payment use confirmed (see PromoAnalyzer). Platform look-up failures are neutral
   // answers; an exception of a look-up propagates.
   std::unique_ptr<kAnalyzePromoResult> AnalyzePromo(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem) const;
   // Membership of a (loyalty) customer in a customer cluster, for one document: the cluster cache's
@@ -128,11 +128,11 @@ class kPromoEngine final : public IBenefitServices {
   static bool FindCouponType(const std::vector<kPromoCouponType>& aCouponTypes, const std::string& aCode,
                              int32_t& aQuantity);
 
-  // Application of the catalogue to a document (ApplyPromo.cpp, ConcludePromo.cpp, AssignBenefit.cpp,
-  // PopulateInvolved.cpp).
+  // Application of the catalogue to a document (kPromoEngine_ApplyPromo.cpp, kPromoEngine_ConcludePromo.cpp, kPromoEngine_AssignBenefit.cpp,
+  // kPromoEngine_PopulateInvolved.cpp).
 
   // Walks the store's priority groups, concluding promotions or offering equal ones to the host as
-  // choices (see kPromoApplier), then lists the lines involved in each applied promotion. An exception
+  // choices (see PromoApplier), then lists the lines involved in each applied promotion. An exception
   // ends the walk, is logged as an error and keeps what was concluded. Answers the elapsed milliseconds.
   int32_t ApplyPromo(kPromoDocument& aDocument) const;
   // Gives the analysed candidate its benefits: its count (at least 1) capped by the transaction and
@@ -158,7 +158,7 @@ class kPromoEngine final : public IBenefitServices {
   void PopulatePromoTriggersInvolved(kPromoDocument& aDocument) const;
   void PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) const;
 
-  // The customer requests (GetCustomerPromos.cpp, GetCustomerPrices.cpp). A failure ends the evaluation,
+  // The customer requests (kPromoEngine_GetCustomerPromos.cpp, kPromoEngine_GetCustomerPrices.cpp). A failure ends the evaluation,
   // is logged as an error and keeps what the document gained; both answer the elapsed milliseconds.
 
   // Lists the store's promotions that the request's customers may still use, with their counts and
@@ -168,7 +168,7 @@ class kPromoEngine final : public IBenefitServices {
   void AnalyzeCustomerPromo(kGetCustomerPromoDocument& aDocument, const kPromoSolverSub2Item& aItem) const;
   // Tries every promotion of the store on each product line by itself and gives it its discounts.
   int32_t GetCustomerPrices(kPromoDocument& aDocument) const;
-  // The candidate on each line in turn (see kCustomerPriceAnalyzer); aPromoCouponUsed is the request's
+  // The candidate on each line in turn (see CustomerPriceAnalyzer); aPromoCouponUsed is the request's
   // coupon type once a promotion has used it.
   void AnalyzePromoCustomerPrice(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
                                  std::string& aPromoCouponUsed) const;
@@ -192,15 +192,15 @@ class kPromoEngine final : public IBenefitServices {
   const kProductClusters& ProductClusters() const { return fProductClusters; }
   kProductClusters& ProductClusters() { return fProductClusters; }
   // The clusters as of the last IndexProductClusters.
-  const kProductClusterIndex& ProductClusterIndex() const { return fProductClusterIndex; }
+  const ClusterMembershipIndex& ProductClusterIndex() const { return fProductClusterIndex; }
   const kDynamicClusters& LoyaltyCustomerClusters() const { return fLoyaltyCustomerClusters; }
   kDynamicClusters& LoyaltyCustomerClusters() { return fLoyaltyCustomerClusters; }
   const kDynamicClusters& CustomerClusters() const { return fCustomerClusters; }
   kDynamicClusters& CustomerClusters() { return fCustomerClusters; }
   const kPromoCampaignList& CampaignList() const { return fCampaignList; }
   kPromoCampaignList& CampaignList() { return fCampaignList; }
-  const kPromoDefinitionList& PromoDefinitionList() const override { return fPromoDefinitionList; }
-  kPromoDefinitionList& PromoDefinitionList() { return fPromoDefinitionList; }
+  const DefinitionsByCode& PromoDefinitionList() const override { return fPromoDefinitionList; }
+  DefinitionsByCode& PromoDefinitionList() { return fPromoDefinitionList; }
   const kPromoLinkList& LinkList() const { return fLinkList; }
   kPromoLinkList& LinkList() { return fLinkList; }
   const kPromoSolverItemList& SolverItemList() const { return fSolverItemList; }
@@ -233,11 +233,11 @@ class kPromoEngine final : public IBenefitServices {
   std::map<std::string, std::string> fStoresLanguage;
   kStoreClusters fStoreClusters;
   kProductClusters fProductClusters;
-  kProductClusterIndex fProductClusterIndex;
+  ClusterMembershipIndex fProductClusterIndex;
   kDynamicClusters fLoyaltyCustomerClusters;
   kDynamicClusters fCustomerClusters;
   kPromoCampaignList fCampaignList;
-  kPromoDefinitionList fPromoDefinitionList;
+  DefinitionsByCode fPromoDefinitionList;
   kPromoLinkList fLinkList;  // load order; borrows from the dictionaries above
   kPromoSolverItemList fSolverItemList;
   DocumentOptions fDocumentOptions;

@@ -136,7 +136,7 @@ void kPromoEngine::ProcessLink(const std::string& aCampaign, const std::string& 
 }
 
 void kPromoEngine::IndexProductClusters() {
-  fProductClusterIndex = kProductClusterIndex(fProductClusters);
+  fProductClusterIndex = ClusterMembershipIndex(fProductClusters);
   for (auto& [lCode, lDefinition] : fPromoDefinitionList) {
     for (kPromoTrigger& lTrigger : lDefinition->fTriggerList)
       lTrigger.fProductClusterNumber = fProductClusterIndex.ClusterNumber(lTrigger.fProductCluster_Code);

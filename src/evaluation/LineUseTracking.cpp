@@ -6,8 +6,8 @@
 
 #include "document/kPromoDocumentLine.h"
 #include "evaluation/ConflictingUse.h"
-#include "evaluation/kPromoDefinitionList.h"
-#include "evaluation/tEvaluationLines.h"
+#include "evaluation/DefinitionsByCode.h"
+#include "evaluation/EvaluationLines.h"
 
 namespace promoe {
 
@@ -15,7 +15,7 @@ namespace {
 
 // Adds a share of tentative use to the confirmed entry of the same code, or creates it.
 void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Currency aQuantity, Currency aValue,
-                     const TTriggerNrs& aTriggerNrs) {
+                     const TriggerNumberList& aTriggerNrs) {
   const auto [lEntry, lAdded] = aLine.fCumulativeData.try_emplace(aCode, aQuantity, aValue, aTriggerNrs);
   if (lAdded) return;
   lEntry->second.Quantity += aQuantity;
@@ -28,11 +28,11 @@ void AddConfirmedUse(kPromoDocumentLine& aLine, const std::string& aCode, Curren
 // have used the line. Empty when the totals do not apply.
 std::optional<Currency> AvailableFromTotals(const kPromoDocumentLine& aLine, Currency aStart,
                                             Currency TCumulativeData::*aMember,
-                                            const kPromoDefinition& aPromoDefinition, tEvaluationLines& aLines) {
+                                            const kPromoDefinition& aPromoDefinition, EvaluationLines& aLines) {
   if (aPromoDefinition.fCumulateWithOtherPromos || !aPromoDefinition.fCumulateExceptions.empty()) return std::nullopt;
-  const std::optional<tEvaluationLines::tLineUseTotals> lTotals = aLines.UseTotals(aLine);
+  const std::optional<EvaluationLines::LineUseTotals> lTotals = aLines.UseTotals(aLine);
   if (!lTotals) return std::nullopt;
-  const auto Total = [&](const tEvaluationLines::tUseTotals& aTotals) {
+  const auto Total = [&](const EvaluationLines::UseSums& aTotals) {
     return aMember == &TCumulativeData::Quantity ? aTotals.fQuantity : aTotals.fValue;
   };
   // The definition's own entries, which the totals hold when the catalogue holds the definition.
@@ -58,7 +58,7 @@ Currency AvailableToDefinition(const kPromoDocumentLine& aLine, Currency aStart,
   // A definition that cumulates without exceptions conflicts with no use: the line's use, which grows
   // with the promotions applied, is not looked at for it.
   if (!CanConflictWithUse(aPromoDefinition)) return std::max(Currency(), aStart);
-  if constexpr (std::is_same_v<Definitions, tEvaluationLines>)
+  if constexpr (std::is_same_v<Definitions, EvaluationLines>)
     if (const std::optional<Currency> lAvailable =
             AvailableFromTotals(aLine, aStart, aMember, aPromoDefinition, aDefinitions))
       return *lAvailable;
@@ -156,24 +156,24 @@ void CleanTempLineUseByTrigger(kPromoDocumentLine& aLine, int32_t aTriggerNr, Cu
 }
 
 Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                         const kPromoDefinitionList& aPromoDefinitionList) {
+                         const DefinitionsByCode& aPromoDefinitionList) {
   return AvailableToDefinition(aLine, aLine.fQuantity, &TCumulativeData::Quantity, aPromoDefinition,
                                aPromoDefinitionList);
 }
 
 Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                          const kPromoDefinitionList& aPromoDefinitionList) {
+                          const DefinitionsByCode& aPromoDefinitionList) {
   return AvailableToDefinition(aLine, aLine.fNetAmount, &TCumulativeData::Value, aPromoDefinition,
                                aPromoDefinitionList);
 }
 
 Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                         tEvaluationLines& aEvaluationLines) {
+                         EvaluationLines& aEvaluationLines) {
   return AvailableToDefinition(aLine, aLine.fQuantity, &TCumulativeData::Quantity, aPromoDefinition, aEvaluationLines);
 }
 
 Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                          tEvaluationLines& aEvaluationLines) {
+                          EvaluationLines& aEvaluationLines) {
   return AvailableToDefinition(aLine, aLine.fNetAmount, &TCumulativeData::Value, aPromoDefinition, aEvaluationLines);
 }
 

@@ -9,9 +9,9 @@
 namespace promoe {
 
 class kPromoDefinition;
-class kPromoDefinitionList;
+class DefinitionsByCode;
 class kPromoDocumentLine;
-class tEvaluationLines;
+class EvaluationLines;
 
 // What each promotion takes from a line. Analysis records tentative use (fTempCumulativeData) under
 // the candidate's definition code and the number of the trigger that took it; conclusion confirms it
@@ -43,14 +43,14 @@ void CleanTempLineUseByTrigger(kPromoDocumentLine& aLine, int32_t aTriggerNr, Cu
 // less the conflicting tentative and confirmed use; a conflicting confirmed use leaves nothing when the
 // definition is strictly not cumulative. Never below 0.
 Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                         const kPromoDefinitionList& aPromoDefinitionList);
+                         const DefinitionsByCode& aPromoDefinitionList);
 Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                          const kPromoDefinitionList& aPromoDefinitionList);
+                          const DefinitionsByCode& aPromoDefinitionList);
 // The same during an evaluation, the definitions of the use entries found through its index.
 Currency GetLineQuantity(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                         tEvaluationLines& aEvaluationLines);
+                         EvaluationLines& aEvaluationLines);
 Currency GetLineNetAmount(const kPromoDocumentLine& aLine, const kPromoDefinition& aPromoDefinition,
-                          tEvaluationLines& aEvaluationLines);
+                          EvaluationLines& aEvaluationLines);
 
 // The promotion's own use of the line: its tentative entry when there is one, else its confirmed
 // entry, else 0.

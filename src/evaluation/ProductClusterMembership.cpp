@@ -14,7 +14,7 @@ bool IsProductInCluster(const kProductClusters& aProductClusters, const std::str
   return lCluster != aProductClusters.end() && CodeListContains(lCluster->second, aProductCode);
 }
 
-tLineProductClusters::tLineProductClusters(const kProductClusterIndex& aIndex, const kPromoDocumentLines& aLines)
+LineProductClusters::LineProductClusters(const ClusterMembershipIndex& aIndex, const kPromoDocumentLines& aLines)
     : fIndex(aIndex) {
   const size_t lCapacity = std::bit_ceil(2 * aLines.Count() + 2);
   fSlots.resize(lCapacity);
@@ -27,7 +27,7 @@ tLineProductClusters::tLineProductClusters(const kProductClusterIndex& aIndex, c
   }
 }
 
-tProductClusterSet tLineProductClusters::ClustersByCode(const kPromoDocumentLine& aLine) const {
+ProductClusterSet LineProductClusters::ClustersByCode(const kPromoDocumentLine& aLine) const {
   return fIndex.ClustersOf(aLine.fCode);
 }
 

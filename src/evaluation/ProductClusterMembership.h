@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "catalogue/ProductClusterNumber.h"
-#include "catalogue/kProductClusterIndex.h"
+#include "catalogue/ClusterMembershipIndex.h"
 
 namespace promoe {
 
@@ -22,34 +22,34 @@ bool IsProductInCluster(const kProductClusters& aProductClusters, const std::str
 // The cluster sets of the products of one evaluation's lines, each looked up in the index once, then
 // found by the line's address: a trigger asks about every line, candidate after candidate. A line that
 // is not one of the document's is looked up by its code. Valid while the lines keep their codes.
-class tLineProductClusters {
+class LineProductClusters {
  public:
-  tLineProductClusters(const kProductClusterIndex& aIndex, const kPromoDocumentLines& aLines);
+  LineProductClusters(const ClusterMembershipIndex& aIndex, const kPromoDocumentLines& aLines);
 
-  bool Contains(const kPromoDocumentLine& aLine, tProductClusterNumber aCluster) const {
+  bool Contains(const kPromoDocumentLine& aLine, ProductClusterNumber aCluster) const {
     return ClustersOf(aLine).Contains(aCluster);
   }
 
  private:
-  struct tSlot {
+  struct Slot {
     const kPromoDocumentLine* fLine = nullptr;
-    tProductClusterSet fClusters;
+    ProductClusterSet fClusters;
   };
 
   size_t SlotOf(const kPromoDocumentLine* aLine) const {
     return (reinterpret_cast<uintptr_t>(aLine) * uint64_t{0x9E3779B97F4A7C15}) >> fShift;
   }
-  tProductClusterSet ClustersOf(const kPromoDocumentLine& aLine) const {
+  ProductClusterSet ClustersOf(const kPromoDocumentLine& aLine) const {
     for (size_t lSlot = SlotOf(&aLine);; lSlot = (lSlot + 1) & fMask) {
       if (fSlots[lSlot].fLine == &aLine) return fSlots[lSlot].fClusters;
       if (!fSlots[lSlot].fLine) return ClustersByCode(aLine);
     }
   }
-  tProductClusterSet ClustersByCode(const kPromoDocumentLine& aLine) const;
+  ProductClusterSet ClustersByCode(const kPromoDocumentLine& aLine) const;
 
-  const kProductClusterIndex& fIndex;
+  const ClusterMembershipIndex& fIndex;
   // Open addressing, at most half full, so that a search always meets an empty slot.
-  std::vector<tSlot> fSlots;
+  std::vector<Slot> fSlots;
   size_t fMask = 0;
   unsigned fShift = 0;
 };

@@ -5,7 +5,7 @@
 #include "base/TextUtils.h"
 #include "document/kPromoDocumentLines.h"
 #include "evaluation/ConflictingUse.h"
-#include "evaluation/tEvaluationLines.h"
+#include "evaluation/EvaluationLines.h"
 
 namespace promoe {
 
@@ -41,7 +41,7 @@ kPromoDocumentLines GetPromoEnabledLines(const kPromoDocumentLines& aLines, std:
 
 std::vector<kPromoDocumentLine*> GetPromoEnabledBenefitLines(std::span<kPromoDocumentLine* const> aLines,
                                                              const kPromoDefinition& aPromoDefinition,
-                                                             tEvaluationLines& aEvaluationLines) {
+                                                             EvaluationLines& aEvaluationLines) {
   if (!CanConflictWithUse(aPromoDefinition)) return {aLines.begin(), aLines.end()};
   std::vector<kPromoDocumentLine*> lResult;
   for (kPromoDocumentLine* lLine : aLines) {

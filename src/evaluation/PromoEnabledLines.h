@@ -9,7 +9,7 @@ namespace promoe {
 class kPromoDefinition;
 class kPromoDocumentLine;
 class kPromoDocumentLines;
-class tEvaluationLines;
+class EvaluationLines;
 
 // Which lines a promotion may look at, in the order of aLines; line types are not filtered.
 
@@ -25,6 +25,6 @@ kPromoDocumentLines GetPromoEnabledLines(const kPromoDocumentLines& aLines, std:
 // the evaluation's index.
 std::vector<kPromoDocumentLine*> GetPromoEnabledBenefitLines(std::span<kPromoDocumentLine* const> aLines,
                                                              const kPromoDefinition& aPromoDefinition,
-                                                             tEvaluationLines& aEvaluationLines);
+                                                             EvaluationLines& aEvaluationLines);
 
 }  // namespace promoe

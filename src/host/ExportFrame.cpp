@@ -61,18 +61,18 @@ int32_t RunFramed(tkExportKind aKind, const char16_t* aInput, char16_t** aResult
 }  // namespace
 
 int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
-                  tExportOperation aOperation) noexcept {
+                  ExportOperation aOperation) noexcept {
   return RunFramed(aKind, aInput, aResult, aErrorText, [&](const std::string& aText) {
-    const tExportAnswer lAnswer = aOperation(aText);
+    const ExportAnswer lAnswer = aOperation(aText);
     Store(aResult, lAnswer.fResult);
     return lAnswer.fSuccess;
   });
 }
 
 int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
-                  tExportWriter aOperation) noexcept {
+                  ExportWriter aOperation) noexcept {
   return RunFramed(aKind, aInput, aResult, aErrorText, [&](const std::string& aText) {
-    tSystemStringSink lAnswer;
+    SystemStringSink lAnswer;
     const bool lSuccess = aOperation(aText, lAnswer);
     if (aResult) *aResult = lAnswer.Take();
     return lSuccess;

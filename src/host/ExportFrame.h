@@ -8,7 +8,7 @@
 namespace promoe {
 
 // What one export operation answers when it ends without a failure.
-struct tExportAnswer {
+struct ExportAnswer {
   bool fSuccess = true;  // false gives -1 with the answer still stored (OPEN's load failure)
   std::string fResult;   // UTF-8; stored in Result, NULL when empty
 };
@@ -19,19 +19,19 @@ enum class tkExportKind : uint8_t {
   ek_Transaction,  // every other export: envelope D in Result and the bare message in ErrorText
 };
 
-using tExportOperation = tExportAnswer (*)(const std::string& aInput);
+using ExportOperation = ExportAnswer (*)(const std::string& aInput);
 // An operation that writes its answer into aAnswer as it makes it (a large document); false gives -1
 // with the answer still stored.
-using tExportWriter = bool (*)(const std::string& aInput, tTextSink& aAnswer);
+using ExportWriter = bool (*)(const std::string& aInput, TextSink& aAnswer);
 
 // The frame of every export: clears the out-parameters, converts the UTF-16 input (NULL is the
 // empty text), runs aOperation, converts its answer into new system strings, and turns any
 // exception into the envelope of aKind with -1. Nothing is thrown out of it: the host is C code.
 int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
-                  tExportOperation aOperation) noexcept;
+                  ExportOperation aOperation) noexcept;
 // The same for an operation that writes its answer: Result is made from what it wrote, once it
 // returns; what it wrote before a failure is dropped.
 int32_t RunExport(tkExportKind aKind, const char16_t* aInput, char16_t** aResult, char16_t** aErrorText,
-                  tExportWriter aOperation) noexcept;
+                  ExportWriter aOperation) noexcept;
 
 }  // namespace promoe

@@ -6,7 +6,7 @@
 namespace promoe {
 
 // A start that loaded no catalogue answers -1 with envelope B, whatever instance still serves.
-tExportAnswer OpenRequest(const std::string& aInput) {
+ExportAnswer OpenRequest(const std::string& aInput) {
   const bool lLoaded = OpenInstance(aInput);
   const std::string lLogFile = Application().GetLogFileName();
   if (lLoaded) return {true, EnvelopeSuccess(lLogFile)};

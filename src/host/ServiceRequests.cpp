@@ -9,14 +9,14 @@ namespace promoe {
 
 // Answers envelope A whether the reload starts or is refused: its outcome reaches only the logs and
 // the lifecycle reports. Before any OPEN there is nothing to reload, and ReloadPE says so.
-tExportAnswer ReloadRequest(const std::string&) {
+ExportAnswer ReloadRequest(const std::string&) {
   ReloadPE(0, false);
   return {true, EnvelopeSuccess(Application().GetLogFileName())};
 }
 
-tExportAnswer VersionRequest(const std::string&) { return {true, kIN_PROMOE::GetDriverVersion()}; }
+ExportAnswer VersionRequest(const std::string&) { return {true, kIN_PROMOE::GetDriverVersion()}; }
 
 // The instance and its background work stay as they are: the host may call CLOSE and go on.
-tExportAnswer CloseRequest(const std::string&) { return {true, std::string()}; }
+ExportAnswer CloseRequest(const std::string&) { return {true, std::string()}; }
 
 }  // namespace promoe

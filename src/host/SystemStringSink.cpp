@@ -24,20 +24,20 @@ thread_local size_t tLastAnswerUnits = 0;
 
 }  // namespace
 
-tSystemStringSink::tSystemStringSink() {
+SystemStringSink::SystemStringSink() {
   if (tLastAnswerUnits > 0) Reserve(std::min(kMaxUnitsUpFront, tLastAnswerUnits + tLastAnswerUnits / 4));
 }
 
-tSystemStringSink::~tSystemStringSink() { FreeSystemStringBuffer(fUnits); }
+SystemStringSink::~SystemStringSink() { FreeSystemStringBuffer(fUnits); }
 
-void tSystemStringSink::Reserve(size_t aUnits) {
+void SystemStringSink::Reserve(size_t aUnits) {
   char16_t* lUnits = ResizeSystemStringBuffer(fUnits, aUnits);
   if (!lUnits) throw std::bad_alloc();
   fUnits = lUnits;
   fCapacity = aUnits;
 }
 
-void tSystemStringSink::Write(std::string_view aText) {
+void SystemStringSink::Write(std::string_view aText) {
   // A UTF-8 text never makes more UTF-16 code units than it has bytes.
   if (aText.size() > kMaxUnits - fLength) throw std::length_error("Answer too long for a system string");
   if (fLength + aText.size() > fCapacity)
@@ -45,7 +45,7 @@ void tSystemStringSink::Write(std::string_view aText) {
   fLength = static_cast<size_t>(Utf8ToUtf16(aText, fUnits + fLength) - fUnits);
 }
 
-char16_t* tSystemStringSink::Take() {
+char16_t* SystemStringSink::Take() {
   tLastAnswerUnits = fLength;
   if (fLength == 0) return nullptr;
   char16_t* lString = FinishSystemString(fUnits, fLength, fCapacity);

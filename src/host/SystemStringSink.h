@@ -11,12 +11,12 @@ namespace promoe {
 // UTF-16 as the writer hands it on, while it is still in the processor's cache, and the string is
 // finished at its exact length at the end. No UTF-8 copy of the whole answer is ever held, and no pass
 // goes over it to count its UTF-16 length.
-class tSystemStringSink final : public tTextSink {
+class SystemStringSink final : public TextSink {
  public:
-  tSystemStringSink();
-  ~tSystemStringSink();
-  tSystemStringSink(const tSystemStringSink&) = delete;
-  tSystemStringSink& operator=(const tSystemStringSink&) = delete;
+  SystemStringSink();
+  ~SystemStringSink();
+  SystemStringSink(const SystemStringSink&) = delete;
+  SystemStringSink& operator=(const SystemStringSink&) = delete;
 
   // Throws std::bad_alloc when memory fails, std::length_error past what a system string can hold.
   void Write(std::string_view aText) override;

@@ -27,7 +27,7 @@ kIN_PROMOE& OpenedInstance() {
 
 }  // namespace
 
-bool ApplyPromoRequest(const std::string& aInput, tTextSink& aAnswer) {
+bool ApplyPromoRequest(const std::string& aInput, TextSink& aAnswer) {
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "PromoDocument");
   // Declared before the lock so that the lock is released first and the document freed after.
@@ -42,7 +42,7 @@ bool ApplyPromoRequest(const std::string& aInput, tTextSink& aAnswer) {
   return true;
 }
 
-bool GetCustomerPromoRequest(const std::string& aInput, tTextSink& aAnswer) {
+bool GetCustomerPromoRequest(const std::string& aInput, TextSink& aAnswer) {
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "GetCustomerPromoDocument");
   std::unique_ptr<kGetCustomerPromoDocument> lDocument;
@@ -55,7 +55,7 @@ bool GetCustomerPromoRequest(const std::string& aInput, tTextSink& aAnswer) {
   return true;
 }
 
-bool GetCustomerPricesRequest(const std::string& aInput, tTextSink& aAnswer) {
+bool GetCustomerPricesRequest(const std::string& aInput, TextSink& aAnswer) {
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, aInput, "GetCustomerPricesDocument");
   std::unique_ptr<kPromoDocument> lDocument;
@@ -68,7 +68,7 @@ bool GetCustomerPricesRequest(const std::string& aInput, tTextSink& aAnswer) {
   return true;
 }
 
-tExportAnswer LoadedDataRequest(const std::string& aInput) {
+ExportAnswer LoadedDataRequest(const std::string& aInput) {
   CheckWellFormed(aInput);
   std::shared_lock lLock(gPromoELock);
   return {true, OpenedInstance().Engine().SaveLoadedData()};

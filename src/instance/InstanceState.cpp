@@ -1,6 +1,6 @@
 #include "instance/InstanceState.h"
 
-#include "base/tProcessObject.h"
+#include "base/ProcessObject.h"
 #include "instance/kIN_PROMOE.h"
 
 namespace promoe {
@@ -8,13 +8,13 @@ namespace promoe {
 namespace {
 
 // The instance is destroyed at exit or unload, and left to the system when the process terminates.
-tProcessObject<std::shared_ptr<kIN_PROMOE>> gPromoEObject;
+ProcessObject<std::shared_ptr<kIN_PROMOE>> gPromoEObject;
 
 }  // namespace
 
 // The locks with condition variables are never destroyed: at process termination their destruction
 // could wait on a thread the system ended, and they hold nothing the system does not reclaim.
-tWriterFirstSharedMutex& gPromoELock = *new tWriterFirstSharedMutex;
+WriterFirstSharedMutex& gPromoELock = *new WriterFirstSharedMutex;
 std::shared_ptr<kIN_PROMOE>& gPromoE = *gPromoEObject;
 
 std::mutex gOpenLock;

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "base/DateTime.h"
-#include "base/tWriterFirstSharedMutex.h"
+#include "base/WriterFirstSharedMutex.h"
 
 namespace promoe {
 
@@ -31,7 +31,7 @@ class kIN_PROMOE;
 // gInstanceNameLock guards gInstanceName and gQEBPort, which the report threads read while OPEN may
 // set them.
 
-extern tWriterFirstSharedMutex& gPromoELock;
+extern WriterFirstSharedMutex& gPromoELock;
 extern std::shared_ptr<kIN_PROMOE>& gPromoE;  // none until the first OPEN
 
 extern std::mutex gOpenLock;

@@ -21,14 +21,14 @@ std::string SwitchValue(bool aValue) { return aValue ? "\"Yes\"" : "\"No\""; }
 constexpr const char* kNull = "null";
 
 // Members joined as the platform's records are laid out.
-class tRecordText {
+class RecordText {
  public:
-  tRecordText& Add(const char* aName, const std::string& aValue) {
+  RecordText& Add(const char* aName, const std::string& aValue) {
     if (!fText.empty()) fText += ",";
     fText += std::string("\"") + aName + "\": " + aValue;
     return *this;
   }
-  tRecordText& AddPromoLinks(const std::string& aArray) {
+  RecordText& AddPromoLinks(const std::string& aArray) {
     fText += ",\"promolinks\" : " + aArray;
     return *this;
   }
@@ -39,9 +39,9 @@ class tRecordText {
 };
 
 // The members every action shares up to "nrpastdaysloaded".
-tRecordText ActionHead(const tPENotifyData& aData, const char* aAction, DateTime aDateTime,
+RecordText ActionHead(const tPENotifyData& aData, const char* aAction, DateTime aDateTime,
                        const std::string& aLoadConfigStartTime, const std::string& aLoadConfigEndTime) {
-  tRecordText lRecord;
+  RecordText lRecord;
   lRecord.Add("server_code", Quoted(aData.fPEInstanceName))
       .Add("action", Quoted(aAction))
       .Add("datetime", DateValue(aDateTime))
@@ -52,7 +52,7 @@ tRecordText ActionHead(const tPENotifyData& aData, const char* aAction, DateTime
   return lRecord;
 }
 
-void AddOptions(tRecordText& aRecord, const tPENotifyData& aData) {
+void AddOptions(RecordText& aRecord, const tPENotifyData& aData) {
   aRecord.Add("loadoldcampaigns", SwitchValue(aData.fLoadOldCampaigns))
       .Add("cumulativelogiconbenefit", SwitchValue(aData.fCumulativeLogicOnBenefit))
       .Add("enablepromochoices", SwitchValue(aData.fEnablePromoChoices))
@@ -61,7 +61,7 @@ void AddOptions(tRecordText& aRecord, const tPENotifyData& aData) {
 }
 
 // The members of the three reload actions from "reloadtimechoosed" to the end.
-std::string ReloadActionTail(tRecordText aRecord, const tPENotifyData& aData, const std::string& aSuccess,
+std::string ReloadActionTail(RecordText aRecord, const tPENotifyData& aData, const std::string& aSuccess,
                              const std::string& aResult, bool aReloadAfterStart) {
   aRecord.Add("reloadtimechoosed", std::to_string(aData.fReloadDelayChoosed))
       .Add("nrretry", std::to_string(aData.fNrRetry))
@@ -77,7 +77,7 @@ std::string ReloadActionTail(tRecordText aRecord, const tPENotifyData& aData, co
 std::string BuildServerStateJson(const tPENotifyData& aData, tkServerState aState, bool aSuccess, bool aAutomatic,
                                  const std::string& aResult) {
   const auto lNumber = [](int32_t aValue) { return "\"" + std::to_string(aValue) + "\""; };
-  tRecordText lRecord;
+  RecordText lRecord;
   lRecord.Add("code", Quoted(aData.fPEInstanceName))
       .Add("description", Quoted(aData.fPEInstanceName))
       .Add("promoenginetestinstance", SwitchValue(aData.fPromoEngineTestInstance))
@@ -117,14 +117,14 @@ std::string BuildServerStateJson(const tPENotifyData& aData, tkServerState aStat
 }
 
 std::string BuildStartReceivedAction(const tPENotifyData& aData) {
-  tRecordText lRecord = ActionHead(aData, "StartReceived", aData.fMsgReceivedTime, kNull, kNull);
+  RecordText lRecord = ActionHead(aData, "StartReceived", aData.fMsgReceivedTime, kNull, kNull);
   lRecord.Add("nrretry", std::to_string(aData.fNrRetry)).Add("success", kNull).Add("result", kNull);
   AddOptions(lRecord, aData);
   return lRecord.Object();
 }
 
 std::string BuildStartAction(const tPENotifyData& aData, bool aSuccess, const std::string& aStatus) {
-  tRecordText lRecord = ActionHead(aData, "Start", aData.fMsgReceivedTime, DateValue(aData.fLoadConfigStartTime),
+  RecordText lRecord = ActionHead(aData, "Start", aData.fMsgReceivedTime, DateValue(aData.fLoadConfigStartTime),
                                    DateValue(aData.fLoadConfigEndTime));
   lRecord.Add("nrretry", std::to_string(aData.fNrRetry))
       .Add("success", SwitchValue(aSuccess))

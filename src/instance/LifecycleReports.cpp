@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "base/HostInfo.h"
-#include "base/tBackgroundTasks.h"
+#include "base/BackgroundTaskRunner.h"
 #include "engine/kPromoEngine.h"
 #include "instance/InstanceState.h"
 #include "instance/LifecycleRecords.h"
@@ -19,18 +19,18 @@ namespace {
 
 constexpr size_t kMaxComputerNameLength = 256;
 
-struct tRecordRequest {
+struct RecordRequest {
   const char* fCommand;
   const char* fClass;
   std::string fText;
 };
 
-tRecordRequest ServerState(std::string aText) { return {"PerformPatch", "kPromoEngineServer", std::move(aText)}; }
-tRecordRequest Action(std::string aText) { return {"PerformInsert", "kPromoEngineServerActions", std::move(aText)}; }
+RecordRequest ServerState(std::string aText) { return {"PerformPatch", "kPromoEngineServer", std::move(aText)}; }
+RecordRequest Action(std::string aText) { return {"PerformInsert", "kPromoEngineServerActions", std::move(aText)}; }
 
 // One client for the records of one report, sent in order; a failure that throws ends the report.
 // Each request is bounded by the look-up bound, and the end of the process ends it at once.
-void Send(const tPENotifyData& aData, const std::vector<tRecordRequest>& aRequests) noexcept {
+void Send(const tPENotifyData& aData, const std::vector<RecordRequest>& aRequests) noexcept {
   try {
     tZR_MorbelinClient lClient;
     lClient.SetLogEnabled(true);
@@ -41,7 +41,7 @@ void Send(const tPENotifyData& aData, const std::vector<tRecordRequest>& aReques
     lClient.SetTotalTimeout(lBound);
     lClient.SetConnectTimeout(std::min(lClient.ConnectTimeout(), lBound));
     lClient.SetAbort([] { return BackgroundTasks().Stopping(); });
-    for (const tRecordRequest& lRequest : aRequests) {
+    for (const RecordRequest& lRequest : aRequests) {
       if (BackgroundTasks().Stopping()) return;
       std::string lData;
       lClient.ExecService(lRequest.fCommand, std::string("class(") + lRequest.fClass + ")", lRequest.fText, lData,
@@ -113,7 +113,7 @@ void NotifyStart(const tPENotifyData& aData, bool aSuccess, const std::string& a
 
 void NotifyReloadReceived(const tPENotifyData& aData, bool aReloadAfterStart, bool aAccepted,
                           const std::string& aReason) noexcept {
-  std::vector<tRecordRequest> lRequests;
+  std::vector<RecordRequest> lRequests;
   if (aAccepted && !aReloadAfterStart)
     lRequests.push_back(ServerState(BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, false, false, "")));
   lRequests.push_back(Action(BuildReloadReceivedAction(aData, aReloadAfterStart, aAccepted, aReason)));

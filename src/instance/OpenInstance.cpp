@@ -9,7 +9,7 @@
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
-#include "base/tBackgroundTasks.h"
+#include "base/BackgroundTaskRunner.h"
 #include "base/tZR_Application.h"
 #include "base/tZR_LogRetention.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
@@ -20,7 +20,7 @@
 #include "instance/SwapIn.h"
 #include "instance/WSSManagerStart.h"
 #include "instance/kIN_PROMOE.h"
-#include "instance/tInstanceTempDirectories.h"
+#include "instance/InstanceTempDirectories.h"
 #include "instance/tPENotifyData.h"
 
 namespace promoe {
@@ -67,14 +67,14 @@ std::string CacheDisableReason() {
 void RepairAfterCrash() {
   if (tZR_LoaderFilesCache::RestoreInterruptedSwap(kFilesCacheDirectory))
     LogApplication("                  PEFilesCache restored from PEFilesCache.old, left by an interrupted swap");
-  for (const std::string& lName : tInstanceTempDirectories::SweepLeftovers(kTempFilesCacheDirectory))
+  for (const std::string& lName : InstanceTempDirectories::SweepLeftovers(kTempFilesCacheDirectory))
     LogApplication("                  Leftover temporary cache copy [" + std::string(kTempFilesCacheDirectory) + "/" +
                    lName + "] removed");
 }
 
 // The manager starts while the catalogue loads; it gets copies of what it needs, not the instance.
 void StartWSSManager(const OpenParameters& aParameters, kIN_PROMOE& aInstance) {
-  tWSSManagerStart lStart;
+  WSSManagerStart lStart;
   lStart.fServer = aParameters.fMorbelinHost;
   lStart.fBearer = aParameters.fMorbelinBearer;
   lStart.fWSSUrl = aParameters.fWSSUrl;
@@ -89,7 +89,7 @@ void StartWSSManager(const OpenParameters& aParameters, kIN_PROMOE& aInstance) {
 }
 
 // What one OPEN decided, for the reports, the programmed reload and the envelope.
-struct tOpenOutcome {
+struct OpenOutcome {
   bool fSuccess = false;
   bool fUseCacheFiles = true;
   std::string fStatus;
@@ -99,7 +99,7 @@ struct tOpenOutcome {
 
 // Builds a new instance and loads its catalogue, from the cache files when they look usable,
 // falling back to the platform when they are not. The instance is not published yet.
-std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, tOpenOutcome& aOutcome) {
+std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, OpenOutcome& aOutcome) {
   RepairAfterCrash();
   const std::string lDisableReason = CacheDisableReason();
   aOutcome.fUseCacheFiles = lDisableReason.empty();
@@ -135,7 +135,7 @@ std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, t
 // published only when no instance serves yet, so a failed OPEN never takes a good catalogue away.
 // The caller holds gPromoELock exclusively. Answers the instance replaced, for the caller to free.
 std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>& aInstance,
-                                               const tOpenOutcome& aOutcome) {
+                                               const OpenOutcome& aOutcome) {
   if (!aOutcome.fSuccess) {
     if (!gPromoE) gPromoE = aInstance;
     else LogInstance(*aInstance, "***** Load Config FAILED => the PE Instance already serving stays in place ***** ");
@@ -146,7 +146,7 @@ std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>
 
 // The outcome's status, LastMorbelinDownDateTime and their log lines, then the temporary directory
 // goes. The caller holds gOpenLock, and gPromoELock exclusively.
-void RecordOutcome(kIN_PROMOE& aInstance, tOpenOutcome& aOutcome) {
+void RecordOutcome(kIN_PROMOE& aInstance, OpenOutcome& aOutcome) {
   const kPromoLoader& lLoader = aInstance.Engine().Loader();
   const std::string lFlags = std::string("ErrorOnLoadFromCacheFiles [") + FlagText(lLoader.ErrorOnLoadFromCacheFiles()) +
                              "] ErrorOnLoadFromMorbelin [" + FlagText(lLoader.ErrorOnLoadFromMorbelin()) + "]";
@@ -173,7 +173,7 @@ void RecordOutcome(kIN_PROMOE& aInstance, tOpenOutcome& aOutcome) {
 }  // namespace
 
 bool OpenInstance(const std::string& aInput) {
-  tOpenOutcome lOutcome;
+  OpenOutcome lOutcome;
   const DateTime lOpenStart = DateTime::Now();
   lOutcome.fLoadStart = lOpenStart;
   lOutcome.fLoadEnd = lOpenStart;

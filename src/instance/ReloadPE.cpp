@@ -9,15 +9,15 @@
 
 #include "base/DateTime.h"
 #include "base/SystemRandom.h"
-#include "base/tBackgroundTasks.h"
-#include "base/tProcessObject.h"
+#include "base/BackgroundTaskRunner.h"
+#include "base/ProcessObject.h"
 #include "base/tZR_Application.h"
 #include "instance/InstanceState.h"
 #include "instance/LifecycleReports.h"
 #include "instance/SwapIn.h"
 #include "instance/kIN_PROMOE.h"
 #include "instance/tPENotifyData.h"
-#include "instance/tReloadQueue.h"
+#include "instance/ReloadQueue.h"
 #include "base/TextUtils.h"
 
 namespace promoe {
@@ -29,7 +29,7 @@ constexpr const char* kFailureReason = "PE not available and FileCaches not avai
 constexpr const char* kCancelledReason = "Reload cancelled: a later OPEN replaced the instance";
 
 std::mutex gTimingLock;
-tReloadTiming gTiming;  // guarded by gTimingLock
+ReloadTiming gTiming;  // guarded by gTimingLock
 
 int32_t RandomSeconds(int32_t aLimit) {
   std::function<int32_t(int32_t)> lRandomSeconds;
@@ -43,8 +43,8 @@ int32_t RandomSeconds(int32_t aLimit) {
 }
 
 // Holds the instance of the reload that loads: left with it when the process terminates.
-tProcessObject<tReloadQueue> gReloadsObject;
-tReloadQueue& gReloads = *gReloadsObject;
+ProcessObject<ReloadQueue> gReloadsObject;
+ReloadQueue& gReloads = *gReloadsObject;
 
 // Waits the random delay; false when the reload is to be dropped instead (cancelled by OPEN, or the
 // process ends).
@@ -61,7 +61,7 @@ bool SleepBeforeLoad(std::chrono::milliseconds aDuration, uint64_t aGeneration) 
 std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
 
 // One request, kept by its background reload until the reload ends.
-struct tReloadRequest {
+struct QueuedReload {
   bool fReloadAfterStart = false;
   int32_t fRandomDelay = 0;
   int32_t fRandomSec = 0;
@@ -79,7 +79,7 @@ void LogApplication(const std::string& aLine) { Application().Log(tZR_MessageTyp
 // The background reload of one accepted request. The new instance is built only once the random
 // delay has passed, so a reload waiting for up to an hour holds no instance, log writer or
 // temporary directory, and copies the instance that serves when its load begins.
-void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
+void RunBackgroundReload(QueuedReload& aRequest, uint64_t aGeneration) {
   const bool lSlept =
       aRequest.fRandomDelay <= 0 || SleepBeforeLoad(std::chrono::seconds(aRequest.fRandomSec), aGeneration);
   if (gReloads.Cancelled(aGeneration)) {
@@ -157,7 +157,7 @@ void RunBackgroundReload(tReloadRequest& aRequest, uint64_t aGeneration) {
 }  // namespace
 
 bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart) {
-  tReloadRequest lRequest;
+  QueuedReload lRequest;
   lRequest.fReloadAfterStart = aReloadAfterStart;
   lRequest.fRandomDelay = aRandomDelay;
   lRequest.fMsgReceivedTime = DateTime::Now();
@@ -206,11 +206,11 @@ bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart) {
     NotifyReloadReceived(lData, aReloadAfterStart, lAccepted, lReason);
   });
   if (!lAccepted) return true;
-  const tReloadQueue::tkAdmission lAdmission = gReloads.Submit(
+  const ReloadQueue::tkAdmission lAdmission = gReloads.Submit(
       [lRequest = std::move(lRequest)](uint64_t aGeneration) mutable { RunBackgroundReload(lRequest, aGeneration); });
-  if (lAdmission == tReloadQueue::tkAdmission::Joined)
+  if (lAdmission == ReloadQueue::tkAdmission::Joined)
     lLog("*****      Served by the reload already requested *****");
-  else if (lAdmission == tReloadQueue::tkAdmission::Queued)
+  else if (lAdmission == ReloadQueue::tkAdmission::Queued)
     lLog("*****      Waits for the reload that is loading *****");
   return true;
 }
@@ -221,7 +221,7 @@ void CancelReloads() {
   ProgrammedReloadDateTime = DateTime();
 }
 
-void SetReloadTiming(tReloadTiming aTiming) {
+void SetReloadTiming(ReloadTiming aTiming) {
   std::lock_guard lGuard(gTimingLock);
   gTiming = std::move(aTiming);
 }

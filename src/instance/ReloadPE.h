@@ -14,7 +14,7 @@ namespace promoe {
 // aRandomDelay > 0), and under gReloadLock either refuses the request, when another programmed
 // reload is still pending and this is not the reload after start, or programs it for now plus the
 // delay. It sends the ReloadReceived report and hands an accepted request to the reload queue
-// (tReloadQueue): at most one reload runs and one waits, and a request joins the reload that will
+// (ReloadQueue): at most one reload runs and one waits, and a request joins the reload that will
 // serve it. The background reload waits its delay, duplicates the current instance, loads the
 // duplicate from the platform into its own temporary directory without any lock, and on success
 // swaps it into gPromoE under the exclusive lock (which waits for the transactions in flight),
@@ -30,7 +30,7 @@ bool ReloadPE(int32_t aRandomDelay, bool aReloadAfterStart);
 void CancelReloads();
 
 // How the reload picks and waits its delay, replaceable so that tests do not wait.
-struct tReloadTiming {
+struct ReloadTiming {
   // A whole number of seconds from 0 to aLimit - 1, uniformly drawn; aLimit > 0.
   std::function<int32_t(int32_t aLimit)> fRandomSeconds;
   // Waits aDuration before the load; false when the reload is to be dropped instead. Whatever it
@@ -40,6 +40,6 @@ struct tReloadTiming {
 
 // Replaces the timing; an empty member restores its default (a uniform generator; a wait on the
 // background tasks, which ends early when the process ends or OPEN cancels the reload).
-void SetReloadTiming(tReloadTiming aTiming);
+void SetReloadTiming(ReloadTiming aTiming);
 
 }  // namespace promoe

@@ -6,7 +6,7 @@
 #include <optional>
 #include <utility>
 
-#include "base/tBackgroundTasks.h"
+#include "base/BackgroundTaskRunner.h"
 #include "base/tZR_Application.h"
 #include "instance/ReloadPE.h"
 #include "push/kWSSManager.h"
@@ -16,15 +16,15 @@ namespace promoe {
 namespace {
 
 std::mutex gFactoryLock;
-tWSSManagerFactory gFactory;  // guarded by gFactoryLock
+WSSManagerFactory gFactory;  // guarded by gFactoryLock
 
 std::mutex gRequestLock;
-std::optional<tWSSManagerStart> gNextStart;  // the latest request not yet served; guarded by gRequestLock
+std::optional<WSSManagerStart> gNextStart;  // the latest request not yet served; guarded by gRequestLock
 bool gBuilding = false;                      // a task serves the requests; guarded by gRequestLock
 
 void ServeRequests() {
   for (;;) {
-    tWSSManagerStart lStart;
+    WSSManagerStart lStart;
     {
       std::lock_guard lGuard(gRequestLock);
       if (!gNextStart) {
@@ -45,7 +45,7 @@ void ServeRequests() {
 
 }  // namespace
 
-void RequestWSSManager(const tWSSManagerStart& aStart) {
+void RequestWSSManager(const WSSManagerStart& aStart) {
   {
     std::lock_guard lGuard(gRequestLock);
     gNextStart = aStart;
@@ -55,8 +55,8 @@ void RequestWSSManager(const tWSSManagerStart& aStart) {
   BackgroundTasks().Start("CreateWSSManager", ServeRequests);
 }
 
-void CreateWSSManager(const tWSSManagerStart& aStart) {
-  tWSSManagerFactory lFactory;
+void CreateWSSManager(const WSSManagerStart& aStart) {
+  WSSManagerFactory lFactory;
   {
     std::lock_guard lGuard(gFactoryLock);
     lFactory = gFactory;
@@ -71,7 +71,7 @@ void CreateWSSManager(const tWSSManagerStart& aStart) {
   // The background tasks free the last manager at the end of the process, after the last reload it
   // may have started, and before the state those reloads use.
   // The end of the process gives up the connection's wait and the address request at once.
-  kWssClientSettings lSettings;
+  WssClientSettings lSettings;
   lSettings.fCancelled = [] { return BackgroundTasks().Stopping(); };
   BackgroundTasks().Keep(kWSSManagerSlot, std::make_shared<kWSSManager>(
                                               aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS,
@@ -81,7 +81,7 @@ void CreateWSSManager(const tWSSManagerStart& aStart) {
                                               std::move(lSettings)));
 }
 
-void SetWSSManagerFactory(tWSSManagerFactory aFactory) {
+void SetWSSManagerFactory(WSSManagerFactory aFactory) {
   std::lock_guard lGuard(gFactoryLock);
   gFactory = std::move(aFactory);
 }

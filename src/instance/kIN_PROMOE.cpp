@@ -12,8 +12,8 @@
 #include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
-#include "instance/tInstanceTempDirectories.h"
-#include "instance/tLoadDeadlineTransport.h"
+#include "instance/InstanceTempDirectories.h"
+#include "instance/LoadDeadlineTransport.h"
 #include "platform/SystemHttpTransport.h"
 
 namespace promoe {
@@ -103,10 +103,10 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
   LogStartLines(*fLogger, aParameters, aUseCacheFiles);
 
   const std::string lTempDirectory = std::string(kTempFilesCacheDirectory) + "/PE_Instance_" + fLogger->GuidText();
-  tInstanceTempDirectories::Register(lTempDirectory);
+  InstanceTempDirectories::Register(lTempDirectory);
   std::filesystem::create_directories(lTempDirectory);
   fLoadConfigTimeoutSec = aParameters.fLoadConfigTimeoutSec;
-  auto lTransport = std::make_unique<tLoadDeadlineTransport>(NewSystemHttpTransport());
+  auto lTransport = std::make_unique<LoadDeadlineTransport>(NewSystemHttpTransport());
   fTransport = lTransport.get();
   fPlatformAnswerMaxSizeMB = aParameters.fPlatformAnswerMaxSizeMBValue;
   fLoadMaxSizeMB = aParameters.fLoadMaxSizeMBValue;

@@ -12,7 +12,7 @@ namespace promoe {
 // One engine instance behind the exports: the engine with its options and catalogue, and the
 // instance log. Built by OPEN (and later by a reload) and published in gPromoE; immutable once
 // published except through the engine's own transaction calls.
-class tLoadDeadlineTransport;
+class LoadDeadlineTransport;
 
 class kIN_PROMOE {
  public:
@@ -60,7 +60,7 @@ class kIN_PROMOE {
   // The log is declared first so that it outlives the engine, which writes to it.
   std::unique_ptr<tZR_LogWriter> fLogger;
   std::unique_ptr<kPromoEngine> fEngine;
-  tLoadDeadlineTransport* fTransport = nullptr;  // owned by the engine's platform client
+  LoadDeadlineTransport* fTransport = nullptr;  // owned by the engine's platform client
   int32_t fLoadConfigTimeoutSec = OpenParameters::kDefaultLoadConfigTimeoutSec;
   int32_t fPlatformAnswerMaxSizeMB = 0;
   int32_t fLoadMaxSizeMB = 0;

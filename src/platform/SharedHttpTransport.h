@@ -9,9 +9,9 @@ namespace promoe {
 
 // One transport under several clients: each client owns a handle like this, and the transport (with
 // its open connections) lives as long as the last of them.
-class tSharedHttpTransport : public IHttpTransport {
+class SharedHttpTransport : public IHttpTransport {
  public:
-  explicit tSharedHttpTransport(std::shared_ptr<IHttpTransport> aTransport) : fTransport(std::move(aTransport)) {}
+  explicit SharedHttpTransport(std::shared_ptr<IHttpTransport> aTransport) : fTransport(std::move(aTransport)) {}
 
   HttpResponse Send(const HttpRequest& aRequest) override { return fTransport->Send(aRequest); }
 

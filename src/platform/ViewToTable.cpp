@@ -18,7 +18,7 @@ constexpr int32_t kDefaultStringLength = 4000;
 constexpr int32_t kUniqueLength = 36;
 
 struct ColumnType {
-  tZR_ViewFieldType fType;
+  ViewFieldType fType;
   int32_t fSize;
 };
 
@@ -28,16 +28,16 @@ ColumnType TypeOf(const json& aColumn, const std::string& aName) {
     auto lLength = aColumn.find("vb_length");
     int32_t lSize = lLength != aColumn.end() && lLength->is_number_integer() ? lLength->get<int32_t>()
                                                                               : kDefaultStringLength;
-    return {tZR_ViewFieldType::vft_string, lSize};
+    return {ViewFieldType::vft_string, lSize};
   }
-  if (lPrimitive == "unique") return {tZR_ViewFieldType::vft_string, kUniqueLength};
-  if (lPrimitive == "text") return {tZR_ViewFieldType::vft_text, 0};
-  if (lPrimitive == "int" || lPrimitive == "smallint") return {tZR_ViewFieldType::vft_integer, 0};
-  if (lPrimitive == "decimal") return {tZR_ViewFieldType::vft_currency, 0};
-  if (lPrimitive == "bool") return {tZR_ViewFieldType::vft_boolean, 0};
-  if (lPrimitive == "date") return {tZR_ViewFieldType::vft_date, 0};
-  if (lPrimitive == "datetime") return {tZR_ViewFieldType::vft_datetime, 0};
-  if (lPrimitive == "time") return {tZR_ViewFieldType::vft_time, 0};
+  if (lPrimitive == "unique") return {ViewFieldType::vft_string, kUniqueLength};
+  if (lPrimitive == "text") return {ViewFieldType::vft_text, 0};
+  if (lPrimitive == "int" || lPrimitive == "smallint") return {ViewFieldType::vft_integer, 0};
+  if (lPrimitive == "decimal") return {ViewFieldType::vft_currency, 0};
+  if (lPrimitive == "bool") return {ViewFieldType::vft_boolean, 0};
+  if (lPrimitive == "date") return {ViewFieldType::vft_date, 0};
+  if (lPrimitive == "datetime") return {ViewFieldType::vft_datetime, 0};
+  if (lPrimitive == "time") return {ViewFieldType::vft_time, 0};
   throw std::runtime_error("Unsupported type on field: " + aName);
 }
 
@@ -113,22 +113,22 @@ DateTime ReadTime(const json& aValue, const std::string& aName) {
   return DateTime(ReadDateTime(aValue, aName).TimeOfDay());
 }
 
-tZR_ViewValue ReadValue(const json& aValue, const tZR_ViewColumn& aColumn) {
+ViewValue ReadValue(const json& aValue, const ViewAnswerColumn& aColumn) {
   switch (aColumn.fType) {
-    case tZR_ViewFieldType::vft_string:
-    case tZR_ViewFieldType::vft_text:
+    case ViewFieldType::vft_string:
+    case ViewFieldType::vft_text:
       return ReadText(aValue);
-    case tZR_ViewFieldType::vft_integer:
+    case ViewFieldType::vft_integer:
       return ReadInteger(aValue, aColumn.fName);
-    case tZR_ViewFieldType::vft_currency:
+    case ViewFieldType::vft_currency:
       return ReadCurrency(aValue, aColumn.fName);
-    case tZR_ViewFieldType::vft_boolean:
+    case ViewFieldType::vft_boolean:
       return ReadBoolean(aValue, aColumn.fName);
-    case tZR_ViewFieldType::vft_date:
+    case ViewFieldType::vft_date:
       return ReadDateTime(aValue, aColumn.fName).DateOnly();
-    case tZR_ViewFieldType::vft_datetime:
+    case ViewFieldType::vft_datetime:
       return ReadDateTime(aValue, aColumn.fName);
-    case tZR_ViewFieldType::vft_time:
+    case ViewFieldType::vft_time:
       return ReadTime(aValue, aColumn.fName);
   }
   throw std::logic_error("unknown column type");
@@ -136,8 +136,8 @@ tZR_ViewValue ReadValue(const json& aValue, const tZR_ViewColumn& aColumn) {
 
 }  // namespace
 
-std::unique_ptr<tZR_ViewTable> ViewToTable(const json& aData) {
-  auto lTable = std::make_unique<tZR_ViewTable>();
+std::unique_ptr<ViewTable> ViewToTable(const json& aData) {
+  auto lTable = std::make_unique<ViewTable>();
   auto lView = aData.find("view");
   const json& lColumns = lView != aData.end() ? lView->at("columns") : aData.at("columns");
   for (const json& lColumn : lColumns) {

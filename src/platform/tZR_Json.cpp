@@ -117,17 +117,17 @@ std::string EscapeToAscii(const std::string& aText) {
 
 }  // namespace
 
-template <typename tValue>
-tZR_BasicJson<tValue>::tZR_BasicJson() : fJSON(std::make_unique<Value>(Value::object())) {}
-template <typename tValue>
-tZR_BasicJson<tValue>::~tZR_BasicJson() = default;
-template <typename tValue>
-tZR_BasicJson<tValue>::tZR_BasicJson(tZR_BasicJson&&) noexcept = default;
-template <typename tValue>
-tZR_BasicJson<tValue>& tZR_BasicJson<tValue>::operator=(tZR_BasicJson&&) noexcept = default;
+template <typename DeferredCurrency>
+BasicJson<DeferredCurrency>::BasicJson() : fJSON(std::make_unique<Value>(Value::object())) {}
+template <typename DeferredCurrency>
+BasicJson<DeferredCurrency>::~BasicJson() = default;
+template <typename DeferredCurrency>
+BasicJson<DeferredCurrency>::BasicJson(BasicJson&&) noexcept = default;
+template <typename DeferredCurrency>
+BasicJson<DeferredCurrency>& BasicJson<DeferredCurrency>::operator=(BasicJson&&) noexcept = default;
 
-template <typename tValue>
-void tZR_BasicJson<tValue>::Load(std::string_view aJSon) {
+template <typename DeferredCurrency>
+void BasicJson<DeferredCurrency>::Load(std::string_view aJSon) {
   fJSON.reset();
   std::string lWrapped;
   if (!aJSon.empty() && aJSon.front() == '[') {
@@ -141,37 +141,37 @@ void tZR_BasicJson<tValue>::Load(std::string_view aJSon) {
   fJSON = std::make_unique<Value>(std::move(lParsed));
 }
 
-template <typename tValue>
-void tZR_BasicJson<tValue>::SetJSON(Value aValue) { fJSON = std::make_unique<Value>(std::move(aValue)); }
+template <typename DeferredCurrency>
+void BasicJson<DeferredCurrency>::SetJSON(Value aValue) { fJSON = std::make_unique<Value>(std::move(aValue)); }
 
-template <typename tValue>
-std::string tZR_BasicJson<tValue>::Text() const {
+template <typename DeferredCurrency>
+std::string BasicJson<DeferredCurrency>::Text() const {
   if (!fJSON) return {};
   return EscapeToAscii(fJSON->dump(-1, ' ', false, Value::error_handler_t::replace));
 }
 
-template <typename tValue>
-const typename tZR_BasicJson<tValue>::Value& tZR_BasicJson<tValue>::Parent(const Value* aParentObject) const {
+template <typename DeferredCurrency>
+const typename BasicJson<DeferredCurrency>::Value& BasicJson<DeferredCurrency>::Parent(const Value* aParentObject) const {
   if (aParentObject != nullptr) return *aParentObject;
   if (!fJSON) throw std::runtime_error("No JSON document loaded");
   return *fJSON;
 }
 
-template <typename tValue>
-const typename tZR_BasicJson<tValue>::Value& tZR_BasicJson<tValue>::Required(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+const typename BasicJson<DeferredCurrency>::Value& BasicJson<DeferredCurrency>::Required(const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(&Parent(aParentObject), aPath);
   if (lValue == nullptr) ThrowMissing(aPath);
   return *lValue;
 }
 
-template <typename tValue>
-bool tZR_BasicJson<tValue>::ObjectExists(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+bool BasicJson<DeferredCurrency>::ObjectExists(const Value* aParentObject, std::string_view aPath) const {
   const Value& lParent = Parent(aParentObject);
   return lParent.is_object() && lParent.find(aPath) != lParent.end();
 }
 
-template <typename tValue>
-const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetValue(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetValue(const Value* aParentObject, std::string_view aPath) const {
   const Value* lCurrent = aParentObject != nullptr ? aParentObject : fJSON.get();
   if (lCurrent == nullptr || aPath.empty()) return lCurrent;
   // Each step of the path in place: a record's reader asks this for every member it reads.
@@ -187,25 +187,25 @@ const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetValue(con
   }
 }
 
-template <typename tValue>
-const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetObject(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetObject(const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(aParentObject, aPath);
   return lValue != nullptr && lValue->is_object() ? lValue : nullptr;
 }
 
-template <typename tValue>
-const typename tZR_BasicJson<tValue>::Value* tZR_BasicJson<tValue>::GetArray(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetArray(const Value* aParentObject, std::string_view aPath) const {
   const Value& lValue = Required(aParentObject, aPath);
   return lValue.is_array() ? &lValue : nullptr;
 }
 
-template <typename tValue>
-std::string tZR_BasicJson<tValue>::GetString(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+std::string BasicJson<DeferredCurrency>::GetString(const Value* aParentObject, std::string_view aPath) const {
   return ValueText(GetValue(aParentObject, aPath));
 }
 
-template <typename tValue>
-int32_t tZR_BasicJson<tValue>::GetInteger(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+int32_t BasicJson<DeferredCurrency>::GetInteger(const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(aParentObject, aPath);
   if (lValue == nullptr) return 0;
   constexpr int64_t kMin = std::numeric_limits<int32_t>::min();
@@ -230,13 +230,13 @@ int32_t tZR_BasicJson<tValue>::GetInteger(const Value* aParentObject, std::strin
   }
 }
 
-template <typename tValue>
-Currency tZR_BasicJson<tValue>::GetCurrency(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+Currency BasicJson<DeferredCurrency>::GetCurrency(const Value* aParentObject, std::string_view aPath) const {
   return Currency::Parse(GetString(aParentObject, aPath)).value_or(Currency());
 }
 
-template <typename tValue>
-bool tZR_BasicJson<tValue>::GetBoolean(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+bool BasicJson<DeferredCurrency>::GetBoolean(const Value* aParentObject, std::string_view aPath) const {
   const Value& lValue = Required(aParentObject, aPath);
   if (lValue.is_boolean()) return lValue.template get<bool>();
   if (lValue.is_string()) {
@@ -248,8 +248,8 @@ bool tZR_BasicJson<tValue>::GetBoolean(const Value* aParentObject, std::string_v
   throw std::runtime_error("JSON value is not a Boolean: " + std::string(aPath));
 }
 
-template <typename tValue>
-DateTime tZR_BasicJson<tValue>::GetDateTime(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+DateTime BasicJson<DeferredCurrency>::GetDateTime(const Value* aParentObject, std::string_view aPath) const {
   const std::string lText = ValueText(&Required(aParentObject, aPath));
   if (lText.empty()) return DateTime();
   const auto lValue = ParseIso8601ReturnUtc(lText);
@@ -257,8 +257,8 @@ DateTime tZR_BasicJson<tValue>::GetDateTime(const Value* aParentObject, std::str
   return *lValue;
 }
 
-template <typename tValue>
-DateTime tZR_BasicJson<tValue>::GetDate(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+DateTime BasicJson<DeferredCurrency>::GetDate(const Value* aParentObject, std::string_view aPath) const {
   const std::string lText = ValueText(&Required(aParentObject, aPath));
   if (lText.empty()) return DateTime();
   const auto lValue = ParseIso8601ReturnUtc(lText + "T00:00:00.000");
@@ -266,8 +266,8 @@ DateTime tZR_BasicJson<tValue>::GetDate(const Value* aParentObject, std::string_
   return *lValue;
 }
 
-template <typename tValue>
-DateTime tZR_BasicJson<tValue>::GetTime(const Value* aParentObject, std::string_view aPath) const {
+template <typename DeferredCurrency>
+DateTime BasicJson<DeferredCurrency>::GetTime(const Value* aParentObject, std::string_view aPath) const {
   std::string lText;
   for (const char c : ValueText(&Required(aParentObject, aPath))) {
     if (c != 'Z') lText += c == '.' ? ':' : c;
@@ -290,7 +290,7 @@ DateTime tZR_BasicJson<tValue>::GetTime(const Value* aParentObject, std::string_
                   DateTime::kMillisecondsPerDay);
 }
 
-template class tZR_BasicJson<nlohmann::ordered_json>;
-template class tZR_BasicJson<nlohmann::json>;
+template class BasicJson<nlohmann::ordered_json>;
+template class BasicJson<nlohmann::json>;
 
 }  // namespace promoe

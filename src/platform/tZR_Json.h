@@ -18,24 +18,24 @@ namespace promoe {
 // point into this document and live until the next Load or SetJSON.
 //
 // tZR_Json keeps member order as read, so Text writes the members back in the order they came: it
-// is for documents that are written back. tZR_JsonReader is for documents that are only read (the
+// is for documents that are written back. JsonReader is for documents that are only read (the
 // catalogue's records, tens of thousands per load): its objects are sorted maps, which the parser
 // fills without moving the members it has already read; its Text writes members in name order.
 //
 // Without a document (after a Load of text that is not JSON): ObjectExists, GetArray, GetBoolean,
 // GetDateTime, GetDate and GetTime throw std::runtime_error; the other getters give their defaults.
-template <typename tValue>
-class tZR_BasicJson {
+template <typename DeferredCurrency>
+class BasicJson {
  public:
-  using Value = tValue;
+  using Value = DeferredCurrency;
 
   // Starts with an empty object as the document.
-  tZR_BasicJson();
-  ~tZR_BasicJson();
-  tZR_BasicJson(const tZR_BasicJson&) = delete;
-  tZR_BasicJson& operator=(const tZR_BasicJson&) = delete;
-  tZR_BasicJson(tZR_BasicJson&&) noexcept;
-  tZR_BasicJson& operator=(tZR_BasicJson&&) noexcept;
+  BasicJson();
+  ~BasicJson();
+  BasicJson(const BasicJson&) = delete;
+  BasicJson& operator=(const BasicJson&) = delete;
+  BasicJson(BasicJson&&) noexcept;
+  BasicJson& operator=(BasicJson&&) noexcept;
 
   // Replaces the document with the UTF-8 text. A text that starts with "[" is read as
   // {"array": text}, so a top-level array is reached under the member "array". Text that is not
@@ -90,10 +90,10 @@ class tZR_BasicJson {
   std::unique_ptr<Value> fJSON;
 };
 
-using tZR_Json = tZR_BasicJson<nlohmann::ordered_json>;
-using tZR_JsonReader = tZR_BasicJson<nlohmann::json>;
+using tZR_Json = BasicJson<nlohmann::ordered_json>;
+using JsonReader = BasicJson<nlohmann::json>;
 
-extern template class tZR_BasicJson<nlohmann::ordered_json>;
-extern template class tZR_BasicJson<nlohmann::json>;
+extern template class BasicJson<nlohmann::ordered_json>;
+extern template class BasicJson<nlohmann::json>;
 
 }  // namespace promoe

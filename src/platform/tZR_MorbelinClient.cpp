@@ -319,7 +319,7 @@ bool tZR_MorbelinClient::ExecCommand(const std::string& aCommand, const std::str
   return true;
 }
 
-bool tZR_MorbelinClient::ProcessCustomView(const std::string& aViewText, std::unique_ptr<tZR_ViewTable>& aData,
+bool tZR_MorbelinClient::ProcessCustomView(const std::string& aViewText, std::unique_ptr<ViewTable>& aData,
                                            bool aSmartView) {
   auto lLock = Guard();
   const std::string lArguments = "maxrecord(" + std::to_string(kAllRecords) + ")" + (aSmartView ? " smart(true)" : "");
@@ -345,7 +345,7 @@ bool tZR_MorbelinClient::ProcessCustomView(const std::string& aViewText, std::ve
 }
 
 bool tZR_MorbelinClient::ProcessCustomView(int32_t aMaxRecords, int32_t aStartFrom, const std::string& aViewText,
-                                           std::unique_ptr<tZR_ViewTable>& aData, bool aSmartView) {
+                                           std::unique_ptr<ViewTable>& aData, bool aSmartView) {
   auto lLock = Guard();
   const std::string lArguments = "maxrecord(" + std::to_string(aMaxRecords == 0 ? kDefaultMaxRecords : aMaxRecords) +
                                  ")" + " Start(" + std::to_string(aStartFrom) + ")" +
@@ -361,7 +361,7 @@ bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const
                                    "viewcolumn name(id) reference(id)" + kCrLf +
                                    "viewcolumn name(type) reference(decode(filtertype))" + kCrLf +
                                    "viewcolumn name(filter) reference(filter)";
-  std::unique_ptr<tZR_ViewTable> lCluster;
+  std::unique_ptr<ViewTable> lCluster;
   if (!ProcessCustomView(1, 0, lClusterView, lCluster, aSmartView)) return false;
   // Without its record a cluster has no filter; an empty one would select every object of the class.
   if (lCluster->Eof()) {
@@ -389,7 +389,7 @@ bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const
 
 bool tZR_MorbelinClient::GetClusterObjects(const std::string& aClassName, const std::string& aClusterCode,
                                            const std::vector<std::string>& aProperties,
-                                           std::unique_ptr<tZR_ViewTable>& aData, bool aSmartView) {
+                                           std::unique_ptr<ViewTable>& aData, bool aSmartView) {
   auto lLock = Guard();
   std::string lView;
   std::string lMember;

@@ -14,7 +14,7 @@
 #include "platform/tZR_MorbelinCallStatus.h"
 #include "platform/tZR_MorbelinClientSystemInfo.h"
 #include "platform/tZR_MorbelinSession.h"
-#include "platform/tZR_ViewTable.h"
+#include "platform/ViewTable.h"
 
 namespace promoe {
 
@@ -56,17 +56,17 @@ class tZR_MorbelinClient {
                    std::string& aData, const std::string& aContentType);
 
   // Views ("processcustomview" with the view text as body). On success aData is the caller's.
-  bool ProcessCustomView(const std::string& aViewText, std::unique_ptr<tZR_ViewTable>& aData, bool aSmartView);
+  bool ProcessCustomView(const std::string& aViewText, std::unique_ptr<ViewTable>& aData, bool aSmartView);
   // The "Code" of each record, in order.
   bool ProcessCustomView(const std::string& aViewText, std::vector<std::string>& aData, bool aSmartView);
   // aMaxRecords 0 means 100000.
   bool ProcessCustomView(int32_t aMaxRecords, int32_t aStartFrom, const std::string& aViewText,
-                         std::unique_ptr<tZR_ViewTable>& aData, bool aSmartView);
+                         std::unique_ptr<ViewTable>& aData, bool aSmartView);
 
   // The objects of a list or filter cluster of aClassName (kStore, kProduct): a table with the column
   // Id and one column per property ("." written "_"), or their codes. An unknown cluster is a failure.
   bool GetClusterObjects(const std::string& aClassName, const std::string& aClusterCode,
-                         const std::vector<std::string>& aProperties, std::unique_ptr<tZR_ViewTable>& aData,
+                         const std::vector<std::string>& aProperties, std::unique_ptr<ViewTable>& aData,
                          bool aSmartView);
   bool GetClusterObjectsCode(const std::string& aClassName, const std::string& aClusterCode,
                              std::vector<std::string>& aData, bool aSmartView);

@@ -10,4 +10,4 @@
 #include "platform/tZR_MorbelinClient.h"
 #include "platform/tZR_MorbelinClientSystemInfo.h"
 #include "platform/tZR_MorbelinSession.h"
-#include "platform/tZR_ViewTable.h"
+#include "platform/ViewTable.h"

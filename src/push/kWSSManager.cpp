@@ -58,7 +58,7 @@ kWSSManager::kWSSManager(const std::string& aServer, const std::string& aBearer,
                          const std::string& aWSSTLS, const std::string& aEnvironment, const std::string& aStore,
                          const std::string& lPromoEngineTestInstance, const std::string& aCacheDirectory,
                          bool aEnableLog, const std::string& aLogFileName, ReloadCallback aReloadPE,
-                         kWssClientSettings aSettings)
+                         WssClientSettings aSettings)
     : fBearer(aBearer),
       fReloadPE(std::move(aReloadPE)),
       fLogger(std::make_unique<tZR_LogWriter>("kWSSManager", JoinPath("LogFiles", "PromoEngine"), 0, true)) {
@@ -89,7 +89,7 @@ kWSSManager::~kWSSManager() {
 }
 
 kWSSManager::Address kWSSManager::AddressFromPlatform(const std::string& aServer, const std::string& aCacheDirectory,
-                                                      const kWssClientSettings& aSettings) {
+                                                      const WssClientSettings& aSettings) {
   Log("***** TRY GET WSS URL FROM MORBELIN *****");
   Log("Morbelin Host:" + aServer);
   Log("Morbelin Token:" + MaskToken(fBearer));

@@ -8,7 +8,7 @@
 
 #include "base/tZR_MessageType.h"
 #include "push/kWssClient.h"
-#include "push/kWssClientSettings.h"
+#include "push/WssClientSettings.h"
 
 namespace promoe {
 
@@ -42,7 +42,7 @@ class kWSSManager {
   kWSSManager(const std::string& aServer, const std::string& aBearer, const std::string& aWSSUrl,
               const std::string& aWSSTLS, const std::string& aEnvironment, const std::string& aStore,
               const std::string& lPromoEngineTestInstance, const std::string& aCacheDirectory, bool aEnableLog,
-              const std::string& aLogFileName, ReloadCallback aReloadPE, kWssClientSettings aSettings = {});
+              const std::string& aLogFileName, ReloadCallback aReloadPE, WssClientSettings aSettings = {});
   ~kWSSManager();
   kWSSManager(const kWSSManager&) = delete;
   kWSSManager& operator=(const kWSSManager&) = delete;
@@ -71,7 +71,7 @@ class kWSSManager {
   };
 
   Address AddressFromPlatform(const std::string& aServer, const std::string& aCacheDirectory,
-                              const kWssClientSettings& aSettings);
+                              const WssClientSettings& aSettings);
   Address AddressFromCacheFile(const std::string& aCacheDirectory);
   void ConnectAndSubscribe(const Address& aAddress, bool aEnableLog, const std::string& aLogFileName);
   void Log(const std::string& aMessage, tZR_MessageType aEntryType = tZR_MessageType::let_info);

@@ -28,7 +28,7 @@ std::unique_ptr<tZR_LogWriter> OpenTrafficLog(const std::string& aLogFileName) {
 
 }  // namespace
 
-kWssClient::kWssClient(kWssClientSettings aSettings, std::unique_ptr<IWebSocketTransport> aTransport)
+kWssClient::kWssClient(WssClientSettings aSettings, std::unique_ptr<IWebSocketTransport> aTransport)
     : fSettings(std::move(aSettings)),
       fWSC(aTransport ? std::move(aTransport) : NewSystemWebSocketTransport()) {}
 

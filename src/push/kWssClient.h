@@ -8,7 +8,7 @@
 #include <string>
 
 #include "push/IWebSocketTransport.h"
-#include "push/kWssClientSettings.h"
+#include "push/WssClientSettings.h"
 #include "push/kWssSubscriberInfo.h"
 
 namespace promoe {
@@ -31,7 +31,7 @@ class kWssClient {
   static constexpr int32_t kDefaultDuration = 7200;
 
   // Without a transport the client uses the system's (Boost.Beast on Linux, WinHTTP on Windows).
-  explicit kWssClient(kWssClientSettings aSettings = {}, std::unique_ptr<IWebSocketTransport> aTransport = nullptr);
+  explicit kWssClient(WssClientSettings aSettings = {}, std::unique_ptr<IWebSocketTransport> aTransport = nullptr);
   // Stops the transport without deregistering.
   ~kWssClient();
   kWssClient(const kWssClient&) = delete;
@@ -94,7 +94,7 @@ class kWssClient {
   void Received(const std::string& aText);
 
   // Constant after construction.
-  const kWssClientSettings fSettings;
+  const WssClientSettings fSettings;
   const std::unique_ptr<IWebSocketTransport> fWSC;
 
   // Owner's thread; read by the transport's thread only while it runs (between Connect and Disconnect).

@@ -5,5 +5,5 @@
 #include "push/IWebSocketTransport.h"
 #include "push/kWSSManager.h"
 #include "push/kWssClient.h"
-#include "push/kWssClientSettings.h"
+#include "push/WssClientSettings.h"
 #include "push/kWssSubscriberInfo.h"

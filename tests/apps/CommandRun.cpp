@@ -24,7 +24,7 @@ std::string ReadAll(const std::filesystem::path& aPath) {
 
 }  // namespace
 
-tCommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
+CommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
                        const std::filesystem::path& aDirectory) {
   // The output goes to files: a pipe would need a reader thread per stream to never block the child.
   const std::filesystem::path lOut = aDirectory / ".run.out";
@@ -46,7 +46,7 @@ tCommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<
   if (lSpawned != 0) throw std::runtime_error("cannot start " + lTexts[0]);
   int lStatus = 0;
   waitpid(lPid, &lStatus, 0);
-  tCommandRun lRun;
+  CommandRun lRun;
   lRun.fExitCode = WIFEXITED(lStatus) ? WEXITSTATUS(lStatus) : -1;
   lRun.fOut = ReadAll(lOut);
   lRun.fErr = ReadAll(lErr);

@@ -7,14 +7,14 @@
 namespace promoe::test {
 
 // What a program run said and how it ended.
-struct tCommandRun {
+struct CommandRun {
   int fExitCode = -1;
   std::string fOut;
   std::string fErr;
 };
 
 // Runs aProgram with aArguments in aDirectory, stdin from /dev/null, and waits for it.
-tCommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
+CommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
                        const std::filesystem::path& aDirectory);
 
 // The promoe program built beside the tests.

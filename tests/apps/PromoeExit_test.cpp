@@ -24,7 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
-using tKeys = std::vector<std::pair<std::string, std::string>>;
+using ParameterKeyList = std::vector<std::pair<std::string, std::string>>;
 
 // OPEN from cache files takes a fraction of a second and the end 2 s at most: the rest is the
 // margin of a shared machine. Before, the end waited for the platform: 60 s per request.
@@ -38,9 +38,9 @@ std::string ReadText(const fs::path& aPath) {
 }
 
 // examples/params.xml on the simulator, each key of aKeys set to its value.
-std::string Parameters(const std::string& aHost, const tKeys& aKeys) {
+std::string Parameters(const std::string& aHost, const ParameterKeyList& aKeys) {
   std::string lText = ReadText(SourceDirectory() / "examples" / "params.xml");
-  tKeys lKeys = {{"MorbelinHost", aHost}, {"MorbelinBearer", "sim-token"}};
+  ParameterKeyList lKeys = {{"MorbelinHost", aHost}, {"MorbelinBearer", "sim-token"}};
   lKeys.insert(lKeys.end(), aKeys.begin(), aKeys.end());
   for (const auto& [lKey, lValue] : lKeys)
     lText = std::regex_replace(lText, std::regex("<" + lKey + ">[^<]*</" + lKey + ">"),
@@ -54,21 +54,21 @@ class PromoeExitTest : public ::testing::Test {
     fs::create_directories(fDirectory.Path() / "work");
   }
 
-  void WriteParameters(const tKeys& aKeys) {
+  void WriteParameters(const ParameterKeyList& aKeys) {
     std::ofstream(fDirectory.Path() / "params.xml", std::ios::binary) << Parameters(fSim.Url(), aKeys);
   }
 
   // promoe with the Parameters file and working directory, and how long it ran.
-  tCommandRun Promoe(const std::string& aCommand, std::chrono::milliseconds& aTime) {
+  CommandRun Promoe(const std::string& aCommand, std::chrono::milliseconds& aTime) {
     const Clock::time_point lStart = Clock::now();
-    tCommandRun lRun = RunCommand(PromoeProgram(), {aCommand, "--params", "params.xml", "--workdir", "work"},
+    CommandRun lRun = RunCommand(PromoeProgram(), {aCommand, "--params", "params.xml", "--workdir", "work"},
                                   fDirectory.Path());
     aTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lStart);
     return lRun;
   }
 
   TempDirectory fDirectory;
-  tPlatformSim fSim;
+  PlatformSimChildProcess fSim;
 };
 
 TEST_F(PromoeExitTest, AStartFromCacheFilesEndsAtOnceWhileItsReloadAndReportsWaitOnAHungPlatform) {
@@ -80,7 +80,7 @@ TEST_F(PromoeExitTest, AStartFromCacheFilesEndsAtOnceWhileItsReloadAndReportsWai
   // Accepts every request and never answers: the reports, the reload's load and the reload manager's
   // request for its address all wait on it when the host ends.
   fSim.Fault("delay", "*", 600000);
-  const tCommandRun lRun = Promoe("session", lTime);
+  const CommandRun lRun = Promoe("session", lTime);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   EXPECT_NE(lRun.fErr.find("catalogue: from the cache files"), std::string::npos) << lRun.fErr;
   EXPECT_LT(lTime, kRunBound);
@@ -92,7 +92,7 @@ TEST_F(PromoeExitTest, AHostEndsAtOnceWhileTheReloadManagerWaitsForItsConnection
   // Nothing listens there: the connection is refused and tried again, and Connect waits for it.
   WriteParameters({{"WSSUrl", "127.0.0.1:9/demo/ws"}, {"WSSTLS", "0"}});
   std::chrono::milliseconds lTime{0};
-  const tCommandRun lRun = Promoe("session", lTime);
+  const CommandRun lRun = Promoe("session", lTime);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   EXPECT_NE(lRun.fErr.find("catalogue: from the platform"), std::string::npos) << lRun.fErr;
   EXPECT_LT(lTime, kRunBound);

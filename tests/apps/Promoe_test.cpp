@@ -87,7 +87,7 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
   TempDirectory lDirectory;
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(::testing::PrintToString(lCase.fArguments));
-    const tCommandRun lRun = RunCommand(PromoeProgram(), lCase.fArguments, lDirectory.Path());
+    const CommandRun lRun = RunCommand(PromoeProgram(), lCase.fArguments, lDirectory.Path());
     EXPECT_EQ(lRun.fExitCode, lCase.fExitCode);
     EXPECT_NE((lCase.fOnStdout ? lRun.fOut : lRun.fErr).find(lCase.fText), std::string::npos) << lRun.fOut << lRun.fErr;
     EXPECT_EQ(lCase.fOnStdout ? lRun.fErr : lRun.fOut, "");
@@ -98,7 +98,7 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
 
 TEST(PromoeHelpTest, PlatformSimHelp) {
   TempDirectory lDirectory;
-  const tCommandRun lRun = RunCommand(std::getenv("PROMOE_SIM"), {"--help"}, lDirectory.Path());
+  const CommandRun lRun = RunCommand(std::getenv("PROMOE_SIM"), {"--help"}, lDirectory.Path());
   EXPECT_EQ(lRun.fExitCode, 0);
   EXPECT_TRUE(lRun.fOut.starts_with("usage: platform-sim --data DIR")) << lRun.fOut;
 }
@@ -129,7 +129,7 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fMessage);
     WriteText(lDirectory.Path() / "params.xml", lCase.fParameters);
-    const tCommandRun lRun = RunCommand(PromoeProgram(), {"loaded-data", "--params", "params.xml"}, lDirectory.Path());
+    const CommandRun lRun = RunCommand(PromoeProgram(), {"loaded-data", "--params", "params.xml"}, lDirectory.Path());
     EXPECT_EQ(lRun.fExitCode, 1);
     EXPECT_NE(lRun.fErr.find(lCase.fMessage), std::string::npos) << lRun.fErr;
     EXPECT_FALSE(fs::exists(lDirectory.Path() / "LogFiles")) << "OPEN was called";
@@ -159,7 +159,7 @@ TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
     SCOPED_TRACE(lCase.fFile);
     if (!lCase.fText.empty()) WriteText(lDirectory.Path() / lCase.fFile, lCase.fText);
     for (const char* lCommand : {"apply", "explain"}) {
-      const tCommandRun lRun = RunCommand(PromoeProgram(), {lCommand, "--params", "params.xml", lCase.fFile}, lDirectory.Path());
+      const CommandRun lRun = RunCommand(PromoeProgram(), {lCommand, "--params", "params.xml", lCase.fFile}, lDirectory.Path());
       EXPECT_EQ(lRun.fExitCode, 1);
       EXPECT_NE(lRun.fErr.find(lCase.fMessage), std::string::npos) << lRun.fErr;
       EXPECT_FALSE(fs::exists(lDirectory.Path() / "LogFiles")) << "OPEN was called";
@@ -175,7 +175,7 @@ class PromoeSampleChainTest : public ::testing::Test {
     fs::create_directories(fDirectory.Path() / "work");
   }
 
-  tCommandRun Promoe(std::vector<std::string> aArguments) {
+  CommandRun Promoe(std::vector<std::string> aArguments) {
     aArguments.insert(aArguments.begin() + 1, {"--params", "params.xml", "--workdir", "work"});
     return RunCommand(PromoeProgram(), aArguments, fDirectory.Path());
   }
@@ -188,14 +188,14 @@ class PromoeSampleChainTest : public ::testing::Test {
   }
 
   TempDirectory fDirectory;
-  tPlatformSim fSim;
+  PlatformSimChildProcess fSim;
 };
 
 // The summaries of the sample baskets, compared whole with the hand-checked texts of tests/apps/golden.
 TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
   std::vector<std::string> lArguments{"apply", "--summary", "--create", "--out", "summaries"};
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
-  const tCommandRun lRun = Promoe(lArguments);
+  const CommandRun lRun = Promoe(lArguments);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   for (const std::string& lBasket : Baskets()) {
     const std::string lName = fs::path(lBasket).stem().string() + ".summary.txt";
@@ -208,12 +208,12 @@ TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
 TEST_F(PromoeSampleChainTest, ExplanationsOfTheSampleBaskets) {
   std::vector<std::string> lArguments{"explain"};
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
-  const tCommandRun lRun = Promoe(lArguments);
+  const CommandRun lRun = Promoe(lArguments);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   EXPECT_EQ(lRun.fOut, ReadText(SourceDirectory() / "tests/apps/golden/explain.txt"));
 
   lArguments.insert(lArguments.begin() + 1, {"--format", "json"});
-  const tCommandRun lJson = Promoe(lArguments);
+  const CommandRun lJson = Promoe(lArguments);
   ASSERT_EQ(lJson.fExitCode, 0) << lJson.fErr;
   const nlohmann::json lBaskets = nlohmann::json::parse(lJson.fOut);
   ASSERT_EQ(lBaskets.size(), Baskets().size());
@@ -252,7 +252,7 @@ TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
     std::vector<std::string> lArguments{"explain"};
     lArguments.insert(lArguments.end(), lCase.fWhatIf.begin(), lCase.fWhatIf.end());
     lArguments.push_back(lBasket);
-    const tCommandRun lRun = Promoe(lArguments);
+    const CommandRun lRun = Promoe(lArguments);
     EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
     EXPECT_NE(lRun.fOut.find("== grocery.xml: transaction S001-T0042-000187, store S001" + lCase.fHeading), std::string::npos) << lRun.fOut;
     EXPECT_NE(lRun.fOut.find(lCase.fOutcome), std::string::npos) << lRun.fOut;
@@ -267,7 +267,7 @@ TEST_F(PromoeSampleChainTest, ExplainNamesAFailedPlatformLookUp) {
   fSim.Stop();
   // Else the push channel's cached address is tried until its connect timeout, which is not this test's matter.
   fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
-  const tCommandRun lRun = Promoe({"explain", lBasket});
+  const CommandRun lRun = Promoe({"explain", lBasket});
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   EXPECT_TRUE(std::regex_search(lRun.fOut, std::regex("MEMBER-PRICES +CMP-LOYALTY +triggers met, but the platform's price look-up failed "
                                                       "\\(.*127\\.0\\.0\\.1.*\\): no price, so it gave nothing\n")))
@@ -282,22 +282,22 @@ TEST_F(PromoeSampleChainTest, ApplyWarnsOfAFailedPlatformLookUp) {
   ASSERT_EQ(Promoe({"apply", lGrocery}).fExitCode, 0);
   struct Case {
     std::string fName;
-    std::function<void(tPlatformSim&)> fFault;
+    std::function<void(PlatformSimChildProcess&)> fFault;
     std::string fWarning;  // a regular expression; empty: no warning
   };
   const std::string kPrices = "price of 100231 in PG-MEMBER, price of 100877 in PG-MEMBER, price of 204410 in PG-MEMBER";
   const Case kCases[] = {
-      {"platform up", [](tPlatformSim&) {}, ""},
-      {"prices refused", [](tPlatformSim& aSim) { aSim.Fault("status500", "kProduct"); },
+      {"platform up", [](PlatformSimChildProcess&) {}, ""},
+      {"prices refused", [](PlatformSimChildProcess& aSim) { aSim.Fault("status500", "kProduct"); },
        "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices +
            "\\): Internal Server Error; the answer may differ from one with the platform up\n"},
-      {"prices unreadable", [](tPlatformSim& aSim) { aSim.Fault("malformed", "kProduct"); },
+      {"prices unreadable", [](PlatformSimChildProcess& aSim) { aSim.Fault("malformed", "kProduct"); },
        "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices + "\\): [^\n]+\n"},
-      {"connections closed", [](tPlatformSim& aSim) { aSim.Fault("down"); },
+      {"connections closed", [](PlatformSimChildProcess& aSim) { aSim.Fault("down"); },
        "platform look-ups failed \\([^\n]*membership of customer 'LC-0004711' in cluster kloyaltycustomerc-gold[^\n]*" + kPrices +
            "\\): "},
       {"platform stopped",
-       [&](tPlatformSim& aSim) {
+       [&](PlatformSimChildProcess& aSim) {
          aSim.Stop();
          // Else CLOSE waits for the push channel's connect timeout to its cached address.
          fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
@@ -308,7 +308,7 @@ TEST_F(PromoeSampleChainTest, ApplyWarnsOfAFailedPlatformLookUp) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     lCase.fFault(fSim);
-    const tCommandRun lRun = Promoe({"apply", "--summary", lGrocery, lGrocery});
+    const CommandRun lRun = Promoe({"apply", "--summary", lGrocery, lGrocery});
     EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
     if (lCase.fWarning.empty()) {
       EXPECT_EQ(lRun.fErr.find("look-ups failed"), std::string::npos) << lRun.fErr;
@@ -337,20 +337,20 @@ TEST_F(PromoeSampleChainTest, ExplainListsThePromotionsOfEndedCampaigns) {
       "warning: explain: ended campaigns could not be asked for, so their promotions are not listed: ");
   struct Case {
     std::string fName;
-    std::function<void(tPlatformSim&)> fFault;
+    std::function<void(PlatformSimChildProcess&)> fFault;
     std::ptrdiff_t fEnded;  // rows of SUMMER-LAGER, one per basket when the platform answers
     std::string fSaid;      // what the warning goes on with; empty: no warning
   };
   const Case kCases[] = {
-      {"platform up", [](tPlatformSim&) {}, 2, ""},
-      {"link view refused", [](tPlatformSim& aSim) { aSim.Fault("status500", "kPromoLink"); }, 0,
+      {"platform up", [](PlatformSimChildProcess&) {}, 2, ""},
+      {"link view refused", [](PlatformSimChildProcess& aSim) { aSim.Fault("status500", "kPromoLink"); }, 0,
        "Internal Server Error"},
-      {"cluster view refused", [](tPlatformSim& aSim) { aSim.Fault("status500", "kStore_C"); }, 0,
+      {"cluster view refused", [](PlatformSimChildProcess& aSim) { aSim.Fault("status500", "kStore_C"); }, 0,
        "Internal Server Error"},
-      {"answer later than LookupTimeoutSec", [](tPlatformSim& aSim) { aSim.Fault("delay", "kPromoLink", 3000); }, 0,
+      {"answer later than LookupTimeoutSec", [](PlatformSimChildProcess& aSim) { aSim.Fault("delay", "kPromoLink", 3000); }, 0,
        "timed out after 1000 milliseconds"},
       {"platform stopped",
-       [&](tPlatformSim& aSim) {
+       [&](PlatformSimChildProcess& aSim) {
          aSim.Stop();
          fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
        },
@@ -359,7 +359,7 @@ TEST_F(PromoeSampleChainTest, ExplainListsThePromotionsOfEndedCampaigns) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     lCase.fFault(fSim);
-    const tCommandRun lRun = Promoe(kExplain);
+    const CommandRun lRun = Promoe(kExplain);
     EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
     const auto lCount = [](const std::string& aText, const std::regex& aPattern) {
       return std::distance(std::sregex_iterator(aText.begin(), aText.end(), aPattern), std::sregex_iterator());
@@ -386,7 +386,7 @@ TEST_F(PromoeSampleChainTest, ExplainWithOldCampaignsTellsOnlyThoseEndedEarlier)
   const Case kCases[] = {{"2026-09-15", false}, {"2026-10-15", true}};
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fDate);
-    const tCommandRun lRun = Promoe({"explain", "--date", lCase.fDate, (Examples() / "baskets/grocery.xml").string()});
+    const CommandRun lRun = Promoe({"explain", "--date", lCase.fDate, (Examples() / "baskets/grocery.xml").string()});
     EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
     const std::regex lEnded("SUMMER-LAGER +CMP-SUMMER26 +not loaded: campaign ended on 2026-08-31\n");
     EXPECT_EQ(std::regex_search(lRun.fOut, lEnded), lCase.fTold) << lRun.fOut;
@@ -396,32 +396,32 @@ TEST_F(PromoeSampleChainTest, ExplainWithOldCampaignsTellsOnlyThoseEndedEarlier)
 
 TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   const std::string lBasket = (Examples() / "baskets/grocery.xml").string();
-  const tCommandRun lFirst = Promoe({"apply", lBasket});
+  const CommandRun lFirst = Promoe({"apply", lBasket});
   EXPECT_NE(lFirst.fErr.find("warning: params.xml:"), std::string::npos) << lFirst.fErr;
   EXPECT_NE(lFirst.fErr.find("unknown Parameters key UnknownKey (OPEN ignores it)"), std::string::npos) << lFirst.fErr;
   EXPECT_NE(lFirst.fErr.find("catalogue: from the platform at " + fSim.Url()), std::string::npos) << lFirst.fErr;
-  const tCommandRun lSecond = Promoe({"apply", lBasket});
+  const CommandRun lSecond = Promoe({"apply", lBasket});
   EXPECT_NE(lSecond.fErr.find("catalogue: from the cache files in " + (fDirectory.Path() / "work/PEFilesCache").string()),
             std::string::npos)
       << lSecond.fErr;
-  const tCommandRun lFresh = Promoe({"apply", "--fresh", lBasket});
+  const CommandRun lFresh = Promoe({"apply", "--fresh", lBasket});
   EXPECT_NE(lFresh.fErr.find("fresh start: cache files removed"), std::string::npos) << lFresh.fErr;
   EXPECT_NE(lFresh.fErr.find("catalogue: from the platform at "), std::string::npos) << lFresh.fErr;
   const std::regex lSummary("\ncatalogue: [1-9][0-9]* definitions, [1-9][0-9]* campaigns, [1-9][0-9]* clusters, opened in [0-9]+\\.[0-9] s\n");
-  for (const tCommandRun* lRun : {&lFirst, &lSecond, &lFresh}) EXPECT_TRUE(std::regex_search(lRun->fErr, lSummary)) << lRun->fErr;
+  for (const CommandRun* lRun : {&lFirst, &lSecond, &lFresh}) EXPECT_TRUE(std::regex_search(lRun->fErr, lSummary)) << lRun->fErr;
 }
 
 // A load that takes seconds tells how far it is, about every second.
 TEST_F(PromoeSampleChainTest, ALongLoadTellsItsProgress) {
   fSim.Fault("delay", "kPromoDefinition", 60);
-  const tCommandRun lRun = Promoe({"apply", (Examples() / "baskets/grocery.xml").string()});
+  const CommandRun lRun = Promoe({"apply", (Examples() / "baskets/grocery.xml").string()});
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   EXPECT_TRUE(std::regex_search(lRun.fErr, std::regex("\nloading the catalogue: [0-9]+ of [1-9][0-9]* definitions, 1 s\n"))) << lRun.fErr;
 }
 
 // The report indented, one element a line, and its summary counting what the report lists.
 TEST_F(PromoeSampleChainTest, LoadedDataIndentedOrSummed) {
-  const tCommandRun lReport = Promoe({"loaded-data"});
+  const CommandRun lReport = Promoe({"loaded-data"});
   ASSERT_EQ(lReport.fExitCode, 0) << lReport.fErr;
   EXPECT_TRUE(lReport.fOut.starts_with("<LoadedDataDocument>\n  <Header>\n")) << lReport.fOut.substr(0, 200);
   const auto lCount = [&](const std::string& aLine) {
@@ -430,7 +430,7 @@ TEST_F(PromoeSampleChainTest, LoadedDataIndentedOrSummed) {
     return std::to_string(lFound);
   };
   EXPECT_NE(lCount("\n    <PromoDefinition>"), "0");
-  const tCommandRun lSummary = Promoe({"loaded-data", "--summary"});
+  const CommandRun lSummary = Promoe({"loaded-data", "--summary"});
   ASSERT_EQ(lSummary.fExitCode, 0) << lSummary.fErr;
   EXPECT_EQ(lSummary.fOut.substr(lSummary.fOut.find('\n') + 1),
             "stores: S001 (PG-RETAIL) S002 (PG-RETAIL) S003 (PG-RETAIL)\n" + lCount("\n    <Link>") + " links, " +
@@ -442,7 +442,7 @@ TEST_F(PromoeSampleChainTest, LoadedDataIndentedOrSummed) {
 TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
   std::vector<std::string> lArguments{"apply"};
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
-  const tCommandRun lRun = Promoe(lArguments);
+  const CommandRun lRun = Promoe(lArguments);
   ASSERT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   pugi::xml_document lXml;
   ASSERT_TRUE(lXml.load_string(lRun.fOut.c_str())) << lRun.fOut;
@@ -457,7 +457,7 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
   EXPECT_EQ(lCount, Baskets().size());
 
   lArguments.insert(lArguments.begin() + 1, {"--create", "--out", "answers"});
-  const tCommandRun lFiles = Promoe(lArguments);
+  const CommandRun lFiles = Promoe(lArguments);
   ASSERT_EQ(lFiles.fExitCode, 0) << lFiles.fErr;
   for (const std::string& lBasket : Baskets()) {
     const fs::path lFile = fDirectory.Path() / "answers" / (fs::path(lBasket).stem().string() + ".answer.xml");
@@ -465,7 +465,7 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
     pugi::xml_document lAnswer;
     EXPECT_TRUE(lAnswer.load_file(lFile.c_str())) << lFile;
     EXPECT_STREQ(lAnswer.document_element().name(), "PromoDocument");
-    const tCommandRun lValid =
+    const CommandRun lValid =
         RunCommand("/usr/bin/xmllint", {"--noout", "--schema", (SourceDirectory() / "docs/PromoDocument.xsd").string(), lFile.string()},
                    fDirectory.Path());
     EXPECT_EQ(lValid.fExitCode, 0) << lValid.fErr;
@@ -475,7 +475,7 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
 TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
   std::string lBasket = ReadText(Examples() / "baskets/grocery.xml");
   WriteText(fDirectory.Path() / "other-store.xml", std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
-  const tCommandRun lRun = Promoe({"apply", "--summary", "other-store.xml"});
+  const CommandRun lRun = Promoe({"apply", "--summary", "other-store.xml"});
   EXPECT_EQ(lRun.fExitCode, 1);
   EXPECT_NE(lRun.fErr.find("other-store.xml: store 'S999' is not served by this catalogue (Store: S001;S002;S003)"), std::string::npos)
       << lRun.fErr;
@@ -484,7 +484,7 @@ TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
 
 TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
   fSim.Stop();
-  const tCommandRun lRun = Promoe({"loaded-data"});
+  const CommandRun lRun = Promoe({"loaded-data"});
   EXPECT_EQ(lRun.fExitCode, 1);
   EXPECT_NE(lRun.fErr.find("OPEN failed: <Handle></Handle><Error>True</Error><ErrorText>LoadConfig Error</ErrorText>"),
             std::string::npos)
@@ -505,9 +505,9 @@ TEST(PromoeExplainTest, AProductTriggerWithoutClusterIsExplainedAsMetByNoLine) {
   for (nlohmann::json& lDefinition : lRecords)
     if (lDefinition["code"] == "FRESH-EACH-050") lDefinition["triggers"][0]["productcluster_code"] = "";
   WriteText(lDefinitions, lRecords.dump(1));
-  const tPlatformSim lSim(lDirectory.Path() / "platform");
+  const PlatformSimChildProcess lSim(lDirectory.Path() / "platform");
   WriteText(lDirectory.Path() / "params.xml", Parameters(lSim.Url()));
-  const tCommandRun lRun = RunCommand(PromoeProgram(), {"explain", "--params", "params.xml", (Examples() / "baskets/grocery.xml").string()},
+  const CommandRun lRun = RunCommand(PromoeProgram(), {"explain", "--params", "params.xml", (Examples() / "baskets/grocery.xml").string()},
                                       lDirectory.Path());
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
   EXPECT_NE(lRun.fOut.find("FRESH-EACH-050        CMP-FRESH         trigger 1 (OnProductQuantity) not met: needs quantity 3 "
@@ -523,17 +523,17 @@ TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
   const fs::path lDefinitions = lDirectory.Path() / "bad/kPromoDefinition.json";
   WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""), "\"onproductquantiy\"",
                                              std::regex_constants::format_first_only));
-  const tCommandRun lGood = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good"}, lDirectory.Path());
+  const CommandRun lGood = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good"}, lDirectory.Path());
   EXPECT_EQ(lGood.fExitCode, 0) << lGood.fOut;
   EXPECT_EQ(lGood.fOut, "good: 0 errors, 0 warnings\n");
-  const tCommandRun lBad = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good", "bad"}, lDirectory.Path());
+  const CommandRun lBad = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good", "bad"}, lDirectory.Path());
   EXPECT_EQ(lBad.fExitCode, 1);
   EXPECT_NE(lBad.fOut.find("error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].type: 'onproductquantiy' is not a "
                            "tkPromoTriggerType text; it reads as OnProductQuantity"),
             std::string::npos)
       << lBad.fOut;
   EXPECT_NE(lBad.fOut.find("bad: 1 error, 0 warnings\n"), std::string::npos) << lBad.fOut;
-  const tCommandRun lNone = RunCommand(PromoeProgram(), {"check", "nowhere"}, lDirectory.Path());
+  const CommandRun lNone = RunCommand(PromoeProgram(), {"check", "nowhere"}, lDirectory.Path());
   EXPECT_EQ(lNone.fExitCode, 1);
   EXPECT_NE(lNone.fErr.find("nowhere: no kPromoLink.json"), std::string::npos) << lNone.fErr;
 }

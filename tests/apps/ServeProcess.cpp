@@ -29,7 +29,7 @@ std::string ReadAll(const std::filesystem::path& aPath) {
 
 }  // namespace
 
-tServeProcess::tServeProcess(const std::vector<std::string>& aArguments, const std::filesystem::path& aDirectory)
+ServeProcess::ServeProcess(const std::vector<std::string>& aArguments, const std::filesystem::path& aDirectory)
     : fOut(aDirectory / ".serve.out"), fErr(aDirectory / ".serve.err") {
   posix_spawn_file_actions_t lActions;
   posix_spawn_file_actions_init(&lActions);
@@ -66,13 +66,13 @@ tServeProcess::tServeProcess(const std::vector<std::string>& aArguments, const s
   throw std::runtime_error("promoe serve printed no address within 30 s: " + ReadAll(fErr));
 }
 
-tServeProcess::~tServeProcess() { Stop(); }
+ServeProcess::~ServeProcess() { Stop(); }
 
-unsigned short tServeProcess::Port() const {
+unsigned short ServeProcess::Port() const {
   return static_cast<unsigned short>(std::stoi(fUrl.substr(fUrl.rfind(':') + 1)));
 }
 
-int tServeProcess::Stop(std::string* aErr) {
+int ServeProcess::Stop(std::string* aErr) {
   if (fPid < 0) return -1;
   kill(fPid, SIGTERM);
   int lStatus = 0;

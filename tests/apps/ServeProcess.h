@@ -11,12 +11,12 @@ namespace promoe::test {
 // `promoe serve` run as a person runs it, in aDirectory: started, and ready once it has printed its
 // address. Throws when it ends or stays silent for 30 s before that; stopped with SIGTERM by Stop or the
 // destructor.
-class tServeProcess {
+class ServeProcess {
  public:
-  tServeProcess(const std::vector<std::string>& aArguments, const std::filesystem::path& aDirectory);
-  ~tServeProcess();
-  tServeProcess(const tServeProcess&) = delete;
-  tServeProcess& operator=(const tServeProcess&) = delete;
+  ServeProcess(const std::vector<std::string>& aArguments, const std::filesystem::path& aDirectory);
+  ~ServeProcess();
+  ServeProcess(const ServeProcess&) = delete;
+  ServeProcess& operator=(const ServeProcess&) = delete;
 
   // "http://127.0.0.1:PORT/"
   const std::string& Url() const { return fUrl; }

@@ -36,12 +36,12 @@ class ServeTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     sDirectory = std::make_unique<TempDirectory>();
-    sPlatform = std::make_unique<tPlatformSim>(SourceDirectory() / "examples/platform");
+    sPlatform = std::make_unique<PlatformSimChildProcess>(SourceDirectory() / "examples/platform");
     std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + sPlatform->Url() + "<");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
     std::ofstream(sDirectory->Path() / "params.xml") << lParameters;
-    sServe = std::make_unique<tServeProcess>(std::vector<std::string>{"--params", "params.xml", "--port", "0"}, sDirectory->Path());
+    sServe = std::make_unique<ServeProcess>(std::vector<std::string>{"--params", "params.xml", "--port", "0"}, sDirectory->Path());
   }
   static void TearDownTestSuite() {
     sServe.reset();
@@ -68,8 +68,8 @@ class ServeTest : public ::testing::Test {
   }
 
   static inline std::unique_ptr<TempDirectory> sDirectory;
-  static inline std::unique_ptr<tPlatformSim> sPlatform;
-  static inline std::unique_ptr<tServeProcess> sServe;
+  static inline std::unique_ptr<PlatformSimChildProcess> sPlatform;
+  static inline std::unique_ptr<ServeProcess> sServe;
 };
 
 // A Saturday morning shop in S001 of a member who has had the welcome discount, at the store's prices.
@@ -303,17 +303,17 @@ TEST(ServeCommandTest, RefusesABadPortAndEndsCleanlyOnSigterm) {
        {std::vector<std::string>{"serve", "--params", "p.xml", "--port", "http"}, {"serve", "--params", "p.xml", "--port", "70000"},
         {"serve", "--params", "p.xml", "--port"}, {"serve", "--params", "p.xml", "basket.xml"}}) {
     SCOPED_TRACE(::testing::PrintToString(lArguments));
-    const tCommandRun lRun = RunCommand(PromoeProgram(), lArguments, lDirectory.Path());
+    const CommandRun lRun = RunCommand(PromoeProgram(), lArguments, lDirectory.Path());
     EXPECT_EQ(lRun.fExitCode, 2);
     EXPECT_NE(lRun.fErr.find("usage: promoe serve --params FILE [--port N]"), std::string::npos) << lRun.fErr;
   }
 
-  const tPlatformSim lPlatform(SourceDirectory() / "examples/platform");
+  const PlatformSimChildProcess lPlatform(SourceDirectory() / "examples/platform");
   std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + lPlatform.Url() + "<");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
   std::ofstream(lDirectory.Path() / "params.xml") << lParameters;
-  tServeProcess lServe({"--params", "params.xml"}, lDirectory.Path());
+  ServeProcess lServe({"--params", "params.xml"}, lDirectory.Path());
   std::string lErr;
   EXPECT_EQ(lServe.Stop(&lErr), 0) << lErr;
   EXPECT_NE(lErr.find("catalogue: from the platform at " + lPlatform.Url()), std::string::npos) << lErr;

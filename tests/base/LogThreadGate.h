@@ -6,7 +6,7 @@
 #include <memory>
 #include <mutex>
 
-#include "base/tZR_LogThreadHooks.h"
+#include "base/LogThreadHooks.h"
 
 namespace promoe {
 
@@ -15,16 +15,16 @@ namespace promoe {
 class LogThreadGate {
  public:
   // Hooks that keep the gate alive as long as the log thread may use them.
-  static tZR_LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate) {
-    tZR_LogThreadHooks lHooks;
+  static LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate) {
+    LogThreadHooks lHooks;
     lHooks.fTickCount = [aGate] { return aGate->fTick.load(); };
     lHooks.fBeforePop = [aGate] { aGate->Pass(); };
     return lHooks;
   }
   // The same, and aWriteGate holds the thread again once it has taken lines, before it writes them.
-  static tZR_LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate,
+  static LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate,
                                   const std::shared_ptr<LogThreadGate>& aWriteGate) {
-    tZR_LogThreadHooks lHooks = Hooks(aGate);
+    LogThreadHooks lHooks = Hooks(aGate);
     lHooks.fBeforeWrite = [aWriteGate] { aWriteGate->Pass(); };
     return lHooks;
   }

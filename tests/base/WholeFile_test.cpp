@@ -25,16 +25,16 @@ TEST(WholeFile, ReadsTheWholeFileOrSaysWhyNot) {
   std::filesystem::create_directory(lDirectory / "folder");
   struct Case {
     std::string path;
-    tWholeFileRead result;
+    WholeFileRead result;
     std::string bytes;
   };
   const Case kCases[] = {
-      {lDirectory / "empty", tWholeFileRead::Read, ""},
-      {lDirectory / "small", tWholeFileRead::Read, "{\"a\":1}\r\n"},
-      {lDirectory / "large", tWholeFileRead::Read, lLarge},
-      {lDirectory / "missing", tWholeFileRead::NotFound, ""},
-      {lDirectory / "missing/inside", tWholeFileRead::NotFound, ""},
-      {lDirectory / "folder", tWholeFileRead::NotAFile, ""},
+      {lDirectory / "empty", WholeFileRead::Read, ""},
+      {lDirectory / "small", WholeFileRead::Read, "{\"a\":1}\r\n"},
+      {lDirectory / "large", WholeFileRead::Read, lLarge},
+      {lDirectory / "missing", WholeFileRead::NotFound, ""},
+      {lDirectory / "missing/inside", WholeFileRead::NotFound, ""},
+      {lDirectory / "folder", WholeFileRead::NotAFile, ""},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.path);

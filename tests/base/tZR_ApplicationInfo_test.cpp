@@ -6,7 +6,7 @@ namespace promoe {
 namespace {
 
 TEST(tZR_ApplicationInfo, LastVersionEntryGivesVersionAndDate) {
-  const tZR_StringTable kTable = {
+  const StringTable kTable = {
       {10000, "$appdescription=Engine"},
       {10001, "$AUTHOR=nobody"},  // before the first version: ignored
       {10002, "$TEXT=ignored"},
@@ -45,7 +45,7 @@ TEST(tZR_ApplicationInfo, TenMissingIdentifiersAreSkippedElevenEndTheReading) {
   const Case kCases[] = {{"ten", 10, "2"}, {"eleven", 11, "1"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const tZR_StringTable kTable = {{10000, "$VERSION=1"}, {10001 + c.gap, "$VERSION=2"}};
+    const StringTable kTable = {{10000, "$VERSION=1"}, {10001 + c.gap, "$VERSION=2"}};
     EXPECT_EQ(tZR_ApplicationInfo::Load(kTable).Version(), c.version);
   }
   EXPECT_EQ(tZR_ApplicationInfo::Load({{10010, "$VERSION=3"}}).Version(), "3");
@@ -66,7 +66,7 @@ TEST(tZR_ApplicationInfo, ReleaseDatePartsThatCannotBeReadCountAsOne) {
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.text);
-    const tZR_StringTable kTable = {{10000, "$VERSION=1"}, {10001, std::string("$RELEASEDATE=") + c.text}};
+    const StringTable kTable = {{10000, "$VERSION=1"}, {10001, std::string("$RELEASEDATE=") + c.text}};
     EXPECT_EQ(tZR_ApplicationInfo::Load(kTable).ReleaseDate(), c.date);
   }
 }

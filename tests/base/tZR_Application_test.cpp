@@ -12,17 +12,17 @@
 namespace promoe {
 namespace {
 
-class tZR_ApplicationTest : public ::testing::Test {
+class ApplicationTest : public ::testing::Test {
  protected:
   std::unique_ptr<tZR_Application> Make(const std::vector<std::string>& aArguments = {},
                                         std::string_view aMessages = {}) {
-    return std::make_unique<tZR_Application>(fHost.Path() + "/", "host", aArguments, tZR_StringTable{}, aMessages);
+    return std::make_unique<tZR_Application>(fHost.Path() + "/", "host", aArguments, StringTable{}, aMessages);
   }
 
   TempDirectory fHost;
 };
 
-TEST_F(tZR_ApplicationTest, LogGoesToTheHostsLogFileAndKeepsTheLastError) {
+TEST_F(ApplicationTest, LogGoesToTheHostsLogFileAndKeepsTheLastError) {
   std::string lFile;
   {
     auto lApplication = Make();
@@ -39,7 +39,7 @@ TEST_F(tZR_ApplicationTest, LogGoesToTheHostsLogFileAndKeepsTheLastError) {
   EXPECT_TRUE(lLines[1].ends_with(" - fine")) << lLines[1];
 }
 
-TEST_F(tZR_ApplicationTest, ChangeLogDirectoryAndFilename) {
+TEST_F(ApplicationTest, ChangeLogDirectoryAndFilename) {
   auto lApplication = Make();
   lApplication->ChangeLogDirectory("Sub");
   EXPECT_EQ(lApplication->GetLogFileName(), fHost / "LogFiles/Sub/host.log");
@@ -50,7 +50,7 @@ TEST_F(tZR_ApplicationTest, ChangeLogDirectoryAndFilename) {
   EXPECT_EQ(lApplication->GetLogFileName(), fHost / "abs/other.log");
 }
 
-TEST_F(tZR_ApplicationTest, Switches) {
+TEST_F(ApplicationTest, Switches) {
   struct Case {
     std::vector<std::string> arguments;
     bool batch, debug, test;
@@ -70,7 +70,7 @@ TEST_F(tZR_ApplicationTest, Switches) {
   }
 }
 
-TEST_F(tZR_ApplicationTest, TimersArePerThread) {
+TEST_F(ApplicationTest, TimersArePerThread) {
   auto lApplication = Make();
   lApplication->StartTimer();
   lApplication->StartTimer();
@@ -94,7 +94,7 @@ TEST_F(tZR_ApplicationTest, TimersArePerThread) {
   EXPECT_EQ(lApplication->GetTimerCount(), 0);
 }
 
-TEST_F(tZR_ApplicationTest, GetMessage) {
+TEST_F(ApplicationTest, GetMessage) {
   auto lApplication = Make({}, "en.HELLO:Hello %s, 100%%\\nbye\r\nen.HELLO:second\nBYE.en:Bye %d\\r\\nnow\n");
   EXPECT_EQ(lApplication->GetMessage("HELLO", {"Ann"}), "Hello Ann, 100%\r\nbye");
   EXPECT_EQ(lApplication->GetMessage("BYE", {"3"}), "Bye 3\r\nnow");

@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "TempDirectory.h"
-#include "base/tZR_LogFile.h"
+#include "base/LogFile.h"
 
 namespace promoe {
 namespace {
@@ -92,7 +92,7 @@ TEST(tZR_LogRetention, DiagnosticFilesGoEarliestFirstWithTheFoldersTheyEmptied) 
     WriteFile(lRoot / "20261201000000000_loose.log", 5000);
     WriteFile(lRoot / "2026/12/12/notes.txt", 5000);
 
-    const tDiagnosticTreeSize lSize = KeepDiagnosticTreeWithin(lRoot.Path(), lCase.fMaxSize);
+    const DiagnosticTreeSize lSize = KeepDiagnosticTreeWithin(lRoot.Path(), lCase.fMaxSize);
     EXPECT_EQ(lSize.fDeleted, kFiles.size() - lCase.fKept.size());
     EXPECT_EQ(lSize.fRemaining, 100u * lCase.fKept.size());
     for (const std::string& lFile : kFiles) {
@@ -137,7 +137,7 @@ TEST(tZR_LogRetention, WriterKeepsItsDirectoryWithinTheBoundAndTheLatestLines) {
   const BoundForTest lBound(8 * 1024);
   TempDirectory lDirectory;
   WriteFile(lDirectory / "app_20200101000000000.log", 8 * 1024);
-  tZR_LogFile lFile("app.log");
+  LogFile lFile("app.log");
   lFile.SetDirectory(lDirectory.Path());
   lFile.SetMaxLogFileSize(1);
   std::vector<std::string> lLines;

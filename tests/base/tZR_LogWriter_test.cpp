@@ -124,8 +124,8 @@ TEST(tZR_LogWriter, MaxMessageLengthCutsUtf16Units) {
         if (lWay < 2) {
           lWriter.Write(tZR_MessageType::let_info, c.message);
         } else {
-          tZR_LogBatch::OpenFor(&lWriter)->BeginLine(tZR_MessageType::let_info) += c.message;
-          tZR_LogBatch::OpenFor(&lWriter)->EndLine();
+          LogBatch::OpenFor(&lWriter)->BeginLine(tZR_MessageType::let_info) += c.message;
+          LogBatch::OpenFor(&lWriter)->EndLine();
         }
         lFile = lWriter.FileName();
       }
@@ -147,7 +147,7 @@ TEST(tZR_LogWriter, BatchLineLeftOpenIsDropped) {
     lFile = lWriter.FileName();
     tZR_LogWriter::Batch lBatch(&lWriter);
     lWriter.Write(tZR_MessageType::let_info, "before");
-    tZR_LogBatch::OpenFor(&lWriter)->BeginLine(tZR_MessageType::let_info) += "half a line";
+    LogBatch::OpenFor(&lWriter)->BeginLine(tZR_MessageType::let_info) += "half a line";
     lWriter.Write(tZR_MessageType::let_error, "after");
   }
   const std::vector<std::string> lLines = ReadLogLines(lFile);
@@ -166,8 +166,8 @@ TEST(tZR_LogWriter, BatchTagsEachLineWithItsOwnTag) {
     lFile = lWriter.FileName();
     tZR_LogWriter::Batch lBatch(&lWriter);
     const auto lTagged = [&](std::string_view aTag, std::string_view aText) {
-      tZR_LogBatch::OpenFor(&lWriter)->BeginTaggedLine(tZR_MessageType::let_info, aTag) += aText;
-      tZR_LogBatch::OpenFor(&lWriter)->EndLine();
+      LogBatch::OpenFor(&lWriter)->BeginTaggedLine(tZR_MessageType::let_info, aTag) += aText;
+      LogBatch::OpenFor(&lWriter)->EndLine();
     };
     std::string lTag = "D-1";
     lTagged(lTag, "a");
@@ -191,18 +191,18 @@ TEST(tZR_LogWriter, OpenForFindsTheWritersInnermostBatch) {
   tZR_LogWriter lFirst("first", lDirectory.Path(), 0, false);
   tZR_LogWriter lSecond("second", lDirectory.Path(), 0, false);
   tZR_LogWriter lThird("third", lDirectory.Path(), 0, false);
-  EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), nullptr);
+  EXPECT_EQ(LogBatch::OpenFor(&lFirst), nullptr);
   tZR_LogWriter::Batch lOuter(&lFirst);
   tZR_LogWriter::Batch lOther(&lSecond);
-  EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), &lOuter);
+  EXPECT_EQ(LogBatch::OpenFor(&lFirst), &lOuter);
   {
     tZR_LogWriter::Batch lInner(&lFirst);
-    EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), &lInner);
+    EXPECT_EQ(LogBatch::OpenFor(&lFirst), &lInner);
   }
-  EXPECT_EQ(tZR_LogBatch::OpenFor(&lFirst), &lOuter);
-  EXPECT_EQ(tZR_LogBatch::OpenFor(&lSecond), &lOther);
-  EXPECT_EQ(tZR_LogBatch::OpenFor(&lThird), nullptr);
-  EXPECT_EQ(tZR_LogBatch::OpenFor(nullptr), nullptr);
+  EXPECT_EQ(LogBatch::OpenFor(&lFirst), &lOuter);
+  EXPECT_EQ(LogBatch::OpenFor(&lSecond), &lOther);
+  EXPECT_EQ(LogBatch::OpenFor(&lThird), nullptr);
+  EXPECT_EQ(LogBatch::OpenFor(nullptr), nullptr);
 }
 
 TEST(tZR_LogWriter, EmptyFileNameRaises) {

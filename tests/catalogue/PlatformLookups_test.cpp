@@ -29,7 +29,7 @@ DateTime FirstOfMonth(DateTime aDay, int aMonthsLater) {
   return At(lMonth / 12, lMonth % 12 + 1, 1);
 }
 
-kDateRangeList Ranges(std::initializer_list<kDateRange> aRanges) {
+kDateRangeList Ranges(std::initializer_list<DateRangeEntry> aRanges) {
   kDateRangeList lRanges;
   lRanges.assign(aRanges);
   return lRanges;

@@ -77,12 +77,12 @@ TEST(UnknownEnumTextTest, TheLoaderWritesOneWarningLinePerUnknownText) {
 // A record with every enumeration member of the schema, each holding a text no type has, nested lists one
 // element deep: the reader must tell exactly those members. So the schema the checker and the reference page
 // use names the members the reader reads.
-void Fill(const tRecordSchema& aSchema, const std::string& aPath, nlohmann::json& aRecord, std::set<std::string>& aExpected) {
-  for (const tFieldSchema& lField : aSchema.fFields) {
-    if (lField.fType == tFieldType::Enumeration) {
+void Fill(const RecordSchema& aSchema, const std::string& aPath, nlohmann::json& aRecord, std::set<std::string>& aExpected) {
+  for (const FieldSchema& lField : aSchema.fFields) {
+    if (lField.fType == FieldType::Enumeration) {
       aRecord[lField.fName] = "zz";
       aExpected.insert(aPath + lField.fName + "=zz>" + lField.fEnumeration->fDefault);
-    } else if (lField.fType == tFieldType::List) {
+    } else if (lField.fType == FieldType::List) {
       nlohmann::json lElement = nlohmann::json::object();
       Fill(CatalogueRecord(lField.fElement), aPath + lField.fName + "[0].", lElement, aExpected);
       aRecord[lField.fName] = nlohmann::json::array({lElement});

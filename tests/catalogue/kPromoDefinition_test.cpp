@@ -31,7 +31,7 @@ TEST(kPromoDefinition, CumulateExceptionsMatchByCodeOrNonEmptyGroup) {
 }
 
 TEST(Translations, LanguageFirstThenDefaultLanguage) {
-  kTranslatable lTranslations;
+  Translatable lTranslations;
   lTranslations["it"]["description"] = "Sconto";
   lTranslations["en"]["description"] = "Discount";
   lTranslations["fr"];  // named by a record without any field

@@ -27,9 +27,9 @@ const kDynamicCluster kFriends = Cluster(tkClusterType::ct_LoyaltyCustomer, "FRI
 const kDynamicCluster kEveryone = Cluster(tkClusterType::ct_LoyaltyCustomer, "EVERYONE", "lcc-3", "Field(1) EQ(1)");
 const kDynamicCluster kVip = Cluster(tkClusterType::ct_Customer, "VIP", "cc-1");
 
-class kPromoLoaderMembershipTest : public ::testing::Test {
+class PromoLoaderMembershipTest : public ::testing::Test {
  protected:
-  kPromoLoaderMembershipTest() {
+  PromoLoaderMembershipTest() {
     WriteDataset(fRoot.Path() / "data", SmallChain());
     fSim = std::make_unique<PlatformSim>(fRoot.Path() / "data");
     fLoader = std::make_unique<kPromoLoader>((fRoot.Path() / "cache").string(), "", "", false, false);
@@ -45,7 +45,7 @@ class kPromoLoaderMembershipTest : public ::testing::Test {
   LoaderMessages fMessages;
 };
 
-TEST_F(kPromoLoaderMembershipTest, ListFilterAndAlwaysTrueClusters) {
+TEST_F(PromoLoaderMembershipTest, ListFilterAndAlwaysTrueClusters) {
   struct Case {
     const kDynamicCluster* cluster;
     const char* customer;
@@ -93,7 +93,7 @@ TEST_F(kPromoLoaderMembershipTest, ListFilterAndAlwaysTrueClusters) {
   }
 }
 
-TEST_F(kPromoLoaderMembershipTest, AQuoteInACustomerCodeStaysInsideItsLiteral) {
+TEST_F(PromoLoaderMembershipTest, AQuoteInACustomerCodeStaysInsideItsLiteral) {
   struct Case {
     const kDynamicCluster* cluster;
     const char* sent;  // what the view must hold
@@ -114,7 +114,7 @@ TEST_F(kPromoLoaderMembershipTest, AQuoteInACustomerCodeStaysInsideItsLiteral) {
 
 // A customer code that would end its argument early and add another is never sent: the answer is a
 // refused one (no member, the platform not down), with the reason in the log.
-TEST_F(kPromoLoaderMembershipTest, ACustomerCodeThatWouldChangeTheCommandIsNotSent) {
+TEST_F(PromoLoaderMembershipTest, ACustomerCodeThatWouldChangeTheCommandIsNotSent) {
   fLoader->SetEnableLoyaltyCustomerCrmService(true);
   for (const std::string lCode : {"0003) fieldvalue(0002", "0002(", ")"}) {
     SCOPED_TRACE(lCode);
@@ -129,7 +129,7 @@ TEST_F(kPromoLoaderMembershipTest, ACustomerCodeThatWouldChangeTheCommandIsNotSe
   EXPECT_TRUE(fLoader->IsInDynamicCluster(kFriends, "0002", "S1", lMorbelinDown));
 }
 
-TEST_F(kPromoLoaderMembershipTest, PlatformFailuresTellWhetherThePlatformIsDown) {
+TEST_F(PromoLoaderMembershipTest, PlatformFailuresTellWhetherThePlatformIsDown) {
   struct Case {
     const char* fault;
     bool crmService;

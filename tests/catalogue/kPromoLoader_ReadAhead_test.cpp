@@ -13,7 +13,7 @@
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "catalogue/kPromoLoader.h"
-#include "catalogue/tZR_LoaderFilesCacheReadAhead.h"
+#include "catalogue/LoaderFilesCacheReadAhead.h"
 #include "kPromoLoader_SimSupport.h"
 #include "platform/TempDirectory.h"
 
@@ -22,22 +22,22 @@ namespace {
 
 namespace fs = std::filesystem;
 
-using tFiles = tZR_LoaderFilesCacheReadAhead::tFiles;
+using ReadAheadFiles = LoaderFilesCacheReadAhead::ReadAheadFiles;
 
 TEST(LoaderFilesCacheReadAheadTest, EachKeyIsReadOnceAndTakenOnceAndTheKeysPassedOverAreDropped) {
   std::mutex lMutex;
   std::map<std::string, int> lReads;
-  tZR_LoaderFilesCacheReadAhead lAhead(
+  LoaderFilesCacheReadAhead lAhead(
       {"a", "b", "a", "c", "d"},
       [&](const std::string& aKey) {
         const std::lock_guard lLock(lMutex);
         ++lReads[aKey];
-        tFiles lFiles(1);
+        ReadAheadFiles lFiles(1);
         lFiles.front().fName = aKey + ".json";
         return lFiles;
       },
       2);
-  const auto lNames = [](const tFiles& aFiles) {
+  const auto lNames = [](const ReadAheadFiles& aFiles) {
     std::vector<std::string> lNames;
     for (const auto& lFile : aFiles) lNames.push_back(lFile.fName);
     return lNames;
@@ -54,9 +54,9 @@ TEST(LoaderFilesCacheReadAheadTest, EachKeyIsReadOnceAndTakenOnceAndTheKeysPasse
 
 // A cache directory of campaign C1 and definitions D1 (two benefits with unknown texts, each translated)
 // and D2 (disabled), linked C1-D1, C1-D2, and C1-D1 again in another store cluster.
-class kPromoLoaderReadAheadTest : public ::testing::Test {
+class PromoLoaderReadAheadTest : public ::testing::Test {
  protected:
-  kPromoLoaderReadAheadTest() {
+  PromoLoaderReadAheadTest() {
     fs::create_directories(Cache());
     Write("kPromoLink.json", R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"","storecluster":""},)"
                              R"({"promocampaign":"C1","promodefinition":"D2","channel":"","storecluster":""},)"
@@ -138,7 +138,7 @@ class kPromoLoaderReadAheadTest : public ::testing::Test {
   TempDirectory fRoot;
 };
 
-TEST_F(kPromoLoaderReadAheadTest, TheLinkCycleReadsAndLogsWhatTheRecordsAskedOneByOneGive) {
+TEST_F(PromoLoaderReadAheadTest, TheLinkCycleReadsAndLogsWhatTheRecordsAskedOneByOneGive) {
   const Load lAhead = LoadThroughTheLinks();
   const Load lOneByOne = LoadOneByOne();
   EXPECT_TRUE(lAhead.fResult);
@@ -167,7 +167,7 @@ TEST_F(kPromoLoaderReadAheadTest, TheLinkCycleReadsAndLogsWhatTheRecordsAskedOne
 
 // An unreadable record or benefit translation stops the cycle after its definition; one by one the loader
 // goes on, so the cycle's lines are the first of those.
-TEST_F(kPromoLoaderReadAheadTest, AnUnreadableFileReadAheadIsReportedAsWhenReadOneByOne) {
+TEST_F(PromoLoaderReadAheadTest, AnUnreadableFileReadAheadIsReportedAsWhenReadOneByOne) {
   struct Case {
     const char* fFile;
     const char* fError;  // the start of the first error line

@@ -286,7 +286,7 @@ TEST(kPromoLoaderRecordReaderTest, DefinitionTextForms) {
 }
 
 TEST(kPromoLoaderRecordReaderTest, TranslationsKeepTheFirstRecordOfALanguage) {
-  kTranslatable lTranslatable;
+  Translatable lTranslatable;
   ReadTranslations(R"([{"languageid_code": "IT", "description": "Primavera"},
                        {"languageid_code": "it", "description": "Second", "receiptdescriptiontranslatable": "Scontrino"},
                        {"languageid_code": "FR"},

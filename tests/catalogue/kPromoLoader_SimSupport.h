@@ -11,12 +11,12 @@
 namespace promoe {
 
 // The platform simulator with the bearer token "tok", in environment "env1".
-class PlatformSim : public test::tPlatformSim {
+class PlatformSim : public test::PlatformSimChildProcess {
  public:
   static constexpr const char* kToken = "tok";
   static constexpr const char* kEnvironment = "env1";
 
-  explicit PlatformSim(const std::filesystem::path& aDataDirectory) : tPlatformSim(aDataDirectory, kToken) {}
+  explicit PlatformSim(const std::filesystem::path& aDataDirectory) : PlatformSimChildProcess(aDataDirectory, kToken) {}
 };
 
 // Writes the files (name -> text) into aDirectory.

@@ -102,9 +102,9 @@ const char* const kExpectedCatalogue =
     "store S1 price group [PG1] language [it]\n"
     "store S2 price group [] language []\n";
 
-class kPromoLoaderSimTest : public ::testing::Test {
+class PromoLoaderSimTest : public ::testing::Test {
  protected:
-  kPromoLoaderSimTest() {
+  PromoLoaderSimTest() {
     WriteDataset(Data(), SmallChain());
     fSim = std::make_unique<PlatformSim>(Data());
   }
@@ -151,7 +151,7 @@ class kPromoLoaderSimTest : public ::testing::Test {
   std::unique_ptr<PlatformSim> fSim;
 };
 
-TEST_F(kPromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheFiles) {
+TEST_F(PromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheFiles) {
   ASSERT_TRUE(fSim->Running());
   LoaderMessages lMessages;
   auto lLoader = Loader(false, lMessages);
@@ -198,7 +198,7 @@ TEST_F(kPromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheF
   EXPECT_TRUE(lCachedMessages.Containing("Attempt").empty());
 }
 
-TEST_F(kPromoLoaderSimTest, LinksThatCannotBeReadStopTheLoad) {
+TEST_F(PromoLoaderSimTest, LinksThatCannotBeReadStopTheLoad) {
   fSim->Stop();
   LoaderMessages lMessages;
   auto lLoader = Loader(false, lMessages);
@@ -217,7 +217,7 @@ TEST_F(kPromoLoaderSimTest, LinksThatCannotBeReadStopTheLoad) {
 
 // The links and the records are asked on one attempt loop, which StopRetrying ends for each request;
 // only the records then fall back to their cache files.
-TEST_F(kPromoLoaderSimTest, StopRetryingEndsTheAttemptsOfLinksAndRecordsAndOnlyTheRecordsFallBack) {
+TEST_F(PromoLoaderSimTest, StopRetryingEndsTheAttemptsOfLinksAndRecordsAndOnlyTheRecordsFallBack) {
   FillCache();
   fSim->Stop();
   LoaderMessages lMessages;
@@ -243,7 +243,7 @@ TEST_F(kPromoLoaderSimTest, StopRetryingEndsTheAttemptsOfLinksAndRecordsAndOnlyT
   EXPECT_EQ(lAsked, 4);
 }
 
-TEST_F(kPromoLoaderSimTest, EveryRecordIsTriedNrRetryPlusOneTimesBeforeItsCacheFile) {
+TEST_F(PromoLoaderSimTest, EveryRecordIsTriedNrRetryPlusOneTimesBeforeItsCacheFile) {
   FillCache();
   fSim->Reset();
   fSim->Fault("down", "kPromoCampaign");
@@ -272,7 +272,7 @@ TEST_F(kPromoLoaderSimTest, EveryRecordIsTriedNrRetryPlusOneTimesBeforeItsCacheF
   EXPECT_TRUE(fSim->Requests("kPromoDefinition?filter=field(patentid.code) eq('D2')").empty());
 }
 
-TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
+TEST_F(PromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
   struct Case {
     const char* file;
     const char* content;  // null: the file is removed
@@ -334,7 +334,7 @@ TEST_F(kPromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
 
 // A store cluster that serves none of this server's stores is no damaged file: it is cached as the empty
 // file and reads back as the empty list, as does the form "\"\"" that some earlier versions wrote.
-TEST_F(kPromoLoaderSimTest, ACodeListWithoutCodesReadsBackWithoutError) {
+TEST_F(PromoLoaderSimTest, ACodeListWithoutCodesReadsBackWithoutError) {
   LoaderMessages lMessages;
   EXPECT_TRUE(Loader(false, lMessages)->GetStoreCluster({{"S9", ""}}, "ALL").empty());
   ASSERT_TRUE(fs::exists(Cache() / "kStore-ALL.txt"));
@@ -353,7 +353,7 @@ TEST_F(kPromoLoaderSimTest, ACodeListWithoutCodesReadsBackWithoutError) {
 
 // Cache directories written by earlier versions hold empty code-list files for clusters without codes:
 // the whole catalogue loads from them.
-TEST_F(kPromoLoaderSimTest, EmptyCodeListFilesLoadAsEmptyClusters) {
+TEST_F(PromoLoaderSimTest, EmptyCodeListFilesLoadAsEmptyClusters) {
   FillCache();
   fSim->Stop();
   for (const char* lFile : {"kStore-ALL.txt", "kProduct-PC1.json"})
@@ -368,7 +368,7 @@ TEST_F(kPromoLoaderSimTest, EmptyCodeListFilesLoadAsEmptyClusters) {
 
 // A translation the platform fails to give during a load is taken from the cache file, and that file
 // stays in the cache the load leaves behind, as a record's would.
-TEST_F(kPromoLoaderSimTest, AFailedTranslationFetchKeepsItsCacheFile) {
+TEST_F(PromoLoaderSimTest, AFailedTranslationFetchKeepsItsCacheFile) {
   struct Case {
     const char* fault;
     const char* translationClass;
@@ -396,7 +396,7 @@ TEST_F(kPromoLoaderSimTest, AFailedTranslationFetchKeepsItsCacheFile) {
 
 // The working directory on a small file system that fills up: a load whose cache files cannot all be
 // written never replaces the earlier cache, and it does not retry every file of the load.
-TEST_F(kPromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
+TEST_F(PromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
   const fs::path lDisk = fRoot.Path() / "disk";
   fs::create_directories(lDisk);
   if (::mount("tmpfs", lDisk.c_str(), "tmpfs", 0, "size=512k") != 0)
@@ -441,7 +441,7 @@ TEST_F(kPromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
 }
 
 // A campaign code is one record of its class: a code that looks like a path reaches no other resource.
-TEST_F(kPromoLoaderSimTest, ACodeThatLooksLikeAPathNamesOneRecordOfItsClass) {
+TEST_F(PromoLoaderSimTest, ACodeThatLooksLikeAPathNamesOneRecordOfItsClass) {
   for (const std::string lCode : {"../kStore/S1", "..", "S1/../../kStore/S1"}) {
     SCOPED_TRACE(lCode);
     fSim->Reset();
@@ -455,7 +455,7 @@ TEST_F(kPromoLoaderSimTest, ACodeThatLooksLikeAPathNamesOneRecordOfItsClass) {
   }
 }
 
-TEST_F(kPromoLoaderSimTest, ALinkCycleCutShortByAnExceptionIsNoCompleteLoad) {
+TEST_F(PromoLoaderSimTest, ALinkCycleCutShortByAnExceptionIsNoCompleteLoad) {
   FillCache();
   for (const bool lUseCacheFiles : {false, true}) {
     SCOPED_TRACE(lUseCacheFiles ? "cache files" : "platform");
@@ -473,7 +473,7 @@ TEST_F(kPromoLoaderSimTest, ALinkCycleCutShortByAnExceptionIsNoCompleteLoad) {
   }
 }
 
-TEST_F(kPromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
+TEST_F(PromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
   LoaderMessages lMessages;
   auto lLoader = Loader(false, lMessages);
   lLoader->SetLoadOldCampaigns(true);
@@ -491,7 +491,7 @@ TEST_F(kPromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
             std::string::npos);
 }
 
-TEST_F(kPromoLoaderSimTest, TheWholeSampleCatalogueLoads) {
+TEST_F(PromoLoaderSimTest, TheWholeSampleCatalogueLoads) {
   fSim.reset();
   const char* lExamples = std::getenv("PROMOE_EXAMPLES");
   ASSERT_NE(lExamples, nullptr);

@@ -19,15 +19,15 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::vector<std::string> Lines(const tFindings& aFindings) {
+std::vector<std::string> Lines(const Findings& aFindings) {
   std::vector<std::string> lLines;
-  for (const tFinding& lFinding : aFindings) lLines.push_back(FormatFinding(lFinding));
+  for (const Finding& lFinding : aFindings) lLines.push_back(FormatFinding(lFinding));
   return lLines;
 }
 
 // Each finding line begins with the expected text, in order: the enumeration messages end with the list of
 // every text, which the reference page test already pins.
-void ExpectFindings(const tFindings& aFindings, const std::vector<std::string>& aExpected) {
+void ExpectFindings(const Findings& aFindings, const std::vector<std::string>& aExpected) {
   const std::vector<std::string> lLines = Lines(aFindings);
   ASSERT_EQ(lLines.size(), aExpected.size()) << ::testing::PrintToString(lLines);
   for (size_t i = 0; i < aExpected.size(); ++i) EXPECT_TRUE(lLines[i].starts_with(aExpected[i])) << lLines[i];
@@ -112,13 +112,13 @@ TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
 // What breaks a load (errors) or is legal but almost surely a mistake (warnings), one breakage a row, each
 // found alone in an otherwise sound sample chain.
 TEST_F(PlantedDatasetTest, EachBreakageOfALoadOrAPriceIsNamed) {
-  using tPlant = std::function<void(PlantedDatasetTest&)>;
+  using Plant = std::function<void(PlantedDatasetTest&)>;
   const auto lDefinition = [](std::string aId, std::function<void(json&)> aEdit) {
     return [aId, aEdit](PlantedDatasetTest& t) { t.Edit("kPromoDefinition", aId, [&](json& r) { return aEdit(r), true; }); };
   };
   struct Case {
     std::string fName;
-    tPlant fPlant;
+    Plant fPlant;
     std::vector<std::string> fExpected;
   };
   const Case kCases[] = {

@@ -69,7 +69,7 @@ TEST(XmlTextWriter, ClosesElementsInDocumentOrder) {
 }
 
 // Keeps the blocks a writer hands on.
-struct tBlockSink final : tTextSink {
+struct BlockSink final : TextSink {
   std::vector<std::string> fBlocks;
   void Write(std::string_view aText) override { fBlocks.emplace_back(aText); }
 };
@@ -91,7 +91,7 @@ TEST(XmlTextWriter, HandsTheSameTextToASinkInBlocksOfWholeCharacters) {
   Write(lWhole);
   const std::string lExpected = lWhole.Finish();
 
-  tBlockSink lSink;
+  BlockSink lSink;
   XmlTextWriter lWriter(lSink);
   Write(lWriter);
   EXPECT_EQ(lWriter.Finish(), "");

@@ -20,7 +20,7 @@ struct LineSpec {
   const char* barcode = nullptr;
 };
 
-class kPromoDocumentLinesTest : public ::testing::Test {
+class PromoDocumentLinesTest : public ::testing::Test {
  protected:
   void Fill(std::initializer_list<LineSpec> aSpecs) {
     for (const LineSpec& s : aSpecs) {
@@ -38,7 +38,7 @@ class kPromoDocumentLinesTest : public ::testing::Test {
   kPromoDocumentLines fLines;
 };
 
-TEST_F(kPromoDocumentLinesTest, EveryLineObjectHasItsOwnEngineId) {
+TEST_F(PromoDocumentLinesTest, EveryLineObjectHasItsOwnEngineId) {
   std::set<std::string> lIds;
   for (int i = 0; i < 50; ++i) {
     kPromoDocumentLine lLine;
@@ -49,7 +49,7 @@ TEST_F(kPromoDocumentLinesTest, EveryLineObjectHasItsOwnEngineId) {
   EXPECT_EQ(lIds.size(), 50u);
 }
 
-TEST_F(kPromoDocumentLinesTest, LookUpsGiveTheFirstMatchInDocumentOrder) {
+TEST_F(PromoDocumentLinesTest, LookUpsGiveTheFirstMatchInDocumentOrder) {
   Fill({{"1", "product", "P1", "1", "2"}, {"2", "Product", "P2", "2", "3"}, {"1", "product", "P1", "3", "9"},
         {"4", "coupon", "P1", "1", "0"}});
   EXPECT_EQ(fLines.GetLineById("1"), &fLines[0]);
@@ -66,14 +66,14 @@ TEST_F(kPromoDocumentLinesTest, LookUpsGiveTheFirstMatchInDocumentOrder) {
   EXPECT_EQ(fLines.GetProductTypeLines().Count(), 3u);
 }
 
-TEST_F(kPromoDocumentLinesTest, TotalsCountSaleLinesOnly) {
+TEST_F(PromoDocumentLinesTest, TotalsCountSaleLinesOnly) {
   Fill({{"1", "product", "P1", "1", "2.5"}, {"2", "PRODUCT", "P2", "2", "3"}, {"3", "coupon", "C", "1", "100"},
         {"4", "service", "S", "5", "7"}});
   EXPECT_EQ(fLines.GetTotalAmount().ToString(), "5.5");
   EXPECT_EQ(fLines.GetTotalQuantity().ToString(), "3");
 }
 
-TEST_F(kPromoDocumentLinesTest, ProductLineInfoGivesTheUnitNetAmount) {
+TEST_F(PromoDocumentLinesTest, ProductLineInfoGivesTheUnitNetAmount) {
   Fill({{"1", "product", "P1", "3", "10"}, {"2", "product", "P1", "0", "5"}, {"3", "product", "P1", "2", "-3"}});
   const std::vector<TProductLineInfo> lExpected = {{"1", Currency::FromInt(3), *Currency::Parse("3.3333")},
                                                    {"2", Currency(), Currency()},
@@ -81,7 +81,7 @@ TEST_F(kPromoDocumentLinesTest, ProductLineInfoGivesTheUnitNetAmount) {
   EXPECT_EQ(fLines.GetProductsLinesInfo("P1"), lExpected);
 }
 
-TEST_F(kPromoDocumentLinesTest, CouponBarCodeComesFromTheFirstCouponLineOfThatType) {
+TEST_F(PromoDocumentLinesTest, CouponBarCodeComesFromTheFirstCouponLineOfThatType) {
   Fill({{"1", "product", "CT1", "1", "0", "111"}, {"2", "Coupon", "CT1", "1", "0"}, {"3", "COUPON", "CT1", "1", "0", "333"},
         {"4", "coupon", "CT1", "1", "0", "444"}, {"5", "coupon", "CT2", "1", "0", "555"}});
   struct Case {
@@ -94,7 +94,7 @@ TEST_F(kPromoDocumentLinesTest, CouponBarCodeComesFromTheFirstCouponLineOfThatTy
   }
 }
 
-TEST_F(kPromoDocumentLinesTest, ViewsAndOwningListsDoNotMix) {
+TEST_F(PromoDocumentLinesTest, ViewsAndOwningListsDoNotMix) {
   Fill({{"1", "product", "P1", "1", "2"}});
   kPromoDocumentLines lView = kPromoDocumentLines::View(&fLines);
   ASSERT_EQ(lView.Count(), 1u);
@@ -107,7 +107,7 @@ TEST_F(kPromoDocumentLinesTest, ViewsAndOwningListsDoNotMix) {
   EXPECT_EQ(kPromoDocumentLines::View(nullptr).Count(), 0u);
 }
 
-TEST_F(kPromoDocumentLinesTest, NetAmountUsesTheSpecialPriceWhenThereIsOne) {
+TEST_F(PromoDocumentLinesTest, NetAmountUsesTheSpecialPriceWhenThereIsOne) {
   struct Case {
     const char* quantity;
     const char* basePrice;
@@ -136,7 +136,7 @@ TEST_F(kPromoDocumentLinesTest, NetAmountUsesTheSpecialPriceWhenThereIsOne) {
   }
 }
 
-TEST_F(kPromoDocumentLinesTest, TextForms) {
+TEST_F(PromoDocumentLinesTest, TextForms) {
   Fill({{"A1|2", "product", "P1", "1", "4.5"}, {"B", "coupon", "C", "1", "0"}});
   fLines[0].fRefId = "A1";
   fLines[0].fQuantityToInvolve = *Currency::Parse("0.5");

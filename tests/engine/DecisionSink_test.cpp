@@ -5,17 +5,17 @@
 #include <vector>
 
 #include "engine/EngineTestSupport.h"
-#include "engine/tPromoDecisionSink.h"
+#include "engine/PromoDecisionSink.h"
 
 namespace promoe {
 namespace {
 
-using tRule = tPromoDecisionSink::tRule;
+using DecisionRule = PromoDecisionSink::DecisionRule;
 
 // What the analysis told, as "code rule detail".
-class RecordingSink : public tPromoDecisionSink {
+class RecordingSink : public PromoDecisionSink {
  public:
-  void Stopped(const std::string& aPromoDefinition, tRule aRule, const std::string& aDetail) override {
+  void Stopped(const std::string& aPromoDefinition, DecisionRule aRule, const std::string& aDetail) override {
     fHeard.push_back(aPromoDefinition + " " + std::to_string(static_cast<int>(aRule)) + " " + aDetail);
   }
   std::vector<std::string> fHeard;
@@ -30,7 +30,7 @@ class DecisionSinkTest : public test::EngineFixture {
   }
 };
 
-std::string Heard(const char* aCode, tRule aRule, const std::string& aDetail) {
+std::string Heard(const char* aCode, DecisionRule aRule, const std::string& aDetail) {
   return std::string(aCode) + " " + std::to_string(static_cast<int>(aRule)) + " " + aDetail;
 }
 
@@ -44,31 +44,31 @@ TEST_F(DecisionSinkTest, TheFirstRuleThatStoppedACandidateIsTold) {
       {"triggers met", [](kPromoDefinition& d, kPromoDocument&) { QuantityTrigger(d, "2"); }, {}},
       {"first trigger short of quantity",
        [](kPromoDefinition& d, kPromoDocument&) { QuantityTrigger(d, "5"); },
-       {Heard("P", tRule::Triggers, "1")}},
+       {Heard("P", DecisionRule::Triggers, "1")}},
       {"second trigger on an empty cluster",
        [](kPromoDefinition& d, kPromoDocument&) {
          QuantityTrigger(d, "1");
          QuantityTrigger(d, "1").fProductCluster_Code = "NONE";
        },
-       {Heard("P", tRule::Triggers, "2")}},
+       {Heard("P", DecisionRule::Triggers, "2")}},
       {"already applied",
        [](kPromoDefinition& d, kPromoDocument& aDocument) {
          QuantityTrigger(d, "1");
          aDocument.fPromoAppliedToThisDocument.push_back("P");
        },
-       {Heard("P", tRule::AlreadyApplied, "")}},
+       {Heard("P", DecisionRule::AlreadyApplied, "")}},
       {"ignored by the basket",
        [](kPromoDefinition& d, kPromoDocument& aDocument) {
          QuantityTrigger(d, "1");
          aDocument.fPromosToIgnore.push_back(std::make_unique<kPromoToIgnore>(kPromoToIgnore{"P", ""}));
        },
-       {Heard("P", tRule::Ignored, "")}},
+       {Heard("P", DecisionRule::Ignored, "")}},
       {"loyalty cluster without a loyalty customer",
        [](kPromoDefinition& d, kPromoDocument&) {
          QuantityTrigger(d, "1");
          d.fLoyaltyCustomers_Cluster_Code = "VIP";
        },
-       {Heard("P", tRule::LoyaltyCustomer, "")}},
+       {Heard("P", DecisionRule::LoyaltyCustomer, "")}},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);

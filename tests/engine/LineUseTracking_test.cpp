@@ -8,7 +8,7 @@
 #include "engine/PaymentUseTracking.h"
 #include "engine/UseTrackingText.h"
 #include "evaluation/PromoEnabledLines.h"
-#include "evaluation/kPromoDefinitionList.h"
+#include "evaluation/DefinitionsByCode.h"
 
 namespace promoe {
 namespace {
@@ -26,7 +26,7 @@ struct Catalogue {
   }
   kPromoDefinition& D() { return *fList["D"]; }
 
-  kPromoDefinitionList fList;
+  DefinitionsByCode fList;
 };
 
 // How D is set up in a row of the cumulation tables.

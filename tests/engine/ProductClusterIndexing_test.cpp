@@ -4,7 +4,7 @@
 
 #include "EngineTestSupport.h"
 #include "catalogue/kDynamicCluster.h"
-#include "evaluation/tEvaluationLines.h"
+#include "evaluation/EvaluationLines.h"
 
 namespace promoe::test {
 namespace {
@@ -72,8 +72,8 @@ TEST_F(ProductClusterIndexingTest, EachLineOfALongBasketAnswersForItsOwnProduct)
   ProductCluster("ODD", {"P1", "P3"});
   for (int i = 0; i < 300; ++i) Line("L" + std::to_string(i), "p" + std::to_string(i % 6), "1");
   fEngine.IndexProductClusters();
-  const kProductClusterIndex& lIndex = fEngine.ProductClusterIndex();
-  const tEvaluationLines lLines(lIndex, fEngine.PromoDefinitionList(), fDocument.fLines);
+  const ClusterMembershipIndex& lIndex = fEngine.ProductClusterIndex();
+  const EvaluationLines lLines(lIndex, fEngine.PromoDefinitionList(), fDocument.fLines);
   kPromoDocumentLine lOutside;
   lOutside.fCode = "P3";
   for (const kPromoDocumentLine* lLine : fDocument.fLines) {

@@ -10,7 +10,7 @@ namespace {
 
 using test::Call;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 
 // The sample request of examples/requests with its three products repeated to aProducts, each with an
@@ -40,7 +40,7 @@ std::string RepeatedProducts(int aProducts) {
 }
 
 // The answer's products: Id, code and the promotions of their discounts.
-struct tAnsweredProduct {
+struct AnsweredProduct {
   std::string fId;
   std::string fCode;
   std::string fDiscounts;
@@ -54,12 +54,12 @@ std::string Between(const std::string& aText, const std::string& aOpen, const st
   return aText.substr(lStart, lEnd - lStart);
 }
 
-std::vector<tAnsweredProduct> AnsweredProducts(const std::string& aAnswer) {
-  std::vector<tAnsweredProduct> lProducts;
+std::vector<AnsweredProduct> AnsweredProducts(const std::string& aAnswer) {
+  std::vector<AnsweredProduct> lProducts;
   for (size_t lAt = aAnswer.find("<Product>"); lAt != std::string::npos; lAt = aAnswer.find("<Product>", lAt)) {
     const std::string lBody = Between(aAnswer, "<Product>", "</Product>", lAt);
     size_t lIn = 0;
-    tAnsweredProduct& lProduct = lProducts.emplace_back();
+    AnsweredProduct& lProduct = lProducts.emplace_back();
     lProduct.fId = Between(lBody, "<Id>", "</Id>", lIn);
     lProduct.fCode = Between(lBody, "<Code>", "</Code>", lIn);
     for (size_t lPromo = lBody.find("<PromoDefinition>", lIn); lPromo != std::string::npos;
@@ -87,13 +87,13 @@ TEST_F(CustomerPricesScaleTest, ManyProductsAreEachPricedInLinearTime) {
   StartSim(test::ExamplesDirectory() / "platform");
   for (const char* lCumulativeLogicOnBenefit : {"0", "1"}) {
     SCOPED_TRACE(std::string("CumulativeLogicOnBenefit ") + lCumulativeLogicOnBenefit);
-    const test::tParameterKeys lKeys =
+    const test::ParameterKeys lKeys =
         WithKey(WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "EngineTrace", "off"),
                 "CumulativeLogicOnBenefit", lCumulativeLogicOnBenefit);
     ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
-    const tCallResult lSample = Call(GETCUSTOMERPRICES, RepeatedProducts(3));
+    const CallResult lSample = Call(GETCUSTOMERPRICES, RepeatedProducts(3));
     ASSERT_EQ(lSample.fReturnCode, 0) << lSample.fResult;
-    const std::vector<tAnsweredProduct> lAlone = AnsweredProducts(lSample.fResult);
+    const std::vector<AnsweredProduct> lAlone = AnsweredProducts(lSample.fResult);
     ASSERT_EQ(lAlone.size(), 3u);
     ASSERT_EQ(lAlone[0].fCode, "TSH-0451-M");
     ASSERT_NE(lAlone[0].fDiscounts.find("NOT-ELECTRICAL-5"), std::string::npos) << lAlone[0].fDiscounts;
@@ -101,14 +101,14 @@ TEST_F(CustomerPricesScaleTest, ManyProductsAreEachPricedInLinearTime) {
     constexpr int kProducts = kSanitized ? 10000 : 50000;
     const std::string lRequest = RepeatedProducts(kProducts);
     const auto lStart = std::chrono::steady_clock::now();
-    const tCallResult lMany = Call(GETCUSTOMERPRICES, lRequest);
+    const CallResult lMany = Call(GETCUSTOMERPRICES, lRequest);
     const auto lElapsed = std::chrono::steady_clock::now() - lStart;
     ASSERT_EQ(lMany.fReturnCode, 0);
-    const std::vector<tAnsweredProduct> lProducts = AnsweredProducts(lMany.fResult);
+    const std::vector<AnsweredProduct> lProducts = AnsweredProducts(lMany.fResult);
     ASSERT_EQ(lProducts.size(), static_cast<size_t>(kProducts));
     int lWrong = 0;
     for (int i = 0; i < kProducts && lWrong < 3; ++i) {
-      const tAnsweredProduct& lProduct = lProducts[i];
+      const AnsweredProduct& lProduct = lProducts[i];
       const bool lRight = lProduct.fId == std::to_string(i + 1) && lProduct.fCode == lAlone[i % 3].fCode &&
                           (i % 3 != 0 || lProduct.fDiscounts.find("NOT-ELECTRICAL-5") != std::string::npos);
       if (!lRight) {

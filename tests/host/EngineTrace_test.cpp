@@ -15,23 +15,23 @@ namespace {
 
 using test::Call;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 
-struct tBasket {
+struct TraceBasket {
   const char* fFile;
   const char* fDocumentId;
   bool fWrapped;  // the file holds the request as the host sends it
 };
 
-constexpr tBasket kSampleBaskets[] = {
+constexpr TraceBasket kSampleBaskets[] = {
     {"grocery.xml", "S001-T0042-000187", false},
     {"apparel_with_coupon.xml", "S002-T0003-004512", true},
     {"return_and_multibuy.xml", "S001-T0007-002231", false},
     {"reevaluated_basket.xml", "S003-T0011-000900", false},
 };
 
-struct tEvaluation {
+struct ScaleEvaluation {
   std::string fAnswer;
   // The instance log lines about the document, from "[" + id + "] " on (without stamp and GUID),
   // less the elapsed-time line, whose figure changes from run to run.
@@ -66,17 +66,17 @@ class EngineTraceTest : public test::HostFixture {
 
   // OPEN with the keys of the sample Parameters and EngineTrace aLevel (the key left out when empty),
   // then APPLYPROMO of the basket.
-  tEvaluation Evaluate(const std::string& aLevel, const tBasket& aBasket) {
+  ScaleEvaluation Evaluate(const std::string& aLevel, const TraceBasket& aBasket) {
     WaitForBackgroundWork();
     gPromoE.reset();
     std::filesystem::remove_all("LogFiles");
-    test::tParameterKeys lKeys = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "CumulativeLogicOnBenefit", "1");
+    test::ParameterKeys lKeys = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "CumulativeLogicOnBenefit", "1");
     if (!aLevel.empty()) lKeys = WithKey(lKeys, "EngineTrace", aLevel);
-    const tCallResult lOpen = Call(OPEN, ParametersXml(lKeys));
+    const CallResult lOpen = Call(OPEN, ParametersXml(lKeys));
     EXPECT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
     const std::string lInput = aBasket.fWrapped ? test::ReadFile(test::ExamplesDirectory() / "baskets" / aBasket.fFile)
                                                 : test::SampleBasketInput(aBasket.fFile);
-    const tCallResult lApply = Call(APPLYPROMO, lInput);
+    const CallResult lApply = Call(APPLYPROMO, lInput);
     EXPECT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
     return {lApply.fResult, LinesAbout(ReadInstanceLogs(), aBasket.fDocumentId)};
   }
@@ -92,9 +92,9 @@ std::string Timeless(std::string aAnswer) {
 
 // The levels change what the log shows, never the answer.
 TEST_F(EngineTraceTest, AnswersAreTheSameAtEveryLevel) {
-  for (const tBasket& lBasket : kSampleBaskets) {
+  for (const TraceBasket& lBasket : kSampleBaskets) {
     SCOPED_TRACE(lBasket.fFile);
-    const tEvaluation lFull = Evaluate("full", lBasket);
+    const ScaleEvaluation lFull = Evaluate("full", lBasket);
     ASSERT_TRUE(Mentions(lFull.fTrace, "Start ApplyPromo"));
     for (const char* lLevel : {"decisions", "off"}) {
       SCOPED_TRACE(lLevel);
@@ -118,7 +118,7 @@ TEST_F(EngineTraceTest, FullTraceIsTheDefaultAndKeepsEveryLine) {
 // Decisions keep, in the full trace's order, what decides each candidate and what it gave, without
 // the walk over the lines and the use dictionaries.
 TEST_F(EngineTraceTest, DecisionsAreTheFullTracesDecisionLinesInOrder) {
-  for (const tBasket& lBasket : kSampleBaskets) {
+  for (const TraceBasket& lBasket : kSampleBaskets) {
     SCOPED_TRACE(lBasket.fFile);
     const std::vector<std::string> lFull = Evaluate("full", lBasket).fTrace;
     const std::vector<std::string> lDecisions = Evaluate("decisions", lBasket).fTrace;
@@ -143,7 +143,7 @@ TEST_F(EngineTraceTest, DecisionsAreTheFullTracesDecisionLinesInOrder) {
 
 // Off leaves only the loader's elapsed-time line about the document, which LinesAbout leaves out.
 TEST_F(EngineTraceTest, OffWritesNoEngineTraceLine) {
-  for (const tBasket& lBasket : kSampleBaskets) {
+  for (const TraceBasket& lBasket : kSampleBaskets) {
     SCOPED_TRACE(lBasket.fFile);
     EXPECT_EQ(Evaluate("off", lBasket).fTrace, std::vector<std::string>{});
   }

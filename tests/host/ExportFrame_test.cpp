@@ -11,19 +11,19 @@
 namespace promoe {
 namespace {
 
-tExportAnswer Echo(const std::string& aInput) { return {true, aInput}; }
-tExportAnswer LoadFailed(const std::string&) { return {false, "<Handle></Handle>"}; }
-tExportAnswer ThrowsMarkup(const std::string&) { throw std::runtime_error("bad <Line> & 'x'"); }
-tExportAnswer ThrowsNonStandard(const std::string&) { throw 42; }
+ExportAnswer Echo(const std::string& aInput) { return {true, aInput}; }
+ExportAnswer LoadFailed(const std::string&) { return {false, "<Handle></Handle>"}; }
+ExportAnswer ThrowsMarkup(const std::string&) { throw std::runtime_error("bad <Line> & 'x'"); }
+ExportAnswer ThrowsNonStandard(const std::string&) { throw 42; }
 
-struct tFrameCall {
+struct FrameCall {
   int32_t fReturnCode;
   char16_t* fResult;
   char16_t* fErrorText;
 };
 
-tFrameCall RunFrame(tkExportKind aKind, const char16_t* aInput, tExportOperation aOperation) {
-  tFrameCall lCall{0, nullptr, nullptr};
+FrameCall RunFrame(tkExportKind aKind, const char16_t* aInput, ExportOperation aOperation) {
+  FrameCall lCall{0, nullptr, nullptr};
   lCall.fReturnCode = RunExport(aKind, aInput, &lCall.fResult, &lCall.fErrorText, aOperation);
   return lCall;
 }
@@ -40,7 +40,7 @@ TEST(ExportFrame, FailuresBecomeTheEnvelopeOfTheirKind) {
   struct Case {
     const char* fName;
     tkExportKind fKind;
-    tExportOperation fOperation;
+    ExportOperation fOperation;
     int32_t fReturnCode;
     std::string fResult;
     std::string fErrorText;
@@ -59,7 +59,7 @@ TEST(ExportFrame, FailuresBecomeTheEnvelopeOfTheirKind) {
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
-    const tFrameCall lCall = RunFrame(lCase.fKind, u"", lCase.fOperation);
+    const FrameCall lCall = RunFrame(lCase.fKind, u"", lCase.fOperation);
     EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);
     EXPECT_EQ(TakeText(lCall.fResult), lCase.fResult);
     EXPECT_EQ(TakeText(lCall.fErrorText), lCase.fErrorText);
@@ -68,7 +68,7 @@ TEST(ExportFrame, FailuresBecomeTheEnvelopeOfTheirKind) {
 
 TEST(ExportFrame, InputAndResultKeepEveryCharacter) {
   const std::u16string lInput = u"<R a=\"\u00e9\u20ac\">\U0001F600 \u4e2d</R>";
-  const tFrameCall lCall = RunFrame(tkExportKind::ek_Transaction, lInput.c_str(), Echo);
+  const FrameCall lCall = RunFrame(tkExportKind::ek_Transaction, lInput.c_str(), Echo);
   ASSERT_EQ(lCall.fReturnCode, 0);
   ASSERT_NE(lCall.fResult, nullptr);
   EXPECT_EQ(std::u16string(lCall.fResult, ZR_SysStringLen(lCall.fResult)), lInput);
@@ -77,7 +77,7 @@ TEST(ExportFrame, InputAndResultKeepEveryCharacter) {
 }
 
 TEST(ExportFrame, NullInputIsTheEmptyText) {
-  const tFrameCall lCall = RunFrame(tkExportKind::ek_Transaction, nullptr, Echo);
+  const FrameCall lCall = RunFrame(tkExportKind::ek_Transaction, nullptr, Echo);
   EXPECT_EQ(lCall.fReturnCode, 0);
   EXPECT_EQ(lCall.fResult, nullptr);
 }
@@ -97,7 +97,7 @@ TEST(ExportFrame, OutParametersAreClearedAtEntryAndMayBeNull) {
 
 // The document answers are written into the frame's sink piece by piece, as the writer hands them on:
 // here a character at a time.
-bool WritesInPieces(const std::string& aInput, tTextSink& aAnswer) {
+bool WritesInPieces(const std::string& aInput, TextSink& aAnswer) {
   size_t lStart = 0;
   for (size_t i = 1; i <= aInput.size(); ++i) {
     if (i < aInput.size() && (static_cast<unsigned char>(aInput[i]) & 0xC0) == 0x80) continue;
@@ -106,11 +106,11 @@ bool WritesInPieces(const std::string& aInput, tTextSink& aAnswer) {
   }
   return true;
 }
-bool WritesAndThrows(const std::string&, tTextSink& aAnswer) {
+bool WritesAndThrows(const std::string&, TextSink& aAnswer) {
   aAnswer.Write("<PromoDocument><Lines>");
   throw std::runtime_error("no more memory");
 }
-bool WritesAndFails(const std::string&, tTextSink& aAnswer) {
+bool WritesAndFails(const std::string&, TextSink& aAnswer) {
   aAnswer.Write("<Handle></Handle>");
   return false;
 }
@@ -123,7 +123,7 @@ TEST(ExportFrame, AWrittenAnswerBecomesOneStringOfItsExactLength) {
   struct Case {
     const char* fName;
     const std::u16string& fInput;
-    tExportWriter fOperation;
+    ExportWriter fOperation;
     int32_t fReturnCode;
     std::u16string fResult;
   };
@@ -137,7 +137,7 @@ TEST(ExportFrame, AWrittenAnswerBecomesOneStringOfItsExactLength) {
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
-    tFrameCall lCall{0, nullptr, nullptr};
+    FrameCall lCall{0, nullptr, nullptr};
     lCall.fReturnCode = RunExport(tkExportKind::ek_Transaction, lCase.fInput.c_str(), &lCall.fResult, &lCall.fErrorText,
                                   lCase.fOperation);
     EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);

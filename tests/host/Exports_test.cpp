@@ -16,7 +16,7 @@ namespace promoe {
 namespace {
 
 using test::Call;
-using test::tCallResult;
+using test::CallResult;
 
 // Header, lines, payments and benefits of a small basket; aLines goes inside Lines.
 std::string Basket(const std::string& aLines) {
@@ -34,7 +34,7 @@ std::string Line(const std::string& aId, const std::string& aQuantity, const std
          "<NetAmount>0</NetAmount><Source>POS</Source></Line>";
 }
 
-void ExpectEnvelopeD(const tCallResult& aCall, const std::string& aMessagePart) {
+void ExpectEnvelopeD(const CallResult& aCall, const std::string& aMessagePart) {
   EXPECT_EQ(aCall.fReturnCode, -1);
   EXPECT_NE(aCall.fErrorText.find(aMessagePart), std::string::npos) << aCall.fErrorText;
   EXPECT_EQ(aCall.fResult, EnvelopeTransactionError(aCall.fErrorText, test::ApplicationLogFile()));
@@ -45,7 +45,7 @@ class ExportsTest : public test::HostFixture {};
 TEST_F(ExportsTest, TransactionCallsBeforeOpenFailWithEnvelopeD) {
   struct Case {
     const char* fName;
-    test::tExportFunction fFunction;
+    test::ExportFunction fFunction;
     std::string fInput;
   };
   const Case lCases[] = {
@@ -61,17 +61,17 @@ TEST_F(ExportsTest, TransactionCallsBeforeOpenFailWithEnvelopeD) {
 }
 
 TEST_F(ExportsTest, VersionAndCloseAnswerBeforeOpenAndReloadHasNothingToReload) {
-  const tCallResult lVersion = Call(VERSION, nullptr);
+  const CallResult lVersion = Call(VERSION, nullptr);
   EXPECT_EQ(lVersion.fReturnCode, 0);
   EXPECT_TRUE(std::regex_match(lVersion.fResult, std::regex(R"(Version \S+ - \d\d/\d\d/\d{4})"))) << lVersion.fResult;
   EXPECT_TRUE(lVersion.fErrorTextNull);
 
-  const tCallResult lClose = Call(CLOSE, "ignored");
+  const CallResult lClose = Call(CLOSE, "ignored");
   EXPECT_EQ(lClose.fReturnCode, 0);
   EXPECT_TRUE(lClose.fResultNull);
   EXPECT_TRUE(lClose.fErrorTextNull);
 
-  const tCallResult lReload = Call(RELOAD, "not even XML");
+  const CallResult lReload = Call(RELOAD, "not even XML");
   EXPECT_EQ(lReload.fReturnCode, -1);
   EXPECT_EQ(lReload.fResult,
             EnvelopeStartError("Promo engine not opened: call OPEN first", test::ApplicationLogFile()));
@@ -79,7 +79,7 @@ TEST_F(ExportsTest, VersionAndCloseAnswerBeforeOpenAndReloadHasNothingToReload) 
 }
 
 TEST_F(ExportsTest, EveryExportAcceptsNullArguments) {
-  const test::tExportFunction lFunctions[] = {OPEN,  RELOAD,  APPLYPROMO, GETCUSTOMERPROMO, GETCUSTOMERPRICES,
+  const test::ExportFunction lFunctions[] = {OPEN,  RELOAD,  APPLYPROMO, GETCUSTOMERPROMO, GETCUSTOMERPRICES,
                                               CLOSE, VERSION, LOADEDDATA};
   const int32_t lExpected[] = {-1, -1, -1, -1, -1, 0, 0, -1};
   for (size_t lIndex = 0; lIndex < std::size(lFunctions); ++lIndex) {
@@ -92,7 +92,7 @@ TEST_F(ExportsTest, BadTransactionInputFailsWithEnvelopeDAndLeavesTheInstanceUsa
   OpenDefault();
   struct Case {
     const char* fName;
-    test::tExportFunction fFunction;
+    test::ExportFunction fFunction;
     const char* fInput;  // nullptr: NULL Input
     std::string fMessagePart;
   };
@@ -127,7 +127,7 @@ TEST_F(ExportsTest, ApplyPromoAnswersTheSavedDocumentOfASampleBasket) {
   std::ostringstream lWrapped;
   lInput.document_element().print(lWrapped, "", pugi::format_raw);
 
-  const tCallResult lCall = Call(APPLYPROMO, Wrapped(lWrapped.str()));
+  const CallResult lCall = Call(APPLYPROMO, Wrapped(lWrapped.str()));
   ASSERT_EQ(lCall.fReturnCode, 0) << lCall.fResult;
   EXPECT_TRUE(lCall.fErrorTextNull);
   pugi::xml_document lAnswer;
@@ -155,7 +155,7 @@ TEST_F(ExportsTest, CustomerCallsAndLoadedDataAnswerEmptyDocumentsOnAnEmptyCatal
       "<Customer><Code/></Customer></Header>";
   struct Case {
     const char* fName;
-    test::tExportFunction fFunction;
+    test::ExportFunction fFunction;
     std::string fInput;
     const char* fStart;
     const char* fEnd;
@@ -177,18 +177,18 @@ TEST_F(ExportsTest, CustomerCallsAndLoadedDataAnswerEmptyDocumentsOnAnEmptyCatal
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
-    const tCallResult lCall = Call(lCase.fFunction, lCase.fInput);
+    const CallResult lCall = Call(lCase.fFunction, lCase.fInput);
     EXPECT_EQ(lCall.fReturnCode, 0);
     EXPECT_TRUE(lCall.fResult.starts_with(lCase.fStart)) << lCall.fResult;
     EXPECT_TRUE(lCall.fResult.ends_with(lCase.fEnd)) << lCall.fResult;
-    EXPECT_EQ(lCall.fResult.find(test::tPlatformSim::kToken), std::string::npos) << "the bearer token is shown masked";
+    EXPECT_EQ(lCall.fResult.find(test::PlatformSimChildProcess::kToken), std::string::npos) << "the bearer token is shown masked";
   }
 }
 
 TEST_F(ExportsTest, TwoThreadsApplyingAtOnceGetTheSameAnswer) {
   OpenDefault();
   const std::string lInput = Wrapped(Basket(Line("1", "3", "2.5") + Line("2", "1", "9.99") + Line("3", "-1", "4")));
-  const tCallResult lReference = Call(APPLYPROMO, lInput);
+  const CallResult lReference = Call(APPLYPROMO, lInput);
   ASSERT_EQ(lReference.fReturnCode, 0) << lReference.fResult;
 
   constexpr int kCallsPerThread = 40;

@@ -12,7 +12,7 @@
 
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
-#include "base/tBackgroundTasks.h"
+#include "base/BackgroundTaskRunner.h"
 #include "base/tZR_Application.h"
 #include "instance/InstanceState.h"
 #include "instance/ReloadPE.h"
@@ -62,10 +62,10 @@ size_t EntriesOf(const std::filesystem::path& aDirectory) {
   return lCount;
 }
 
-tCallResult CallWithText(tExportFunction aFunction, const char16_t* aInput) {
+CallResult CallWithText(ExportFunction aFunction, const char16_t* aInput) {
   char16_t* lResult = nullptr;
   char16_t* lErrorText = nullptr;
-  tCallResult lCall;
+  CallResult lCall;
   lCall.fReturnCode = aFunction(aInput, &lResult, &lErrorText);
   lCall.fResult = Take(lResult, lCall.fResultNull);
   lCall.fErrorText = Take(lErrorText, lCall.fErrorTextNull);
@@ -74,16 +74,16 @@ tCallResult CallWithText(tExportFunction aFunction, const char16_t* aInput) {
 
 }  // namespace
 
-tCallResult Call(tExportFunction aFunction, const char* aInput) {
+CallResult Call(ExportFunction aFunction, const char* aInput) {
   if (!aInput) return CallWithText(aFunction, nullptr);
   return CallWithText(aFunction, Utf8ToUtf16(aInput).c_str());
 }
 
-tCallResult Call(tExportFunction aFunction, const std::u16string& aInput) {
+CallResult Call(ExportFunction aFunction, const std::u16string& aInput) {
   return CallWithText(aFunction, aInput.c_str());
 }
 
-tParameterKeys DefaultKeys() {
+ParameterKeys DefaultKeys() {
   return {{"MorbelinHost", "http://127.0.0.1:9"},
           {"MorbelinEnvironment", "test"},
           {"MorbelinBearer", "bearer-secret-0123456789"},
@@ -92,7 +92,7 @@ tParameterKeys DefaultKeys() {
           {"NrRetry", "0"}};
 }
 
-tParameterKeys WithKey(tParameterKeys aKeys, const std::string& aName, const std::string& aValue) {
+ParameterKeys WithKey(ParameterKeys aKeys, const std::string& aName, const std::string& aValue) {
   const auto lKey = std::find_if(aKeys.begin(), aKeys.end(), [&](const auto& aKey) { return aKey.first == aName; });
   if (lKey != aKeys.end())
     lKey->second = aValue;
@@ -101,12 +101,12 @@ tParameterKeys WithKey(tParameterKeys aKeys, const std::string& aName, const std
   return aKeys;
 }
 
-tParameterKeys WithoutKey(tParameterKeys aKeys, const std::string& aName) {
+ParameterKeys WithoutKey(ParameterKeys aKeys, const std::string& aName) {
   std::erase_if(aKeys, [&](const auto& aKey) { return aKey.first == aName; });
   return aKeys;
 }
 
-std::string ParametersXml(const tParameterKeys& aKeys) {
+std::string ParametersXml(const ParameterKeys& aKeys) {
   std::string lXml = "<Driver><Parameters>";
   for (const auto& [lName, lValue] : aKeys) lXml += "<" + lName + ">" + lValue + "</" + lName + ">";
   return lXml + "</Parameters></Driver>";
@@ -144,7 +144,7 @@ size_t ResidentBytes() {
   return lResident * static_cast<size_t>(sysconf(_SC_PAGESIZE));
 }
 
-std::vector<size_t> SubscribedConnections(const tPlatformSim& aSim) {
+std::vector<size_t> SubscribedConnections(const PlatformSimChildProcess& aSim) {
   const nlohmann::json lState = aSim.WebSocketState();
   std::vector<size_t> lServices;
   for (const auto& lConnection : lState["connections"]) lServices.push_back(lConnection["services"].size());
@@ -172,7 +172,7 @@ void HostFixture::SetUp() {
   gPromoE.reset();
   LastMorbelinDownDateTime = DateTime();
   ProgrammedReloadDateTime = DateTime();
-  const std::shared_ptr<tRecordedTiming> lTiming = fTiming;
+  const std::shared_ptr<RecordedTiming> lTiming = fTiming;
   SetReloadTiming({[lTiming](int32_t aLimit) {
                      std::lock_guard lGuard(lTiming->fLock);
                      lTiming->fRandomLimits.push_back(aLimit);
@@ -183,7 +183,7 @@ void HostFixture::SetUp() {
                      lTiming->fSleeps.push_back(aDuration);
                      return true;
                    }});
-  SetWSSManagerFactory([lManagers = fManagers](const tWSSManagerStart& aStart) {
+  SetWSSManagerFactory([lManagers = fManagers](const WSSManagerStart& aStart) {
     std::lock_guard lGuard(lManagers->fLock);
     lManagers->fStarts.push_back(aStart);
   });
@@ -203,26 +203,26 @@ void HostFixture::TearDown() {
   std::filesystem::remove_all(fDirectory);
 }
 
-tPlatformSim& HostFixture::StartSim() {
+PlatformSimChildProcess& HostFixture::StartSim() {
   WriteEmptyDataset(fDirectory / "dataset");
   return StartSim(fDirectory / "dataset");
 }
 
-tPlatformSim& HostFixture::StartSim(const std::filesystem::path& aDataDirectory) {
+PlatformSimChildProcess& HostFixture::StartSim(const std::filesystem::path& aDataDirectory) {
   fSim.reset();
-  fSim = std::make_unique<tPlatformSim>(aDataDirectory);
+  fSim = std::make_unique<PlatformSimChildProcess>(aDataDirectory);
   return *fSim;
 }
 
-tParameterKeys HostFixture::SimKeys() const {
-  tParameterKeys lKeys = WithKey(DefaultKeys(), "MorbelinHost", fSim->Url());
-  lKeys = WithKey(lKeys, "MorbelinBearer", tPlatformSim::kToken);
-  return WithKey(lKeys, "MorbelinEnvironment", tPlatformSim::kEnvironment);
+ParameterKeys HostFixture::SimKeys() const {
+  ParameterKeys lKeys = WithKey(DefaultKeys(), "MorbelinHost", fSim->Url());
+  lKeys = WithKey(lKeys, "MorbelinBearer", PlatformSimChildProcess::kToken);
+  return WithKey(lKeys, "MorbelinEnvironment", PlatformSimChildProcess::kEnvironment);
 }
 
 void HostFixture::OpenDefault() {
   if (!fSim) StartSim();
-  const tCallResult lOpen = Call(OPEN, ParametersXml(SimKeys()));
+  const CallResult lOpen = Call(OPEN, ParametersXml(SimKeys()));
   ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
 }
 

@@ -17,10 +17,10 @@
 
 namespace promoe::test {
 
-using tExportFunction = int32_t (*)(const char16_t*, char16_t**, char16_t**);
+using ExportFunction = int32_t (*)(const char16_t*, char16_t**, char16_t**);
 
 // An export's answer in UTF-8; the system strings are freed with ZR_SysFreeString.
-struct tCallResult {
+struct CallResult {
   int32_t fReturnCode = 0;
   bool fResultNull = true;
   bool fErrorTextNull = true;
@@ -29,22 +29,22 @@ struct tCallResult {
 };
 
 // Calls an export as a host does; aInput nullptr passes a NULL Input.
-tCallResult Call(tExportFunction aFunction, const char* aInput);
-inline tCallResult Call(tExportFunction aFunction, const std::string& aInput) {
+CallResult Call(ExportFunction aFunction, const char* aInput);
+inline CallResult Call(ExportFunction aFunction, const std::string& aInput) {
   return Call(aFunction, aInput.c_str());
 }
 // The same with the UTF-16 text as it stands, lone surrogates included.
-tCallResult Call(tExportFunction aFunction, const std::u16string& aInput);
+CallResult Call(ExportFunction aFunction, const std::u16string& aInput);
 
 // The keys of a Parameters document, in order.
-using tParameterKeys = std::vector<std::pair<std::string, std::string>>;
+using ParameterKeys = std::vector<std::pair<std::string, std::string>>;
 // The four required keys plus NrPastDaysLoaded and NrRetry (0), for store S001, with a platform
 // address on which nothing listens: a load fails at once.
-tParameterKeys DefaultKeys();
+ParameterKeys DefaultKeys();
 // Replaces the value of aName, or appends the key.
-tParameterKeys WithKey(tParameterKeys aKeys, const std::string& aName, const std::string& aValue);
-tParameterKeys WithoutKey(tParameterKeys aKeys, const std::string& aName);
-std::string ParametersXml(const tParameterKeys& aKeys);
+ParameterKeys WithKey(ParameterKeys aKeys, const std::string& aName, const std::string& aValue);
+ParameterKeys WithoutKey(ParameterKeys aKeys, const std::string& aName);
+std::string ParametersXml(const ParameterKeys& aKeys);
 
 std::string ApplicationLogFile();
 // A sample basket of examples/baskets wrapped as APPLYPROMO input.
@@ -67,11 +67,11 @@ size_t ThreadCount();
 size_t DescriptorCount();
 size_t ResidentBytes();
 // The reload managers connected to the simulator's notification service, and the services each holds.
-std::vector<size_t> SubscribedConnections(const tPlatformSim& aSim);
+std::vector<size_t> SubscribedConnections(const PlatformSimChildProcess& aSim);
 
 // The reload timing the fixture installs: the random delay is fRandomSeconds (0 unless a test sets
 // it), and the wait before the load is recorded, not waited.
-struct tRecordedTiming {
+struct RecordedTiming {
   std::mutex fLock;
   int32_t fRandomSeconds = 0;
   std::vector<int32_t> fRandomLimits;              // the limits the reloads drew from
@@ -79,9 +79,9 @@ struct tRecordedTiming {
 };
 
 // The reload managers OPEN asked for; the fixture records them instead of connecting.
-struct tRecordedManagers {
+struct RecordedManagers {
   std::mutex fLock;
-  std::vector<tWSSManagerStart> fStarts;
+  std::vector<WSSManagerStart> fStarts;
 };
 
 // Each test runs in a fresh temporary current directory with no engine instance, no recorded
@@ -93,10 +93,10 @@ class HostFixture : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
   // Starts the simulator on the empty dataset (or aDataDirectory) with a fresh journal.
-  tPlatformSim& StartSim();
-  tPlatformSim& StartSim(const std::filesystem::path& aDataDirectory);
+  PlatformSimChildProcess& StartSim();
+  PlatformSimChildProcess& StartSim(const std::filesystem::path& aDataDirectory);
   // The default keys on the running simulator: its address, token and environment.
-  tParameterKeys SimKeys() const;
+  ParameterKeys SimKeys() const;
   // OPEN of the empty catalogue of a simulator; fails the test when OPEN does not answer 0.
   void OpenDefault();
   // Waits until the reports, the reloads and the reload manager's start have ended.
@@ -112,9 +112,9 @@ class HostFixture : public ::testing::Test {
 
   std::filesystem::path fPreviousDirectory;
   std::filesystem::path fDirectory;
-  std::unique_ptr<tPlatformSim> fSim;
-  std::shared_ptr<tRecordedTiming> fTiming = std::make_shared<tRecordedTiming>();
-  std::shared_ptr<tRecordedManagers> fManagers = std::make_shared<tRecordedManagers>();
+  std::unique_ptr<PlatformSimChildProcess> fSim;
+  std::shared_ptr<RecordedTiming> fTiming = std::make_shared<RecordedTiming>();
+  std::shared_ptr<RecordedManagers> fManagers = std::make_shared<RecordedManagers>();
 };
 
 }  // namespace promoe::test

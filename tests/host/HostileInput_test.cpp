@@ -20,7 +20,7 @@ namespace {
 using test::Contains;
 
 using test::Call;
-using test::tCallResult;
+using test::CallResult;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSecret = "TOP-SECRET-FILE-CONTENT";
@@ -86,11 +86,11 @@ int64_t PeakResidentKiB() {
   return 0;
 }
 
-using Expectation = std::function<void(const tCallResult&)>;
+using Expectation = std::function<void(const CallResult&)>;
 
 // Envelope D whose message begins with aMessage.
 Expectation Refused(const std::string& aMessage) {
-  return [aMessage](const tCallResult& aCall) {
+  return [aMessage](const CallResult& aCall) {
     EXPECT_EQ(aCall.fReturnCode, -1);
     EXPECT_TRUE(aCall.fErrorText.starts_with(aMessage)) << aCall.fErrorText;
     EXPECT_EQ(aCall.fResult, EnvelopeTransactionError(aCall.fErrorText, test::ApplicationLogFile()));
@@ -98,9 +98,9 @@ Expectation Refused(const std::string& aMessage) {
 }
 
 // The answer of aEquivalent, a plain input that means what the hostile one must be taken to mean.
-Expectation AnswersAs(test::tExportFunction aFunction, std::u16string aEquivalent) {
-  return [aFunction, aEquivalent](const tCallResult& aCall) {
-    const tCallResult lExpected = Call(aFunction, aEquivalent);
+Expectation AnswersAs(test::ExportFunction aFunction, std::u16string aEquivalent) {
+  return [aFunction, aEquivalent](const CallResult& aCall) {
+    const CallResult lExpected = Call(aFunction, aEquivalent);
     ASSERT_EQ(lExpected.fReturnCode, 0) << lExpected.fResult;
     EXPECT_EQ(aCall.fReturnCode, 0) << aCall.fResult;
     EXPECT_EQ(aCall.fResult, lExpected.fResult);
@@ -108,7 +108,7 @@ Expectation AnswersAs(test::tExportFunction aFunction, std::u16string aEquivalen
 }
 
 Expectation Answers(std::function<void(const std::string&)> aCheck) {
-  return [aCheck](const tCallResult& aCall) {
+  return [aCheck](const CallResult& aCall) {
     ASSERT_EQ(aCall.fReturnCode, 0) << aCall.fErrorText;
     aCheck(aCall.fResult);
   };
@@ -120,7 +120,7 @@ class HostileInputTest : public test::HostFixture {
   void SetUp() override {
     HostFixture::SetUp();
     StartSim(test::ExamplesDirectory() / "platform");
-    const tCallResult lOpen = Call(OPEN, test::ParametersXml(test::WithKey(SimKeys(), "Store", "S001;S002;S003")));
+    const CallResult lOpen = Call(OPEN, test::ParametersXml(test::WithKey(SimKeys(), "Store", "S001;S002;S003")));
     ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
     WaitForBackgroundWork();
   }
@@ -139,7 +139,7 @@ TEST_F(HostileInputTest, EachInputAnswersAClearRefusalOrACorrectAnswerAndTheInst
 
   struct Case {
     const char* fName;
-    test::tExportFunction fFunction;
+    test::ExportFunction fFunction;
     std::u16string fInput;
     Expectation fExpect;
   };
@@ -202,7 +202,7 @@ TEST_F(HostileInputTest, EachInputAnswersAClearRefusalOrACorrectAnswerAndTheInst
        Refused("Error in processing node Id of line [1]: another line of the document has the same Id.\r\n")},
       {"customer prices: two products of one Id, each priced alone", GETCUSTOMERPRICES,
        Prices(Product("1", "204410", "1.79") + Product("1", "100231", "1.09")), Answers([](const std::string& aAnswer) {
-         const tCallResult lDistinct =
+         const CallResult lDistinct =
              Call(GETCUSTOMERPRICES, Prices(Product("1", "204410", "1.79") + Product("2", "100231", "1.09")));
          std::string lExpected = lDistinct.fResult;
          lExpected.replace(lExpected.find("<Id>2</Id><Code>100231"), 10, "<Id>1</Id>");
@@ -216,17 +216,17 @@ TEST_F(HostileInputTest, EachInputAnswersAClearRefusalOrACorrectAnswerAndTheInst
       {"loaded data: entity expansion", LOADEDDATA, Utf8ToUtf16(EntityBomb() + "<R>&j;</R>"),
        AnswersAs(LOADEDDATA, u"<R/>")},
   };
-  const tCallResult lBefore = Call(APPLYPROMO, lGrocery);
+  const CallResult lBefore = Call(APPLYPROMO, lGrocery);
   ASSERT_EQ(lBefore.fReturnCode, 0) << lBefore.fResult;
   const int64_t lPeakBefore = PeakResidentKiB();
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     const Clock::time_point lStart = Clock::now();
-    const tCallResult lCall = Call(lCase.fFunction, lCase.fInput);
+    const CallResult lCall = Call(lCase.fFunction, lCase.fInput);
     EXPECT_LT(Clock::now() - lStart, std::chrono::seconds(30));
     lCase.fExpect(lCall);
     EXPECT_FALSE(Contains(lCall.fResult, kSecret));
-    const tCallResult lAfter = Call(APPLYPROMO, lGrocery);
+    const CallResult lAfter = Call(APPLYPROMO, lGrocery);
     EXPECT_EQ(lAfter.fReturnCode, 0);
     EXPECT_EQ(lAfter.fResult, lBefore.fResult);
   }

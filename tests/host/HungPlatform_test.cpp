@@ -22,7 +22,7 @@ class HungPlatformTest : public test::HostFixture {};
 
 TEST_F(HungPlatformTest, OpenFromCacheFilesAndReloadAnswerWithoutWaitingForTheirReports) {
   StartSim(test::ExamplesDirectory() / "platform");
-  test::tParameterKeys lKeys = test::WithKey(SimKeys(), "Store", "S001;S002;S003");
+  test::ParameterKeys lKeys = test::WithKey(SimKeys(), "Store", "S001;S002;S003");
   // The reloads' loads and the reports give up soon, so the test's background work ends soon.
   lKeys = test::WithKey(lKeys, "LoadConfigTimeoutSec", "2");
   lKeys = test::WithKey(lKeys, "LookupTimeoutSec", "1");
@@ -32,12 +32,12 @@ TEST_F(HungPlatformTest, OpenFromCacheFilesAndReloadAnswerWithoutWaitingForTheir
 
   fSim->Fault("delay", "*", 600000);
   Clock::time_point lStart = Clock::now();
-  const test::tCallResult lOpen = Call(OPEN, lParameters);
+  const test::CallResult lOpen = Call(OPEN, lParameters);
   EXPECT_LT(Clock::now() - lStart, kCallBound);
   EXPECT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
 
   lStart = Clock::now();
-  const test::tCallResult lReload = Call(RELOAD, nullptr);
+  const test::CallResult lReload = Call(RELOAD, nullptr);
   EXPECT_LT(Clock::now() - lStart, kCallBound);
   EXPECT_EQ(lReload.fReturnCode, 0) << lReload.fResult;
 

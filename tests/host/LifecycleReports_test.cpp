@@ -19,7 +19,7 @@ class LifecycleReportsTest : public test::HostFixture {};
 // What the platform receives from one OPEN of an instance named PE with port 5000 serving no store.
 TEST_F(LifecycleReportsTest, StartReportsReachThePlatformInOrderWithTheInstanceName) {
   StartSim();
-  const test::tParameterKeys lKeys =
+  const test::ParameterKeys lKeys =
       WithKey(WithKey(WithKey(SimKeys(), "InstanceName", "PE"), "QEBPort", "5000"), "Store", "");
   ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
   WaitForBackgroundWork();

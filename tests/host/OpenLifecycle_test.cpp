@@ -29,7 +29,7 @@ using test::Call;
 using test::DescriptorCount;
 using test::ParametersXml;
 using test::SubscribedConnections;
-using test::tCallResult;
+using test::CallResult;
 using test::ThreadCount;
 using test::WaitUntil;
 using test::WithKey;
@@ -41,8 +41,8 @@ class OpenLifecycleTest : public test::HostFixture {
     HostFixture::SetUp();
     StartSim(test::ExamplesDirectory() / "platform");
   }
-  test::tParameterKeys SampleKeys() const { return WithKey(SimKeys(), "Store", "S001;S002;S003"); }
-  tCallResult Open() { return Call(OPEN, ParametersXml(SampleKeys())); }
+  test::ParameterKeys SampleKeys() const { return WithKey(SimKeys(), "Store", "S001;S002;S003"); }
+  CallResult Open() { return Call(OPEN, ParametersXml(SampleKeys())); }
 };
 
 TEST_F(OpenLifecycleTest, RepeatedOpenHoldsOneReloadManager) {
@@ -115,7 +115,7 @@ TEST_F(OpenLifecycleTest, OpenWhileAnInstanceServesKeepsSellingUntilTheSwap) {
   WaitForBackgroundWork();
   const std::shared_ptr<kIN_PROMOE> lServing = gPromoE;
   const std::string lBasket = test::SampleBasketInput("grocery.xml");
-  const tCallResult lBefore = Call(APPLYPROMO, lBasket);
+  const CallResult lBefore = Call(APPLYPROMO, lBasket);
   ASSERT_EQ(lBefore.fReturnCode, 0) << lBefore.fResult;
   ASSERT_TRUE(Contains(lBefore.fResult, "<PromoDefinition>"));
 
@@ -123,13 +123,13 @@ TEST_F(OpenLifecycleTest, OpenWhileAnInstanceServesKeepsSellingUntilTheSwap) {
   std::filesystem::remove_all("PEFilesCache");
   fSim->Fault("delay", "kPromoLink", 2000);
   std::atomic<bool> lOpenDone{false};
-  tCallResult lOpen;
+  CallResult lOpen;
   std::thread lOpener([&] {
     lOpen = Open();
     lOpenDone = true;
   });
   ASSERT_TRUE(WaitUntil([] { return !std::filesystem::is_empty("PEFilesCacheTemp"); }));
-  const tCallResult lDuring = Call(APPLYPROMO, lBasket);
+  const CallResult lDuring = Call(APPLYPROMO, lBasket);
   const bool lAnsweredDuringTheLoad = !lOpenDone;
   lOpener.join();
 
@@ -152,7 +152,7 @@ TEST_F(OpenLifecycleTest, FailedOpenWhileAnInstanceServesKeepsIt) {
 
   std::filesystem::remove_all("PEFilesCache");
   fSim->Fault("down", "kPromoLink");
-  const tCallResult lOpen = Open();
+  const CallResult lOpen = Open();
   EXPECT_EQ(lOpen.fReturnCode, -1);
   EXPECT_EQ(lOpen.fResult, EnvelopeLoadFailure(test::ApplicationLogFile()));
   EXPECT_EQ(gPromoE, lServing);
@@ -188,7 +188,7 @@ TEST_F(OpenLifecycleTest, LoadDeadlineEndsASlowLoadAsFailed) {
     // Every definition answers after 2.5 s: the 34 of the sample would take about 85 s.
     fSim->Fault("delay", "kPromoDefinition", 2500);
     const auto lStart = std::chrono::steady_clock::now();
-    const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(SampleKeys(), "LoadConfigTimeoutSec", "1")));
+    const CallResult lCall = Call(OPEN, ParametersXml(WithKey(SampleKeys(), "LoadConfigTimeoutSec", "1")));
     std::shared_ptr<kIN_PROMOE> lOpened = gPromoE;
     WaitForBackgroundWork();
     const auto lTook = std::chrono::steady_clock::now() - lStart;

@@ -20,7 +20,7 @@ namespace {
 using test::Call;
 using test::DefaultKeys;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 using test::WithoutKey;
 
@@ -73,7 +73,7 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
-    const tCallResult lCall = Call(OPEN, lCase.fInput);
+    const CallResult lCall = Call(OPEN, lCase.fInput);
     EXPECT_EQ(lCall.fReturnCode, -1);
     EXPECT_EQ(lCall.fResult.rfind("<Handle></Handle><Error>True</Error><ErrorText>", 0), 0u) << lCall.fResult;
     EXPECT_NE(lCall.fResult.find(lCase.fMessage), std::string::npos) << lCall.fResult;
@@ -85,14 +85,14 @@ TEST_F(OpenTest, RefusedParametersFailWithEnvelopeCAndCreateNoInstance) {
 TEST_F(OpenTest, FailedOpenKeepsThePreviousInstance) {
   OpenDefault();
   const std::shared_ptr<kIN_PROMOE> lFirst = gPromoE;
-  const tCallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "Store", "S009;S009")));
+  const CallResult lCall = Call(OPEN, ParametersXml(WithKey(DefaultKeys(), "Store", "S009;S009")));
   EXPECT_EQ(lCall.fReturnCode, -1);
   EXPECT_EQ(gPromoE, lFirst);
   EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
 }
 
 // The instance as OPEN builds it, without loading.
-std::unique_ptr<kIN_PROMOE> Instance(const test::tParameterKeys& aKeys) {
+std::unique_ptr<kIN_PROMOE> Instance(const test::ParameterKeys& aKeys) {
   return std::make_unique<kIN_PROMOE>(ReadOpenParameters(ParametersXml(aKeys)), false);
 }
 
@@ -158,7 +158,7 @@ TEST_F(OpenTest, SwitchesAreOnOnlyForExactlyOne) {
   const Case lCases[] = {{"1", true}, {"0", false}, {"true", false}, {"", false}, {" 1", false}, {nullptr, false}};
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fValue ? lCase.fValue : "(absent)");
-    test::tParameterKeys lKeys = DefaultKeys();
+    test::ParameterKeys lKeys = DefaultKeys();
     if (lCase.fValue) {
       lKeys = WithKey(lKeys, "EnableCartLineRowSplit", lCase.fValue);
       lKeys = WithKey(lKeys, "EnableCartLinePreOrder", lCase.fValue);
@@ -170,7 +170,7 @@ TEST_F(OpenTest, SwitchesAreOnOnlyForExactlyOne) {
 }
 
 TEST_F(OpenTest, OptionalKeyIsReadWhereverItStands) {
-  test::tParameterKeys lKeys = DefaultKeys();
+  test::ParameterKeys lKeys = DefaultKeys();
   lKeys.insert(lKeys.begin(), {"EnableCartLineRowSplit", "1"});
   EXPECT_EQ(ReadOpenParameters(ParametersXml(lKeys)).fEnableCartLineRowSplit, "1");
   EXPECT_TRUE(Instance(lKeys)->Engine().Options().fEnableCartLineRowSplit);
@@ -195,7 +195,7 @@ TEST_F(OpenTest, ParametersDefaults) {
     EXPECT_EQ(Instance(WithKey(DefaultKeys(), "EngineTrace", lText))->Engine().EngineTrace(), lLevel);
   }
 
-  const test::tParameterKeys lGivenKeys = WithKey(
+  const test::ParameterKeys lGivenKeys = WithKey(
       WithKey(WithKey(WithKey(DefaultKeys(), "StartReloadDelaySec", "120"), "MorbelinDownNoRetryIntervalSec", ""),
               "CartLineRowSplitMaxLines", "250"),
       "LoadConfigTimeoutSec", "45");
@@ -256,9 +256,9 @@ TEST_F(OpenTest, RetryGateAfterARecordedPlatformFailure) {
     // Half a second more than the whole seconds, so that the call itself cannot move the count.
     LastMorbelinDownDateTime = DateTime::Now().AddSeconds(-(lCase.fSecondsAgo + 0.5));
     const DateTime lRecorded = LastMorbelinDownDateTime;
-    test::tParameterKeys lKeys = SimKeys();
+    test::ParameterKeys lKeys = SimKeys();
     if (lCase.fInterval) lKeys = WithKey(lKeys, "MorbelinDownNoRetryIntervalSec", lCase.fInterval);
-    const tCallResult lCall = Call(OPEN, ParametersXml(lKeys));
+    const CallResult lCall = Call(OPEN, ParametersXml(lKeys));
     WaitForBackgroundWork();
     EXPECT_EQ(lCall.fReturnCode, lCase.fReturnCode);
     EXPECT_NE(lCall.fResult.find(lCase.fResultPart), std::string::npos) << lCall.fResult;

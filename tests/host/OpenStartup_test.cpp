@@ -21,7 +21,7 @@ using test::Contains;
 
 using test::Call;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 
 // OPEN against the sample chain of examples/platform, which serves the stores S001 to S003.
@@ -31,10 +31,10 @@ class OpenStartupTest : public test::HostFixture {
     HostFixture::SetUp();
     StartSim(test::ExamplesDirectory() / "platform");
   }
-  test::tParameterKeys SampleKeys() const {
+  test::ParameterKeys SampleKeys() const {
     return WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "StartReloadDelaySec", "120");
   }
-  tCallResult Open() { return Call(OPEN, ParametersXml(SampleKeys())); }
+  CallResult Open() { return Call(OPEN, ParametersXml(SampleKeys())); }
   // Back to a directory without cache files or logs, a fresh journal and no recorded manager.
   void Restart() {
     WaitForBackgroundWork();
@@ -69,7 +69,7 @@ TEST_F(OpenStartupTest, FirstStartFromThePlatformMovesTheCacheFilesIntoPlace) {
     SCOPED_TRACE(lCase.fName);
     Restart();
     lCase.fPrepare();
-    const tCallResult lCall = Open();
+    const CallResult lCall = Open();
     EXPECT_EQ(lCall.fReturnCode, 0);
     EXPECT_EQ(lCall.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
     ASSERT_NE(gPromoE, nullptr);
@@ -84,10 +84,10 @@ TEST_F(OpenStartupTest, FirstStartFromThePlatformMovesTheCacheFilesIntoPlace) {
 
     WaitForBackgroundWork();
     ASSERT_EQ(fManagers->fStarts.size(), 1u);
-    const tWSSManagerStart& lManager = fManagers->fStarts[0];
+    const WSSManagerStart& lManager = fManagers->fStarts[0];
     EXPECT_EQ(lManager.fServer, fSim->Url());
-    EXPECT_EQ(lManager.fBearer, test::tPlatformSim::kToken);
-    EXPECT_EQ(lManager.fEnvironment, test::tPlatformSim::kEnvironment);
+    EXPECT_EQ(lManager.fBearer, test::PlatformSimChildProcess::kToken);
+    EXPECT_EQ(lManager.fEnvironment, test::PlatformSimChildProcess::kEnvironment);
     EXPECT_EQ(lManager.fStore, "S001;S002;S003");
     EXPECT_EQ(lManager.fCacheDirectory, (fDirectory / "PEFilesCacheStaticInfo").string());
     EXPECT_EQ(StartResult(), "Success : Loaded with Morbelin realtime Data");
@@ -112,7 +112,7 @@ TEST_F(OpenStartupTest, StartFromCacheFilesProgramsAReloadFromThePlatform) {
   fTiming->fRandomSeconds = 7;
 
   const DateTime lBefore = DateTime::Now();
-  const tCallResult lCall = Open();
+  const CallResult lCall = Open();
   const DateTime lAfter = DateTime::Now();
   EXPECT_EQ(lCall.fReturnCode, 0);
   EXPECT_EQ(lCall.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
@@ -152,7 +152,7 @@ TEST_F(OpenStartupTest, DamagedCacheFilesFallBackToThePlatform) {
     lCase.fDamage();
     fSim->Reset();
 
-    const tCallResult lCall = Open();
+    const CallResult lCall = Open();
     EXPECT_EQ(lCall.fReturnCode, 0);
     EXPECT_FALSE(gPromoE->Engine().Loader().UseCacheFiles());
     EXPECT_FALSE(gPromoE->Engine().LinkList().empty());
@@ -171,17 +171,17 @@ TEST_F(OpenStartupTest, DamagedCacheFilesFallBackToThePlatform) {
 // A store cluster that serves none of the stores is cached as the empty file, as earlier versions wrote it
 // too; a till that starts from such a cache with the platform down sells with the rest of the catalogue.
 TEST_F(OpenStartupTest, AnEmptyStoreClusterFileStartsOffline) {
-  const test::tParameterKeys lKeys = WithKey(SampleKeys(), "Store", "S001");
+  const test::ParameterKeys lKeys = WithKey(SampleKeys(), "Store", "S001");
   ASSERT_EQ(Call(OPEN, ParametersXml(lKeys)).fReturnCode, 0);
   WaitForBackgroundWork();
   ASSERT_TRUE(std::filesystem::exists("PEFilesCache/kStore-WEB-STORE.txt"));
   EXPECT_EQ(std::filesystem::file_size("PEFilesCache/kStore-WEB-STORE.txt"), 0u);
 
   fSim->Fault("down");
-  const tCallResult lOpen = Call(OPEN, ParametersXml(lKeys));
+  const CallResult lOpen = Call(OPEN, ParametersXml(lKeys));
   ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
   EXPECT_TRUE(gPromoE->Engine().Loader().UseCacheFiles());
-  const tCallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
+  const CallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
   ASSERT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
   EXPECT_TRUE(Contains(lApply.fResult, "<PromoDefinition>FRESH-EACH-050</PromoDefinition><Order>")) << lApply.fResult;
 }
@@ -213,7 +213,7 @@ TEST_F(OpenStartupTest, PlatformClientFilesLandUnderTheHostsLogFiles) {
 TEST_F(OpenStartupTest, RetriesEndAtTheLoadDeadline) {
   fSim->Fault("down", "kPromoLink");
   const auto lStart = std::chrono::steady_clock::now();
-  const tCallResult lOpen =
+  const CallResult lOpen =
       Call(OPEN, ParametersXml(WithKey(WithKey(SampleKeys(), "NrRetry", "10000000"), "LoadConfigTimeoutSec", "1")));
   EXPECT_EQ(lOpen.fReturnCode, -1);
   EXPECT_LT(std::chrono::steady_clock::now() - lStart, std::chrono::seconds(5));
@@ -227,21 +227,21 @@ TEST_F(OpenStartupTest, RetriesEndAtTheLoadDeadline) {
 
 TEST_F(OpenStartupTest, PlatformDownWithoutCacheAnswersBThenTheRetryGateCloses) {
   fSim->Fault("down", "kPromoLink");
-  const tCallResult lFirst = Call(OPEN, ParametersXml(WithKey(SampleKeys(), "LoadOldCampaigns", "1")));
+  const CallResult lFirst = Call(OPEN, ParametersXml(WithKey(SampleKeys(), "LoadOldCampaigns", "1")));
   EXPECT_EQ(lFirst.fReturnCode, -1);
   EXPECT_EQ(lFirst.fResult, EnvelopeLoadFailure(test::ApplicationLogFile()));
   EXPECT_GT(LastMorbelinDownDateTime, DateTime());
   EXPECT_FALSE(std::filesystem::exists("PEFilesCache/kPromoLink.json"));
   EXPECT_TRUE(std::filesystem::is_empty("PEFilesCacheTemp"));
   // The failed instance serves transactions with an empty catalogue.
-  const tCallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
+  const CallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
   EXPECT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
   EXPECT_FALSE(Contains(lApply.fResult, "<PromoDefinition>"));
 
   WaitForBackgroundWork();
   const kIN_PROMOE* lFailed = gPromoE.get();
   const DateTime lDown = LastMorbelinDownDateTime;
-  const tCallResult lSecond = Open();
+  const CallResult lSecond = Open();
   EXPECT_EQ(lSecond.fReturnCode, -1);
   EXPECT_EQ(lSecond.fResult, EnvelopeLoadFailure(test::ApplicationLogFile()));
   EXPECT_EQ(gPromoE.get(), lFailed);

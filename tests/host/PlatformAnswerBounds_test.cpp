@@ -32,15 +32,15 @@ namespace fs = std::filesystem;
 using test::Call;
 using test::Contains;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 
 // A platform on loopback whose links view answers a body that does not end (512 MB, far past any
 // bound a test sets), in chunks, as fast as the reader takes them; every other request gets a short
 // successful answer.
-class tFloodingPlatform {
+class FloodingPlatform {
  public:
-  tFloodingPlatform() {
+  FloodingPlatform() {
     fListener = ::socket(AF_INET, SOCK_STREAM, 0);
     sockaddr_in lAddress{};
     lAddress.sin_family = AF_INET;
@@ -53,7 +53,7 @@ class tFloodingPlatform {
     fPort = ntohs(lAddress.sin_port);
     fThread = std::thread([this] { Serve(); });
   }
-  ~tFloodingPlatform() {
+  ~FloodingPlatform() {
     fStopping = true;
     ::shutdown(fListener, SHUT_RDWR);
     ::close(fListener);
@@ -150,11 +150,11 @@ class PlatformAnswerBoundsTest : public test::HostFixture {
 };
 
 TEST_F(PlatformAnswerBoundsTest, AnAnswerPastItsBoundIsRefusedWhileItArrives) {
-  tFloodingPlatform lPlatform;
+  FloodingPlatform lPlatform;
   const std::string lParameters = ParametersXml(
       WithKey(WithKey(test::DefaultKeys(), "MorbelinHost", lPlatform.Url()), "PlatformAnswerMaxSizeMB", "4"));
   const size_t lBefore = test::ResidentBytes();
-  tCallResult lOpen;
+  CallResult lOpen;
   const auto lStart = std::chrono::steady_clock::now();
   const size_t lPeak = PeakResidentDuring([&] { lOpen = Call(OPEN, lParameters); });
   EXPECT_LT(std::chrono::steady_clock::now() - lStart, std::chrono::seconds(5));
@@ -190,7 +190,7 @@ size_t LinkRecords(const fs::path& aLinkFile) {
 // the same rows past the load's bound fail the load instead.
 TEST_F(PlatformAnswerBoundsTest, RepeatedLinkRowsAreMergedAndALoadPastItsBoundFails) {
   StartSim(test::ExamplesDirectory() / "platform");
-  const test::tParameterKeys kSample = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "StartReloadDelaySec", "3600");
+  const test::ParameterKeys kSample = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "StartReloadDelaySec", "3600");
   ASSERT_EQ(Call(OPEN, ParametersXml(kSample)).fReturnCode, 0);
   size_t lLinks = 0;
   {

@@ -34,7 +34,7 @@ using test::Contains;
 namespace fs = std::filesystem;
 using test::Call;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 using Clock = std::chrono::steady_clock;
 using Files = std::map<std::string, std::string>;
@@ -88,8 +88,8 @@ class PlatformFaultsTest : public test::HostFixture {
     tZR_MorbelinClient::SetDefaultTotalTimeout(fProductionBound);
   }
 
-  test::tParameterKeys SampleKeys() const { return WithKey(SimKeys(), "Store", "S001;S002;S003"); }
-  tCallResult Open(const test::tParameterKeys& aKeys) { return Call(OPEN, ParametersXml(aKeys)); }
+  test::ParameterKeys SampleKeys() const { return WithKey(SimKeys(), "Store", "S001;S002;S003"); }
+  CallResult Open(const test::ParameterKeys& aKeys) { return Call(OPEN, ParametersXml(aKeys)); }
 
   // Back to a working directory without cache files or logs, the platform serving the earlier
   // catalogue without faults, and no memory of a failed start or a programmed reload.
@@ -149,7 +149,7 @@ class PlatformFaultsTest : public test::HostFixture {
 
 // Sets aKind on every request once the platform has answered aRecords campaign requests of the load
 // that is running: a platform that goes down in the middle of a load.
-void FaultAfterCampaigns(const test::tPlatformSim& aSim, const std::string& aKind, size_t aRecords) {
+void FaultAfterCampaigns(const test::PlatformSimChildProcess& aSim, const std::string& aKind, size_t aRecords) {
   test::WaitUntil([&] {
     size_t lAnswered = 0;
     for (const nlohmann::json& lEntry : aSim.Journal())
@@ -169,10 +169,10 @@ enum class tkStart {
 struct FaultCase {
   const char* fName;
   tkStart fStart;
-  std::function<void(test::tPlatformSim&)> fFault;  // set before the call, on the newer catalogue
+  std::function<void(test::PlatformSimChildProcess&)> fFault;  // set before the call, on the newer catalogue
   // Runs beside the call, while the load goes on.
-  std::function<void(test::tPlatformSim&)> fDuring;
-  test::tParameterKeys (*fKeys)(test::tParameterKeys);  // the Parameters of OPEN, from the sample keys
+  std::function<void(test::PlatformSimChildProcess&)> fDuring;
+  test::ParameterKeys (*fKeys)(test::ParameterKeys);  // the Parameters of OPEN, from the sample keys
   int32_t fOpenReturn;  // OPEN's return code (RELOAD answers 0 with envelope A whatever happens)
   tkCatalogue fServed;
   tkCatalogue fCached;
@@ -180,12 +180,12 @@ struct FaultCase {
   std::chrono::seconds fWithin;
 };
 
-test::tParameterKeys SameKeys(test::tParameterKeys aKeys) { return aKeys; }
-test::tParameterKeys RefusedToken(test::tParameterKeys aKeys) {
+test::ParameterKeys SameKeys(test::ParameterKeys aKeys) { return aKeys; }
+test::ParameterKeys RefusedToken(test::ParameterKeys aKeys) {
   return WithKey(std::move(aKeys), "MorbelinBearer", "expired-token-0123456789");
 }
-std::function<void(test::tPlatformSim&)> Fault(const char* aKind, const char* aTarget = "*", int aMilliseconds = 0) {
-  return [=](test::tPlatformSim& aSim) { aSim.Fault(aKind, aTarget, aMilliseconds); };
+std::function<void(test::PlatformSimChildProcess&)> Fault(const char* aKind, const char* aTarget = "*", int aMilliseconds = 0) {
+  return [=](test::PlatformSimChildProcess& aSim) { aSim.Fault(aKind, aTarget, aMilliseconds); };
 }
 
 constexpr const char* kOpenFailed = "***** Error on Loading Data From Morbelin => Load Config FAILED ***** ";
@@ -203,10 +203,10 @@ TEST_F(PlatformFaultsTest, EachFaultLeavesOneCompleteCatalogueInTheCacheAndOneIn
       {"down at RELOAD", tkStart::Reload, Fault("down"), nullptr, SameKeys, 0, tkCatalogue::Earlier,
        tkCatalogue::Earlier, {kLinksStopped, kReloadFailed}, kSlow},
       {"down in the middle of the first OPEN", tkStart::OpenWithoutCache, Fault("delay", "*", 20),
-       [](test::tPlatformSim& aSim) { FaultAfterCampaigns(aSim, "down", 3); }, SameKeys, -1, tkCatalogue::None,
+       [](test::PlatformSimChildProcess& aSim) { FaultAfterCampaigns(aSim, "down", 3); }, SameKeys, -1, tkCatalogue::None,
        tkCatalogue::None, {"] NOT FOUND", kOpenFailed}, kSlow},
       {"down in the middle of RELOAD", tkStart::Reload, Fault("delay", "*", 20),
-       [](test::tPlatformSim& aSim) { FaultAfterCampaigns(aSim, "down", 3); }, SameKeys, 0, tkCatalogue::Earlier,
+       [](test::PlatformSimChildProcess& aSim) { FaultAfterCampaigns(aSim, "down", 3); }, SameKeys, 0, tkCatalogue::Earlier,
        tkCatalogue::Earlier, {"] Attempt 1 : ", kReloadFailed}, kSlow},
       {"links slower than the request bound at the first OPEN", tkStart::OpenWithoutCache,
        Fault("delay", "kPromoLink", 3000), nullptr, SameKeys, -1, tkCatalogue::None, tkCatalogue::None,
@@ -254,11 +254,11 @@ TEST_F(PlatformFaultsTest, EachFaultLeavesOneCompleteCatalogueInTheCacheAndOneIn
     std::thread lDuring;
     if (lCase.fDuring) lDuring = std::thread([&] { lCase.fDuring(*fSim); });
     if (lCase.fStart == tkStart::Reload) {
-      const tCallResult lReload = Call(RELOAD, nullptr);
+      const CallResult lReload = Call(RELOAD, nullptr);
       EXPECT_EQ(lReload.fReturnCode, 0);
       EXPECT_EQ(lReload.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
     } else {
-      const tCallResult lOpen = Open(lCase.fKeys(SampleKeys()));
+      const CallResult lOpen = Open(lCase.fKeys(SampleKeys()));
       EXPECT_EQ(lOpen.fReturnCode, lCase.fOpenReturn) << lOpen.fResult;
       EXPECT_EQ(lOpen.fResult, lCase.fOpenReturn == 0 ? EnvelopeSuccess(test::ApplicationLogFile())
                                                       : EnvelopeLoadFailure(test::ApplicationLogFile()));
@@ -273,7 +273,7 @@ TEST_F(PlatformFaultsTest, EachFaultLeavesOneCompleteCatalogueInTheCacheAndOneIn
     EXPECT_TRUE(fs::is_empty("PEFilesCacheTemp"));
     EXPECT_FALSE(fs::exists("PEFilesCache.old"));
     // The instance keeps answering, from the catalogue it serves.
-    const tCallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
+    const CallResult lApply = Call(APPLYPROMO, test::SampleBasketInput("grocery.xml"));
     EXPECT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
     EXPECT_EQ(Contains(lApply.fResult, "<PromoDefinition>"), lCase.fServed != tkCatalogue::None);
     const std::string lLogs = Logs();
@@ -344,7 +344,7 @@ TEST_F(PlatformFaultsTest, ACacheDirectoryThatCannotBeReplacedKeepsWhatItHeld) {
       if (!lImmutable.IsSet())
         GTEST_SKIP() << "cannot set the immutable flag on " << fDirectory << " (" << std::strerror(errno)
                      << "); the swap's own tests in tZR_LoaderFilesCache_test cover a refused rename";
-      const tCallResult lCall = lCase.fStart == tkStart::Reload ? Call(RELOAD, nullptr) : Open(SampleKeys());
+      const CallResult lCall = lCase.fStart == tkStart::Reload ? Call(RELOAD, nullptr) : Open(SampleKeys());
       EXPECT_EQ(lCall.fReturnCode, 0) << lCall.fResult;
       WaitForBackgroundWork();
     }
@@ -379,7 +379,7 @@ TEST_F(PlatformFaultsTest, ATemporaryDirectoryThatCannotBeMadeKeepsTheEarlierSta
       if (lStart == tkStart::Reload) {
         EXPECT_EQ(Call(RELOAD, nullptr).fReturnCode, 0);
       } else {
-        const tCallResult lOpen = Open(SampleKeys());
+        const CallResult lOpen = Open(SampleKeys());
         EXPECT_EQ(lOpen.fReturnCode, -1);
         EXPECT_TRUE(lOpen.fResult.starts_with("<Handle></Handle><Error>True</Error><ErrorText>filesystem error: "
                                               "cannot create directories: "))

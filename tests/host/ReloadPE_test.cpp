@@ -28,7 +28,7 @@ using test::Contains;
 
 using test::Call;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 
 size_t Count(const std::string& aText, const std::string& aPart) {
@@ -57,7 +57,7 @@ class ReloadTest : public test::HostFixture {
     fOpened.reset();
     return ReadInstanceLogs();
   }
-  void ExpectEnvelopeA(const tCallResult& aCall) {
+  void ExpectEnvelopeA(const CallResult& aCall) {
     EXPECT_EQ(aCall.fReturnCode, 0);
     EXPECT_EQ(aCall.fResult, EnvelopeSuccess(test::ApplicationLogFile()));
   }
@@ -216,7 +216,7 @@ TEST_F(ReloadTest, PlatformDownKeepsTheOldCatalogueAndRemovesTheTemporaryDirecto
 
 TEST_F(ReloadTest, TransactionsGoOnWhileTheNewInstanceLoadsAndSeeOneCatalogueOrTheOther) {
   const std::string lBasket = test::SampleBasketInput("grocery.xml");
-  const tCallResult lBefore = Call(APPLYPROMO, lBasket);
+  const CallResult lBefore = Call(APPLYPROMO, lBasket);
   ASSERT_EQ(lBefore.fReturnCode, 0) << lBefore.fResult;
   ASSERT_TRUE(Contains(lBefore.fResult, "<PromoDefinition>"));
 
@@ -337,9 +337,9 @@ TEST_F(ReloadTest, RequestsDuringTheDelayJoinThePendingReload) {
 TEST(ReloadDuplicate, KeepsEveryOptionAndTakesItsOwnTemporaryDirectory) {
   struct Case {
     const char* fName;
-    test::tParameterKeys fKeys;
+    test::ParameterKeys fKeys;
   };
-  test::tParameterKeys lAllOn = test::DefaultKeys();
+  test::ParameterKeys lAllOn = test::DefaultKeys();
   for (const char* lSwitch :
        {"LoadOldCampaigns", "CumulativeLogicOnBenefit", "EnablePromoChoices", "SaveClusterCacheToFile", "LoadTestPromo",
         "PromoEngineTestInstance", "EnableLoyaltyCustomerCrmService", "EnableMorbelinClientLog",

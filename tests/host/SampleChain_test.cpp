@@ -11,7 +11,7 @@ namespace {
 using test::Call;
 using test::Contains;
 using test::ParametersXml;
-using test::tCallResult;
+using test::CallResult;
 using test::WithKey;
 
 class SampleChainTest : public test::HostFixture {
@@ -20,9 +20,9 @@ class SampleChainTest : public test::HostFixture {
     HostFixture::SetUp();
     StartSim(test::ExamplesDirectory() / "platform");
     // As the sample Parameters have it.
-    const test::tParameterKeys lKeys =
+    const test::ParameterKeys lKeys =
         WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "CumulativeLogicOnBenefit", "1");
-    const tCallResult lOpen = Call(OPEN, ParametersXml(lKeys));
+    const CallResult lOpen = Call(OPEN, ParametersXml(lKeys));
     ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
   }
 };
@@ -39,7 +39,7 @@ TEST_F(SampleChainTest, TheStaffDiscountAppliesToAMemberOfStaff) {
   Replace(lBasket, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "");
   Replace(lBasket, "<Code>LC-0004711</Code>", "<Code></Code>");
   Replace(lBasket, "<Customer><Code></Code></Customer>", "<Customer><Code>C-10001</Code></Customer>");
-  const tCallResult lApply = Call(APPLYPROMO, "<ApplyPromo>" + lBasket + "</ApplyPromo>");
+  const CallResult lApply = Call(APPLYPROMO, "<ApplyPromo>" + lBasket + "</ApplyPromo>");
   ASSERT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
   EXPECT_TRUE(Contains(lApply.fResult,
                        "<Source>PE</Source><PromoDefinition>STAFF-20</PromoDefinition><Order>1</Order>"))

@@ -48,7 +48,7 @@ std::string WithoutLoadTime(std::string aText) {
 }
 
 // The calls of a selling thread and the answer of each on one catalogue, asked on one thread.
-struct tAnswers {
+struct SoakAnswers {
   std::string fText[CallKinds];
 };
 
@@ -65,16 +65,16 @@ class SoakTest : public test::HostFixture {
   }
   std::string Parameters() const { return ParametersXml(WithKey(SimKeys(), "Store", "S001;S002;S003")); }
   std::string Answer(tkCall aCall) const {
-    static constexpr test::tExportFunction kExports[CallKinds] = {APPLYPROMO, GETCUSTOMERPRICES, LOADEDDATA};
-    const test::tCallResult lCall = Call(kExports[aCall], fInputs[aCall]);
+    static constexpr test::ExportFunction kExports[CallKinds] = {APPLYPROMO, GETCUSTOMERPRICES, LOADEDDATA};
+    const test::CallResult lCall = Call(kExports[aCall], fInputs[aCall]);
     return lCall.fReturnCode == 0 ? WithoutLoadTime(lCall.fResult) : "(failed) " + lCall.fResult;
   }
   // The platform serves chain aChain and the instance is reloaded from it; the answers on one thread.
-  tAnswers AnswersOfChain(int aChain) {
+  SoakAnswers AnswersOfChain(int aChain) {
     fSim->LoadData(fChain[aChain]);
     EXPECT_EQ(Call(RELOAD, nullptr).fReturnCode, 0);
     WaitForBackgroundWork();
-    tAnswers lAnswers;
+    SoakAnswers lAnswers;
     for (size_t lCall = 0; lCall < CallKinds; ++lCall) lAnswers.fText[lCall] = Answer(static_cast<tkCall>(lCall));
     return lAnswers;
   }
@@ -90,9 +90,9 @@ TEST_F(SoakTest, SellingThroughReloadsPushesAndOpensKeepsAnswersAndResources) {
   SetWSSManagerFactory({});
   ASSERT_EQ(Call(OPEN, Parameters()).fReturnCode, 0);
   ASSERT_TRUE(WaitUntil([this] { return test::SubscribedConnections(*fSim) == std::vector<size_t>{1}; }));
-  const tAnswers lExpected[2] = {AnswersOfChain(1), AnswersOfChain(0)};
+  const SoakAnswers lExpected[2] = {AnswersOfChain(1), AnswersOfChain(0)};
   ASSERT_NE(lExpected[0].fText[ApplyPromo], lExpected[1].fText[ApplyPromo]) << "the two catalogues answer alike";
-  for (const tAnswers& lAnswers : lExpected)
+  for (const SoakAnswers& lAnswers : lExpected)
     for (const std::string& lText : lAnswers.fText) ASSERT_EQ(lText.rfind("(failed)", 0), std::string::npos) << lText;
 
   std::atomic<int> lCalls{0};

@@ -17,7 +17,7 @@ namespace {
 
 using test::Call;
 using test::Contains;
-using test::tCallResult;
+using test::CallResult;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTills = 8;
@@ -25,8 +25,8 @@ constexpr int kTills = 8;
 constexpr const char* kBasket = "grocery.xml";
 constexpr const char* kUsageView = "vPromoDefinitionUsage";
 
-struct tSale {
-  tCallResult fAnswer;
+struct TillSale {
+  CallResult fAnswer;
   std::chrono::milliseconds fTime{0};
 };
 
@@ -38,28 +38,28 @@ class TransactionLookupsTest : public test::HostFixture {
   }
 
   void Open(int aLookupTimeoutSec, int aLookupBackOffSec) {
-    test::tParameterKeys lKeys = test::WithKey(SimKeys(), "Store", "S001;S002;S003");
+    test::ParameterKeys lKeys = test::WithKey(SimKeys(), "Store", "S001;S002;S003");
     lKeys = test::WithKey(lKeys, "LookupTimeoutSec", std::to_string(aLookupTimeoutSec));
     lKeys = test::WithKey(lKeys, "LookupBackOffSec", std::to_string(aLookupBackOffSec));
-    const tCallResult lOpen = Call(OPEN, test::ParametersXml(lKeys));
+    const CallResult lOpen = Call(OPEN, test::ParametersXml(lKeys));
     ASSERT_EQ(lOpen.fReturnCode, 0) << lOpen.fResult;
     WaitForBackgroundWork();
   }
 
-  static tSale Sell() {
+  static TillSale Sell() {
     const Clock::time_point lStart = Clock::now();
-    tSale lSale;
+    TillSale lSale;
     lSale.fAnswer = Call(APPLYPROMO, test::SampleBasketInput(kBasket));
     lSale.fTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lStart);
     return lSale;
   }
 
   // The tills sell the basket at the same moment.
-  static std::vector<tSale> SellAtOnce() {
-    std::vector<tSale> lSales(kTills);
+  static std::vector<TillSale> SellAtOnce() {
+    std::vector<TillSale> lSales(kTills);
     std::atomic<int> lReady{0};
     std::vector<std::thread> lTills;
-    for (tSale& lSale : lSales) {
+    for (TillSale& lSale : lSales) {
       lTills.emplace_back([&lSale, &lReady] {
         ++lReady;
         while (lReady.load() < kTills) std::this_thread::yield();
@@ -70,9 +70,9 @@ class TransactionLookupsTest : public test::HostFixture {
     return lSales;
   }
 
-  static std::chrono::milliseconds Slowest(const std::vector<tSale>& aSales) {
+  static std::chrono::milliseconds Slowest(const std::vector<TillSale>& aSales) {
     std::chrono::milliseconds lSlowest{0};
-    for (const tSale& lSale : aSales) lSlowest = std::max(lSlowest, lSale.fTime);
+    for (const TillSale& lSale : aSales) lSlowest = std::max(lSlowest, lSale.fTime);
     return lSlowest;
   }
 
@@ -88,8 +88,8 @@ TEST_F(TransactionLookupsTest, TillsAskThePlatformSideBySide) {
   // Taking turns on one connection, the last till would wait for all eight answers: 3.2 s.
   constexpr int kDelayMs = 400;
   fSim->Fault("delay", "kPromoDefinitionUsage", kDelayMs);
-  const std::vector<tSale> lSales = SellAtOnce();
-  for (const tSale& lSale : lSales) EXPECT_EQ(lSale.fAnswer.fReturnCode, 0) << lSale.fAnswer.fResult;
+  const std::vector<TillSale> lSales = SellAtOnce();
+  for (const TillSale& lSale : lSales) EXPECT_EQ(lSale.fAnswer.fReturnCode, 0) << lSale.fAnswer.fResult;
   EXPECT_GE(UsageRequests(), lBefore + kTills);
   EXPECT_LT(Slowest(lSales), std::chrono::milliseconds(kDelayMs * kTills * 3 / 4));
   RecordProperty("SlowestOfEightSalesWithAnswersAfter400msMs", static_cast<int>(Slowest(lSales).count()));
@@ -99,14 +99,14 @@ TEST_F(TransactionLookupsTest, AHungPlatformHoldsEachSaleNoLongerThanTheLookupBo
   constexpr int kLookupTimeoutSec = 1;
   constexpr int kBackOffSec = 3;
   Open(kLookupTimeoutSec, kBackOffSec);
-  const tSale lHealthy = Sell();
+  const TillSale lHealthy = Sell();
   ASSERT_EQ(lHealthy.fAnswer.fReturnCode, 0);
 
   // Accepts every request and never answers.
   fSim->Fault("delay", "*", 600000);
   const Clock::time_point lHung = Clock::now();
-  const std::vector<tSale> lSales = SellAtOnce();
-  for (const tSale& lSale : lSales) {
+  const std::vector<TillSale> lSales = SellAtOnce();
+  for (const TillSale& lSale : lSales) {
     EXPECT_EQ(lSale.fAnswer.fReturnCode, 0) << lSale.fAnswer.fResult;
     EXPECT_EQ(lSale.fAnswer.fResult, lSales[0].fAnswer.fResult);
   }
@@ -116,7 +116,7 @@ TEST_F(TransactionLookupsTest, AHungPlatformHoldsEachSaleNoLongerThanTheLookupBo
 
   // Inside the pause a sale asks nothing and answers as the others did, at once.
   const size_t lAsked = UsageRequests();
-  const tSale lPaused = Sell();
+  const TillSale lPaused = Sell();
   EXPECT_EQ(lPaused.fAnswer.fResult, lSales[0].fAnswer.fResult);
   EXPECT_LT(lPaused.fTime, std::chrono::milliseconds(kLookupTimeoutSec * 1000));
   EXPECT_EQ(UsageRequests(), lAsked);
@@ -126,7 +126,7 @@ TEST_F(TransactionLookupsTest, AHungPlatformHoldsEachSaleNoLongerThanTheLookupBo
   fSim->Reset();
   std::this_thread::sleep_until(lHung + std::chrono::seconds(kLookupTimeoutSec + kBackOffSec) +
                                 std::chrono::milliseconds(300));
-  const tSale lRecovered = Sell();
+  const TillSale lRecovered = Sell();
   EXPECT_EQ(lRecovered.fAnswer.fResult, lHealthy.fAnswer.fResult);
   EXPECT_GT(UsageRequests(), 0u);
 

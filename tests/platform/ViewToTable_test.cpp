@@ -33,16 +33,16 @@ constexpr const char* kAllTypes = R"({
 TEST(ViewToTable, ColumnTypesFromPrimitives) {
   struct Case {
     const char* name;
-    tZR_ViewFieldType type;
+    ViewFieldType type;
     int32_t size;
   };
   const Case kCases[] = {
-      {"s", tZR_ViewFieldType::vft_string, 20},      {"s2", tZR_ViewFieldType::vft_string, 4000},
-      {"u", tZR_ViewFieldType::vft_string, 36},      {"t", tZR_ViewFieldType::vft_text, 0},
-      {"i", tZR_ViewFieldType::vft_integer, 0},      {"si", tZR_ViewFieldType::vft_integer, 0},
-      {"d", tZR_ViewFieldType::vft_currency, 0},     {"b", tZR_ViewFieldType::vft_boolean, 0},
-      {"dt", tZR_ViewFieldType::vft_date, 0},        {"dtm", tZR_ViewFieldType::vft_datetime, 0},
-      {"tm", tZR_ViewFieldType::vft_time, 0},        {"tm2", tZR_ViewFieldType::vft_time, 0},
+      {"s", ViewFieldType::vft_string, 20},      {"s2", ViewFieldType::vft_string, 4000},
+      {"u", ViewFieldType::vft_string, 36},      {"t", ViewFieldType::vft_text, 0},
+      {"i", ViewFieldType::vft_integer, 0},      {"si", ViewFieldType::vft_integer, 0},
+      {"d", ViewFieldType::vft_currency, 0},     {"b", ViewFieldType::vft_boolean, 0},
+      {"dt", ViewFieldType::vft_date, 0},        {"dtm", ViewFieldType::vft_datetime, 0},
+      {"tm", ViewFieldType::vft_time, 0},        {"tm2", ViewFieldType::vft_time, 0},
   };
   // "S" repeats "s" without regard to case: skipped, so its unknown type does not matter.
   const auto lTable = ViewToTable(nlohmann::json::parse(kAllTypes));

@@ -28,7 +28,7 @@ class JsonTest : public ::testing::Test {
   tJson fJson;
 };
 
-using JsonTypes = ::testing::Types<tZR_Json, tZR_JsonReader>;
+using JsonTypes = ::testing::Types<tZR_Json, JsonReader>;
 TYPED_TEST_SUITE(JsonTest, JsonTypes);
 
 TYPED_TEST(JsonTest, GetStringAndIntegerReadPathsWithDefaults) {

@@ -107,7 +107,7 @@ TEST_F(MorbelinClientSimTest, ResourcesAndViews) {
       << fClient->LastResultMessage();
   EXPECT_EQ(fClient->LastResponse(), R"([{"code":"A+B&C=D"}])");
 
-  std::unique_ptr<tZR_ViewTable> lTable;
+  std::unique_ptr<ViewTable> lTable;
   ASSERT_TRUE(fClient->ProcessCustomView("view name(v) class(kStore) filter(field(code) eq('" +
                                              QuoteViewText("O'Neil") + "'))\r\nviewcolumn name(code) reference(code)",
                                          lTable, false))

@@ -266,7 +266,7 @@ TEST_F(MorbelinClientTest, ViewAnswers) {
     SCOPED_TRACE(c.name);
     fFake->fRequests.clear();
     fFake->fAnswers = {c.answer};
-    std::unique_ptr<tZR_ViewTable> lTable;
+    std::unique_ptr<ViewTable> lTable;
     EXPECT_EQ(fClient->ProcessCustomView("view name(v) class(kStore)", lTable, true), c.result);
     EXPECT_EQ(fClient->LastResultCode(), c.code);
     EXPECT_EQ(lTable != nullptr, c.result);
@@ -279,7 +279,7 @@ TEST_F(MorbelinClientTest, ViewAnswers) {
     EXPECT_EQ(fFake->fRequests[0].fBody, "view name(v) class(kStore)");
   }
   fFake->fAnswers = {FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":"syntax"}})")};
-  std::unique_ptr<tZR_ViewTable> lTable;
+  std::unique_ptr<ViewTable> lTable;
   EXPECT_FALSE(fClient->ProcessCustomView("view", lTable, false));
   EXPECT_EQ(fClient->LastResultMessage(), "syntax");
 }
@@ -363,7 +363,7 @@ TEST_F(MorbelinClientTest, ClusterObjectsTableAddsOneColumnPerProperty) {
                                        R"("records":[)" + std::string(c.clusterRecord) + "]}}"),
         FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"Id","vb_primitive":"string"}],)"
                                        R"("records":[{"Id":"p1"}]}})")};
-    std::unique_ptr<tZR_ViewTable> lTable;
+    std::unique_ptr<ViewTable> lTable;
     ASSERT_TRUE(fClient->GetClusterObjects("kStore", "ALL", {"Code", "Address.City"}, lTable, false));
     EXPECT_EQ(lTable->AsString("Id"), "p1");
     ASSERT_EQ(fFake->fRequests.size(), 2u);

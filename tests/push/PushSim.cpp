@@ -16,6 +16,6 @@ const std::filesystem::path& WithThreeStores(const std::filesystem::path& aDataD
 }  // namespace
 
 PushSim::PushSim(const std::filesystem::path& aDataDirectory, const std::string& aToken, unsigned short aPort)
-    : tPlatformSim(WithThreeStores(aDataDirectory), aToken, aPort) {}
+    : PlatformSimChildProcess(WithThreeStores(aDataDirectory), aToken, aPort) {}
 
 }  // namespace promoe

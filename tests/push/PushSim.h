@@ -11,7 +11,7 @@ using test::WaitUntil;
 
 // The platform simulator serving a three-store dataset (S1, S2, S3) in environment "env1", with the
 // bearer token given.
-class PushSim : public test::tPlatformSim {
+class PushSim : public test::PlatformSimChildProcess {
  public:
   static constexpr const char* kEnvironment = "env1";
 

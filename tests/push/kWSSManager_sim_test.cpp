@@ -25,8 +25,8 @@ using namespace std::chrono_literals;
 
 constexpr const char* kToken = "bearer-7f3a9c2e51d84b6f";
 
-kWssClientSettings FastSettings() {
-  kWssClientSettings lSettings;
+WssClientSettings FastSettings() {
+  WssClientSettings lSettings;
   lSettings.fHeartBeatInterval = 200ms;
   lSettings.fWatchDogInterval = 100ms;
   lSettings.fConnectTimeout = 5s;
@@ -71,7 +71,7 @@ bool HasLineEndingWith(const std::vector<std::string>& aLines, const std::string
   return false;
 }
 
-class kWSSManagerSimTest : public ::testing::Test {
+class WSSManagerSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fSim.Running()) GTEST_SKIP() << "PROMOE_SIM is not set or the simulator did not start";
@@ -94,7 +94,7 @@ class kWSSManagerSimTest : public ::testing::Test {
   ReloadRecorder fReloads;
 };
 
-TEST_F(kWSSManagerSimTest, ANotificationNamingAServedStoreInAnyCaseAsksAReloadWithItsDelay) {
+TEST_F(WSSManagerSimTest, ANotificationNamingAServedStoreInAnyCaseAsksAReloadWithItsDelay) {
   const auto lManager = Start("S1;S2");
   ASSERT_TRUE(lManager->WSSC().Connected());
   ASSERT_TRUE(Registered(1));
@@ -121,7 +121,7 @@ TEST_F(kWSSManagerSimTest, ANotificationNamingAServedStoreInAnyCaseAsksAReloadWi
   EXPECT_EQ(fReloads.Delays(), (std::vector<int32_t>{30, 45, 0}));
 }
 
-TEST_F(kWSSManagerSimTest, AMessagePrecededByOtherTextIsReadFromItsFirstBrace) {
+TEST_F(WSSManagerSimTest, AMessagePrecededByOtherTextIsReadFromItsFirstBrace) {
   const auto lManager = Start("S1");
   ASSERT_TRUE(Registered(1));
   const std::string lMessage =
@@ -130,7 +130,7 @@ TEST_F(kWSSManagerSimTest, AMessagePrecededByOtherTextIsReadFromItsFirstBrace) {
   EXPECT_TRUE(WaitUntil([&] { return fReloads.Delays() == std::vector<int32_t>{12}; }));
 }
 
-TEST_F(kWSSManagerSimTest, ATestInstanceSubscribesToTheTestServiceAndReadsItsDelayThere) {
+TEST_F(WSSManagerSimTest, ATestInstanceSubscribesToTheTestServiceAndReadsItsDelayThere) {
   const auto lManager = Start("S1", "1");
   EXPECT_EQ(lManager->SubscribeServiceName(), "PromoEngineTestReload");
   ASSERT_TRUE(Registered(1));
@@ -141,7 +141,7 @@ TEST_F(kWSSManagerSimTest, ATestInstanceSubscribesToTheTestServiceAndReadsItsDel
   EXPECT_TRUE(WaitUntil([&] { return fReloads.Delays() == std::vector<int32_t>{9}; }));
 }
 
-TEST_F(kWSSManagerSimTest, AfterTheConnectionDropsTheManagerIsSubscribedAgain) {
+TEST_F(WSSManagerSimTest, AfterTheConnectionDropsTheManagerIsSubscribedAgain) {
   const auto lManager = Start("S1");
   ASSERT_TRUE(Registered(1));
   fSim.Drop();
@@ -151,7 +151,7 @@ TEST_F(kWSSManagerSimTest, AfterTheConnectionDropsTheManagerIsSubscribedAgain) {
   EXPECT_TRUE(WaitUntil([&] { return !fReloads.Delays().empty(); }));
 }
 
-TEST_F(kWSSManagerSimTest, WithThePlatformDownTheAddressComesFromTheCacheFile) {
+TEST_F(WSSManagerSimTest, WithThePlatformDownTheAddressComesFromTheCacheFile) {
   Start("S1").reset();
   std::ifstream lFile(std::filesystem::path(fCacheDirectory) / "kWSSManager_Url.txt");
   std::stringstream lSaved;
@@ -177,7 +177,7 @@ TEST(kWSSManagerTest, ASubscriptionMadeWhileTheServerIsDownIsRegisteredWhenItCom
   }
   TempDirectory lRoot;
   ReloadRecorder lReloads;
-  kWssClientSettings lSettings = FastSettings();
+  WssClientSettings lSettings = FastSettings();
   lSettings.fConnectTimeout = 300ms;
   kWSSManager lManager("http://127.0.0.1:1", kToken, "127.0.0.1:" + std::to_string(lPort) + "/env1/ws", "0", "env1",
                        "S1", "", "", false, "", lReloads.Callback(), lSettings);
@@ -191,7 +191,7 @@ TEST(kWSSManagerTest, ASubscriptionMadeWhileTheServerIsDownIsRegisteredWhenItCom
   EXPECT_TRUE(WaitUntil([&] { return lReloads.Delays() == std::vector<int32_t>{6}; }));
 }
 
-TEST_F(kWSSManagerSimTest, WithoutAnyAddressTheManagerStaysUnconnected) {
+TEST_F(WSSManagerSimTest, WithoutAnyAddressTheManagerStaysUnconnected) {
   struct Case {
     const char* fName;
     const char* fCacheText;  // null: no cache file
@@ -209,7 +209,7 @@ TEST_F(kWSSManagerSimTest, WithoutAnyAddressTheManagerStaysUnconnected) {
   }
 }
 
-TEST_F(kWSSManagerSimTest, TheBearerTokenAppearsMaskedInTheLogAndNowhereInClear) {
+TEST_F(WSSManagerSimTest, TheBearerTokenAppearsMaskedInTheLogAndNowhereInClear) {
   std::string lFileName;
   std::string lGuid;
   {

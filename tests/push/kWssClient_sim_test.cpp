@@ -25,8 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-kWssClientSettings FastSettings() {
-  kWssClientSettings lSettings;
+WssClientSettings FastSettings() {
+  WssClientSettings lSettings;
   lSettings.fHeartBeatInterval = 200ms;
   lSettings.fWatchDogInterval = 100ms;
   lSettings.fConnectTimeout = 5s;
@@ -39,7 +39,7 @@ kWssSubscriberInfo ReloadSubscription() {
   return lInfo;
 }
 
-class kWssClientSimTest : public ::testing::Test {
+class WssClientSimTest : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!fSim.Running()) GTEST_SKIP() << "PROMOE_SIM is not set or the simulator did not start";
@@ -66,7 +66,7 @@ class kWssClientSimTest : public ::testing::Test {
   kWssClient fClient{FastSettings()};  // last: its thread stops before the fields above go
 };
 
-TEST_F(kWssClientSimTest, RegistersOnceForTheSameSubscriptionAndTheServerReadsTheRecipients) {
+TEST_F(WssClientSimTest, RegistersOnceForTheSameSubscriptionAndTheServerReadsTheRecipients) {
   ASSERT_TRUE(fClient.Connect());
   EXPECT_TRUE(fClient.SubscribeToService(ReloadSubscription()));
   EXPECT_FALSE(fClient.SubscribeToService(ReloadSubscription()));
@@ -85,14 +85,14 @@ TEST_F(kWssClientSimTest, RegistersOnceForTheSameSubscriptionAndTheServerReadsTh
   EXPECT_TRUE(lJournaled) << "registrations appear in the request journal too";
 }
 
-TEST_F(kWssClientSimTest, SubscriptionsMadeBeforeTheConnectionAreRegisteredWhenItOpens) {
+TEST_F(WssClientSimTest, SubscriptionsMadeBeforeTheConnectionAreRegisteredWhenItOpens) {
   EXPECT_TRUE(fClient.SubscribeToService(ReloadSubscription()));
   ASSERT_TRUE(fClient.Connect());
   ASSERT_TRUE(WaitUntil([&] { return fSim.Received("WSregister").size() == 1; }));
   EXPECT_EQ(fConnects.load(), 1);
 }
 
-TEST_F(kWssClientSimTest, AfterTheServerDropsTheConnectionTheWatchdogReconnectsAndRegistersAgain) {
+TEST_F(WssClientSimTest, AfterTheServerDropsTheConnectionTheWatchdogReconnectsAndRegistersAgain) {
   kWssSubscriberInfo lOther(PushSim::kEnvironment);
   lOther.Add("Other", "Store", "S1");
   ASSERT_TRUE(fClient.Connect());
@@ -116,7 +116,7 @@ TEST_F(kWssClientSimTest, AfterTheServerDropsTheConnectionTheWatchdogReconnectsA
   EXPECT_TRUE(WaitUntil([&] { return fSim.Push(R"({"service":"Other","stores":["S1"]})") == 1; }));
 }
 
-TEST_F(kWssClientSimTest, TextFramesFromTheServerReachTheOwner) {
+TEST_F(WssClientSimTest, TextFramesFromTheServerReachTheOwner) {
   ASSERT_TRUE(fClient.Connect());
   ASSERT_TRUE(fClient.SubscribeToService(ReloadSubscription()));
   ASSERT_TRUE(WaitUntil([&] { return fSim.Received("WSregister").size() == 1; }));
@@ -125,7 +125,7 @@ TEST_F(kWssClientSimTest, TextFramesFromTheServerReachTheOwner) {
   EXPECT_EQ(Received().front(), "garbage {\"x\":1}");
 }
 
-TEST_F(kWssClientSimTest, UnsubscribeAndDisconnectDeregisterEverySubscription) {
+TEST_F(WssClientSimTest, UnsubscribeAndDisconnectDeregisterEverySubscription) {
   kWssSubscriberInfo lOther(PushSim::kEnvironment);
   lOther.Add("Other", "", "");
   ASSERT_TRUE(fClient.Connect());
@@ -147,7 +147,7 @@ TEST_F(kWssClientSimTest, UnsubscribeAndDisconnectDeregisterEverySubscription) {
   EXPECT_TRUE(WaitUntil([&] { return fSim.ConnectionCount() == 0; }));
 }
 
-TEST_F(kWssClientSimTest, WritePacketNeedsTheSubscription) {
+TEST_F(WssClientSimTest, WritePacketNeedsTheSubscription) {
   ASSERT_TRUE(fClient.Connect());
   EXPECT_FALSE(fClient.WritePacket(ReloadSubscription(), "Ack", "{}"));
   ASSERT_TRUE(fClient.SubscribeToService(ReloadSubscription()));
@@ -156,7 +156,7 @@ TEST_F(kWssClientSimTest, WritePacketNeedsTheSubscription) {
   EXPECT_EQ(fSim.Received("Ack").front()["Ack"]["n"], 1);
 }
 
-TEST_F(kWssClientSimTest, TheTrafficLogHoldsWhatWentBothWaysOnlyWhenSwitchedOn) {
+TEST_F(WssClientSimTest, TheTrafficLogHoldsWhatWentBothWaysOnlyWhenSwitchedOn) {
   struct Case {
     const char* fName;
     bool fEnableLog;
@@ -206,7 +206,7 @@ TEST(kWssClientTest, ConnectAnswersFalseWhenThePortDoesNotAnswer) {
   const Case lCases[] = {{"accepts and stays silent", lSilent.local_endpoint().port()}, {"closed port", lClosedPort}};
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
-    kWssClientSettings lSettings = FastSettings();
+    WssClientSettings lSettings = FastSettings();
     lSettings.fConnectTimeout = 300ms;
     kWssClient lClient(lSettings);
     lClient.SetURL("127.0.0.1:" + std::to_string(lCase.fPort) + "/env1/ws");
@@ -230,7 +230,7 @@ TEST(kWssClientTest, TlsConnectsOnlyToATrustedCertificate) {
   const Case lCases[] = {{"system store alone", "", false}, {"CA file of the server", lCertificate.string(), true}};
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
-    kWssClientSettings lSettings = FastSettings();
+    WssClientSettings lSettings = FastSettings();
     lSettings.fConnectTimeout = 1s;
     lSettings.fCaFile = lCase.fCaFile;
     kWssClient lClient(lSettings);

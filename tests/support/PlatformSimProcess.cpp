@@ -7,13 +7,13 @@
 
 namespace promoe::test {
 
-tPlatformSim::tPlatformSim(const std::filesystem::path& aDataDirectory, const std::string& aToken,
+PlatformSimChildProcess::PlatformSimChildProcess(const std::filesystem::path& aDataDirectory, const std::string& aToken,
                            unsigned short aPort)
     : fProcess({"--data", aDataDirectory.string(), "--token", aToken, "--port", std::to_string(aPort)}) {
   if (Port() == 0) throw std::runtime_error("platform-sim did not start: " + fProcess.FirstLine());
 }
 
-std::string tPlatformSim::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {
+std::string PlatformSimChildProcess::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {
   const auto lTransport = NewSystemHttpTransport();
   HttpRequest lRequest;
   lRequest.fMethod = aMethod;
@@ -27,19 +27,19 @@ std::string tPlatformSim::Admin(const std::string& aMethod, const std::string& a
   return lAnswer.fBody;
 }
 
-void tPlatformSim::Fault(const std::string& aKind, const std::string& aTarget, int aMilliseconds) const {
+void PlatformSimChildProcess::Fault(const std::string& aKind, const std::string& aTarget, int aMilliseconds) const {
   Admin("POST", "/_admin/fault", nlohmann::json{{"kind", aKind}, {"target", aTarget}, {"ms", aMilliseconds}}.dump());
 }
 
-void tPlatformSim::Reset() const { Admin("POST", "/_admin/reset", ""); }
+void PlatformSimChildProcess::Reset() const { Admin("POST", "/_admin/reset", ""); }
 
-void tPlatformSim::LoadData(const std::filesystem::path& aDataDirectory) const {
+void PlatformSimChildProcess::LoadData(const std::filesystem::path& aDataDirectory) const {
   Admin("POST", "/_admin/data", nlohmann::json{{"dir", aDataDirectory.string()}}.dump());
 }
 
-nlohmann::json tPlatformSim::Journal() const { return nlohmann::json::parse(Admin("GET", "/_admin/journal", "")); }
+nlohmann::json PlatformSimChildProcess::Journal() const { return nlohmann::json::parse(Admin("GET", "/_admin/journal", "")); }
 
-std::vector<nlohmann::json> tPlatformSim::Requests(const std::string& aText) const {
+std::vector<nlohmann::json> PlatformSimChildProcess::Requests(const std::string& aText) const {
   std::vector<nlohmann::json> lFound;
   for (const nlohmann::json& lEntry : Journal())
     if (lEntry.value("target", "").find(aText) != std::string::npos ||
@@ -48,7 +48,7 @@ std::vector<nlohmann::json> tPlatformSim::Requests(const std::string& aText) con
   return lFound;
 }
 
-std::vector<std::string> tPlatformSim::Records(const std::string& aCommand, const std::string& aClass) const {
+std::vector<std::string> PlatformSimChildProcess::Records(const std::string& aCommand, const std::string& aClass) const {
   std::vector<std::string> lBodies;
   for (const nlohmann::json& lEntry : Journal())
     if (lEntry.value("command", "") == aCommand && lEntry.value("class", "") == aClass)
@@ -56,9 +56,9 @@ std::vector<std::string> tPlatformSim::Records(const std::string& aCommand, cons
   return lBodies;
 }
 
-nlohmann::json tPlatformSim::WebSocketState() const { return nlohmann::json::parse(Admin("GET", "/_admin/ws", "")); }
+nlohmann::json PlatformSimChildProcess::WebSocketState() const { return nlohmann::json::parse(Admin("GET", "/_admin/ws", "")); }
 
-std::vector<nlohmann::json> tPlatformSim::Received(const std::string& aMethod) const {
+std::vector<nlohmann::json> PlatformSimChildProcess::Received(const std::string& aMethod) const {
   std::vector<nlohmann::json> lFrames;
   const nlohmann::json lState = WebSocketState();
   for (const auto& lMessage : lState["messages"])
@@ -66,16 +66,16 @@ std::vector<nlohmann::json> tPlatformSim::Received(const std::string& aMethod) c
   return lFrames;
 }
 
-size_t tPlatformSim::Push(const std::string& aBody) const {
+size_t PlatformSimChildProcess::Push(const std::string& aBody) const {
   return nlohmann::json::parse(Admin("POST", "/_admin/push", aBody))["data"]["delivered"].get<size_t>();
 }
 
-void tPlatformSim::PushReload(const std::string& aService, const std::vector<std::string>& aStores,
+void PlatformSimChildProcess::PushReload(const std::string& aService, const std::vector<std::string>& aStores,
                               int aRandomDelay) const {
   Push(nlohmann::json{{"service", aService}, {"stores", aStores}, {"randomDelay", aRandomDelay}}.dump());
 }
 
-void tPlatformSim::Drop() const { Admin("POST", "/_admin/drop", ""); }
+void PlatformSimChildProcess::Drop() const { Admin("POST", "/_admin/drop", ""); }
 
 bool WaitUntil(const std::function<bool()>& aCondition, std::chrono::milliseconds aLimit) {
   const auto lDeadline = std::chrono::steady_clock::now() + aLimit;

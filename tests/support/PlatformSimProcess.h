@@ -15,13 +15,13 @@ namespace promoe::test {
 // The real platform simulator (binary in PROMOE_SIM) on a loopback port, serving a dataset directory
 // with a bearer token. Throws when it does not start; stopped with SIGTERM and reaped by Stop or the
 // destructor.
-class tPlatformSim {
+class PlatformSimChildProcess {
  public:
   static constexpr const char* kToken = "sim-token";
   static constexpr const char* kEnvironment = "demo";
 
   // aPort 0 lets the system choose.
-  explicit tPlatformSim(const std::filesystem::path& aDataDirectory, const std::string& aToken = kToken,
+  explicit PlatformSimChildProcess(const std::filesystem::path& aDataDirectory, const std::string& aToken = kToken,
                         unsigned short aPort = 0);
 
   bool Running() const { return fProcess.Running(); }

@@ -24,7 +24,7 @@ constexpr std::string_view kStartFails = "; a start from these files loads from 
 // What the file reader puts in place of bytes that are not UTF-8.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-struct tClusterFileKind {
+struct ClusterFileKind {
   std::string_view fPrefix;
   std::string_view fSuffix;
   std::string_view fName;  // "product cluster"
@@ -33,7 +33,7 @@ struct tClusterFileKind {
   tkClusterType fClusterType = tkClusterType::ct_Customer;
 };
 
-constexpr tClusterFileKind kKinds[] = {
+constexpr ClusterFileKind kKinds[] = {
     {"kProduct-", ".json", "product cluster", true, true},
     {"kStore-", ".txt", "store cluster", true, false},
     {"kCustomer_C-", ".json", "customer cluster", false, false, tkClusterType::ct_Customer},
@@ -42,10 +42,10 @@ constexpr tClusterFileKind kKinds[] = {
 
 class ClusterFileChecker {
  public:
-  ClusterFileChecker(const fs::path& aDirectory, tFindings& aFindings)
+  ClusterFileChecker(const fs::path& aDirectory, Findings& aFindings)
       : fFiles(aDirectory.string(), "", ""), fFindings(aFindings) {}
 
-  void Check(const std::string& aFile, const tClusterFileKind& aKind) {
+  void Check(const std::string& aFile, const ClusterFileKind& aKind) {
     const std::string lCode = aFile.substr(aKind.fPrefix.size(), aFile.size() - aKind.fPrefix.size() - aKind.fSuffix.size());
     fWhere = aFile + ": " + std::string(aKind.fName) + " " + lCode;
     std::string lText;
@@ -65,7 +65,7 @@ class ClusterFileChecker {
  private:
   void Error(const std::string& aMessage) { fFindings.push_back({true, fWhere, aMessage}); }
 
-  void CheckCodeList(const std::string& aText, const tClusterFileKind& aKind) {
+  void CheckCodeList(const std::string& aText, const ClusterFileKind& aKind) {
     const size_t lFirst = aText.find_first_not_of(" \t\r\n");
     if (lFirst != std::string::npos && (aText[lFirst] == '[' || aText[lFirst] == '{'))
       return Error("holds JSON, but the loader reads comma-separated codes: it reads as the codes " + CodesText(aText));
@@ -79,7 +79,7 @@ class ClusterFileChecker {
       fFindings.push_back({false, fWhere, "lists no product; no line is ever in it"});
   }
 
-  void CheckClusterRecord(const std::string& aText, const tClusterFileKind& aKind) {
+  void CheckClusterRecord(const std::string& aText, const ClusterFileKind& aKind) {
     if (aText.empty()) return Error("empty: the load finds no cluster in it" + std::string(kStartFails));
     const nlohmann::json lRecord = nlohmann::json::parse(aText, nullptr, false);
     if (lRecord.is_discarded() || !lRecord.is_object() || aText.front() != '{')
@@ -103,19 +103,19 @@ class ClusterFileChecker {
   }
 
   tZR_LoaderFilesCache fFiles;  // the loader's reader: byte-order marks, UTF-16, unreadable files
-  tFindings& fFindings;
+  Findings& fFindings;
   std::string fWhere;
 };
 
 }  // namespace
 
-void CheckCacheClusterFiles(const fs::path& aDirectory, tFindings& aFindings) {
+void CheckCacheClusterFiles(const fs::path& aDirectory, Findings& aFindings) {
   std::vector<std::string> lNames;
   for (const auto& lEntry : fs::directory_iterator(aDirectory)) lNames.push_back(lEntry.path().filename().string());
   std::sort(lNames.begin(), lNames.end());
   ClusterFileChecker lChecker(aDirectory, aFindings);
   for (const std::string& lName : lNames)
-    for (const tClusterFileKind& lKind : kKinds)
+    for (const ClusterFileKind& lKind : kKinds)
       if (lName.size() > lKind.fPrefix.size() + lKind.fSuffix.size() && lName.starts_with(lKind.fPrefix) &&
           lName.ends_with(lKind.fSuffix) && !lName.ends_with("-Translatable.json"))
         lChecker.Check(lName, lKind);

@@ -2,7 +2,7 @@
 
 #include <filesystem>
 
-#include "tFinding.h"
+#include "Finding.h"
 
 namespace promoe::check {
 
@@ -12,6 +12,6 @@ namespace promoe::check {
 // and cluster reader. Errors for a file that cannot be read or reads otherwise than meant (a quote never
 // closed, bytes that are not UTF-8, JSON where codes belong, a cluster record the reader refuses or takes
 // as another kind); a warning for a product cluster that lists no product.
-void CheckCacheClusterFiles(const std::filesystem::path& aDirectory, tFindings& aFindings);
+void CheckCacheClusterFiles(const std::filesystem::path& aDirectory, Findings& aFindings);
 
 }  // namespace promoe::check

@@ -55,12 +55,12 @@ std::optional<std::string> Moment(const std::string& aText) {
 std::string DayOf(const std::string& aMoment) { return aMoment.substr(0, 10); }
 
 // What the loader makes of an Integer or Amount member: the number, or nothing when it reads the text as 0.
-bool ReadsAsNumber(const json& aValue, tFieldType aType) {
+bool ReadsAsNumber(const json& aValue, FieldType aType) {
   if (aValue.is_number()) return true;
   if (!aValue.is_string()) return aValue.is_null();
   const std::string& lText = aValue.get_ref<const std::string&>();
   if (lText.empty()) return true;
-  if (aType != tFieldType::Integer) return Currency::Parse(lText).has_value();
+  if (aType != FieldType::Integer) return Currency::Parse(lText).has_value();
   const size_t lFirstDigit = lText.front() == '+' || lText.front() == '-' ? 1 : 0;
   return lText.size() > lFirstDigit && std::all_of(lText.begin() + lFirstDigit, lText.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
@@ -70,17 +70,17 @@ constexpr std::string_view kOpenFails = "; OPEN fails: the load stops at a recor
 
 class Checker {
  public:
-  Checker(const tCatalogueContent& aContent, std::string aToday, tFindings& aFindings)
+  Checker(const CatalogueContent& aContent, std::string aToday, Findings& aFindings)
       : fContent(aContent), fToday(std::move(aToday)), fFindings(aFindings) {}
 
   void Run() {
-    for (const tLink& lLink : fContent.fLinks) CheckLink(lLink);
-    for (const tRecord& lCampaign : fContent.fCampaigns) {
+    for (const CatalogueLink& lLink : fContent.fLinks) CheckLink(lLink);
+    for (const ReadAheadRecord& lCampaign : fContent.fCampaigns) {
       fUnreadable = !Readable(lCampaign, [](const std::string& aText) { ReadPromoCampaign(aText); });
       CheckRecord(lCampaign.fWhere, CatalogueRecord("campaign"), lCampaign.fRecord, "");
     }
     std::map<std::string, std::string> lDefinitionOfCode;
-    for (const tRecord& lDefinition : fContent.fDefinitions) {
+    for (const ReadAheadRecord& lDefinition : fContent.fDefinitions) {
       fUnreadable = !Readable(lDefinition, [](const std::string& aText) {
         ReadPromoDefinition("[" + aText + "]", true, [](kPromoBenefit&) {});
       });
@@ -92,7 +92,7 @@ class Checker {
     }
     fCheckReferences = true;
     fUnreadable = false;
-    for (const tRecord& lRange : fContent.fDateRanges) CheckRecord(lRange.fWhere, CatalogueRecord("date range"), lRange.fRecord, "");
+    for (const ReadAheadRecord& lRange : fContent.fDateRanges) CheckRecord(lRange.fWhere, CatalogueRecord("date range"), lRange.fRecord, "");
     CheckStoresHaveCampaigns();
   }
 
@@ -101,23 +101,23 @@ class Checker {
   void Warning(const std::string& aWhere, const std::string& aMessage) { fFindings.push_back({false, aWhere, aMessage}); }
 
   // Whether aCode names something of that kind; true when the form cannot tell.
-  bool Exists(tFieldReference aReference, const std::string& aCode) const {
+  bool Exists(FieldReference aReference, const std::string& aCode) const {
     const auto lCodes = fContent.fCodes.find(aReference);
     if (lCodes == fContent.fCodes.end()) return true;
     return lCodes->second.contains(fContent.fIsCache ? SanitizeFileName(aCode) : aCode);
   }
 
-  void CheckReference(const std::string& aWhere, const std::string& aField, tFieldReference aReference, const std::string& aCode) {
+  void CheckReference(const std::string& aWhere, const std::string& aField, FieldReference aReference, const std::string& aCode) {
     if (aCode.empty() || Exists(aReference, aCode)) return;
     // The load fetches every product cluster a loaded definition names and fails when one is not found.
     const std::string lConsequence =
-        aReference == tFieldReference::ProductCluster ? "; OPEN fails: the load stops at a product cluster it cannot find" : "";
+        aReference == FieldReference::ProductCluster ? "; OPEN fails: the load stops at a product cluster it cannot find" : "";
     Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(FieldReferenceName(aReference)) + " of the catalogue" +
                       lConsequence);
   }
 
   // What reads as meant but almost surely is not, and a code two definitions share.
-  void CheckDefinition(const tRecord& aDefinition, std::map<std::string, std::string>& aDefinitionOfCode) {
+  void CheckDefinition(const ReadAheadRecord& aDefinition, std::map<std::string, std::string>& aDefinitionOfCode) {
     const json& lRecord = aDefinition.fRecord;
     const std::string lCode = TextMember(lRecord, "code");
     if (!fContent.fIsCache) {
@@ -155,7 +155,7 @@ class Checker {
   // store all of whose campaigns ended before the day of the check.
   void CheckStoresHaveCampaigns() {
     std::map<std::string, std::string> lLastDayOfCampaign;  // campaign code -> its last day; absent: no end
-    for (const tRecord& lCampaign : fContent.fCampaigns) {
+    for (const ReadAheadRecord& lCampaign : fContent.fCampaigns) {
       const std::string lCode = TextMember(lCampaign.fRecord, "code");
       std::vector<std::string> lEnds;
       const auto lKeptOutside = fContent.fEndDatesOfCampaign.find(lCode);
@@ -180,7 +180,7 @@ class Checker {
       std::string lLastDay;
       bool lOffered = false;
       bool lEnded = true;
-      for (const tLink& lLink : fContent.fLinks) {
+      for (const CatalogueLink& lLink : fContent.fLinks) {
         if (!lClusters.contains(lLink.fStoreCluster) && !fContent.fStoreClustersOfEveryStore.contains(lLink.fStoreCluster)) continue;
         lOffered = true;
         const auto lDay = lLastDayOfCampaign.find(lLink.fCampaign);
@@ -197,7 +197,7 @@ class Checker {
   }
 
   // Whether the library's own reader reads the record; an error saying why when it does not.
-  bool Readable(const tRecord& aRecord, const std::function<void(const std::string&)>& aRead) {
+  bool Readable(const ReadAheadRecord& aRecord, const std::function<void(const std::string&)>& aRead) {
     try {
       aRead(aRecord.fRecord.dump());
       return true;
@@ -207,47 +207,47 @@ class Checker {
     }
   }
 
-  void CheckLink(const tLink& aLink) {
+  void CheckLink(const CatalogueLink& aLink) {
     // The load writes the record a link names under its code: an empty code makes "kPromoDefinition-.json",
     // which holds nothing when the load starts from these files again.
     if (fContent.fIsCache && aLink.fServesStores)
       for (const auto& [lMember, lCode] : {std::pair{"promocampaign", &aLink.fCampaign}, std::pair{"promodefinition", &aLink.fDefinition}})
         if (lCode->empty())
           Error(aLink.fWhere, std::string(lMember) + ": empty; the link names no record, and a load from these files fails");
-    const tRecordSchema& lSchema = CatalogueRecord("link");
+    const RecordSchema& lSchema = CatalogueRecord("link");
     const std::string* lCodes[] = {&aLink.fCampaign, &aLink.fDefinition, &aLink.fChannel, &aLink.fStoreCluster};
     // A cache form holds the campaign and definition of a link only when its store cluster serves a store.
     for (size_t lIndex = 0; lIndex < lSchema.fFields.size(); ++lIndex) {
-      const tFieldSchema& lField = lSchema.fFields[lIndex];
-      if (!aLink.fServesStores && lField.fReference != tFieldReference::StoreCluster) continue;
+      const FieldSchema& lField = lSchema.fFields[lIndex];
+      if (!aLink.fServesStores && lField.fReference != FieldReference::StoreCluster) continue;
       CheckReference(aLink.fWhere, lField.fName, lField.fReference, *lCodes[lIndex]);
     }
   }
 
-  void CheckOffered(const tRecord& aDefinition) {
+  void CheckOffered(const ReadAheadRecord& aDefinition) {
     const std::string lCode = TextMember(aDefinition.fRecord, "code");
     const bool lOffered = std::any_of(fContent.fLinks.begin(), fContent.fLinks.end(),
-                                      [&](const tLink& aLink) { return aLink.fDefinition == lCode; });
+                                      [&](const CatalogueLink& aLink) { return aLink.fDefinition == lCode; });
     if (!lOffered) Warning(aDefinition.fWhere, "no link offers this definition");
   }
 
   // The member of a field; a cluster code the record holds as an object ("productcluster": {"code": ...})
   // reads from there when the "_code" member is absent, as the loader reads it.
-  static std::string FieldText(const json& aRecord, const tFieldSchema& aField) {
+  static std::string FieldText(const json& aRecord, const FieldSchema& aField) {
     if (Member(aRecord, aField.fName) || !aField.fName.ends_with("_code")) return TextMember(aRecord, aField.fName);
     const json* lObject = Member(aRecord, aField.fName.substr(0, aField.fName.size() - 5));
     return lObject ? TextMember(*lObject, "code") : std::string();
   }
 
-  void CheckRecord(const std::string& aWhere, const tRecordSchema& aSchema, const json& aRecord, const std::string& aPath) {
+  void CheckRecord(const std::string& aWhere, const RecordSchema& aSchema, const json& aRecord, const std::string& aPath) {
     if (!aRecord.is_object()) {
       Error(aWhere, (aPath.empty() ? aSchema.fName : aPath) + ": not a record");
       return;
     }
-    for (const tFieldSchema& lField : aSchema.fFields) CheckField(aWhere, lField, aRecord, aPath);
+    for (const FieldSchema& lField : aSchema.fFields) CheckField(aWhere, lField, aRecord, aPath);
     for (auto lMember = aRecord.begin(); lMember != aRecord.end(); ++lMember) {
       const std::string& lName = lMember.key();
-      const bool lRead = std::any_of(aSchema.fFields.begin(), aSchema.fFields.end(), [&](const tFieldSchema& aField) {
+      const bool lRead = std::any_of(aSchema.fFields.begin(), aSchema.fFields.end(), [&](const FieldSchema& aField) {
         return SameText(aField.fName, lName) || (aField.fName.ends_with("_code") && SameText(aField.fName.substr(0, aField.fName.size() - 5), lName));
       });
       const bool lIdentity = std::any_of(std::begin(kRecordIdentity), std::end(kRecordIdentity),
@@ -257,18 +257,18 @@ class Checker {
     CheckDateRange(aWhere, aSchema, aRecord, aPath);
   }
 
-  void CheckField(const std::string& aWhere, const tFieldSchema& aField, const json& aRecord, const std::string& aPath) {
+  void CheckField(const std::string& aWhere, const FieldSchema& aField, const json& aRecord, const std::string& aPath) {
     const std::string lPath = aPath + aField.fName;
     const std::string lText = FieldText(aRecord, aField);
     switch (aField.fType) {
-      case tFieldType::Enumeration: {
+      case FieldType::Enumeration: {
         const std::vector<std::string>& lTexts = aField.fEnumeration->fTexts;
         if (!lText.empty() && std::find(lTexts.begin(), lTexts.end(), LowerCase(lText)) == lTexts.end())
           Error(aWhere, lPath + ": '" + lText + "' is not a " + aField.fEnumeration->fName + " text; it reads as " +
                             aField.fEnumeration->fDefault + " (texts: " + Joined(lTexts) + ")");
         break;
       }
-      case tFieldType::List: {
+      case FieldType::List: {
         const json* lList = Member(aRecord, aField.fName);
         if (!lList || lList->is_null()) break;
         if (!lList->is_array()) {
@@ -279,31 +279,31 @@ class Checker {
           CheckRecord(aWhere, CatalogueRecord(aField.fElement), (*lList)[lIndex], lPath + "[" + std::to_string(lIndex) + "].");
         break;
       }
-      case tFieldType::DayName:
+      case FieldType::DayName:
         if (DayOfWeekFromText(lText) == 0) Error(aWhere, lPath + ": '" + lText + "' is not a day of the week");
         break;
-      case tFieldType::DateTime:
+      case FieldType::DateTime:
         if (!fUnreadable && !lText.empty() && !Moment(lText)) Error(aWhere, lPath + ": '" + lText + "' is not a date");
         break;
-      case tFieldType::Integer:
-      case tFieldType::Amount: {
+      case FieldType::Integer:
+      case FieldType::Amount: {
         const json* lValue = Member(aRecord, aField.fName);
         if (lValue && !ReadsAsNumber(*lValue, aField.fType))
           Warning(aWhere, lPath + ": '" + lText + "' is not " +
-                              (aField.fType == tFieldType::Integer ? "a whole number" : "a number") + "; it reads as 0");
+                              (aField.fType == FieldType::Integer ? "a whole number" : "a number") + "; it reads as 0");
         break;
       }
       default:
         break;
     }
     // A cache form holds only the definitions its links offer: another one named in a record may well exist.
-    const bool lUnknowable = fContent.fIsCache && aField.fReference == tFieldReference::Definition;
-    if (fCheckReferences && aField.fReference != tFieldReference::None && !lUnknowable)
+    const bool lUnknowable = fContent.fIsCache && aField.fReference == FieldReference::Definition;
+    if (fCheckReferences && aField.fReference != FieldReference::None && !lUnknowable)
       CheckReference(aWhere, lPath, aField.fReference, lText);
   }
 
   // Any record with a start and an end date: the end must not come before the start.
-  void CheckDateRange(const std::string& aWhere, const tRecordSchema& aSchema, const json& aRecord, const std::string& aPath) {
+  void CheckDateRange(const std::string& aWhere, const RecordSchema& aSchema, const json& aRecord, const std::string& aPath) {
     if (aSchema.fName != "date range") return;
     const std::optional<std::string> lStart = Moment(TextMember(aRecord, "daterange_startdate"));
     const std::optional<std::string> lEnd = Moment(TextMember(aRecord, "daterange_enddate"));
@@ -318,24 +318,24 @@ class Checker {
     return lEnabled == "yes" || lEnabled == "test";
   }
 
-  const tCatalogueContent& fContent;
+  const CatalogueContent& fContent;
   const std::string fToday;
-  tFindings& fFindings;
+  Findings& fFindings;
   bool fCheckReferences = true;
   bool fUnreadable = false;  // the record being checked is one the reader refuses, which says why already
 };
 
 }  // namespace
 
-tFindings CheckCatalogue(const std::filesystem::path& aDirectory, const std::string& aToday) {
-  tFindings lFindings;
-  const tCatalogueContent lContent = ReadCatalogueContent(aDirectory, lFindings);
+Findings CheckCatalogue(const std::filesystem::path& aDirectory, const std::string& aToday) {
+  Findings lFindings;
+  const CatalogueContent lContent = ReadCatalogueContent(aDirectory, lFindings);
   Checker(lContent, aToday, lFindings).Run();
   return lFindings;
 }
 
-size_t ErrorCount(const tFindings& aFindings) {
-  return static_cast<size_t>(std::count_if(aFindings.begin(), aFindings.end(), [](const tFinding& f) { return f.fError; }));
+size_t ErrorCount(const Findings& aFindings) {
+  return static_cast<size_t>(std::count_if(aFindings.begin(), aFindings.end(), [](const Finding& f) { return f.fError; }));
 }
 
 }  // namespace promoe::check

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tFinding.h"
+#include "Finding.h"
 
 namespace promoe::check {
 
@@ -22,9 +22,9 @@ namespace promoe::check {
 //   with no price, a definition no link offers, a store whose campaigns have all ended before aToday
 //   ("2027-03-01").
 // Throws std::runtime_error when the directory is neither form.
-tFindings CheckCatalogue(const std::filesystem::path& aDirectory, const std::string& aToday);
+Findings CheckCatalogue(const std::filesystem::path& aDirectory, const std::string& aToday);
 
 // The number of errors among aFindings.
-size_t ErrorCount(const tFindings& aFindings);
+size_t ErrorCount(const Findings& aFindings);
 
 }  // namespace promoe::check

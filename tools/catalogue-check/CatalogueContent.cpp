@@ -24,7 +24,7 @@ std::string ReadFile(const fs::path& aPath) {
 }
 
 // The JSON of a file, or nothing (and a finding) when it is not JSON.
-std::optional<json> ReadJson(const fs::path& aPath, tFindings& aFindings) {
+std::optional<json> ReadJson(const fs::path& aPath, Findings& aFindings) {
   try {
     return json::parse(ReadFile(aPath));
   } catch (const json::exception& e) {
@@ -37,7 +37,7 @@ std::optional<json> ReadJson(const fs::path& aPath, tFindings& aFindings) {
 
 class Dataset {
  public:
-  Dataset(const fs::path& aDirectory, tFindings& aFindings) : fFindings(aFindings) {
+  Dataset(const fs::path& aDirectory, Findings& aFindings) : fFindings(aFindings) {
     for (const auto& lEntry : fs::directory_iterator(aDirectory)) {
       const fs::path& lPath = lEntry.path();
       if (lPath.extension() != ".json" || lPath.filename().string().starts_with("_")) continue;
@@ -89,7 +89,7 @@ class Dataset {
   }
 
  private:
-  tFindings& fFindings;
+  Findings& fFindings;
   std::map<std::string, json> fClasses;       // lower-cased class -> its records
   std::map<std::string, std::string> fFiles;  // lower-cased class -> file name
   std::map<std::string, std::pair<std::string, const json*>> fIds;  // lower-cased id -> class, record
@@ -111,7 +111,7 @@ std::set<std::string> ChildIds(const Dataset& aData, const std::string& aListCla
   return lChildren;
 }
 
-void ReadStoreClusters(const Dataset& aData, tCatalogueContent& aContent) {
+void ReadStoreClusters(const Dataset& aData, CatalogueContent& aContent) {
   for (const json& lCluster : aData.Records("kStore_C")) {
     const std::string lCode = TextMember(lCluster, "code");
     if (IsFilterCluster(lCluster)) {
@@ -127,7 +127,7 @@ void ReadStoreClusters(const Dataset& aData, tCatalogueContent& aContent) {
   aContent.fStoresFile = aData.File("kStore");
 }
 
-void CheckProductClustersList(const Dataset& aData, tFindings& aFindings) {
+void CheckProductClustersList(const Dataset& aData, Findings& aFindings) {
   for (const json& lCluster : aData.Records("kProduct_C")) {
     if (IsFilterCluster(lCluster) || !ChildIds(aData, "kProduct_C_ObjectList_L", TextMember(lCluster, "id")).empty())
       continue;
@@ -138,7 +138,7 @@ void CheckProductClustersList(const Dataset& aData, tFindings& aFindings) {
 
 // The simulator's price list (_prices.json) stands for the platform's: a price group none of its prices
 // names gives every ApplyPriceList benefit on it nothing.
-void CheckPriceGroupsHavePrices(const fs::path& aDirectory, const Dataset& aData, tFindings& aFindings) {
+void CheckPriceGroupsHavePrices(const fs::path& aDirectory, const Dataset& aData, Findings& aFindings) {
   const fs::path lPricesFile = aDirectory / "_prices.json";
   if (!fs::exists(lPricesFile)) return;
   const std::optional<json> lPrices = ReadJson(lPricesFile, aFindings);
@@ -152,12 +152,12 @@ void CheckPriceGroupsHavePrices(const fs::path& aDirectory, const Dataset& aData
   }
 }
 
-tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) {
+CatalogueContent ReadDataset(const fs::path& aDirectory, Findings& aFindings) {
   Dataset lData(aDirectory, aFindings);
-  tCatalogueContent lContent;
+  CatalogueContent lContent;
   const auto lCode = [](const json* aRecord) { return aRecord ? TextMember(*aRecord, "code") : std::string(); };
   for (const json& lRecord : lData.Records("kPromoLink")) {
-    tLink lLink;
+    CatalogueLink lLink;
     lLink.fWhere = lData.File("kPromoLink") + ": link " + TextMember(lRecord, "id");
     lLink.fCampaign = lCode(lData.Follow(lLink.fWhere, lRecord, "campaign", "kPromoCampaign", false));
     // The link then reads with an empty definition code, whose cache file holds no definition.
@@ -188,14 +188,14 @@ tCatalogueContent ReadDataset(const fs::path& aDirectory, tFindings& aFindings) 
   ReadStoreClusters(lData, lContent);
   CheckProductClustersList(lData, aFindings);
   CheckPriceGroupsHavePrices(aDirectory, lData, aFindings);
-  lContent.fCodes[tFieldReference::Campaign] = lData.Codes("kPromoCampaign");
-  lContent.fCodes[tFieldReference::Definition] = lData.Codes("kPromoDefinition");
-  lContent.fCodes[tFieldReference::StoreCluster] = lData.Codes("kStore_C");
-  lContent.fCodes[tFieldReference::ProductCluster] = lData.Codes("kProduct_C");
-  lContent.fCodes[tFieldReference::CustomerCluster] = lData.Codes("kCustomer_C");
-  lContent.fCodes[tFieldReference::LoyaltyCustomerCluster] = lData.Codes("kLoyaltyCustomer_C");
-  lContent.fCodes[tFieldReference::PriceGroup] = lData.Codes("kSalesPriceGroup");
-  lContent.fCodes[tFieldReference::SalesChannel] = lData.Codes("kSalesChannel");
+  lContent.fCodes[FieldReference::Campaign] = lData.Codes("kPromoCampaign");
+  lContent.fCodes[FieldReference::Definition] = lData.Codes("kPromoDefinition");
+  lContent.fCodes[FieldReference::StoreCluster] = lData.Codes("kStore_C");
+  lContent.fCodes[FieldReference::ProductCluster] = lData.Codes("kProduct_C");
+  lContent.fCodes[FieldReference::CustomerCluster] = lData.Codes("kCustomer_C");
+  lContent.fCodes[FieldReference::LoyaltyCustomerCluster] = lData.Codes("kLoyaltyCustomer_C");
+  lContent.fCodes[FieldReference::PriceGroup] = lData.Codes("kSalesPriceGroup");
+  lContent.fCodes[FieldReference::SalesChannel] = lData.Codes("kSalesChannel");
   return lContent;
 }
 
@@ -213,8 +213,8 @@ std::set<std::string> CodesOfFiles(const fs::path& aDirectory, const std::string
   return lCodes;
 }
 
-tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
-  tCatalogueContent lContent;
+CatalogueContent ReadCache(const fs::path& aDirectory, Findings& aFindings) {
+  CatalogueContent lContent;
   lContent.fIsCache = true;
   lContent.fStoresFile = "kStore-*.txt";
   const std::optional<json> lLinks = ReadJson(aDirectory / "kPromoLink.json", aFindings);
@@ -223,7 +223,7 @@ tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
     aFindings.push_back({true, "kPromoLink.json", "no \"data\" array of links"});
   if (lData && lData->is_array()) {
     for (const json& lRecord : *lData) {
-      tLink lLink{"kPromoLink.json: link " + std::to_string(lContent.fLinks.size() + 1),
+      CatalogueLink lLink{"kPromoLink.json: link " + std::to_string(lContent.fLinks.size() + 1),
                   TextMember(lRecord, "promocampaign"), TextMember(lRecord, "promodefinition"),
                   TextMember(lRecord, "channel"), TextMember(lRecord, "storecluster")};
       const fs::path lStores = aDirectory / ("kStore-" + SanitizeFileName(lLink.fStoreCluster) + ".txt");
@@ -249,18 +249,18 @@ tCatalogueContent ReadCache(const fs::path& aDirectory, tFindings& aFindings) {
       lContent.fDefinitions.push_back({lFile + ": definition " + lCode, lAnswer->front()});
   }
   CheckCacheClusterFiles(aDirectory, aFindings);
-  lContent.fCodes[tFieldReference::Campaign] = CodesOfFiles(aDirectory, "kPromoCampaign-", ".json");
-  lContent.fCodes[tFieldReference::Definition] = CodesOfFiles(aDirectory, "kPromoDefinition-", ".json");
-  lContent.fCodes[tFieldReference::StoreCluster] = CodesOfFiles(aDirectory, "kStore-", ".txt");
-  lContent.fCodes[tFieldReference::ProductCluster] = CodesOfFiles(aDirectory, "kProduct-", ".json");
-  lContent.fCodes[tFieldReference::CustomerCluster] = CodesOfFiles(aDirectory, "kCustomer_C-", ".json");
-  lContent.fCodes[tFieldReference::LoyaltyCustomerCluster] = CodesOfFiles(aDirectory, "kLoyaltyCustomer_C-", ".json");
+  lContent.fCodes[FieldReference::Campaign] = CodesOfFiles(aDirectory, "kPromoCampaign-", ".json");
+  lContent.fCodes[FieldReference::Definition] = CodesOfFiles(aDirectory, "kPromoDefinition-", ".json");
+  lContent.fCodes[FieldReference::StoreCluster] = CodesOfFiles(aDirectory, "kStore-", ".txt");
+  lContent.fCodes[FieldReference::ProductCluster] = CodesOfFiles(aDirectory, "kProduct-", ".json");
+  lContent.fCodes[FieldReference::CustomerCluster] = CodesOfFiles(aDirectory, "kCustomer_C-", ".json");
+  lContent.fCodes[FieldReference::LoyaltyCustomerCluster] = CodesOfFiles(aDirectory, "kLoyaltyCustomer_C-", ".json");
   return lContent;
 }
 
 }  // namespace
 
-tCatalogueContent ReadCatalogueContent(const fs::path& aDirectory, tFindings& aFindings) {
+CatalogueContent ReadCatalogueContent(const fs::path& aDirectory, Findings& aFindings) {
   const fs::path lLinks = aDirectory / "kPromoLink.json";
   if (!fs::is_directory(aDirectory) || !fs::exists(lLinks))
     throw std::runtime_error(aDirectory.string() + ": no kPromoLink.json; not a dataset or cache directory");

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "catalogue/CatalogueSchema.h"
-#include "tFinding.h"
+#include "Finding.h"
 
 namespace promoe::check {
 
@@ -20,12 +20,12 @@ namespace promoe::check {
 // - a cache directory (PEFilesCache): the link file and one file per campaign, definition and cluster
 //   the library fetched while it loaded.
 
-struct tRecord {
+struct ReadAheadRecord {
   std::string fWhere;  // "kPromoDefinition.json: definition OIL-3FOR2"
   nlohmann::json fRecord;
 };
 
-struct tLink {
+struct CatalogueLink {
   std::string fWhere;
   std::string fCampaign;
   std::string fDefinition;
@@ -34,15 +34,15 @@ struct tLink {
   bool fServesStores = true;  // false: a cache form's store cluster lists no served store, so the loader fetched nothing more
 };
 
-struct tCatalogueContent {
+struct CatalogueContent {
   bool fIsCache = false;
-  std::vector<tLink> fLinks;
-  std::vector<tRecord> fCampaigns;
-  std::vector<tRecord> fDefinitions;
+  std::vector<CatalogueLink> fLinks;
+  std::vector<ReadAheadRecord> fCampaigns;
+  std::vector<ReadAheadRecord> fDefinitions;
   // The codes that exist, per kind of reference; a kind the form cannot tell is absent and not checked.
-  std::map<tFieldReference, std::set<std::string>> fCodes;
+  std::map<FieldReference, std::set<std::string>> fCodes;
   // Date ranges kept outside the campaign records (the dataset's kPromoCampaign_DateRanges).
-  std::vector<tRecord> fDateRanges;
+  std::vector<ReadAheadRecord> fDateRanges;
   // Campaign code -> the end dates of those ranges, which the platform's load judges ended campaigns by.
   std::map<std::string, std::vector<std::string>> fEndDatesOfCampaign;
   // Store code -> the store clusters that list it. A store cluster of fStoreClustersOfEveryStore (a filter
@@ -54,6 +54,6 @@ struct tCatalogueContent {
 
 // Reads the directory; what cannot be read at all (a file that is not JSON, a relation to no record)
 // goes to aFindings. Throws std::runtime_error when the directory is neither form.
-tCatalogueContent ReadCatalogueContent(const std::filesystem::path& aDirectory, tFindings& aFindings);
+CatalogueContent ReadCatalogueContent(const std::filesystem::path& aDirectory, Findings& aFindings);
 
 }  // namespace promoe::check

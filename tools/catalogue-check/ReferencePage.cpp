@@ -6,18 +6,18 @@ namespace promoe::check {
 
 namespace {
 
-std::string TypeText(const tFieldSchema& aField) {
+std::string TypeText(const FieldSchema& aField) {
   switch (aField.fType) {
-    case tFieldType::Text: return "text";
-    case tFieldType::Integer: return "integer";
-    case tFieldType::Amount: return "amount";
-    case tFieldType::YesNo: return "yes/no";
-    case tFieldType::Enumeration: return "[" + aField.fEnumeration->fName + "](#" + aField.fEnumeration->fName + ")";
-    case tFieldType::DateTime: return "date-time";
-    case tFieldType::Time: return "time";
-    case tFieldType::DayName: return "day name";
-    case tFieldType::List: return "list of [" + aField.fElement + "](#" + aField.fElement + ")";
-    case tFieldType::CodeList: return "list of codes";
+    case FieldType::Text: return "text";
+    case FieldType::Integer: return "integer";
+    case FieldType::Amount: return "amount";
+    case FieldType::YesNo: return "yes/no";
+    case FieldType::Enumeration: return "[" + aField.fEnumeration->fName + "](#" + aField.fEnumeration->fName + ")";
+    case FieldType::DateTime: return "date-time";
+    case FieldType::Time: return "time";
+    case FieldType::DayName: return "day name";
+    case FieldType::List: return "list of [" + aField.fElement + "](#" + aField.fElement + ")";
+    case FieldType::CodeList: return "list of codes";
   }
   return "";
 }
@@ -33,10 +33,10 @@ std::string ReferencePage() {
       "Member names match without regard to case. A member a record lacks reads as empty, 0, \"no\" or its\n"
       "enumeration's default. `promoe check DIR` checks a simulator dataset or a cache directory against\n"
       "this page.\n\n";
-  for (const tRecordSchema& lRecord : CatalogueRecords()) {
+  for (const RecordSchema& lRecord : CatalogueRecords()) {
     lPage += "## <a id=\"" + lRecord.fName + "\"></a>" + lRecord.fName + "\n\n" + lRecord.fMeaning + ".\n\n";
     lPage += "| Member | Type | Refers to | Meaning |\n|---|---|---|---|\n";
-    for (const tFieldSchema& lField : lRecord.fFields) {
+    for (const FieldSchema& lField : lRecord.fFields) {
       const std::string_view lReference = FieldReferenceName(lField.fReference);
       lPage += "| `" + lField.fName + "` | " + TypeText(lField) + " | " + (lReference.empty() ? "" : "a " + std::string(lReference)) +
                " | " + lField.fMeaning + " |\n";
@@ -47,7 +47,7 @@ std::string ReferencePage() {
            "Texts are matched without regard to case. Any other text reads as the default, and the loader writes a\n"
            "warning line to the instance log naming the definition, the member and the text.\n\n"
            "| Type | Texts | Default |\n|---|---|---|\n";
-  for (const tEnumerationSchema& lEnumeration : CatalogueEnumerations()) {
+  for (const EnumerationSchema& lEnumeration : CatalogueEnumerations()) {
     std::string lTexts;
     for (const std::string& lText : lEnumeration.fTexts) lTexts += (lTexts.empty() ? "`" : ", `") + lText + "`";
     lPage += "| <a id=\"" + lEnumeration.fName + "\"></a>`" + lEnumeration.fName + "` | " + lTexts + " | `" +

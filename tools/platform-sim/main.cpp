@@ -20,7 +20,7 @@ namespace {
 // A dataset without a catalogue (no kPromoLink.json), as tests of other classes use, is served all the same.
 void WarnOfCatalogueFindings(const std::string& aDirectory) {
   try {
-    for (const promoe::check::tFinding& lFinding : promoe::check::CheckCatalogue(aDirectory, promoe::FormatDateTime("yyyy-mm-dd", promoe::DateTime::Now())))
+    for (const promoe::check::Finding& lFinding : promoe::check::CheckCatalogue(aDirectory, promoe::FormatDateTime("yyyy-mm-dd", promoe::DateTime::Now())))
       std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
   } catch (const std::exception& e) {
     std::cerr << "platform-sim: catalogue not checked: " << e.what() << "\n";

@@ -7,20 +7,20 @@
 
 namespace promoe {
 
-struct tHttpRequest {
+struct LoopbackRequest {
   std::string fMethod;  // "GET", "POST", ...
   std::string fTarget;  // path and query, as sent: "/api/calendar?store=S001"
   std::string fContentType;  // the Content-Type header, as sent
   std::string fBody;
 };
 
-struct tHttpResponse {
+struct LoopbackResponse {
   int fStatus = 200;
   std::string fContentType = "application/json; charset=utf-8";
   std::string fBody;
 };
 
-using tHttpHandler = std::function<tHttpResponse(const tHttpRequest&)>;
+using HttpHandler = std::function<LoopbackResponse(const LoopbackRequest&)>;
 
 // An HTTP/1.1 server on 127.0.0.1 only, for a page a person opens on the same machine. Requests are
 // answered one at a time on the thread that runs the server, so the handler needs no lock of its own; a
@@ -31,7 +31,7 @@ using tHttpHandler = std::function<tHttpResponse(const tHttpRequest&)>;
 class LoopbackHttpServer {
  public:
   // Binds at once; port 0 lets the system choose. Throws std::runtime_error naming the port.
-  LoopbackHttpServer(unsigned short aPort, std::size_t aBodyLimit, tHttpHandler aHandler);
+  LoopbackHttpServer(unsigned short aPort, std::size_t aBodyLimit, HttpHandler aHandler);
   ~LoopbackHttpServer();
   LoopbackHttpServer(const LoopbackHttpServer&) = delete;
   LoopbackHttpServer& operator=(const LoopbackHttpServer&) = delete;
@@ -42,8 +42,8 @@ class LoopbackHttpServer {
   void RunUntilSignalled();
 
  private:
-  struct tServer;
-  std::unique_ptr<tServer> fServer;
+  struct LoopbackServerState;
+  std::unique_ptr<LoopbackServerState> fServer;
 };
 
 }  // namespace promoe

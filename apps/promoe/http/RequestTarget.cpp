@@ -29,13 +29,13 @@ std::string Decoded(std::string_view aText, bool aPlusIsBlank) {
 
 }  // namespace
 
-std::string tRequestTarget::Get(std::string_view aName, std::string aDefault) const {
+std::string ParsedRequestTarget::Get(std::string_view aName, std::string aDefault) const {
   const auto lFound = fQuery.find(aName);
   return lFound == fQuery.end() ? aDefault : lFound->second;
 }
 
-tRequestTarget ParseRequestTarget(std::string_view aTarget) {
-  tRequestTarget lTarget;
+ParsedRequestTarget ParseRequestTarget(std::string_view aTarget) {
+  ParsedRequestTarget lTarget;
   const size_t lQuestion = aTarget.find('?');
   lTarget.fPath = Decoded(aTarget.substr(0, lQuestion), false);
   if (lQuestion == std::string_view::npos) return lTarget;

@@ -8,7 +8,7 @@ namespace promoe {
 
 // A request target split into its path and its query parameters, percent-decoded ("+" is a blank in the
 // query). A parameter named twice keeps its first value; a malformed escape stays as it was written.
-struct tRequestTarget {
+struct ParsedRequestTarget {
   std::string fPath;
   std::map<std::string, std::string, std::less<>> fQuery;
 
@@ -16,6 +16,6 @@ struct tRequestTarget {
   std::string Get(std::string_view aName, std::string aDefault = std::string()) const;
 };
 
-tRequestTarget ParseRequestTarget(std::string_view aTarget);
+ParsedRequestTarget ParseRequestTarget(std::string_view aTarget);
 
 }  // namespace promoe

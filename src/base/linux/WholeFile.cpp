@@ -26,14 +26,14 @@ class Descriptor {
 
 }  // namespace
 
-tWholeFileRead ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes) {
+WholeFileRead ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes) {
   aBytes.clear();
   const Descriptor lFile(::open(aPath.c_str(), O_RDONLY | O_CLOEXEC));
   if (lFile.Get() < 0)
-    return errno == ENOENT || errno == ENOTDIR ? tWholeFileRead::NotFound : tWholeFileRead::Failed;
+    return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::NotFound : WholeFileRead::Failed;
   struct stat lStat {};
-  if (::fstat(lFile.Get(), &lStat) != 0) return tWholeFileRead::Failed;
-  if (!S_ISREG(lStat.st_mode)) return tWholeFileRead::NotAFile;
+  if (::fstat(lFile.Get(), &lStat) != 0) return WholeFileRead::Failed;
+  if (!S_ISREG(lStat.st_mode)) return WholeFileRead::NotAFile;
   // One byte more than the size asked for: a read that comes back short of it has met the end.
   const auto lSize = static_cast<size_t>(lStat.st_size);
   aBytes.resize(lSize + 1);
@@ -41,13 +41,13 @@ tWholeFileRead ReadWholeFile(const std::filesystem::path& aPath, std::string& aB
   for (;;) {
     const ssize_t lRead = ::read(lFile.Get(), aBytes.data() + lDone, aBytes.size() - lDone);
     if (lRead < 0 && errno == EINTR) continue;
-    if (lRead < 0) return tWholeFileRead::Failed;
+    if (lRead < 0) return WholeFileRead::Failed;
     lDone += static_cast<size_t>(lRead);
     if (lRead == 0 || (lDone >= lSize && lDone < aBytes.size())) break;
     if (lDone == aBytes.size()) aBytes.resize(aBytes.size() * 2);
   }
   aBytes.resize(lDone);
-  return tWholeFileRead::Read;
+  return WholeFileRead::Read;
 }
 
 }  // namespace promoe

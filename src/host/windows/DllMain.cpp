@@ -11,10 +11,10 @@
 // DLL_PROCESS_DETACH runs before the static objects are destroyed. A reserved argument means the
 // process is terminating: the system has already ended every other thread, wherever it was, perhaps
 // holding a lock of the library or inside a wait on one of its condition variables. From then on the
-// process-wide objects are left as they are (tProcessObject), and this thread writes the lines the
+// process-wide objects are left as they are (ProcessObject), and this thread writes the lines the
 // log threads had not written yet. Without a reserved argument (pinning failed, or a load that
 // failed) the threads still run: the teardown waits for each within a bound and joins none
-// (tZR_LogThread, tBackgroundTasks).
+// (tZR_LogThread, BackgroundTaskRunner).
 extern "C" BOOL WINAPI DllMain(HINSTANCE, DWORD aReason, LPVOID aReserved) {
   if (aReason == DLL_PROCESS_ATTACH) {
     HMODULE lSelf = nullptr;

@@ -14,7 +14,7 @@ namespace {
 constexpr auto kCheckInterval = std::chrono::milliseconds(100);
 
 // Shared by the caller and the exchange's thread; the last of the two frees it.
-struct tExchange {
+struct HttpExchange {
   std::function<DWORD(HttpResponse&)> fTransfer;
   HMODULE fModule = nullptr;  // the library, held loaded by the thread
   std::mutex fLock;
@@ -24,7 +24,7 @@ struct tExchange {
   HttpResponse fResponse;           // guarded by fLock
 };
 
-DWORD Transfer(tExchange& aExchange, HttpResponse& aResponse) noexcept {
+DWORD Transfer(HttpExchange& aExchange, HttpResponse& aResponse) noexcept {
   try {
     return aExchange.fTransfer(aResponse);
   } catch (...) {
@@ -33,8 +33,8 @@ DWORD Transfer(tExchange& aExchange, HttpResponse& aResponse) noexcept {
 }
 
 DWORD WINAPI ExchangeThread(void* aHeld) {
-  std::shared_ptr<tExchange> lExchange = std::move(*static_cast<std::shared_ptr<tExchange>*>(aHeld));
-  delete static_cast<std::shared_ptr<tExchange>*>(aHeld);
+  std::shared_ptr<HttpExchange> lExchange = std::move(*static_cast<std::shared_ptr<HttpExchange>*>(aHeld));
+  delete static_cast<std::shared_ptr<HttpExchange>*>(aHeld);
   HttpResponse lResponse;
   const DWORD lError = Transfer(*lExchange, lResponse);
   const HMODULE lModule = lExchange->fModule;
@@ -54,12 +54,12 @@ DWORD WINAPI ExchangeThread(void* aHeld) {
 
 DWORD RunBoundedExchange(std::function<DWORD(HttpResponse& aResponse)> aTransfer, std::chrono::milliseconds aBound,
                          const std::function<bool()>& aAbort, HttpResponse& aResponse) {
-  auto lExchange = std::make_shared<tExchange>();
+  auto lExchange = std::make_shared<HttpExchange>();
   lExchange->fTransfer = std::move(aTransfer);
   if (!::GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS, reinterpret_cast<LPCWSTR>(&ExchangeThread),
                             &lExchange->fModule))
     lExchange->fModule = nullptr;
-  auto* lHeld = new std::shared_ptr<tExchange>(lExchange);
+  auto* lHeld = new std::shared_ptr<HttpExchange>(lExchange);
   const HANDLE lThread = ::CreateThread(nullptr, 0, ExchangeThread, lHeld, 0, nullptr);
   if (!lThread) {
     // Without a thread of its own the exchange keeps the bounds of its steps.

@@ -25,7 +25,7 @@
 #include "catalogue/tZR_LoaderFilesCache.h"
 
 using promoe::tZR_LoaderFilesCache;
-using Step = tZR_LoaderFilesCache::tSwapStep;
+using Step = tZR_LoaderFilesCache::SwapStep;
 
 int main(int argc, char** argv) {
   if (argc != 4) {

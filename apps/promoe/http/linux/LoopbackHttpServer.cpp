@@ -25,7 +25,7 @@ namespace net = boost::asio;
 
 namespace {
 
-tHttpResponse Refusal(int aStatus, const std::string& aMessage) {
+LoopbackResponse Refusal(int aStatus, const std::string& aMessage) {
   return {aStatus, "application/json; charset=utf-8",
           nlohmann::json{{"error", aMessage}}.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace)};
 }
@@ -37,7 +37,7 @@ constexpr std::chrono::seconds kIdleTimeout(60);
 // Lives as long as its pending operation holds it.
 class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  public:
-  HttpConnection(net::ip::tcp::socket&& aSocket, std::size_t aBodyLimit, const tHttpHandler& aHandler)
+  HttpConnection(net::ip::tcp::socket&& aSocket, std::size_t aBodyLimit, const HttpHandler& aHandler)
       : fStream(std::move(aSocket)), fBodyLimit(aBodyLimit), fHandler(aHandler) {}
 
   void Read() {
@@ -60,7 +60,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     const auto& lRequest = fParser->get();
     if (!IsLoopbackHost(lRequest[http::field::host]))
       return Send(Refusal(421, "this server answers only http://127.0.0.1:" + std::to_string(Port()) + "/"), false);
-    tHttpResponse lResponse;
+    LoopbackResponse lResponse;
     try {
       lResponse = fHandler({std::string(lRequest.method_string()), std::string(lRequest.target()),
                             std::string(lRequest[http::field::content_type]), lRequest.body()});
@@ -80,7 +80,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     return aHost == "127.0.0.1" + lPort || aHost == "localhost" + lPort;
   }
 
-  void Send(const tHttpResponse& aResponse, bool aKeepAlive) {
+  void Send(const LoopbackResponse& aResponse, bool aKeepAlive) {
     fResponse = {};
     fResponse.version(11);
     fResponse.result(static_cast<unsigned>(aResponse.fStatus));
@@ -107,13 +107,13 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
   std::optional<http::request_parser<http::string_body>> fParser;
   http::response<http::string_body> fResponse;  // kept until written
   std::size_t fBodyLimit;
-  const tHttpHandler& fHandler;  // the server's, which outlives its connections' handlers
+  const HttpHandler& fHandler;  // the server's, which outlives its connections' handlers
 };
 
 }  // namespace
 
-struct LoopbackHttpServer::tServer {
-  tServer(unsigned short aPort, std::size_t aBodyLimit, tHttpHandler aHandler)
+struct LoopbackHttpServer::LoopbackServerState {
+  LoopbackServerState(unsigned short aPort, std::size_t aBodyLimit, HttpHandler aHandler)
       : fAcceptor(fContext), fBodyLimit(aBodyLimit), fHandler(std::move(aHandler)) {
     const net::ip::tcp::endpoint lEndpoint(net::ip::address_v4::loopback(), aPort);
     try {
@@ -136,11 +136,11 @@ struct LoopbackHttpServer::tServer {
   net::io_context fContext{1};
   net::ip::tcp::acceptor fAcceptor;
   std::size_t fBodyLimit;
-  tHttpHandler fHandler;
+  HttpHandler fHandler;
 };
 
-LoopbackHttpServer::LoopbackHttpServer(unsigned short aPort, std::size_t aBodyLimit, tHttpHandler aHandler)
-    : fServer(std::make_unique<tServer>(aPort, aBodyLimit, std::move(aHandler))) {}
+LoopbackHttpServer::LoopbackHttpServer(unsigned short aPort, std::size_t aBodyLimit, HttpHandler aHandler)
+    : fServer(std::make_unique<LoopbackServerState>(aPort, aBodyLimit, std::move(aHandler))) {}
 
 LoopbackHttpServer::~LoopbackHttpServer() = default;
 

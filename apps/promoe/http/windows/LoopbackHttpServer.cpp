@@ -6,9 +6,9 @@ namespace promoe {
 
 // The Windows build ships the library and the command line over it; the page is served by the Linux
 // build, which runs the same catalogue and the same engine.
-struct LoopbackHttpServer::tServer {};
+struct LoopbackHttpServer::LoopbackServerState {};
 
-LoopbackHttpServer::LoopbackHttpServer(unsigned short, std::size_t, tHttpHandler) {
+LoopbackHttpServer::LoopbackHttpServer(unsigned short, std::size_t, HttpHandler) {
   throw std::runtime_error("promoe serve: this build has no web server; run promoe serve from the Linux build");
 }
 
