@@ -59,7 +59,7 @@ BenchCatalogue& BenchCatalogue::Heavy() {
                                     lStores.push_back({SyntheticStoreCode(lCandidates), lCandidates});
                                   return lStores;
                                 }(),
-                                kHeavyShape, true);
+                                kHeavyShape, /*aRowSplit=*/true);
   return sHeavy;
 }
 

@@ -48,7 +48,7 @@ void BM_LoadAndSaveDocument(benchmark::State& aState) {
   const std::string lBasket = MakeBasket(static_cast<int>(aState.range(0)));
   const promoe::DocumentOptions lOptions;
   for (auto _ : aState) {
-    auto lDocument = promoe::LoadDocument(lBasket, false, lOptions);
+    auto lDocument = promoe::LoadDocument(lBasket, /*aLoadPE=*/false, lOptions);
     benchmark::DoNotOptimize(promoe::SaveDocument(*lDocument, lOptions));
   }
 }

@@ -76,7 +76,7 @@ Dump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName)
 
 int RunHeavyProfile(const char* aLevel, int aDefinitions, int aLines, int aCalls) {
   try {
-    BenchCatalogue lCatalogue("profile", {{SyntheticStoreCode(aDefinitions), aDefinitions}}, kHeavyShape, true);
+    BenchCatalogue lCatalogue("profile", {{SyntheticStoreCode(aDefinitions), aDefinitions}}, kHeavyShape, /*aRowSplit=*/true);
     lCatalogue.SetEngineTrace(aLevel);
     if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
     const std::u16string lInput =

@@ -18,7 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   } catch (const std::exception&) {
   }
   try {
-    ReadPromoDefinition(lText, true, nullptr);
+    ReadPromoDefinition(lText, /*aLoadTestPromo=*/true, nullptr);
   } catch (const std::exception&) {
   }
   try {

@@ -25,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   } catch (const std::runtime_error&) {
   }
   try {
-    lLoader.GetRaffleTickets("DOC1", "D1", "CMP1", "CONTEST", 3, true, lError);
+    lLoader.GetRaffleTickets("DOC1", "D1", "CMP1", "CONTEST", 3, /*aAtLeastOneTicketAvailable=*/true, lError);
   } catch (const std::runtime_error&) {
   }
   return 0;

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   using namespace promoe;
   try {
     const auto lDocument =
-        LoadGetCustomerPromosDocument(std::string(reinterpret_cast<const char*>(aData), aSize), false);
+        LoadGetCustomerPromosDocument(std::string(reinterpret_cast<const char*>(aData), aSize), /*aLoadPE=*/false);
     SaveGetCustomerPromosDocument(*lDocument);
   } catch (const std::runtime_error&) {
   }

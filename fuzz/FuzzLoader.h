@@ -21,7 +21,7 @@ namespace promoe {
 class FuzzLoader {
  public:
   explicit FuzzLoader(std::string_view aInput)
-      : fLoader((Work().fPath / "cache").string(), "", "", false, false,
+      : fLoader((Work().fPath / "cache").string(), "", "", /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/false,
                 std::make_unique<FuzzHttpTransport>(aInput)) {
     fLoader.SetServer("http://platform");
     fLoader.SetEnvironment("fuzz");
@@ -48,7 +48,7 @@ class FuzzLoader {
   struct Shared {
     Directory fDirectory;
     const std::filesystem::path& fPath = fDirectory.fPath;
-    tZR_LogWriter fLog{"fuzz", (fPath / "LogFiles").string(), 0, false};
+    tZR_LogWriter fLog{"fuzz", (fPath / "LogFiles").string(), 0, /*aDaily=*/false};
   };
   static Shared& Work() {
     static Shared sWork;

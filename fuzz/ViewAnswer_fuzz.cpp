@@ -16,7 +16,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   lClient.SetServerURL("http://platform");
   std::unique_ptr<ViewTable> lTable;
   // An answer the table cannot hold is a failure of the call, not an exception.
-  if (!lClient.ProcessCustomView(1, 0, "view name(v) class(kProduct)", lTable, false)) return 0;
+  if (!lClient.ProcessCustomView(1, 0, "view name(v) class(kProduct)", lTable, /*aSmartView=*/false)) return 0;
   for (lTable->First(); !lTable->Eof(); lTable->Next()) {
     for (const ViewAnswerColumn& lColumn : lTable->Columns()) lTable->AsString(lColumn.fName);
   }

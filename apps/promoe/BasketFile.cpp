@@ -21,7 +21,7 @@ std::string OneLine(std::string aText) {
 // The message the reader refuses the document with; empty when it reads it.
 std::string RefusalOf(pugi::xml_node aDocument) {
   try {
-    LoadDocument(aDocument, false, DocumentOptions{});
+    LoadDocument(aDocument, /*aLoadPE=*/false, DocumentOptions{});
     return {};
   } catch (const std::exception& e) {
     return e.what();

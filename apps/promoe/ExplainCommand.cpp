@@ -85,7 +85,7 @@ PromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, cons
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, lInput, "PromoDocument");
   const std::string lWhatIf = AskWhatIf(lElement, aOptions);
-  const std::unique_ptr<kPromoDocument> lDocument = LoadDocument(lElement, false, aEngine.Options());
+  const std::unique_ptr<kPromoDocument> lDocument = LoadDocument(lElement, /*aLoadPE=*/false, aEngine.Options());
   PromoExplanation lExplanation =
       EvaluateAndExplain(std::filesystem::path(aBasket).filename().string(), aEngine, *lDocument);
   lExplanation.fWhatIf = lWhatIf;

@@ -202,7 +202,7 @@ ordered_json SimulatorApi::Evaluate(const std::string& aBody) {
   kPromoEngine& lEngine = fExplainingEngine->Engine();
   pugi::xml_document lXml;
   const std::unique_ptr<kPromoDocument> lDocument =
-      LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), false, lEngine.Options());
+      LoadDocument(FindDocumentElement(lXml, lInput, "PromoDocument"), /*aLoadPE=*/false, lEngine.Options());
   const PromoExplanation lExplanation = EvaluateAndExplain("page", lEngine, *lDocument);
 
   return {{"input", lInput},

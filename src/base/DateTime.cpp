@@ -263,9 +263,9 @@ std::string FormatLocalDateTime(bool aWithMilliseconds, DateTime aValue) {
                         aValue);
 }
 
-std::string FormatPlatformDateTime(DateTime aValue) { return FormatLocalDateTime(true, aValue) + "Z"; }
+std::string FormatPlatformDateTime(DateTime aValue) { return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue) + "Z"; }
 
-std::string FormatIso8601(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
+std::string FormatIso8601(DateTime aValue) { return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue); }
 
 std::optional<DateTime> ParseIso8601(std::string_view aText) {
   DateTimeParts p;
@@ -296,7 +296,7 @@ std::optional<DateTime> ParseIso8601ReturnUtc(std::string_view aText) {
 std::string FormatIso8601WithLocalOffset(DateTime aValue) {
   const DateTimeParts p = aValue.Decode();
   const long lOffsetSeconds = LocalOffsetSecondsAt(ToTm(p));
-  std::string lText = FormatLocalDateTime(true, aValue);
+  std::string lText = FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue);
   if (lOffsetSeconds == 0) return lText + "Z";
   const long lMinutes = (lOffsetSeconds < 0 ? -lOffsetSeconds : lOffsetSeconds) / 60;
   return lText + (lOffsetSeconds < 0 ? "-" : "+") + Pad(lMinutes / 60, 2) + ":" + Pad(lMinutes % 60, 2);

@@ -97,7 +97,7 @@ void LogBatch::Hand() {
   if (fLines.Empty() || fWriter->fClosing.load() != 0) return;
   LogLineList lLines = Fresh();
   std::swap(lLines, fLines);
-  fWriter->fThread->Push(std::move(lLines), false);
+  fWriter->fThread->Push(std::move(lLines), /*aWake=*/false);
 }
 
 LogLineList LogBatch::Fresh() const {

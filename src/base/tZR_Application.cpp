@@ -60,9 +60,9 @@ tZR_Application::tZR_Application(const std::string& aHostDirectory, const std::s
                                  const std::vector<std::string>& aArguments, const StringTable& aVersionTable,
                                  std::string_view aMessages)
     : fHostDirectory(aHostDirectory),
-      fIsBatch(!GetSwitchValue(aArguments, "/BATCH", true).empty()),
-      fIsDebug(!GetSwitchValue(aArguments, "/DEBUG", true).empty()),
-      fIsTest(!GetSwitchValue(aArguments, "/TEST", true).empty()),
+      fIsBatch(!GetSwitchValue(aArguments, "/BATCH", /*aWhole=*/true).empty()),
+      fIsDebug(!GetSwitchValue(aArguments, "/DEBUG", /*aWhole=*/true).empty()),
+      fIsTest(!GetSwitchValue(aArguments, "/TEST", /*aWhole=*/true).empty()),
       fMessages(ReadMessages(aMessages)),
       fInfo(tZR_ApplicationInfo::Load(aVersionTable)),
       fLogger(std::make_unique<tZR_LogWriter>(aHostName, aHostDirectory + "LogFiles", 0, false)) {}

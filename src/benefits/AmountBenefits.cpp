@@ -139,7 +139,7 @@ void AmountBenefits::AmountCycleProcedure(AmountWalk& aWalk, const kPromoDocumen
                 fApplication.fPromoBenefit.fAmount, "]) capped by the usage limit");
     // Each line's share is computed on the same units and amount as its part of the cycle's total, so
     // the shares add up to the cycle's discount.
-    fWriter.DistributeAmount(aWalk, lCycleLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lNrItems, true,
+    fWriter.DistributeAmount(aWalk, lCycleLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lNrItems, /*aItemsEndTheWalk=*/true,
                              [&lCycleUse](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
                                const auto& [lUse, lAvailable] = lCycleUse.at(&aLine);
                                const Currency lQuantity = std::min(lUse, aItemsToInvolve);
@@ -193,7 +193,7 @@ void AmountBenefits::AmountOnEachLinePerLine(AmountWalk& aWalk, const kPromoDocu
                 lDiscount, "] := Min(LineAmount, Amount * Quantity) capped by the usage limit");
     if (lDiscount <= Currency()) continue;
     aWalk.fUsageLimit.LowerAmountBeforeDiscount(lAmount);
-    fWriter.WriteDiscount(*lLine, aWalk.fGroup, Currency(), lDiscount, lAmount, lQuantity, false);
+    fWriter.WriteDiscount(*lLine, aWalk.fGroup, Currency(), lDiscount, lAmount, lQuantity, /*aSumQuantityUsed=*/false);
     fTotals.fTotalDiscountAmount += lDiscount;
     fTotals.fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
     aWalk.fResult = true;
@@ -246,7 +246,7 @@ void AmountBenefits::AmountSplitOverTriggerLines(AmountWalk& aWalk, const kPromo
     lLinesInvolvedInBenefit[lLine->fId] = lQuantity;
     aWalk.fTotalAmountBeforeDiscount += LineAmount(*lLine, lQuantity);
     if (!fApplication.fSimulateBenefitApplication && lQuantity > Currency())
-      AddLineBenefitUse(*lLine, fApplication.DefinitionCode(), lQuantity, false);
+      AddLineBenefitUse(*lLine, fApplication.DefinitionCode(), lQuantity, /*aSumQuantityUsed=*/false);
     lItemsToInvolve -= lQuantity;
     fTrace.Step("   Line [", lLine->fId, "] QuantityFound [", lQuantity, "]");
   }
@@ -284,7 +284,7 @@ void AmountBenefits::AmountOnSelectedLines(AmountWalk& aWalk, const kPromoDocume
                                       lTotalAmount));
   fTrace.Step("   lTotalDiscountAmount [", lDiscount, "] := Min(Amount [", fApplication.fPromoBenefit.fAmount,
               "] * QuantityFound, TotalAmount [", lTotalAmount, "]) capped by the usage limit");
-  fWriter.DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::FourDecimals, lItems, false,
+  fWriter.DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::FourDecimals, lItems, /*aItemsEndTheWalk=*/false,
                            [lUnits](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
                              const Currency lQuantity = std::min(lUnits(aLine), aItemsToInvolve);
                              return BenefitDiscountWriter::AmountShare{lQuantity, LineAmount(aLine, lQuantity)};

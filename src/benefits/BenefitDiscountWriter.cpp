@@ -61,7 +61,7 @@ bool BenefitDiscountWriter::DistributeAmount(AmountWalk& aWalk, const kPromoDocu
                 (lFinal ? " := TotalDiscount - Given" : " := RoundToCents(Progressive * Ratio - Given)"));
     if (lDiscount <= Currency()) continue;
     aWalk.fUsageLimit.LowerAmountBeforeDiscount(lShare.fAmount);
-    WriteDiscount(lLine, aWalk.fGroup, Currency(), lDiscount, lShare.fAmount, lShare.fQuantity, false);
+    WriteDiscount(lLine, aWalk.fGroup, Currency(), lDiscount, lShare.fAmount, lShare.fQuantity, /*aSumQuantityUsed=*/false);
     fTotals.fTotalDiscountAmount += lDiscount;
     fTotals.fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
     lItemsToInvolve = std::max(Currency(), lItemsToInvolve - lShare.fQuantity);

@@ -69,7 +69,7 @@ kPromoDocumentLines BenefitLineSelection::SelectForMostLessExpensive(bool aLessE
                                                                     const std::string& aProductCode,
                                                                     int32_t aCount) const {
   if (aGrouped)
-    return GetMostLessExpensiveLines(true, aProductCode, Currency::FromInt(aCount),
+    return GetMostLessExpensiveLines(/*aLessExpensive=*/true, aProductCode, Currency::FromInt(aCount),
                                      fGroupByMostLessExpensiveLinesCount, fPromoBenefit.fNrItems);
   return SelectMostLessExpensiveLines(aLessExpensive, aProductCode,
                                       Currency::FromInt(ItemsToInvolve(fPromoBenefit.fNrItems, aCount).Trunc()));

@@ -91,7 +91,7 @@ bool BenefitTriggerLineSplit::SplitDiscountOnLinesToApplyDiscount(
                 "] AmountBeforeDiscount [", lAmountBeforeDiscount, "]", (lFinal ? " (last line: what is left)" : ""));
     if (lDiscount <= Currency()) continue;
     lResult = true;
-    fWriter.WriteDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(), false);
+    fWriter.WriteDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(), /*aSumQuantityUsed=*/false);
     fTotals.fTotalDiscountAmount += lDiscount;
     fTotals.fTotalAmountBeforeDiscount = aTotalAmountBeforeDiscount;
   }

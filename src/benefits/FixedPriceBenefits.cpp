@@ -50,7 +50,7 @@ bool FixedPriceBenefits::WriteFixedPriceDiscount(AmountWalk& aWalk, kPromoDocume
                                                   Currency aAmountBeforeDiscount, Currency aQuantityUsed) {
   if (aDiscount <= Currency()) return false;
   aWalk.fUsageLimit.LowerAmountBeforeDiscount(aAmountBeforeDiscount);
-  fWriter.WriteDiscount(aLine, std::string(), Currency(), aDiscount, aAmountBeforeDiscount, aQuantityUsed, false);
+  fWriter.WriteDiscount(aLine, std::string(), Currency(), aDiscount, aAmountBeforeDiscount, aQuantityUsed, /*aSumQuantityUsed=*/false);
   aWalk.fTotalDiscount += aDiscount;
   fTotals.fTotalDiscountAmount = aWalk.fTotalDiscount;
   fTotals.fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
@@ -174,7 +174,7 @@ void FixedPriceBenefits::RecordFixedPriceBenefitUse(AmountWalk& aWalk, kPromoDoc
   if (aDiscount <= Currency()) return;
   aWalk.fUsageLimit.LowerAmountBeforeDiscount(aAmount);
   if (!fApplication.fSimulateBenefitApplication && aQuantity > Currency())
-    AddLineBenefitUse(aLine, fApplication.DefinitionCode(), aQuantity, false);
+    AddLineBenefitUse(aLine, fApplication.DefinitionCode(), aQuantity, /*aSumQuantityUsed=*/false);
   if (fApplication.fPromoBenefit.fNrItems > Currency())
     aItemsToInvolve = std::max(Currency(), aItemsToInvolve - aQuantity);
 }
@@ -241,7 +241,7 @@ bool FixedPriceBenefits::ApplyPriceList() {
       fWriter.AddSimulationDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount,
                                     tkPromoDiscountBasedOn::UnitSpecialPrice, lBenefit.fPriceGroup_Code, lListPrice);
     } else {
-      fWriter.AddDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount, lNetAmount, lLine->fQuantity, false,
+      fWriter.AddDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount, lNetAmount, lLine->fQuantity, /*aSumQuantityUsed=*/false,
                           tkPromoDiscountBasedOn::UnitSpecialPrice, lBenefit.fPriceGroup_Code, lListPrice);
     }
     lWalk.fTotalDiscount += lDiscount;
@@ -256,7 +256,7 @@ bool FixedPriceBenefits::ApplyPriceList() {
 
 void FixedPriceBenefits::FixedPriceSplitOverTriggerLines(AmountWalk& aWalk, const kPromoDocumentLines& aLines) {
   LinesInvolvedInBenefit lLinesInvolvedInBenefit;
-  FixedPriceOnSelectedLines(aWalk, aLines, fApplication.fPromoCount, false, &lLinesInvolvedInBenefit);
+  FixedPriceOnSelectedLines(aWalk, aLines, fApplication.fPromoCount, /*aGrouped=*/false, &lLinesInvolvedInBenefit);
   SplitFixedPriceDiscount(aWalk, lLinesInvolvedInBenefit);
 }
 

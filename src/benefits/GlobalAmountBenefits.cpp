@@ -128,7 +128,7 @@ void GlobalAmountBenefits::GlobalAmountOnTriggers(AmountWalk& aWalk) {
       // The benefit use adds up over the applications.
       if (lShare > Currency())
         fWriter.WriteDiscount(*lMember.fLine, aWalk.fGroup, Currency(), lShare, lMember.fAmount, lMember.fQuantity,
-                              true);
+                              /*aSumQuantityUsed=*/true);
     }
     fTotals.fBenefitWithDiscount = true;
     fTotals.fTotalDiscountAmount += lDiscount;
@@ -187,7 +187,7 @@ void GlobalAmountBenefits::GlobalAmountOnOthers(AmountWalk& aWalk) {
       else
         lEntry->second += lUnits;
       if (lSplit && !fApplication.fSimulateBenefitApplication)
-        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fApplication.DefinitionCode(), lUnits, true);
+        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fApplication.DefinitionCode(), lUnits, /*aSumQuantityUsed=*/true);
       fTrace.Step("   Product [", lProducts[i], "] Line [", lInfo.LineId, "] Units [", lUnits, "] UnitAmount [",
                   lInfo.UnitAmount, "] => lTotalAmount [", lTotalAmount, "]");
     }
@@ -215,7 +215,7 @@ void GlobalAmountBenefits::GlobalAmountOnOthers(AmountWalk& aWalk) {
     kPromoDocumentLine* lLine = lProductLines.GetLineById(lLineId);
     if (lUnitsOfLine.emplace(lLine, lUnits).second) lLines.Add(*lLine);
   }
-  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
+  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), /*aItemsEndTheWalk=*/false,
                                [&lUnitsOfLine](const kPromoDocumentLine& aLine, Currency) {
                                  const Currency lUnits = lUnitsOfLine.at(&aLine);
                                  return BenefitDiscountWriter::AmountShare{lUnits, LineAmount(aLine, lUnits)};
@@ -231,7 +231,7 @@ void GlobalAmountBenefits::GlobalAmountOnTransaction(AmountWalk& aWalk) {
   if (!GroupDiscount(aWalk, lTotalAmount, fApplication.fPromoBenefit.fAmount, lDiscount)) return;
   aWalk.fTotalAmountBeforeDiscount = lTotalAmount;
   // Once for the whole transaction, whatever the promotion count.
-  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), false,
+  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), /*aItemsEndTheWalk=*/false,
                                [](const kPromoDocumentLine& aLine, Currency) {
                                  return BenefitDiscountWriter::AmountShare{aLine.fQuantity, aLine.fNetAmount};
                                }))

@@ -60,19 +60,19 @@ bool MostLessExpensiveBenefits::OnMostLessExpensive(std::string_view aName, bool
 }
 
 bool MostLessExpensiveBenefits::DiscountAmountOnMostExpensive() {
-  return OnMostLessExpensive("DiscountAmountOnMostExpensive", false, tkUnitBenefit::Amount);
+  return OnMostLessExpensive("DiscountAmountOnMostExpensive", /*aLessExpensive=*/false, tkUnitBenefit::Amount);
 }
 
 bool MostLessExpensiveBenefits::DiscountAmountOnLessExpensive() {
-  return OnMostLessExpensive("DiscountAmountOnLessExpensive", true, tkUnitBenefit::Amount);
+  return OnMostLessExpensive("DiscountAmountOnLessExpensive", /*aLessExpensive=*/true, tkUnitBenefit::Amount);
 }
 
 bool MostLessExpensiveBenefits::FixedUnitPriceOnMostExpensive() {
-  return OnMostLessExpensive("FixedUnitPriceOnMostExpensive", false, tkUnitBenefit::FixedPrice);
+  return OnMostLessExpensive("FixedUnitPriceOnMostExpensive", /*aLessExpensive=*/false, tkUnitBenefit::FixedPrice);
 }
 
 bool MostLessExpensiveBenefits::FixedUnitPriceOnLessExpensive() {
-  return OnMostLessExpensive("FixedUnitPriceOnLessExpensive", true, tkUnitBenefit::FixedPrice);
+  return OnMostLessExpensive("FixedUnitPriceOnLessExpensive", /*aLessExpensive=*/true, tkUnitBenefit::FixedPrice);
 }
 
 }  // namespace promoe

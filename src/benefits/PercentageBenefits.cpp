@@ -111,7 +111,7 @@ kPromoDocumentLines PercentageBenefits::PercentageLines(tkPercentageLines aLines
           Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
     case tkPercentageLines::Grouped:
       return fApplication.LineSelection().GetMostLessExpensiveLines(
-          true, aProductCode, Currency::FromInt(aCount), fApplication.fGroupByMostLessExpensiveLinesCount, lNrItems);
+          /*aLessExpensive=*/true, aProductCode, Currency::FromInt(aCount), fApplication.fGroupByMostLessExpensiveLinesCount, lNrItems);
   }
   return kPromoDocumentLines::View();
 }
@@ -183,9 +183,9 @@ void PercentageBenefits::PercentageStep(PercentageWalk& aWalk, kPromoDocumentLin
   lUsageLimit.LowerAmountBeforeDiscount(lAmount);
   if (aWalk.fLinesInvolvedInBenefit) {
     if (!fApplication.fSimulateBenefitApplication)
-      AddLineBenefitUse(aLine, fApplication.DefinitionCode(), aQuantity, false);
+      AddLineBenefitUse(aLine, fApplication.DefinitionCode(), aQuantity, /*aSumQuantityUsed=*/false);
   } else {
-    fWriter.WriteDiscount(aLine, std::string(), lPercentage, lDiscount, lAmount, aQuantityUsed, false);
+    fWriter.WriteDiscount(aLine, std::string(), lPercentage, lDiscount, lAmount, aQuantityUsed, /*aSumQuantityUsed=*/false);
     aWalk.fResult = true;
   }
   aWalk.fTotalDiscount += lDiscount;

@@ -125,7 +125,7 @@ kPromoTrigger ReadTrigger(const RecordReader& aRecord, kPromoDefinition& aDefini
   lTrigger.fIgnoreInCumulativeLogic = aRecord.YesNo("ignoreincumulativelogic");
   for (const RecordReader& lCoupon : aRecord.Elements("coupontypes")) {
     lTrigger.fCouponTypes.push_back({lCoupon.Text("coupontype_code"), lCoupon.Integer("quantity_value")});
-    if (lCoupon.YesNoOr("usetolimitpromousage", false) && aDefinition.fCouponTypeUsedToLimitPromo.empty())
+    if (lCoupon.YesNoOr("usetolimitpromousage", /*aDefault=*/false) && aDefinition.fCouponTypeUsedToLimitPromo.empty())
       aDefinition.fCouponTypeUsedToLimitPromo = lTrigger.fCouponTypes.back().fCode;
   }
   for (const RecordReader& lTender : aRecord.Elements("tendertypes")) {
@@ -235,9 +235,9 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
   d.fPeriodUsageLimitOnDeliveryDate = lRecord.YesNo("periodusagelimitondeliverydate");
   d.fTriggerComponentsCondition = lRecord.Enum<tkPromoTriggerCondition>("triggerscondition");
   d.fRecursiveCountOperator = lRecord.Enum<tkPromoRecursiveCountOperator>("recursivecountoperator");
-  d.fAvailableToSuspendedCustomers = lRecord.YesNoOr("availabletosuspendedcustomers", true);
-  d.fExcludePromoItems = lRecord.YesNoOr("excludepromoitems", false);
-  d.fForcePromoChoice = lRecord.YesNoOr("forcepromochoice", false);
+  d.fAvailableToSuspendedCustomers = lRecord.YesNoOr("availabletosuspendedcustomers", /*aDefault=*/true);
+  d.fExcludePromoItems = lRecord.YesNoOr("excludepromoitems", /*aDefault=*/false);
+  d.fForcePromoChoice = lRecord.YesNoOr("forcepromochoice", /*aDefault=*/false);
   d.fPeriodUsageLimitPromoDefinitions = ReadExceptions(lRecord, "periodusagelimitpromodefinitions");
   d.fPeriodUsageLimitStores = ReadQuotedStores(lRecord, "periodusagelimitstores");
   d.fPeriodDateStartFormula = lRecord.Text("perioddatestartformula");
@@ -250,9 +250,9 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
   if (lRecord.Has("usagelimitrule_code")) d.fUsageLimitRule_Code = lRecord.Text("usagelimitrule_code");
   d.fCumulateExceptions = ReadExceptions(lRecord, "cumulateexceptions");
   // A definition is its triggers and benefits: where they stand, they are lists, never null.
-  for (const RecordReader& lTrigger : lRecord.Elements("triggers", false))
+  for (const RecordReader& lTrigger : lRecord.Elements("triggers", /*aNullIsList=*/false))
     d.fTriggerList.push_back(ReadTrigger(lTrigger, d));
-  for (const RecordReader& lElement : lRecord.Elements("benefits", false)) {
+  for (const RecordReader& lElement : lRecord.Elements("benefits", /*aNullIsList=*/false)) {
     kPromoBenefit lBenefit = ReadBenefit(lElement);
     if (aOnBenefit) aOnBenefit(lBenefit);
     d.fBenefitList.push_back(std::move(lBenefit));

@@ -229,7 +229,7 @@ RecordFetcher::Request RecordFetcher::RestRequest(std::string aClassName, std::s
   return [this, aClassName = std::move(aClassName), aId = std::move(aId), aFilter = std::move(aFilter), aUseID](
              std::optional<std::string>& aText, std::string& aMessage) {
     auto lGuard = fClient.Guard();
-    if (!fClient.Get("data", aClassName, aId, aFilter, aUseID, false, 1, true)) {
+    if (!fClient.Get("data", aClassName, aId, aFilter, aUseID, /*aForceID=*/false, 1, /*aWriteFilter=*/true)) {
       aMessage = fClient.LastResultMessage();
       return false;
     }
@@ -400,7 +400,7 @@ std::unique_ptr<kPromoCampaign> RecordFetcher::GetCampaign(const std::string& aC
   lPlan.fNotFoundLine = P + "] file [" + lPlan.fFile + "] NOT FOUND";
   lPlan.fExceptionPrefix = "Exception on Load kPromoCampaign.json : ";
   lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
-  lPlan.fRequest = RestRequest("kPromoCampaign", aCode, "", false);
+  lPlan.fRequest = RestRequest("kPromoCampaign", aCode, "", /*aUseID=*/false);
   const FetchResult lSource = Fetch(lPlan);
 
   std::unique_ptr<kPromoCampaign> lCampaign;
@@ -434,7 +434,7 @@ std::unique_ptr<kPromoDefinition> RecordFetcher::GetPromoDefinition(const std::s
     lPlan.fAttemptPrefix = P + "] Attempt ";
     lPlan.fSavedPrefix = lIndentation + P + "] file [" + lPlan.fFile + "] SAVED => ";
     lPlan.fRequest =
-        RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", true);
+        RestRequest("kPromoDefinition", "", "field(patentid.code) eq('" + QuoteViewText(aCode) + "')", /*aUseID=*/true);
   }
   FetchResult lSource = Fetch(lPlan);
 
@@ -490,7 +490,7 @@ void RecordFetcher::Translate(const TranslationPlan& aTranslation, Translatable&
     lPlan.fAttemptPrefix = P + "] Attempt ";
     lPlan.fSavedPrefix = lIndentation + aTranslation.fOperation + " [" + aTranslation.fSavedKey + "] file [" +
                          lPlan.fFile + "] SAVED => ";
-    lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, false);
+    lPlan.fRequest = RestRequest(aTranslation.fClassName, "", aTranslation.fFilter, /*aUseID=*/false);
   }
   const FetchResult lSource = Fetch(lPlan);
 

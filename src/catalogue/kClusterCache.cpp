@@ -13,7 +13,7 @@ namespace {
 // customer code holding "|" keeps it.
 std::string GenericKey(const std::string& aKey) {
   return GetDelimitedField(aKey, 1, '|') + "|" + GetDelimitedField(aKey, 2, '|') + "|" +
-         kClusterCache::kGenericDocumentId + "|" + GetDelimitedField(aKey, 4, '|', true);
+         kClusterCache::kGenericDocumentId + "|" + GetDelimitedField(aKey, 4, '|', /*aToEnd=*/true);
 }
 
 }  // namespace

@@ -246,7 +246,7 @@ bool CustomerPriceAnalyzer::Conclude(LineWork& aWork) {
   bool lApplied = false;
   for (const kPromoBenefit& lBenefit : fDefinition.fBenefitList) {
     if (fEngine.AssignBenefit(fItem, lBenefit, lPromoCount, aWork.fCountByProduct, fDocument, aWork.fTriggerLines,
-                              false, &lResult, Currency::FromInt(1), fDocument.fCouponBarCode, nullptr, false))
+                              /*aSimulateBenefitApplication=*/false, &lResult, Currency::FromInt(1), fDocument.fCouponBarCode, nullptr, /*aAvoidAddItemToChoose=*/false))
       lApplied = true;
   }
   if (!lApplied) return true;

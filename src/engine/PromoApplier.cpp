@@ -82,12 +82,12 @@ bool PromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool 
         Trace(
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = false OR the promo is choosed => "
             "conclude the promo");
-        fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, false, false);
+        fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/false, /*aAvoidAddItemToChoose=*/false);
       } else {
         Trace(
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = true AND the promo is not "
             "choosed => Try to conclude the promo");
-        const auto lResult = fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, true, false);
+        const auto lResult = fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/true, /*aAvoidAddItemToChoose=*/false);
         Trace("Promo [", lCode, "] Conclude Result : BenefitsApplied [", FlagText(lResult->fBenefitsApplied),
               "] BenefitWithDiscount [", FlagText(lResult->fBenefitWithDiscount), "] DiscountAmount [",
               lResult->fDiscountAmount, "]");
@@ -150,7 +150,7 @@ bool PromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
   }
   const auto Conclude = [&](kAnalyzePromoResult& aAnalysis, bool aAvoidAddItemToChoose) {
     aAnalysis.RestoreBackupTempCumulativeData();
-    fEngine.ConcludePromo(fDocument, *aAnalysis.fPromoSub2Item, aAnalysis, false, aAvoidAddItemToChoose);
+    fEngine.ConcludePromo(fDocument, *aAnalysis.fPromoSub2Item, aAnalysis, /*aSimulateBenefitApplication=*/false, aAvoidAddItemToChoose);
     aAnalysis.ClearTempCumulativeData();
   };
   if (lTriggerable.size() == 1) {
@@ -168,7 +168,7 @@ bool PromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
     const std::string& lCode = lAnalysis->fPromoSub2Item->fDefinition->fCode;
     lAnalysis->RestoreBackupTempCumulativeData();
     std::unique_ptr<kConcludePromoResult> lResult =
-        fEngine.ConcludePromo(fDocument, *lAnalysis->fPromoSub2Item, *lAnalysis, true, false);
+        fEngine.ConcludePromo(fDocument, *lAnalysis->fPromoSub2Item, *lAnalysis, /*aSimulateBenefitApplication=*/true, /*aAvoidAddItemToChoose=*/false);
     if (lResult->fBenefitsApplied) {
       Trace("Promo [", lCode, "] Benefits applicable => Add to the Promo Cloncluded Results");
       lResults.push_back(std::move(lResult));

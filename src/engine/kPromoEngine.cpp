@@ -35,7 +35,7 @@ kPromoEngine::kPromoEngine(const std::string& aFilesCacheDirectory, const std::s
 kPromoEngine::~kPromoEngine() {
   try {
     fLoader->ProcessInfoMessage("kPromoEngine.Destroy");
-    SaveClusterCache("kPromoEngine.Destroy", false);
+    SaveClusterCache("kPromoEngine.Destroy", /*aReportWorth=*/false);
   } catch (...) {
     // A destructor must not throw; the file keeps its earlier answers.
   }
@@ -85,7 +85,7 @@ const std::string& kPromoEngine::TempFilesCacheDirectory() const { return fLoade
 void kPromoEngine::Reset(bool aSaveClusterCache) {
   fLoader->ProcessInfoMessage(std::string("kPromoEngine.Reset aSaveClusterCache [") + FlagText(aSaveClusterCache) +
                               "] fLoader.SaveClusterCacheToFile [" + FlagText(fLoader->SaveClusterCacheToFile()) + "]");
-  if (aSaveClusterCache) SaveClusterCache("kPromoEngine.Reset", true);
+  if (aSaveClusterCache) SaveClusterCache("kPromoEngine.Reset", /*aReportWorth=*/true);
   // Links and solver items borrow from the dictionaries; nothing reads them between these steps.
   fCampaignList.clear();
   fPromoDefinitionList.clear();

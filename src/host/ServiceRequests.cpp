@@ -10,7 +10,7 @@ namespace promoe {
 // Answers envelope A whether the reload starts or is refused: its outcome reaches only the logs and
 // the lifecycle reports. Before any OPEN there is nothing to reload, and ReloadPE says so.
 ExportAnswer ReloadRequest(const std::string&) {
-  ReloadPE(0, false);
+  ReloadPE(0, /*aReloadAfterStart=*/false);
   return {true, EnvelopeSuccess(Application().GetLogFileName())};
 }
 

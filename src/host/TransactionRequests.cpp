@@ -36,7 +36,7 @@ bool ApplyPromoRequest(const std::string& aInput, TextSink& aAnswer) {
   const kPromoEngine& lEngine = OpenedInstance().Engine();
   // The call's trace reaches the log in large batches; the batch ends before the lock is released.
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
-  lDocument = LoadDocument(lElement, false, lEngine.Options());
+  lDocument = LoadDocument(lElement, /*aLoadPE=*/false, lEngine.Options());
   lEngine.ApplyPromo(*lDocument);
   SaveDocument(*lDocument, lEngine.Options(), aAnswer);
   return true;
@@ -49,7 +49,7 @@ bool GetCustomerPromoRequest(const std::string& aInput, TextSink& aAnswer) {
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
-  lDocument = LoadGetCustomerPromosDocument(lElement, false);
+  lDocument = LoadGetCustomerPromosDocument(lElement, /*aLoadPE=*/false);
   lEngine.GetCustomerPromos(*lDocument);
   SaveGetCustomerPromosDocument(*lDocument, aAnswer);
   return true;
@@ -62,7 +62,7 @@ bool GetCustomerPricesRequest(const std::string& aInput, TextSink& aAnswer) {
   std::shared_lock lLock(gPromoELock);
   const kPromoEngine& lEngine = OpenedInstance().Engine();
   tZR_LogWriter::Batch lTrace(lEngine.Logger());
-  lDocument = LoadGetCustomerPricesDocument(lElement, false);
+  lDocument = LoadGetCustomerPricesDocument(lElement, /*aLoadPE=*/false);
   lEngine.GetCustomerPrices(*lDocument);
   SaveGetCustomerPricesDocument(*lDocument, aAnswer);
   return true;

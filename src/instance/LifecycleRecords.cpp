@@ -14,7 +14,7 @@ std::string Quoted(const std::string& aText) {
   return nlohmann::json(aText).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
-std::string DateValue(DateTime aValue) { return "\"" + FormatLocalDateTime(true, aValue) + "\""; }
+std::string DateValue(DateTime aValue) { return "\"" + FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue) + "\""; }
 
 std::string SwitchValue(bool aValue) { return aValue ? "\"Yes\"" : "\"No\""; }
 

@@ -107,7 +107,7 @@ void NotifyStartReceived(const tPENotifyData& aData) noexcept {
 }
 
 void NotifyStart(const tPENotifyData& aData, bool aSuccess, const std::string& aStatus) noexcept {
-  Send(aData, {ServerState(BuildServerStateJson(aData, tkServerState::ss_Start, aSuccess, false, aStatus)),
+  Send(aData, {ServerState(BuildServerStateJson(aData, tkServerState::ss_Start, aSuccess, /*aAutomatic=*/false, aStatus)),
                Action(BuildStartAction(aData, aSuccess, aStatus))});
 }
 
@@ -115,7 +115,7 @@ void NotifyReloadReceived(const tPENotifyData& aData, bool aReloadAfterStart, bo
                           const std::string& aReason) noexcept {
   std::vector<RecordRequest> lRequests;
   if (aAccepted && !aReloadAfterStart)
-    lRequests.push_back(ServerState(BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, false, false, "")));
+    lRequests.push_back(ServerState(BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, /*aSuccess=*/false, /*aAutomatic=*/false, "")));
   lRequests.push_back(Action(BuildReloadReceivedAction(aData, aReloadAfterStart, aAccepted, aReason)));
   Send(aData, lRequests);
 }

@@ -30,7 +30,7 @@ namespace {
 constexpr const char* kFilesCacheDirectory = "PEFilesCache";
 constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
 
-std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
+std::string LogDate(DateTime aValue) { return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue); }
 
 void LogApplication(const std::string& aLine) { Application().Log(tZR_MessageType::let_info, aLine); }
 
@@ -245,7 +245,7 @@ bool OpenInstance(const std::string& aInput) {
 
   if (lOutcome.fSuccess && lOutcome.fUseCacheFiles) {
     LogInstance(*lLoaded, "***** PROGRAMMED RELOAD PROMOE AFTER START *****  [" + LogDate(DateTime::Now()) + "]");
-    ReloadPE(lParameters.fStartReloadDelaySec, true);
+    ReloadPE(lParameters.fStartReloadDelaySec, /*aReloadAfterStart=*/true);
   }
   lOpenLock.unlock();
   lReplaced.reset();

@@ -58,7 +58,7 @@ bool SleepBeforeLoad(std::chrono::milliseconds aDuration, uint64_t aGeneration) 
   return BackgroundTasks().SleepFor(aDuration, [aGeneration] { return gReloads.Cancelled(aGeneration); });
 }
 
-std::string LogDate(DateTime aValue) { return FormatLocalDateTime(true, aValue); }
+std::string LogDate(DateTime aValue) { return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue); }
 
 // One request, kept by its background reload until the reload ends.
 struct QueuedReload {

@@ -77,7 +77,7 @@ void CreateWSSManager(const WSSManagerStart& aStart) {
                                               aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS,
                                               aStart.fEnvironment, aStart.fStore, aStart.fPromoEngineTestInstance,
                                               aStart.fCacheDirectory, aStart.fEnableLog, aStart.fLogFileName,
-                                              [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, false); },
+                                              [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, /*aReloadAfterStart=*/false); },
                                               std::move(lSettings)));
 }
 

@@ -27,7 +27,7 @@ constexpr const char* kTempFilesCacheDirectory = "PEFilesCacheTemp";
 void LogStartLines(tZR_LogWriter& aLog, const OpenParameters& aParameters, bool aUseCacheFiles) {
   const std::string lCurrentDirectory = PathToUtf8(std::filesystem::current_path());
   const auto lInfo = [&aLog](const std::string& aLine) { aLog.Write(tZR_MessageType::let_info, aLine); };
-  lInfo("***** START ***** [" + FormatLocalDateTime(true, DateTime::Now()) + "]");
+  lInfo("***** START ***** [" + FormatLocalDateTime(/*aWithMilliseconds=*/true, DateTime::Now()) + "]");
   lInfo("Server: " + aParameters.fMorbelinHost);
   lInfo("Environment: " + aParameters.fMorbelinEnvironment);
   lInfo("Store: " + aParameters.fStore);

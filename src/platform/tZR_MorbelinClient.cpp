@@ -216,7 +216,7 @@ bool tZR_MorbelinClient::Get(const std::string& aService, const std::string& aPa
   const std::string lSuffix = ReplaceAll(aService, '/', '_') + "_" + aParameter + "_" + aId;
   for (int32_t lAttempt = 1;; ++lAttempt) {
     WriteLog("Get_Request_" + lSuffix, std::string());
-    const HttpResponse lAnswer = Send("GET", lUrl, {}, std::string(), true);
+    const HttpResponse lAnswer = Send("GET", lUrl, {}, std::string(), /*aWithToken=*/true);
     if (!lAnswer.TransportFailed()) {
       WriteLog("Get_Response_" + lSuffix, lAnswer.fBody);
       return CheckResponse(lAnswer);
@@ -240,7 +240,7 @@ bool tZR_MorbelinClient::ExecService(const std::string& aService, const std::str
   Headers lHeaders;
   if (!aContentType.empty()) lHeaders.emplace_back("Content-Type", aContentType);
   WriteLog("ExecService_Request_" + lName, aPayload);
-  const HttpResponse lAnswer = Send("POST", CommandAddress(aService, aParameters), std::move(lHeaders), aPayload, true);
+  const HttpResponse lAnswer = Send("POST", CommandAddress(aService, aParameters), std::move(lHeaders), aPayload, /*aWithToken=*/true);
   if (lAnswer.TransportFailed()) {
     WriteLog("ExecService_Error_" + lName, lAnswer.fErrorText);
     SetFailure(-1, lAnswer.fErrorText);
@@ -287,7 +287,7 @@ bool tZR_MorbelinClient::ExecCommand(const std::string& aCommand, const std::str
   const std::string lName = lPost ? aCommand + "_" + aArguments : aCommand;
   WriteLog(aCommand + "_Request_" + lName, lPost ? aPayload : aArguments);
   const HttpResponse lAnswer =
-      Send(lPost ? "POST" : "GET", CommandAddress(aCommand, aArguments), std::move(lHeaders), aPayload, true);
+      Send(lPost ? "POST" : "GET", CommandAddress(aCommand, aArguments), std::move(lHeaders), aPayload, /*aWithToken=*/true);
   if (lAnswer.TransportFailed()) {
     SetFailure(-1, lAnswer.fErrorText);
     return false;
@@ -439,7 +439,7 @@ bool tZR_MorbelinClient::Login() {
   const HttpResponse lAnswer = Send("POST", fServerURL + "/execlogin.vcmd",
                                     {{"Content-Type", "application/x-www-form-urlencoded"},
                                      {"Accept-Charset", "UTF-8"}},
-                                    lForm, false);
+                                    lForm, /*aWithToken=*/false);
   bool lResult = false;
   if (lAnswer.TransportFailed()) {
     SetFailure(-1, lAnswer.fErrorText);
@@ -490,7 +490,7 @@ bool tZR_MorbelinClient::Logout() {
   fLastResultMessage.clear();
   const HttpResponse lAnswer = Send("POST", fServerURL + "/execlogout.vcmd",
                                     {{"Content-Type", "application/x-www-form-urlencoded"}},
-                                    "Authorization=" + UrlEncodeComponent(fToken), false);
+                                    "Authorization=" + UrlEncodeComponent(fToken), /*aWithToken=*/false);
   if (lAnswer.TransportFailed()) {
     SetFailure(-1, lAnswer.fErrorText);
     return false;

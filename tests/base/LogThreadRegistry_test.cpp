@@ -26,7 +26,7 @@ TEST(LogThreadRegistry, AtProcessEndTheLinesLeftAreWrittenInOrderWithoutTheLogTh
     TempDirectory lDirectory;
     const auto lGate = std::make_shared<LogThreadGate>();
     const auto lWriteGate = std::make_shared<LogThreadGate>();
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate, lWriteGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate, lWriteGate));
     ASSERT_TRUE(lGate->WaitForArrivals(1));
     {
       // A batch's line whose value the log thread was to write out.

@@ -33,7 +33,7 @@ TEST(tZR_LogThread, DroppedLinesAreReportedAtMostEveryFiveSecondsAndOnlyTheirGro
   const auto lGate = std::make_shared<LogThreadGate>();
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate));
     lWriter.SetMaxLogFileSize(1 << 20);  // KiB: two full queues of lines stay in one file
     lFile = lWriter.FileName();
     ASSERT_TRUE(lGate->WaitForArrivals(1));
@@ -76,7 +76,7 @@ TEST(tZR_LogThread, TickWrapAroundStillOpensTheGate) {
   lGate->AdvanceTick(UINT32_MAX - 100000 - 1000);  // 1000 ms before the wrap
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate));
     lFile = lWriter.FileName();
     ASSERT_TRUE(lGate->WaitForArrivals(1));
     WriteLines(lWriter, tZR_LogThread::kQueueDepth + 2);
@@ -94,7 +94,7 @@ TEST(tZR_LogThread, UnwritableFileLosesTheLineAndTheThreadGoesOn) {
   std::filesystem::create_directory(lDirectory / "app.log");  // a directory cannot be opened for appending
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate));
     ASSERT_TRUE(lGate->WaitForArrivals(1));
     lWriter.Write(tZR_MessageType::let_info, "lost");
     lGate->Allow();
@@ -119,7 +119,7 @@ TEST(tZR_LogThread, FinalizationDoesNotWaitForAStalledThread) {
   auto lGate = std::make_shared<LogThreadGate>();
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate));
     lFile = lWriter.FileName();
     ASSERT_TRUE(lGate->WaitForArrivals(1));
     lWriter.Write(tZR_MessageType::let_info, "queued");

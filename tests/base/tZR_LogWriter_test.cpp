@@ -36,7 +36,7 @@ TEST(tZR_LogWriter, LineForms) {
     std::string lGuid;
     std::string lFile;
     {
-      tZR_LogWriter lWriter("kTest", lDirectory.Path(), 0, false);
+      tZR_LogWriter lWriter("kTest", lDirectory.Path(), 0, /*aDaily=*/false);
       lWriter.SetShowInstanceGuid(c.showGuid);
       lWriter.Write(c.type, "message");
       lGuid = lWriter.GuidText();
@@ -54,13 +54,13 @@ TEST(tZR_LogWriter, LineForms) {
 TEST(tZR_LogWriter, FileNameDailyOrNot) {
   TempDirectory lDirectory;
   const std::string lBefore = FormatDateTime("yyyymmdd", DateTime::Now());
-  tZR_LogWriter lDaily("kIN_PROMOE", lDirectory.Path(), 0, true);
+  tZR_LogWriter lDaily("kIN_PROMOE", lDirectory.Path(), 0, /*aDaily=*/true);
   const std::string lAfter = FormatDateTime("yyyymmdd", DateTime::Now());
   EXPECT_TRUE(lDaily.FileName() == lDirectory / ("kIN_PROMOE_" + lBefore + ".log") ||
               lDaily.FileName() == lDirectory / ("kIN_PROMOE_" + lAfter + ".log"))
       << lDaily.FileName();
   EXPECT_TRUE(lDaily.Daily());
-  tZR_LogWriter lPlain("host", lDirectory.Path() + "/", 0, false);
+  tZR_LogWriter lPlain("host", lDirectory.Path() + "/", 0, /*aDaily=*/false);
   EXPECT_EQ(lPlain.FileName(), lDirectory / "host.log");
   EXPECT_EQ(lPlain.MaxLogFileSize(), 5000);
   EXPECT_FALSE(lPlain.ShowInstanceGuid());
@@ -68,7 +68,7 @@ TEST(tZR_LogWriter, FileNameDailyOrNot) {
 
 TEST(tZR_LogWriter, DirectoryAndFileNameRules) {
   TempDirectory lDirectory;
-  tZR_LogWriter lWriter("app", lDirectory / "a/b/c", 0, false);
+  tZR_LogWriter lWriter("app", lDirectory / "a/b/c", 0, /*aDaily=*/false);
   EXPECT_TRUE(std::filesystem::is_directory(lDirectory / "a/b/c"));  // missing parents too
   EXPECT_EQ(lWriter.FileName(), lDirectory / "a/b/c/app.log");
 
@@ -88,7 +88,7 @@ TEST(tZR_LogWriter, MissingFileIsCreated) {
   TempDirectory lDirectory;
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory / "new", 0, false);
+    tZR_LogWriter lWriter("app", lDirectory / "new", 0, /*aDaily=*/false);
     lFile = lWriter.FileName();
     EXPECT_EQ(lWriter.GetLogFileSize(), -1);
     lWriter.Write(tZR_MessageType::let_info, "first");
@@ -118,7 +118,7 @@ TEST(tZR_LogWriter, MaxMessageLengthCutsUtf16Units) {
       TempDirectory lDirectory;
       std::string lFile;
       {
-        tZR_LogWriter lWriter("app", lDirectory.Path(), c.maxLength, false);
+        tZR_LogWriter lWriter("app", lDirectory.Path(), c.maxLength, /*aDaily=*/false);
         EXPECT_EQ(lWriter.MaxMessageLength(), c.maxLength);
         tZR_LogWriter::Batch lBatch(lWay == 0 ? nullptr : &lWriter);
         if (lWay < 2) {
@@ -142,7 +142,7 @@ TEST(tZR_LogWriter, BatchLineLeftOpenIsDropped) {
   TempDirectory lDirectory;
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false);
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false);
     lWriter.SetShowInstanceGuid(true);
     lFile = lWriter.FileName();
     tZR_LogWriter::Batch lBatch(&lWriter);
@@ -162,7 +162,7 @@ TEST(tZR_LogWriter, BatchTagsEachLineWithItsOwnTag) {
   TempDirectory lDirectory;
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 12, false);
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 12, /*aDaily=*/false);
     lFile = lWriter.FileName();
     tZR_LogWriter::Batch lBatch(&lWriter);
     const auto lTagged = [&](std::string_view aTag, std::string_view aText) {
@@ -188,9 +188,9 @@ TEST(tZR_LogWriter, BatchTagsEachLineWithItsOwnTag) {
 // for a writer without a batch, nor for none.
 TEST(tZR_LogWriter, OpenForFindsTheWritersInnermostBatch) {
   TempDirectory lDirectory;
-  tZR_LogWriter lFirst("first", lDirectory.Path(), 0, false);
-  tZR_LogWriter lSecond("second", lDirectory.Path(), 0, false);
-  tZR_LogWriter lThird("third", lDirectory.Path(), 0, false);
+  tZR_LogWriter lFirst("first", lDirectory.Path(), 0, /*aDaily=*/false);
+  tZR_LogWriter lSecond("second", lDirectory.Path(), 0, /*aDaily=*/false);
+  tZR_LogWriter lThird("third", lDirectory.Path(), 0, /*aDaily=*/false);
   EXPECT_EQ(LogBatch::OpenFor(&lFirst), nullptr);
   tZR_LogWriter::Batch lOuter(&lFirst);
   tZR_LogWriter::Batch lOther(&lSecond);
@@ -207,7 +207,7 @@ TEST(tZR_LogWriter, OpenForFindsTheWritersInnermostBatch) {
 
 TEST(tZR_LogWriter, EmptyFileNameRaises) {
   TempDirectory lDirectory;
-  tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false);
+  tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false);
   lWriter.SetDirectory("");
   lWriter.SetFileName("");
   try {
@@ -255,7 +255,7 @@ void ExpectEachThreadsOrder(bool aBatched) {
   constexpr int kLines = 2000;
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false);
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false);
     lFile = lWriter.FileName();
     std::vector<std::thread> lThreads;
     for (int t = 0; t < kThreads; ++t)
@@ -291,7 +291,7 @@ TEST(tZR_LogWriter, BatchIsHandedOnAtItsSizeAndAtItsEnd) {
   const size_t lPerBatch = tZR_LogWriter::kBatchBytes / lFiller.size();
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate));
     lFile = lWriter.FileName();
     ASSERT_TRUE(lGate->WaitForArrivals(1));
     {
@@ -324,7 +324,7 @@ TEST(tZR_LogWriter, BatchesFillingWrittenBatchesMemoryCarryOnlyTheirOwnLines) {
   constexpr int kBatches = 4;
   std::string lFile;
   {
-    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, false, LogThreadGate::Hooks(lGate));
+    tZR_LogWriter lWriter("app", lDirectory.Path(), 0, /*aDaily=*/false, LogThreadGate::Hooks(lGate));
     lFile = lWriter.FileName();
     ASSERT_TRUE(lGate->WaitForArrivals(1));
     tZR_LogWriter::Batch lBatch(&lWriter);

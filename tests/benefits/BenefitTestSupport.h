@@ -40,7 +40,7 @@ class BenefitScenario {
  public:
   BenefitScenario()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
                 std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     fCampaign.fCode = "C1";

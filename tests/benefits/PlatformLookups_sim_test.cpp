@@ -29,13 +29,13 @@ class PlatformLookupsSim : public ::testing::Test {
     const kPromoDocumentLines lLines = kPromoDocumentLines::View(&fScenario.fDocument.fLines);
     fScenario.fManager = std::make_unique<kPromoBenefitManager>(fEngine);
     return fScenario.fManager->ApplyBenefit(fScenario.fItem, fScenario.fBenefit, fScenario.fPromoCount, nullptr,
-                                            fScenario.fDocument, lLines, nullptr, fEngine.ProductClusters(), false,
+                                            fScenario.fDocument, lLines, nullptr, fEngine.ProductClusters(), /*aSimulateBenefitApplication=*/false,
                                             Currency::FromInt(1), std::string(), nullptr);
   }
 
   BenefitScenario fScenario;
   kPromoEngine fEngine{fScenario.Directory("cache"), fScenario.Directory("temp"), fScenario.Directory("static"),
-                       false, false};
+                       /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/false};
   std::unique_ptr<PlatformSim> fSim;
 };
 

@@ -411,7 +411,7 @@ TEST_F(PlatformLookupsSimTest, RuleAnswerAndPayloadReachThePlatform) {
 
 TEST_F(PlatformLookupsSimTest, RaffleTicketsAreHandedOutInOrder) {
   std::string lError;
-  const std::vector<tZR_RaffleTicket> lTickets = fLoader->GetRaffleTickets("DOC-1", "D1", "C1", "SPRING", 2, false, lError);
+  const std::vector<tZR_RaffleTicket> lTickets = fLoader->GetRaffleTickets("DOC-1", "D1", "C1", "SPRING", 2, /*aAtLeastOneTicketAvailable=*/false, lError);
   EXPECT_TRUE(lError.empty()) << lError;
   ASSERT_EQ(lTickets.size(), 2u);
   EXPECT_EQ(lTickets[0].fCode, "T1");
@@ -425,7 +425,7 @@ TEST_F(PlatformLookupsSimTest, RaffleTicketsAreHandedOutInOrder) {
 
   EXPECT_TRUE(fLoader->GetRaffleTickets("DOC-2", "D1", "C1", "SPRING", 2, false, lError).empty());
   EXPECT_FALSE(lError.empty());
-  const std::vector<tZR_RaffleTicket> lLast = fLoader->GetRaffleTickets("DOC-2", "D1", "C1", "SPRING", 2, true, lError);
+  const std::vector<tZR_RaffleTicket> lLast = fLoader->GetRaffleTickets("DOC-2", "D1", "C1", "SPRING", 2, /*aAtLeastOneTicketAvailable=*/true, lError);
   EXPECT_TRUE(lError.empty());
   ASSERT_EQ(lLast.size(), 1u);
   EXPECT_EQ(lLast[0].fCode, "T3");

@@ -20,7 +20,7 @@ namespace {
 // What the reader told of unknown enumeration texts, as "field=text>readas".
 std::set<std::string> UnknownTexts(const std::string& aRecord) {
   std::set<std::string> lTold;
-  ReadPromoDefinition(aRecord, false, nullptr, [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
+  ReadPromoDefinition(aRecord, /*aLoadTestPromo=*/false, nullptr, [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
     lTold.insert(aField + "=" + aText + ">" + std::string(aReadAs));
   });
   return lTold;
@@ -49,7 +49,7 @@ TEST(UnknownEnumTextTest, EachUnknownTextIsToldWithItsPathAndTheDefaultItReadsAs
 }
 
 TEST(UnknownEnumTextTest, TheFallbackIsKept) {
-  const auto lDefinition = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"type": "discountpercentag"}]}])", false,
+  const auto lDefinition = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"type": "discountpercentag"}]}])", /*aLoadTestPromo=*/false,
                                                nullptr, [](const std::string&, const std::string&, std::string_view) {});
   ASSERT_EQ(lDefinition->fBenefitList.size(), 1u);
   EXPECT_EQ(lDefinition->fBenefitList[0].fType, tkPromoBenefitType::Message);
@@ -62,7 +62,7 @@ TEST(UnknownEnumTextTest, TheLoaderWritesOneWarningLinePerUnknownText) {
   std::ofstream(lRoot.Path() / "cache/kPromoDefinition-D1.json")
       << R"([{"code": "D1", "enabled": "Yes", "triggerscondition": "both",
               "benefits": [{"id": "b1", "type": "discountpercentag"}, {"id": "b2", "type": "coupon"}]}])";
-  kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", false, /*aUseCacheFiles=*/true);
+  kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true);
   LoaderMessages lMessages;
   lMessages.Attach(lLoader);
   const auto lDefinition = lLoader.GetPromoDefinition("D1");

@@ -118,7 +118,7 @@ class PromoLoaderReadAheadTest : public ::testing::Test {
   // Through the link cycle of a load from the cache files, which reads the definitions ahead.
   Load LoadThroughTheLinks() const {
     Load lLoad;
-    kPromoLoader lLoader(Cache().string(), "", "", false, /*aUseCacheFiles=*/true);
+    kPromoLoader lLoader(Cache().string(), "", "", /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true);
     lLoad.fMessages.Attach(lLoader);
     lLoader.OnLoadLink = [&](const std::string& aCampaign, const std::string& aDefinition, const std::string&,
                              const std::string&) { OnLink(lLoader, aCampaign, aDefinition, lLoad.fRead); };
@@ -129,7 +129,7 @@ class PromoLoaderReadAheadTest : public ::testing::Test {
   // The same records asked one by one, each file read when it is asked for.
   Load LoadOneByOne() const {
     Load lLoad;
-    kPromoLoader lLoader(Cache().string(), "", "", false, /*aUseCacheFiles=*/true);
+    kPromoLoader lLoader(Cache().string(), "", "", /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true);
     lLoad.fMessages.Attach(lLoader);
     for (const char* lDefinition : {"D1", "D2", "D1"}) OnLink(lLoader, "C1", lDefinition, lLoad.fRead);
     return lLoad;

@@ -224,7 +224,7 @@ TEST(kPromoLoaderRecordReaderTest, BenefitFields) {
      "applyrounding": "yes", "rounding_roundingvalue": 0.05, "rounding_roundingtype": "Floor",
      "rounding_useintermediatevalue": "yes", "discountsplittype": "OnlyOnTriggerLines"},
     {"id": "ben-2", "type": "coupon", "target": "others", "coupongenerationrule_code": "CG", "couponrule_code": "CR"}]}])",
-                                     false, nullptr);
+                                     /*aLoadTestPromo=*/false, nullptr);
   ASSERT_TRUE(d);
   ASSERT_EQ(d->fBenefitList.size(), 2u);
   const kPromoBenefit& b = d->fBenefitList[0];
@@ -269,7 +269,7 @@ TEST(kPromoLoaderRecordReaderTest, BenefitFields) {
 
 TEST(kPromoLoaderRecordReaderTest, EachBenefitIsHandedOverBeforeItJoinsTheDefinition) {
   std::vector<std::string> lSeen;
-  const auto d = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"id": "b1"}, {"id": "b2"}]}])", false,
+  const auto d = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"id": "b1"}, {"id": "b2"}]}])", /*aLoadTestPromo=*/false,
                                      [&](kPromoBenefit& aBenefit) {
                                        lSeen.push_back(aBenefit.fVbId);
                                        aBenefit.fTranslatable["it"]["receiptdescription"] = "x";

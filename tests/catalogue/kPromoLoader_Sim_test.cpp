@@ -154,7 +154,7 @@ class PromoLoaderSimTest : public ::testing::Test {
 TEST_F(PromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheFiles) {
   ASSERT_TRUE(fSim->Running());
   LoaderMessages lMessages;
-  auto lLoader = Loader(false, lMessages);
+  auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages);
   const LoadResult lLive = LoadCatalogue(*lLoader);
   EXPECT_TRUE(lLive.fResult);
   EXPECT_FALSE(lLive.fMorbelinDown);
@@ -183,7 +183,7 @@ TEST_F(PromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheFi
 
   fSim->Stop();
   LoaderMessages lCachedMessages;
-  auto lCached = Loader(true, lCachedMessages);
+  auto lCached = Loader(/*aUseCacheFiles=*/true, lCachedMessages);
   const LoadResult lFromFiles = LoadCatalogue(*lCached);
   EXPECT_TRUE(lFromFiles.fResult);
   EXPECT_TRUE(lFromFiles.fMorbelinDown);
@@ -201,7 +201,7 @@ TEST_F(PromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheFi
 TEST_F(PromoLoaderSimTest, LinksThatCannotBeReadStopTheLoad) {
   fSim->Stop();
   LoaderMessages lMessages;
-  auto lLoader = Loader(false, lMessages);
+  auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages);
   lLoader->SetNrRetry(1);
   bool lLinked = false;
   lLoader->OnLoadLink = [&](auto&&...) { lLinked = true; };
@@ -221,7 +221,7 @@ TEST_F(PromoLoaderSimTest, StopRetryingEndsTheAttemptsOfLinksAndRecordsAndOnlyTh
   FillCache();
   fSim->Stop();
   LoaderMessages lMessages;
-  auto lLoader = Loader(false, lMessages);
+  auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages);
   lLoader->SetNrRetry(5);
   int lAsked = 0;
   lLoader->SetStopRetrying([&] { return ++lAsked % 2 == 0; });  // each request stops at its second failure
@@ -248,7 +248,7 @@ TEST_F(PromoLoaderSimTest, EveryRecordIsTriedNrRetryPlusOneTimesBeforeItsCacheFi
   fSim->Reset();
   fSim->Fault("down", "kPromoCampaign");
   LoaderMessages lMessages;
-  auto lLoader = Loader(false, lMessages);
+  auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages);
   lLoader->SetNrRetry(2);
   const LoadResult lLoad = LoadCatalogue(*lLoader);
   EXPECT_FALSE(lLoad.fResult);
@@ -318,7 +318,7 @@ TEST_F(PromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
     else
       fs::remove(Cache() / c.file);
     LoaderMessages lMessages;
-    auto lLoader = Loader(true, lMessages);
+    auto lLoader = Loader(/*aUseCacheFiles=*/true, lMessages);
     const LoadResult lLoad = LoadCatalogue(*lLoader);
     EXPECT_EQ(lLoad.fResult, c.result);
     EXPECT_TRUE(lLoader->ErrorOnLoadFromCacheFiles());
@@ -344,7 +344,7 @@ TEST_F(PromoLoaderSimTest, ACodeListWithoutCodesReadsBackWithoutError) {
     SCOPED_TRACE(std::string("[") + lContent + "]");
     std::ofstream(Cache() / "kStore-ALL.txt", std::ios::binary | std::ios::trunc) << lContent;
     LoaderMessages lCachedMessages;
-    auto lCached = Loader(true, lCachedMessages);
+    auto lCached = Loader(/*aUseCacheFiles=*/true, lCachedMessages);
     EXPECT_TRUE(lCached->GetStoreCluster({{"S9", ""}}, "ALL").empty());
     EXPECT_FALSE(lCached->ErrorOnLoadFromCacheFiles());
     EXPECT_TRUE(lCachedMessages.Containing("E ").empty());
@@ -359,7 +359,7 @@ TEST_F(PromoLoaderSimTest, EmptyCodeListFilesLoadAsEmptyClusters) {
   for (const char* lFile : {"kStore-ALL.txt", "kProduct-PC1.json"})
     std::ofstream(Cache() / lFile, std::ios::binary | std::ios::trunc) << "";
   LoaderMessages lMessages;
-  auto lLoader = Loader(true, lMessages);
+  auto lLoader = Loader(/*aUseCacheFiles=*/true, lMessages);
   const LoadResult lLoad = LoadCatalogue(*lLoader);
   EXPECT_TRUE(lLoad.fResult);
   EXPECT_FALSE(lLoader->ErrorOnLoadFromCacheFiles());
@@ -384,7 +384,7 @@ TEST_F(PromoLoaderSimTest, AFailedTranslationFetchKeepsItsCacheFile) {
     fSim->Reset();
     fSim->Fault(c.fault, c.translationClass);
     LoaderMessages lMessages;
-    auto lLoader = Loader(false, lMessages, fRoot.Path() / "PEFilesCacheTemp" / c.translationClass);
+    auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages, fRoot.Path() / "PEFilesCacheTemp" / c.translationClass);
     const LoadResult lLoad = LoadCatalogue(*lLoader);
     EXPECT_TRUE(lLoad.fResult);
     EXPECT_EQ(lLoad.fCatalogue, kExpectedCatalogue);
@@ -409,7 +409,7 @@ TEST_F(PromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
   const fs::path lCache = lDisk / "PEFilesCache";
   {
     LoaderMessages lMessages;
-    auto lLoader = Loader(false, lMessages, lDisk / "PEFilesCacheTemp" / "PE_Instance_1", lCache);
+    auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages, lDisk / "PEFilesCacheTemp" / "PE_Instance_1", lCache);
     ASSERT_TRUE(LoadCatalogue(*lLoader).fResult);
     ASSERT_TRUE(lLoader->FilesCache().MoveFromTempToFinal());
   }
@@ -427,7 +427,7 @@ TEST_F(PromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
 
   LoaderMessages lMessages;
   const fs::path lTemp = lDisk / "PEFilesCacheTemp" / "PE_Instance_2";
-  auto lLoader = Loader(false, lMessages, lTemp, lCache);
+  auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages, lTemp, lCache);
   const LoadResult lLoad = LoadCatalogue(*lLoader);
   EXPECT_TRUE(lLoad.fResult) << "the catalogue itself came whole from the platform";
   EXPECT_EQ(lLoad.fCatalogue, kExpectedCatalogue);
@@ -475,7 +475,7 @@ TEST_F(PromoLoaderSimTest, ALinkCycleCutShortByAnExceptionIsNoCompleteLoad) {
 
 TEST_F(PromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
   LoaderMessages lMessages;
-  auto lLoader = Loader(false, lMessages);
+  auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages);
   lLoader->SetLoadOldCampaigns(true);
   lLoader->SetNrPastDaysLoaded(static_cast<int32_t>(DateTime::Today().Value() - DateTime::EncodeDate(2020, 12, 1).Value()));
   std::vector<std::string> lDefinitions;
@@ -498,7 +498,7 @@ TEST_F(PromoLoaderSimTest, TheWholeSampleCatalogueLoads) {
   PlatformSim lSim(fs::path(lExamples) / "platform");
   ASSERT_TRUE(lSim.Running());
   LoaderMessages lMessages;
-  kPromoLoader lLoader(Cache().string(), "", (fRoot.Path() / "static").string(), false, false);
+  kPromoLoader lLoader(Cache().string(), "", (fRoot.Path() / "static").string(), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/false);
   lLoader.SetServer(lSim.Url());
   lLoader.SetEnvironment(PlatformSim::kEnvironment);
   lLoader.SetToken(PlatformSim::kToken);

@@ -68,7 +68,7 @@ TEST_F(CustomerPricesDocument, AnswerWritesProductsAndTheirDiscountsWithoutDocum
       ProductXml("10", "0", "", DiscountXml("1.5", "POS") + DiscountXml("1", "POS")),
       "<Language>pt</Language><Coupon>CPN</Coupon><CouponBarCode>B-1</CouponBarCode>"
       "<Discounts><Discount><Amount>5</Amount><Source>POS</Source></Discount></Discounts>");
-  const auto lDocument = LoadGetCustomerPricesDocument(lRequest, false);
+  const auto lDocument = LoadGetCustomerPricesDocument(lRequest, /*aLoadPE=*/false);
   EXPECT_EQ(lDocument->fCouponTypeCode, "CPN");
   EXPECT_EQ(lDocument->fCouponBarCode, "B-1");
   EXPECT_EQ(lDocument->fDiscounts.size(), 1u);
@@ -120,7 +120,7 @@ TEST_F(CustomerPricesDocument, UnreadableRequestsFailWithTheirMessage) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     try {
-      LoadGetCustomerPricesDocument(lCase.fXml, false);
+      LoadGetCustomerPricesDocument(lCase.fXml, /*aLoadPE=*/false);
       ADD_FAILURE() << "no failure";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(lCase.fMessage), std::string::npos) << e.what();

@@ -40,7 +40,7 @@ TEST_F(CustomerPromosDocument, AnswerEchoesTheRequestWithEveryElement) {
       "<ApplyLimitDiscountAmount>false</ApplyLimitDiscountAmount><RemainingDiscountAmount>12.50</RemainingDiscountAmount>"
       "<ApplyLimitAmountBeforeDiscount>0</ApplyLimitAmountBeforeDiscount>"
       "<RemainingAmountBeforeDiscount>100</RemainingAmountBeforeDiscount></Line>");
-  const auto lDocument = LoadGetCustomerPromosDocument(lRequest, false);
+  const auto lDocument = LoadGetCustomerPromosDocument(lRequest, /*aLoadPE=*/false);
   EXPECT_EQ(SaveGetCustomerPromosDocument(*lDocument),
             test::CompactXml(R"(
 <GetCustomerPromoDocument>
@@ -68,7 +68,7 @@ TEST_F(CustomerPromosDocument, AnswerEchoesTheRequestWithEveryElement) {
 }
 
 TEST_F(CustomerPromosDocument, RequestWithoutCouponIsAnsweredWithEmptyCouponElements) {
-  const auto lDocument = LoadGetCustomerPromosDocument(RequestXml(""), false);
+  const auto lDocument = LoadGetCustomerPromosDocument(RequestXml(""), /*aLoadPE=*/false);
   const std::string lAnswer = SaveGetCustomerPromosDocument(*lDocument);
   EXPECT_NE(lAnswer.find("<PromosToIgnore/><Coupon/><CouponBarCode/></Header><Lines/>"), std::string::npos) << lAnswer;
 }
@@ -91,7 +91,7 @@ TEST_F(CustomerPromosDocument, CountsReadLenientlyWhileFlagsMustConvert) {
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
-    const auto lDocument = LoadGetCustomerPromosDocument(RequestXml("", lCase.fLine), false);
+    const auto lDocument = LoadGetCustomerPromosDocument(RequestXml("", lCase.fLine), /*aLoadPE=*/false);
     ASSERT_EQ(lDocument->fLines.size(), 1u);
     EXPECT_EQ(lDocument->fLines[0]->fCount, lCase.fCount);
     EXPECT_EQ(lDocument->fLines[0]->fApplyLimit, lCase.fApplyLimit);
@@ -122,7 +122,7 @@ TEST_F(CustomerPromosDocument, UnreadableRequestsFailWithTheirMessage) {
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
     try {
-      LoadGetCustomerPromosDocument(lCase.fXml, false);
+      LoadGetCustomerPromosDocument(lCase.fXml, /*aLoadPE=*/false);
       ADD_FAILURE() << "no failure";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find(lCase.fMessage), std::string::npos) << e.what();
@@ -134,7 +134,7 @@ TEST_F(CustomerPromosDocument, MissingDatesReadAsTheTimeOfTheCall) {
   const DateTime lBefore = DateTime::Now();
   const auto lDocument = LoadGetCustomerPromosDocument(
       "<GetCustomerPromoDocument><Header><LoyaltyCustomer/><Customer/></Header><Lines/></GetCustomerPromoDocument>",
-      false);
+      /*aLoadPE=*/false);
   const DateTime lAfter = DateTime::Now();
   for (const DateTime lValue : {lDocument->fDateTime, lDocument->fDeliveryDateTime}) {
     EXPECT_GE(lValue.Value(), lBefore.Value());

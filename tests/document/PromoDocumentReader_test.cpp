@@ -81,7 +81,7 @@ TEST(PromoDocumentReader, ALineIdThatTheRowSplitAlsoMakesFails) {
   const std::string lXml = PromoDocumentXml(LineXml("A1", "2", "5") + LineXml("A1|2", "1", "5"));
   EXPECT_EQ(LineIds(*Load(lXml)), (std::vector<std::string>{"A1", "A1|2"}));
   try {
-    Load(lXml, false, /*aRowSplit=*/true);
+    Load(lXml, /*aLoadPE=*/false, /*aRowSplit=*/true);
     ADD_FAILURE() << "no failure";
   } catch (const std::runtime_error& e) {
     EXPECT_STREQ(e.what(), "Error in processing node Id of line [A1|2]: another line of the document has the same Id.\r\n");
@@ -156,7 +156,7 @@ TEST(PromoDocumentReader, RowSplitMakesOneLinePerUnitWithDiscountsSplitToTheCent
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string("quantity ") + c.quantity + ", discount " + c.amount);
     const auto lDocument =
-        Load(PromoDocumentXml(LineXml("A1", c.quantity, "5", "99", DiscountXml("P1", c.amount, "15"))), false, true);
+        Load(PromoDocumentXml(LineXml("A1", c.quantity, "5", "99", DiscountXml("P1", c.amount, "15"))), /*aLoadPE=*/false, /*aRowSplit=*/true);
     ASSERT_EQ(LineIds(*lDocument), c.ids);
     const bool lSplit = c.ids.size() > 1;
     Currency lSum;
@@ -174,7 +174,7 @@ TEST(PromoDocumentReader, RowSplitMakesOneLinePerUnitWithDiscountsSplitToTheCent
 }
 
 TEST(PromoDocumentReader, RowSplitPiecesAreSeparateLinesWithTheirOwnIdentity) {
-  const auto lDocument = Load(PromoDocumentXml(LineXml("A1", "3", "5", "", DiscountXml("P1", "10", "15"))), false, true);
+  const auto lDocument = Load(PromoDocumentXml(LineXml("A1", "3", "5", "", DiscountXml("P1", "10", "15"))), /*aLoadPE=*/false, /*aRowSplit=*/true);
   ASSERT_EQ(lDocument->fLines.Count(), 3u);
   EXPECT_NE(lDocument->fLines[0].fPEId, lDocument->fLines[1].fPEId);
   EXPECT_NE(lDocument->fLines[1].fPEId, lDocument->fLines[2].fPEId);
@@ -203,14 +203,14 @@ TEST(PromoDocumentReader, RowSplitRefusesADocumentOfMoreLinesThanItsBound) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     TraceCapture lTrace;
-    DocumentOptions lOptions = lTrace.Options(true);
+    DocumentOptions lOptions = lTrace.Options(/*aRowSplit=*/true);
     lOptions.fCartLineRowSplitMaxLines = c.bound;
     if (!c.refusedLine) {
       EXPECT_EQ(LoadDocument(PromoDocumentXml(c.lines), false, lOptions)->fLines.Count(), c.lineCount);
       continue;
     }
     try {
-      LoadDocument(PromoDocumentXml(c.lines), false, lOptions);
+      LoadDocument(PromoDocumentXml(c.lines), /*aLoadPE=*/false, lOptions);
       ADD_FAILURE() << "read";
     } catch (const std::runtime_error& e) {
       const std::string lMessage = e.what();
@@ -236,7 +236,7 @@ TEST(PromoDocumentReader, RowSplitTracesTheInputAndTheSplitLines) {
   TraceCapture lTrace;
   const std::string lXml = PromoDocumentXml(
       LineXml("A1", "2", "5", "", DiscountXml("P1", "1", "10")).replace(0, 6, "<Line><Attrs><Attr Name=\"k\" Value=\"v\"/></Attrs><PromoDefinitionCodes><Code>P1</Code></PromoDefinitionCodes>"));
-  LoadDocument(lXml, false, lTrace.Options(true));
+  LoadDocument(lXml, /*aLoadPE=*/false, lTrace.Options(/*aRowSplit=*/true));
   ASSERT_EQ(lTrace.fTexts.size(), 2u);
   EXPECT_EQ(lTrace.fTexts[0], "[T1] PromoDocument INPUT XML\r\n" + lXml);
   EXPECT_EQ(lTrace.fTexts[1],
@@ -251,7 +251,7 @@ TEST(PromoDocumentReader, RowSplitTracesTheInputAndTheSplitLines) {
             "  PromoDefinitionCode P1\r\n");
 
   TraceCapture lQuiet;
-  LoadDocument(lXml, false, lQuiet.Options(false));
+  LoadDocument(lXml, /*aLoadPE=*/false, lQuiet.Options(/*aRowSplit=*/false));
   EXPECT_TRUE(lQuiet.fTexts.empty());
 }
 

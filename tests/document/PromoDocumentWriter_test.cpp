@@ -242,11 +242,11 @@ TEST_F(PromoDocumentWriter, LineDiscountsAreMergedPerPromotionOnOutputOnly) {
 TEST_F(PromoDocumentWriter, SplitUnitsAreWrittenBackAsTheirInputLine) {
   const std::string lInput = test::PromoDocumentXml(
       test::LineXml("A1", "3", "5", "15", test::DiscountXml("P1", "10.00", "15")) + test::LineXml("B2", "1", "2", "2"));
-  const auto lDocument = LoadDocument(lInput, false, fTrace.Options(true));
+  const auto lDocument = LoadDocument(lInput, /*aLoadPE=*/false, fTrace.Options(/*aRowSplit=*/true));
   ASSERT_EQ(lDocument->fLines.Count(), 4u);
   fTrace.fTexts.clear();
 
-  const std::string lXml = SaveDocument(*lDocument, fTrace.Options(true));
+  const std::string lXml = SaveDocument(*lDocument, fTrace.Options(/*aRowSplit=*/true));
   EXPECT_EQ(Element(lXml, "Lines"),
             "<Lines><Line><Id>A1</Id><Type>product</Type><Code>P-A1</Code><Attrs/><Quantity>3</Quantity>"
             "<UnitBasePrice>5</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>5</NetAmount>"
@@ -289,7 +289,7 @@ TEST_F(PromoDocumentWriter, InvolvedLinesAreSummedPerInputLineWhenUnitsAreMerged
   lDocument->fPromoDefinitionTriggersInvolved.push_back(std::move(lTriggers));
   lDocument->fPromoDefinitionBenefitsInvolved.push_back(std::move(lBenefits));
 
-  const std::string lMerged = SaveDocument(*lDocument, fTrace.Options(true));
+  const std::string lMerged = SaveDocument(*lDocument, fTrace.Options(/*aRowSplit=*/true));
   EXPECT_EQ(Element(lMerged, "Triggers"),
             "<Triggers><Trigger><LineId>A1</LineId><Quantity>2</Quantity><Value>6</Value></Trigger>"
             "<Trigger><LineId>B</LineId><Quantity>1</Quantity><Value>5</Value></Trigger>"
@@ -303,7 +303,7 @@ TEST_F(PromoDocumentWriter, InvolvedLinesAreSummedPerInputLineWhenUnitsAreMerged
   // The merged lines carry the same identifiers.
   EXPECT_NE(lMerged.find("<Line><Id>X|Y</Id>"), std::string::npos);
 
-  const std::string lAsTheyStand = SaveDocument(*lDocument, fTrace.Options(false));
+  const std::string lAsTheyStand = SaveDocument(*lDocument, fTrace.Options(/*aRowSplit=*/false));
   EXPECT_NE(lAsTheyStand.find("<Trigger><LineId>A1|1</LineId><Quantity>1</Quantity><Value>3</Value></Trigger>"
                               "<Trigger><LineId>B</LineId>"),
             std::string::npos);
@@ -312,7 +312,7 @@ TEST_F(PromoDocumentWriter, InvolvedLinesAreSummedPerInputLineWhenUnitsAreMerged
 
 TEST_F(PromoDocumentWriter, RealisticBasketRoundTrip) {
   const std::string lInput = test::ReadDataFile("basket_in.xml");
-  const std::string lOutput = SaveDocument(*LoadDocument(lInput, false, fTrace.Options()), fTrace.Options());
+  const std::string lOutput = SaveDocument(*LoadDocument(lInput, /*aLoadPE=*/false, fTrace.Options()), fTrace.Options());
   EXPECT_EQ(lOutput, test::CompactXml(test::ReadDataFile("basket_out.xml")));
   // What the writer gives reads back to the same document.
   EXPECT_EQ(SaveDocument(*LoadDocument(lOutput, true, fTrace.Options()), fTrace.Options()), lOutput);

@@ -112,7 +112,7 @@ TEST_F(AssignBenefitTest, OthersWithoutLinesOffersTheClusterAsItemsToChoose) {
     const kPromoSolverSub2Item lItem(lScenario.fCampaign, "", &lPromo);
     kConcludePromoResult lResult;
 
-    lScenario.fEngine.AssignBenefit(lItem, lBenefit, 3, {}, lScenario.fDocument, kPromoDocumentLines::View(), false,
+    lScenario.fEngine.AssignBenefit(lItem, lBenefit, 3, {}, lScenario.fDocument, kPromoDocumentLines::View(), /*aSimulateBenefitApplication=*/false,
                                     &lResult, Currency::FromInt(1), "", nullptr, lCase.fAvoidAddItemToChoose);
 
     EXPECT_EQ(lResult.fItemsToChoose, lCase.fItemsToChoose);

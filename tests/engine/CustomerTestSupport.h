@@ -28,7 +28,7 @@ class CustomerScenario {
  public:
   CustomerScenario()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
                 std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     fCampaign = &AddSampleStoreCatalogue(fEngine);

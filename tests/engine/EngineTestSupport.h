@@ -30,7 +30,7 @@ class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), false, true,
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
                 std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     auto lCampaign = std::make_unique<kPromoCampaign>();

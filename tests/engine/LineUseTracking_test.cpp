@@ -182,10 +182,10 @@ TEST(LineUseTracking, OwnUsePrefersTheTentativeEntry) {
 
 TEST(LineUseTracking, BenefitUseSumsOrKeepsTheLarger) {
   kPromoDocumentLine lLine;
-  AddLineBenefitUse(lLine, "P", Cur("2"), false);
-  AddLineBenefitUse(lLine, "P", Cur("1"), false);
+  AddLineBenefitUse(lLine, "P", Cur("2"), /*aSumQuantityUsed=*/false);
+  AddLineBenefitUse(lLine, "P", Cur("1"), /*aSumQuantityUsed=*/false);
   EXPECT_EQ(lLine.fBenefitCumulativeData.at("P"), Cur("2"));
-  AddLineBenefitUse(lLine, "P", Cur("1"), true);
+  AddLineBenefitUse(lLine, "P", Cur("1"), /*aSumQuantityUsed=*/true);
   EXPECT_EQ(lLine.fBenefitCumulativeData.at("P"), Cur("3"));
 }
 

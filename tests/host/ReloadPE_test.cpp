@@ -273,7 +273,7 @@ TEST_F(ReloadTest, RequestsDuringALoadJoinOneWaitingReload) {
   for (int lThread = 0; lThread < 3; ++lThread)
     lThreads.emplace_back([] {
       for (int lIndex = 0; lIndex < 10; ++lIndex) {
-        ReloadPE(0, false);
+        ReloadPE(0, /*aReloadAfterStart=*/false);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
       }
     });

@@ -93,7 +93,7 @@ class MorbelinClientSimTest : public ::testing::Test {
   }
 
   TempDirectory fRoot;
-  tZR_LogWriter fLog{"client_sim_test", (fRoot.Path() / "log").string(), 0, true};
+  tZR_LogWriter fLog{"client_sim_test", (fRoot.Path() / "log").string(), 0, /*aDaily=*/true};
   std::unique_ptr<SimulatorProcess> fSimulator;
   std::unique_ptr<tZR_MorbelinClient> fClient;
 };

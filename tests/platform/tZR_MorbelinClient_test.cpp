@@ -19,7 +19,7 @@ constexpr const char* kToken = "SECRET-TOKEN-0123456789";
 
 class MorbelinClientTest : public ::testing::Test {
  protected:
-  MorbelinClientTest() : fLog("client_test", (fRoot.Path() / "log").string(), 0, true) {
+  MorbelinClientTest() : fLog("client_test", (fRoot.Path() / "log").string(), 0, /*aDaily=*/true) {
     auto lTransport = std::make_unique<FakeHttpTransport>();
     fFake = lTransport.get();
     fClient = std::make_unique<tZR_MorbelinClient>(std::move(lTransport));

@@ -180,7 +180,7 @@ TEST(kWSSManagerTest, ASubscriptionMadeWhileTheServerIsDownIsRegisteredWhenItCom
   WssClientSettings lSettings = FastSettings();
   lSettings.fConnectTimeout = 300ms;
   kWSSManager lManager("http://127.0.0.1:1", kToken, "127.0.0.1:" + std::to_string(lPort) + "/env1/ws", "0", "env1",
-                       "S1", "", "", false, "", lReloads.Callback(), lSettings);
+                       "S1", "", "", /*aEnableLog=*/false, "", lReloads.Callback(), lSettings);
   EXPECT_FALSE(lManager.WSSC().Connected());
   EXPECT_EQ(lManager.WSSC().SubscriptionCount(), 1);
 
@@ -203,7 +203,7 @@ TEST_F(WSSManagerSimTest, WithoutAnyAddressTheManagerStaysUnconnected) {
     TempDirectory lCache;
     if (lCase.fCacheText) std::ofstream(lCache.Path() / "kWSSManager_Url.txt") << lCase.fCacheText;
     kWSSManager lManager(fSim.Url(), kToken, "", "", PushSim::kEnvironment, "S1", "", lCache.Path().string(),
-                         false, "", fReloads.Callback(), FastSettings());
+                         /*aEnableLog=*/false, "", fReloads.Callback(), FastSettings());
     EXPECT_FALSE(lManager.WSSC().Connected());
     EXPECT_TRUE(lManager.WSSC().URL().empty());
   }
@@ -269,7 +269,7 @@ TEST_F(WSSMessageReceivedTest, ReloadsOnlyForAServedStoreWithTheDelayOfTheSubscr
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
     ReloadRecorder lReloads;
-    kWSSManager lManager("http://127.0.0.1:1", kToken, "", "", "env1", lCase.fStore, lCase.fTestInstance, "", false,
+    kWSSManager lManager("http://127.0.0.1:1", kToken, "", "", "env1", lCase.fStore, lCase.fTestInstance, "", /*aEnableLog=*/false,
                          "", lReloads.Callback(), FastSettings());
     ASSERT_FALSE(lManager.WSSC().Connected());
     lManager.WSSMessageReceived(lCase.fMessage);

@@ -82,7 +82,7 @@ class Checker {
     std::map<std::string, std::string> lDefinitionOfCode;
     for (const ReadAheadRecord& lDefinition : fContent.fDefinitions) {
       fUnreadable = !Readable(lDefinition, [](const std::string& aText) {
-        ReadPromoDefinition("[" + aText + "]", true, [](kPromoBenefit&) {});
+        ReadPromoDefinition("[" + aText + "]", /*aLoadTestPromo=*/true, [](kPromoBenefit&) {});
       });
       // The loader fetches no cluster of a disabled definition, so a cache form holds none to check against.
       fCheckReferences = !fContent.fIsCache || IsEnabled(lDefinition.fRecord);

@@ -159,12 +159,12 @@ CatalogueContent ReadDataset(const fs::path& aDirectory, Findings& aFindings) {
   for (const json& lRecord : lData.Records("kPromoLink")) {
     CatalogueLink lLink;
     lLink.fWhere = lData.File("kPromoLink") + ": link " + TextMember(lRecord, "id");
-    lLink.fCampaign = lCode(lData.Follow(lLink.fWhere, lRecord, "campaign", "kPromoCampaign", false));
+    lLink.fCampaign = lCode(lData.Follow(lLink.fWhere, lRecord, "campaign", "kPromoCampaign", /*aOptional=*/false));
     // The link then reads with an empty definition code, whose cache file holds no definition.
-    lLink.fDefinition = lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", false,
+    lLink.fDefinition = lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", /*aOptional=*/false,
                                            "; the load keeps an empty kPromoDefinition-.json, and OPEN from those cache files fails"));
-    lLink.fChannel = lCode(lData.Follow(lLink.fWhere, lRecord, "saleschannel", "kSalesChannel", true));
-    lLink.fStoreCluster = lCode(lData.Follow(lLink.fWhere, lRecord, "storecluster", "kStore_C", false));
+    lLink.fChannel = lCode(lData.Follow(lLink.fWhere, lRecord, "saleschannel", "kSalesChannel", /*aOptional=*/true));
+    lLink.fStoreCluster = lCode(lData.Follow(lLink.fWhere, lRecord, "storecluster", "kStore_C", /*aOptional=*/false));
     lContent.fLinks.push_back(std::move(lLink));
   }
   for (const json& lRecord : lData.Records("kPromoCampaign"))
@@ -173,7 +173,7 @@ CatalogueContent ReadDataset(const fs::path& aDirectory, Findings& aFindings) {
     lContent.fDefinitions.push_back({Named(lData.File("kPromoDefinition"), "definition", lRecord), lRecord});
   for (const json& lRecord : lData.Records("kPromoCampaign_DateRanges")) {
     const std::string lWhere = lData.File("kPromoCampaign_DateRanges") + ": date range " + TextMember(lRecord, "id");
-    const json* lCampaign = lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", false);
+    const json* lCampaign = lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", /*aOptional=*/false);
     const json* lRange = Member(lRecord, "DateRange");
     if (!lRange) continue;
     if (lCampaign) lContent.fEndDatesOfCampaign[TextMember(*lCampaign, "code")].push_back(TextMember(*lRange, "EndDate"));
@@ -182,8 +182,8 @@ CatalogueContent ReadDataset(const fs::path& aDirectory, Findings& aFindings) {
   }
   for (const json& lRecord : lData.Records("kStore_OfficialPrices")) {
     const std::string lWhere = lData.File("kStore_OfficialPrices") + ": " + TextMember(lRecord, "id");
-    lData.Follow(lWhere, lRecord, "ParentId", "kStore", false);
-    lData.Follow(lWhere, lRecord, "PriceGroup", "kSalesPriceGroup", false);
+    lData.Follow(lWhere, lRecord, "ParentId", "kStore", /*aOptional=*/false);
+    lData.Follow(lWhere, lRecord, "PriceGroup", "kSalesPriceGroup", /*aOptional=*/false);
   }
   ReadStoreClusters(lData, lContent);
   CheckProductClustersList(lData, aFindings);

@@ -32,14 +32,14 @@ std::string PercentDecode(std::string_view aText, bool aPlusIsBlank) {
 
 RequestTarget ParseRequestTarget(std::string_view aTarget) {
   RequestTarget lTarget;
-  lTarget.fDecoded = PercentDecode(aTarget, false);
+  lTarget.fDecoded = PercentDecode(aTarget, /*aPlusIsBlank=*/false);
   const size_t lQuestion = aTarget.find('?');
   const std::string_view lPath = aTarget.substr(0, lQuestion);
   size_t lStart = 0;
   while (lStart <= lPath.size()) {
     const size_t lSlash = lPath.find('/', lStart);
     const std::string_view lSegment = lPath.substr(lStart, lSlash == std::string_view::npos ? lSlash : lSlash - lStart);
-    if (!lSegment.empty()) lTarget.fSegments.push_back(PercentDecode(lSegment, false));
+    if (!lSegment.empty()) lTarget.fSegments.push_back(PercentDecode(lSegment, /*aPlusIsBlank=*/false));
     if (lSlash == std::string_view::npos) break;
     lStart = lSlash + 1;
   }
@@ -49,8 +49,8 @@ RequestTarget ParseRequestTarget(std::string_view aTarget) {
     const size_t lAmp = lQuery.find('&');
     const std::string_view lPair = lQuery.substr(0, lAmp);
     const size_t lEquals = lPair.find('=');
-    const std::string lName = PercentDecode(lPair.substr(0, lEquals), true);
-    const std::string lValue = lEquals == std::string_view::npos ? "" : PercentDecode(lPair.substr(lEquals + 1), true);
+    const std::string lName = PercentDecode(lPair.substr(0, lEquals), /*aPlusIsBlank=*/true);
+    const std::string lValue = lEquals == std::string_view::npos ? "" : PercentDecode(lPair.substr(lEquals + 1), /*aPlusIsBlank=*/true);
     if (!lName.empty()) lTarget.fQuery[Fold(lName)] = lValue;
     if (lAmp == std::string_view::npos) break;
     lQuery.remove_prefix(lAmp + 1);

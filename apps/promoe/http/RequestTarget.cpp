@@ -37,7 +37,7 @@ std::string ParsedRequestTarget::Get(std::string_view aName, std::string aDefaul
 ParsedRequestTarget ParseRequestTarget(std::string_view aTarget) {
   ParsedRequestTarget lTarget;
   const size_t lQuestion = aTarget.find('?');
-  lTarget.fPath = Decoded(aTarget.substr(0, lQuestion), false);
+  lTarget.fPath = Decoded(aTarget.substr(0, lQuestion), /*aPlusIsBlank=*/false);
   if (lQuestion == std::string_view::npos) return lTarget;
   std::string_view lQuery = aTarget.substr(lQuestion + 1);
   while (!lQuery.empty()) {
@@ -45,8 +45,8 @@ ParsedRequestTarget ParseRequestTarget(std::string_view aTarget) {
     const std::string_view lPair = lQuery.substr(0, lAmpersand);
     const size_t lEquals = lPair.find('=');
     if (!lPair.empty())
-      lTarget.fQuery.try_emplace(Decoded(lPair.substr(0, lEquals), true),
-                                 lEquals == std::string_view::npos ? std::string() : Decoded(lPair.substr(lEquals + 1), true));
+      lTarget.fQuery.try_emplace(Decoded(lPair.substr(0, lEquals), /*aPlusIsBlank=*/true),
+                                 lEquals == std::string_view::npos ? std::string() : Decoded(lPair.substr(lEquals + 1), /*aPlusIsBlank=*/true));
     if (lAmpersand == std::string_view::npos) break;
     lQuery.remove_prefix(lAmpersand + 1);
   }

@@ -55,11 +55,11 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     // A request that cannot be parsed gets a 400; a connection that ended or broke just ends.
     if (aError && aError != http::error::end_of_stream &&
         aError.category() == http::make_error_code(http::error::bad_target).category())
-      return Send(Refusal(400, "bad request: " + aError.message()), false);
+      return Send(Refusal(400, "bad request: " + aError.message()), /*aKeepAlive=*/false);
     if (aError) return Close();
     const auto& lRequest = fParser->get();
     if (!IsLoopbackHost(lRequest[http::field::host]))
-      return Send(Refusal(421, "this server answers only http://127.0.0.1:" + std::to_string(Port()) + "/"), false);
+      return Send(Refusal(421, "this server answers only http://127.0.0.1:" + std::to_string(Port()) + "/"), /*aKeepAlive=*/false);
     LoopbackResponse lResponse;
     try {
       lResponse = fHandler({std::string(lRequest.method_string()), std::string(lRequest.target()),
