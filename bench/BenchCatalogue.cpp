@@ -10,7 +10,7 @@ namespace promoe::bench {
 BenchCatalogue* BenchCatalogue::sCurrent = nullptr;
 
 BenchCatalogue::BenchCatalogue(const std::string& aName, const std::vector<SyntheticStore>& aStores,
-                                 const SyntheticShape& aShape, bool aRowSplit)
+                               const SyntheticShape& aShape, bool aRowSplit)
     : fScratch("promoe-bench-" + aName),
       fWorkDirectory(fScratch.Path() / "work"),
       fShape(aShape),
@@ -52,14 +52,14 @@ BenchCatalogue& BenchCatalogue::Giant() {
 }
 
 BenchCatalogue& BenchCatalogue::Heavy() {
-  static BenchCatalogue sHeavy("heavy",
-                                [] {
-                                  std::vector<SyntheticStore> lStores;
-                                  for (int lCandidates : kHeavyDefinitions)
-                                    lStores.push_back({SyntheticStoreCode(lCandidates), lCandidates});
-                                  return lStores;
-                                }(),
-                                kHeavyShape, /*aRowSplit=*/true);
+  static BenchCatalogue sHeavy(
+      "heavy",
+      [] {
+        std::vector<SyntheticStore> lStores;
+        for (int lCandidates : kHeavyDefinitions) lStores.push_back({SyntheticStoreCode(lCandidates), lCandidates});
+        return lStores;
+      }(),
+      kHeavyShape, /*aRowSplit=*/true);
   return sHeavy;
 }
 

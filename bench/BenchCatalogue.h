@@ -26,7 +26,7 @@ inline constexpr int kHeavyDefinitions[] = {50, 200, 1000, 5000};
 class BenchCatalogue {
  public:
   BenchCatalogue(const std::string& aName, const std::vector<SyntheticStore>& aStores,
-                  const SyntheticShape& aShape = kTableShape, bool aRowSplit = false);
+                 const SyntheticShape& aShape = kTableShape, bool aRowSplit = false);
   ~BenchCatalogue();
   BenchCatalogue(const BenchCatalogue&) = delete;
   BenchCatalogue& operator=(const BenchCatalogue&) = delete;

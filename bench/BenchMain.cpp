@@ -38,7 +38,8 @@ int main(int aArgc, char** aArgv) {
     return promoe::bench::RunProfileCalls(aArgv[2], std::atoi(aArgv[3]));
   if (aArgc == 5 && std::strcmp(aArgv[1], "open") == 0)
     return promoe::bench::RunOpenRatio(std::atoi(aArgv[2]), std::atoi(aArgv[3]), std::atoi(aArgv[4]));
-  if (aArgc == 3 && std::strcmp(aArgv[1], "memory") == 0) return promoe::bench::RunMemoryBetweenCalls(std::atoi(aArgv[2]));
+  if (aArgc == 3 && std::strcmp(aArgv[1], "memory") == 0)
+    return promoe::bench::RunMemoryBetweenCalls(std::atoi(aArgv[2]));
   if (aArgc == 2 && std::strcmp(aArgv[1], "memory-round") == 0) return promoe::bench::RunMemoryRound();
   if (aArgc == 4 && std::strcmp(aArgv[1], "dataset") == 0) {
     const int lCandidates = std::atoi(aArgv[3]);

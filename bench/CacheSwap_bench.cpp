@@ -31,7 +31,8 @@ void BM_CacheSwap(benchmark::State& aState) {
   std::vector<double> lWrites, lSyncs, lSwaps, lSyncRatios, lSwapRatios;
   int lRound = 0;
   for (auto _ : aState) {
-    tZR_LoaderFilesCache lCache(lRoot + "/PEFilesCache", lRoot + "/PEFilesCacheTemp/PE_Instance_" + std::to_string(++lRound),
+    tZR_LoaderFilesCache lCache(lRoot + "/PEFilesCache",
+                                lRoot + "/PEFilesCacheTemp/PE_Instance_" + std::to_string(++lRound),
                                 lRoot + "/PEFilesCacheStaticInfo");
     const Clock::time_point lWriteStart = Clock::now();
     lCache.Write(tZR_LoaderFilesCache::kLinkFileName, lRecord);

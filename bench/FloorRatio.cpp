@@ -29,8 +29,8 @@ double ProcessorSecondsEach(Workers& aWorkers, int aTimes, const std::function<v
 
 }  // namespace
 
-double ProcessorTimeOverFloor(Workers& aWorkers, const std::u16string& aInput, const std::string& aAnswer,
-                              int aRounds, const std::function<void()>& aAfterRound) {
+double ProcessorTimeOverFloor(Workers& aWorkers, const std::u16string& aInput, const std::string& aAnswer, int aRounds,
+                              const std::function<void()>& aAfterRound) {
   const std::function<void()> lEngine = [&aInput] { ApplyPromoOnce(aInput); };
   const std::function<void()> lFloor = [&aAnswer] { PugixmlRoundTrip(aAnswer); };
   const int lCalls = RepetitionsPerRound(aWorkers, lEngine);

@@ -76,7 +76,8 @@ Dump ReadDump(const std::filesystem::path& aDirectory, const std::string& aName)
 
 int RunHeavyProfile(const char* aLevel, int aDefinitions, int aLines, int aCalls) {
   try {
-    BenchCatalogue lCatalogue("profile", {{SyntheticStoreCode(aDefinitions), aDefinitions}}, kHeavyShape, /*aRowSplit=*/true);
+    BenchCatalogue lCatalogue("profile", {{SyntheticStoreCode(aDefinitions), aDefinitions}}, kHeavyShape,
+                              /*aRowSplit=*/true);
     lCatalogue.SetEngineTrace(aLevel);
     if (const std::string lFailure = lCatalogue.Open(); !lFailure.empty()) throw std::runtime_error(lFailure);
     const std::u16string lInput =
@@ -107,8 +108,8 @@ std::optional<InstructionsPerCall> CountHeavyInstructions(const std::string& aLe
   if (std::system(lCommand.c_str()) != 0) return std::nullopt;
   const Dump lEngine = ReadDump(lOutput.Path(), "engine");
   const InstructionsPerCall lCounts{lEngine.fInstructions / kProfiledCalls,
-                                     ReadDump(lOutput.Path(), "floor").fInstructions / kProfiledCalls,
-                                     lEngine.fMallocCalls / kProfiledCalls};
+                                    ReadDump(lOutput.Path(), "floor").fInstructions / kProfiledCalls,
+                                    lEngine.fMallocCalls / kProfiledCalls};
   if (lCounts.fEngine <= 0 || lCounts.fFloor <= 0) return std::nullopt;
   return lCounts;
 }

@@ -116,8 +116,8 @@ std::map<std::string, std::vector<double>> RunRoundProcess(const std::string& aT
   double lThreadFaults = 0;
   double lProcessFaults = 0;
   double lCpu = 0;
-  while (std::fscanf(lOutput.get(), "%15s %15s %lf %lf %lf", lLevel, lCaller, &lThreadFaults, &lProcessFaults,
-                     &lCpu) == 5)
+  while (std::fscanf(lOutput.get(), "%15s %15s %lf %lf %lf", lLevel, lCaller, &lThreadFaults, &lProcessFaults, &lCpu) ==
+         5)
     lFigures[std::string(lLevel) + " " + lCaller] = {lThreadFaults, lProcessFaults, lCpu};
   if (pclose(lOutput.release()) != 0 || lFigures.size() != std::size(kLevels) * std::size(kCallers))
     throw std::runtime_error(lCommand + " failed");

@@ -53,8 +53,7 @@ int RunOpenFromCache(const char* aParametersFile) {
     std::fprintf(stderr, "OPEN from cache files failed: %s\n", lAnswer.fResult.c_str());
     return 1;
   }
-  std::printf("%.4f %.4f %lld\n", lWall, lProcessor,
-              static_cast<long long>(ReadProcessMemory().fPeakResident / 1024));
+  std::printf("%.4f %.4f %lld\n", lWall, lProcessor, static_cast<long long>(ReadProcessMemory().fPeakResident / 1024));
   return 0;
 }
 

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/ClusterMembershipIndex.h"
 #include "catalogue/CodeList.h"
 #include "catalogue/PromoCollections.h"
-#include "catalogue/ClusterMembershipIndex.h"
 
 namespace promoe::bench {
 
@@ -28,7 +28,8 @@ kProductClusters ChainClusters(int aProducts, int aClusters) {
 }
 
 void BM_SortClusterLists(benchmark::State& aState) {
-  const kProductClusters lClusters = ChainClusters(static_cast<int>(aState.range(0)), static_cast<int>(aState.range(1)));
+  const kProductClusters lClusters =
+      ChainClusters(static_cast<int>(aState.range(0)), static_cast<int>(aState.range(1)));
   for (auto _ : aState) {
     aState.PauseTiming();
     kProductClusters lCopy = lClusters;
@@ -37,7 +38,10 @@ void BM_SortClusterLists(benchmark::State& aState) {
     benchmark::DoNotOptimize(lCopy);
   }
 }
-BENCHMARK(BM_SortClusterLists)->ArgNames({"products", "clusters"})->Args({100000, 2000})->Args({20000, 90})
+BENCHMARK(BM_SortClusterLists)
+    ->ArgNames({"products", "clusters"})
+    ->Args({100000, 2000})
+    ->Args({20000, 90})
     ->Unit(benchmark::kMillisecond);
 
 void BM_BuildProductClusterIndex(benchmark::State& aState) {
@@ -51,7 +55,10 @@ void BM_BuildProductClusterIndex(benchmark::State& aState) {
   const ClusterMembershipIndex lIndex(lClusters);
   aState.counters["heap_MB"] = static_cast<double>(mallinfo2().uordblks - lBefore) / (1024.0 * 1024.0);
 }
-BENCHMARK(BM_BuildProductClusterIndex)->ArgNames({"products", "clusters"})->Args({100000, 2000})->Args({20000, 90})
+BENCHMARK(BM_BuildProductClusterIndex)
+    ->ArgNames({"products", "clusters"})
+    ->Args({100000, 2000})
+    ->Args({20000, 90})
     ->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "PugixmlFloor.h"
 
 #include <benchmark/benchmark.h>
-
 #include <time.h>
 
 #include <chrono>

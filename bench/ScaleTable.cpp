@@ -51,9 +51,10 @@ struct ScaleEvaluation {
 class ScaleTable {
  public:
   void Run() {
-    std::printf("\nHeavy workload: %d candidates over %d product clusters (each product in %d), 25 priority levels, "
-                "row split on; processor time over the pugixml floor of each answer, %d rounds, medians\n\n",
-                kHeavyCandidates, kHeavyShape.fProductClusters, kHeavyShape.fClustersPerProduct, kRounds);
+    std::printf(
+        "\nHeavy workload: %d candidates over %d product clusters (each product in %d), 25 priority levels, "
+        "row split on; processor time over the pugixml floor of each answer, %d rounds, medians\n\n",
+        kHeavyCandidates, kHeavyShape.fProductClusters, kHeavyShape.fClustersPerProduct, kRounds);
     Row("Figure", "x floor (promotions, answer)", "per call: instructions vs floor's, mallocs");
     Row("---", "---", "---");
     const ScaleEvaluation lFull = Evaluate("full", kHeavyCandidates, kHeavyLines);

@@ -5,9 +5,9 @@
 #include <string_view>
 
 #include "catalogue/PromoRecordReader.h"
+#include "catalogue/Translatable.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/Translatable.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   using namespace promoe;

@@ -14,7 +14,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   DocumentOptions lOptions;
   lOptions.fEnableCartLinePreOrder = true;
   try {
-    const auto lDocument = LoadDocument(std::string(reinterpret_cast<const char*>(aData), aSize), /*aLoadPE=*/false, lOptions);
+    const auto lDocument =
+        LoadDocument(std::string(reinterpret_cast<const char*>(aData), aSize), /*aLoadPE=*/false, lOptions);
     SaveDocument(*lDocument, lOptions);
   } catch (const std::runtime_error&) {
   }

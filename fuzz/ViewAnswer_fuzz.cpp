@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "FuzzHttpTransport.h"
-#include "platform/tZR_MorbelinClient.h"
 #include "platform/ViewTable.h"
+#include "platform/tZR_MorbelinClient.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* aData, size_t aSize) {
   using namespace promoe;

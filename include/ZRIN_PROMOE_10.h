@@ -40,6 +40,7 @@
 #include <stdint.h>
 #if defined(_WIN32)
 #include <windows.h>
+
 #include <oleauto.h>
 #endif
 

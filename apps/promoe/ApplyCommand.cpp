@@ -1,13 +1,12 @@
 #include "ApplyCommand.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <exception>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 
@@ -56,7 +55,8 @@ std::optional<std::string> EvaluateBasket(const std::string& aBasket, const Para
     const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
     const std::string lStore = HeaderText(lInput, "Store");
     if (!IsServed(aParameters, lStore)) {
-      std::cerr << aBasket << ": store '" << lStore << "' is not served by this catalogue (Store: " << StoreListText(aParameters)
+      std::cerr << aBasket << ": store '" << lStore
+                << "' is not served by this catalogue (Store: " << StoreListText(aParameters)
                 << "): no promotion can apply\n";
       aFailed = true;
     }
@@ -77,7 +77,8 @@ std::optional<std::string> EvaluateBasket(const std::string& aBasket, const Para
 
 // The answer as printed: the document, or its summary; ends its last line.
 std::string Rendered(const std::string& aBasket, const std::string& aAnswer, bool aSummary) {
-  std::string lText = aSummary ? FormatBasketSummary(std::filesystem::path(aBasket).filename().string(), aAnswer) : aAnswer;
+  std::string lText =
+      aSummary ? FormatBasketSummary(std::filesystem::path(aBasket).filename().string(), aAnswer) : aAnswer;
   if (!lText.ends_with('\n')) lText += '\n';
   return lText;
 }
@@ -116,7 +117,8 @@ void WriteFile(const std::filesystem::path& aPath, const std::string& aText) {
 
 int RunApplyCommand(const std::vector<std::string>& aArguments) {
   CommandOptions lOptions;
-  if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch | kOutSwitch, lOptions); !lProblem.empty())
+  if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch | kOutSwitch, lOptions);
+      !lProblem.empty())
     return UsageError("apply", lProblem);
   if (lOptions.fFiles.empty()) return UsageError("apply", "no basket named");
   if (!BasketsReadable(lOptions.fFiles)) return 1;
@@ -134,9 +136,9 @@ int RunApplyCommand(const std::vector<std::string>& aArguments) {
     try {
       const std::string lText = Rendered(lBasket, *lAnswer, lOptions.fSummary);
       if (!lOptions.fOutDirectory.empty()) {
-        const std::filesystem::path lPath = std::filesystem::path(lOptions.fOutDirectory) /
-                                            (std::filesystem::path(lBasket).stem().string() +
-                                             (lOptions.fSummary ? ".summary.txt" : ".answer.xml"));
+        const std::filesystem::path lPath =
+            std::filesystem::path(lOptions.fOutDirectory) /
+            (std::filesystem::path(lBasket).stem().string() + (lOptions.fSummary ? ".summary.txt" : ".answer.xml"));
         WriteFile(lPath, lText);
         std::cout << lPath.string() << "\n";
       } else if (lCollect) {
@@ -150,7 +152,8 @@ int RunApplyCommand(const std::vector<std::string>& aArguments) {
     }
   }
   if (lCollect) std::cout << lCollection.Text();
-  if (lOptions.fSummary && lOptions.fOutDirectory.empty()) std::cout << "Application log: " << LogFileName(lOpen.fEnvelope) << "\n";
+  if (lOptions.fSummary && lOptions.fOutDirectory.empty())
+    std::cout << "Application log: " << LogFileName(lOpen.fEnvelope) << "\n";
   return lFailed ? 1 : 0;
 }
 
@@ -158,7 +161,8 @@ int RunSessionCommand(const std::vector<std::string>& aArguments) {
   CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch, lOptions); !lProblem.empty())
     return UsageError("session", lProblem);
-  if (!lOptions.fFiles.empty()) return UsageError("session", "'" + lOptions.fFiles.front() + "': the baskets are named on stdin");
+  if (!lOptions.fFiles.empty())
+    return UsageError("session", "'" + lOptions.fFiles.front() + "': the baskets are named on stdin");
   // Basket names on stdin are relative to where promoe started, not to --workdir.
   const std::filesystem::path lStartDirectory = std::filesystem::current_path();
   const OpenResult lOpen = OpenLibrary(lOptions);

@@ -1,7 +1,6 @@
 #include "BasketFile.h"
 
 #include <pugixml.hpp>
-
 #include <stdexcept>
 
 #include "XmlFile.h"
@@ -14,7 +13,8 @@ namespace {
 // The reader's messages run over two lines; one line reads better after a file name.
 std::string OneLine(std::string aText) {
   for (const std::string_view lBreak : {".\r\n", "\r\n"})
-    for (size_t lAt = aText.find(lBreak); lAt != std::string::npos; lAt = aText.find(lBreak, lAt)) aText.replace(lAt, lBreak.size(), ": ");
+    for (size_t lAt = aText.find(lBreak); lAt != std::string::npos; lAt = aText.find(lBreak, lAt))
+      aText.replace(lAt, lBreak.size(), ": ");
   return aText;
 }
 
@@ -33,7 +33,8 @@ std::string RefusalOf(pugi::xml_node aDocument) {
 void CheckBasketFile(const std::string& aFileName) {
   const XmlFile lFile(aFileName);
   const pugi::xml_node lRoot = lFile.Root();
-  const pugi::xml_node lDocument = std::string_view(lRoot.name()) == "PromoDocument" ? lRoot : lRoot.child("PromoDocument");
+  const pugi::xml_node lDocument =
+      std::string_view(lRoot.name()) == "PromoDocument" ? lRoot : lRoot.child("PromoDocument");
   if (!lDocument)
     throw std::runtime_error(lFile.Where(lRoot) + ": no PromoDocument element (the root is <" + lRoot.name() + ">)");
   const std::string lRefusal = RefusalOf(lDocument);
@@ -46,7 +47,8 @@ void CheckBasketFile(const std::string& aFileName) {
     while (lLines.first_child()) lLines.remove_child(lLines.first_child());
     lLines.append_copy(lLine);
     if (RefusalOf(lCopy) == lRefusal)
-      throw std::runtime_error(lFile.Where(lLine) + ": line " + lLine.child("Id").text().get() + ": " + OneLine(lRefusal));
+      throw std::runtime_error(lFile.Where(lLine) + ": line " + lLine.child("Id").text().get() + ": " +
+                               OneLine(lRefusal));
   }
   throw std::runtime_error(lFile.Where(lDocument) + ": " + OneLine(lRefusal));
 }

@@ -1,8 +1,7 @@
 #include "BasketInput.h"
 
-#include <pugixml.hpp>
-
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -35,7 +34,8 @@ Currency AmountField(const json& aObject, const char* aName, const std::string& 
 
 std::string DocumentDateTime(const std::string& aText) {
   const std::optional<DateTime> lValue = ParseIso8601(aText);
-  if (aText.empty() || !lValue) throw std::invalid_argument("dateTime '" + aText + "' is not a date and time (2026-03-14T10:42)");
+  if (aText.empty() || !lValue)
+    throw std::invalid_argument("dateTime '" + aText + "' is not a date and time (2026-03-14T10:42)");
   return FormatIso8601(*lValue);
 }
 
@@ -85,9 +85,11 @@ Currency AddLines(pugi::xml_node aDocument, const json& aLines) {
     if (lCode.empty()) throw std::invalid_argument(lWhere + "code is missing");
     lWhere = "line " + std::to_string(lNumber) + " (" + lCode + "): ";
     const Currency lQuantity = AmountField(lLine, "quantity", lWhere);
-    if (lQuantity <= Currency()) throw std::invalid_argument(lWhere + "quantity " + lQuantity.ToString() + " is not above 0");
+    if (lQuantity <= Currency())
+      throw std::invalid_argument(lWhere + "quantity " + lQuantity.ToString() + " is not above 0");
     const Currency lUnitPrice = AmountField(lLine, "unitPrice", lWhere);
-    if (lUnitPrice < Currency()) throw std::invalid_argument(lWhere + "unitPrice " + lUnitPrice.ToString() + " is below 0");
+    if (lUnitPrice < Currency())
+      throw std::invalid_argument(lWhere + "unitPrice " + lUnitPrice.ToString() + " is below 0");
     const Currency lNet = Currency::FromFormula(lQuantity.AsLongDouble() * lUnitPrice.AsLongDouble());
 
     pugi::xml_node lNode = lLines.append_child("Line");

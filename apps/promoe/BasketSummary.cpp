@@ -1,8 +1,7 @@
 #include "BasketSummary.h"
 
-#include <pugixml.hpp>
-
 #include <optional>
+#include <pugixml.hpp>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -38,13 +37,15 @@ std::string Attribute(const pugi::xml_node& aParent, std::string_view aName) {
 std::string Attributes(const pugi::xml_node& aParent) {
   std::string lText;
   for (const pugi::xml_node lAttr : aParent.child("Attrs").children("Attr"))
-    lText += std::string(lText.empty() ? "" : ", ") + lAttr.attribute("Name").value() + "=" + lAttr.attribute("Value").value();
+    lText += std::string(lText.empty() ? "" : ", ") + lAttr.attribute("Name").value() + "=" +
+             lAttr.attribute("Value").value();
   return lText;
 }
 
 std::string Joined(const pugi::xml_node& aParent, const char* aName) {
   std::string lText;
-  for (const pugi::xml_node lNode : aParent.children(aName)) lText += (lText.empty() ? "" : " ") + std::string(lNode.text().get());
+  for (const pugi::xml_node lNode : aParent.children(aName))
+    lText += (lText.empty() ? "" : " ") + std::string(lNode.text().get());
   return lText;
 }
 
@@ -61,8 +62,8 @@ void Section(std::ostringstream& aOut, const char* aTitle, const TextTable& aTab
 constexpr const char* kDocumentLevel = "-";  // line column of a discount on the whole document
 
 struct Totals {
-  Currency fNet;       // sum of the lines' net amounts: their own discounts already taken off
-  Currency fGross;     // before any discount
+  Currency fNet;    // sum of the lines' net amounts: their own discounts already taken off
+  Currency fGross;  // before any discount
   Currency fDiscounts;
 };
 
@@ -97,24 +98,32 @@ void WriteBenefits(std::ostringstream& aOut, const pugi::xml_node& aBenefits) {
   for (const BenefitKindRow& lKind : kBenefitKinds) {
     TextTable lTable({{"Promotion"}, {"Details"}});
     for (const pugi::xml_node lBenefit : aBenefits.children("Benefit"))
-      if (lKindOf(Text(lBenefit, "Type")) == &lKind) lTable.AddRow({Text(lBenefit, "PromoDefinition"), Attributes(lBenefit)});
+      if (lKindOf(Text(lBenefit, "Type")) == &lKind)
+        lTable.AddRow({Text(lBenefit, "PromoDefinition"), Attributes(lBenefit)});
     Section(aOut, std::string(lKind.fTitle).c_str(), lTable);
   }
   TextTable lOthers({{"Type"}, {"Promotion"}, {"Source"}, {"Details"}});
   for (const pugi::xml_node lBenefit : aBenefits.children("Benefit"))
     if (!lKindOf(Text(lBenefit, "Type")))
-      lOthers.AddRow({Text(lBenefit, "Type"), Text(lBenefit, "PromoDefinition"), Text(lBenefit, "Source"), Attributes(lBenefit)});
+      lOthers.AddRow(
+          {Text(lBenefit, "Type"), Text(lBenefit, "PromoDefinition"), Text(lBenefit, "Source"), Attributes(lBenefit)});
   Section(aOut, "Other benefits", lOthers);
 }
 
 void WriteChoices(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
   TextTable lPromotions({{"Promotion"}, {"Campaign"}, {"Total discount", Align::Right}});
   for (const pugi::xml_node lChoice : aDocument.child("PromoChoices").children("PromoChoice"))
-    lPromotions.AddRow({Text(lChoice, "PromoDefinition"), Text(lChoice, "Campaign"), Money(lChoice, "TotalDiscountAmount")});
+    lPromotions.AddRow(
+        {Text(lChoice, "PromoDefinition"), Text(lChoice, "Campaign"), Money(lChoice, "TotalDiscountAmount")});
   Section(aOut, "Promotion choices offered", lPromotions);
 
-  TextTable lItems({{"Promotion"}, {"Type"}, {"Items", Align::Right}, {"Price", Align::Right}, {"Amount", Align::Right},
-                    {"%", Align::Right}, {"To choose from"}});
+  TextTable lItems({{"Promotion"},
+                    {"Type"},
+                    {"Items", Align::Right},
+                    {"Price", Align::Right},
+                    {"Amount", Align::Right},
+                    {"%", Align::Right},
+                    {"To choose from"}});
   for (const pugi::xml_node lChoice : aDocument.child("ItemChoices").children("ItemsToChoose"))
     lItems.AddRow({Text(lChoice, "PromoDefinition"), Text(lChoice, "Type"), Amount(lChoice, "NrItems").ToString(),
                    Money(lChoice, "Price"), Money(lChoice, "Amount"), Amount(lChoice, "Percentage").ToString(),
@@ -123,11 +132,16 @@ void WriteChoices(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
 }
 
 void WriteApplied(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
-  TextTable lApplied({{"Order", Align::Right}, {"Promotion"}, {"Source"}, {"Discount", Align::Right},
-                      {"Before discount", Align::Right}, {"Usage rule"}});
+  TextTable lApplied({{"Order", Align::Right},
+                      {"Promotion"},
+                      {"Source"},
+                      {"Discount", Align::Right},
+                      {"Before discount", Align::Right},
+                      {"Usage rule"}});
   for (const pugi::xml_node lPromo : aDocument.child("PromosApplied").children("Promotion"))
-    lApplied.AddRow({Text(lPromo, "Order"), Text(lPromo, "PromoDefinition"), Text(lPromo, "Source"), Money(lPromo, "DiscountAmount"),
-                     Money(lPromo, "AmountBeforeDiscount"), Text(lPromo, "UsageLimitRule")});
+    lApplied.AddRow({Text(lPromo, "Order"), Text(lPromo, "PromoDefinition"), Text(lPromo, "Source"),
+                     Money(lPromo, "DiscountAmount"), Money(lPromo, "AmountBeforeDiscount"),
+                     Text(lPromo, "UsageLimitRule")});
   Section(aOut, "Promotions applied", lApplied);
 }
 
@@ -135,7 +149,8 @@ void WriteApplied(std::ostringstream& aOut, const pugi::xml_node& aDocument) {
 
 std::string FormatBasketSummary(const std::string& aTitle, const std::string& aAnswer) {
   pugi::xml_document lXml;
-  if (!lXml.load_buffer(aAnswer.data(), aAnswer.size()) || std::string_view(lXml.document_element().name()) != "PromoDocument")
+  if (!lXml.load_buffer(aAnswer.data(), aAnswer.size()) ||
+      std::string_view(lXml.document_element().name()) != "PromoDocument")
     throw std::runtime_error("The answer is not a PromoDocument");
   const pugi::xml_node lDocument = lXml.document_element();
   const pugi::xml_node lHeader = lDocument.child("Header");
@@ -143,7 +158,8 @@ std::string FormatBasketSummary(const std::string& aTitle, const std::string& aA
   std::ostringstream lOut;
   lOut << "== " << aTitle << ": transaction " << Text(lHeader, "Id") << ", store " << Text(lHeader, "Store") << " ==\n";
 
-  TextTable lLines({{"Id"}, {"Code"}, {"Description"}, {"Qty", Align::Right}, {"Price", Align::Right}, {"Net", Align::Right}});
+  TextTable lLines(
+      {{"Id"}, {"Code"}, {"Description"}, {"Qty", Align::Right}, {"Price", Align::Right}, {"Net", Align::Right}});
   TextTable lDiscounts({{"Line"}, {"Promotion"}, {"Description"}, {"Amount", Align::Right}});
   Totals lTotals;
   AddDiscounts(lHeader.child("Discounts"), kDocumentLevel, lDiscounts, lTotals);
@@ -153,8 +169,8 @@ std::string FormatBasketSummary(const std::string& aTitle, const std::string& aA
     const Currency lNet = Amount(lLine, "NetAmount");
     lTotals.fNet += lNet;
     lTotals.fGross += lNet;
-    lLines.AddRow({Text(lLine, "Id"), Text(lLine, "Code"), Attribute(lLine, "Description"), Amount(lLine, "Quantity").ToString(),
-                   DisplayAmount(lPrice), DisplayAmount(lNet)});
+    lLines.AddRow({Text(lLine, "Id"), Text(lLine, "Code"), Attribute(lLine, "Description"),
+                   Amount(lLine, "Quantity").ToString(), DisplayAmount(lPrice), DisplayAmount(lNet)});
     AddDiscounts(lLine.child("Discounts"), Text(lLine, "Id"), lDiscounts, lTotals);
   }
   Section(lOut, "Lines", lLines);

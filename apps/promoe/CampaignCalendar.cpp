@@ -63,18 +63,19 @@ ordered_json CampaignCalendar(const kPromoEngine& aEngine, const std::string& aS
   ordered_json lCampaigns = ordered_json::array();
   for (const kPromoCampaign* lCampaign : lOrder) {
     ordered_json lRanges = ordered_json::array();
-    for (const DateRangeEntry& lRange : lCampaign->fValidityDateRanges) lRanges.push_back(Day(lRange.fStart) + " - " + Day(lRange.fEnd));
+    for (const DateRangeEntry& lRange : lCampaign->fValidityDateRanges)
+      lRanges.push_back(Day(lRange.fStart) + " - " + Day(lRange.fEnd));
     ordered_json lActive = ordered_json::array();
     for (int i = 0; i < aDays; ++i) lActive.push_back(ActiveOn(*lCampaign, aFrom.DateOnly().AddDays(i)));
-    lCampaigns.push_back({{"campaign", lCampaign->fCode},
-                          {"description", lCampaign->fDescription},
-                          {"ranges", lRanges},
-                          {"weekDays", WeekDays(lCampaign->fWeekDays)},
-                          {"hours", AllDay(lCampaign->fStartTime, lCampaign->fEndTime)
-                                        ? ""
-                                        : Window(lCampaign->fStartTime, lCampaign->fEndTime)},
-                          {"promotions", lPromotions[lCampaign]},
-                          {"active", lActive}});
+    lCampaigns.push_back(
+        {{"campaign", lCampaign->fCode},
+         {"description", lCampaign->fDescription},
+         {"ranges", lRanges},
+         {"weekDays", WeekDays(lCampaign->fWeekDays)},
+         {"hours",
+          AllDay(lCampaign->fStartTime, lCampaign->fEndTime) ? "" : Window(lCampaign->fStartTime, lCampaign->fEndTime)},
+         {"promotions", lPromotions[lCampaign]},
+         {"active", lActive}});
   }
   return {{"store", aStore}, {"days", lDays}, {"campaigns", lCampaigns}};
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-
 #include <string>
 
 #include "base/DateTime.h"
@@ -20,6 +19,7 @@ class kPromoEngine;
 // days, it is one of them; the hours (the campaign's daily window, or each week day's own) are shown, not
 // applied to the day. Campaigns in the order of their first promotion, highest priority first. An empty
 // list for a store the catalogue does not serve.
-nlohmann::ordered_json CampaignCalendar(const kPromoEngine& aEngine, const std::string& aStore, DateTime aFrom, int aDays);
+nlohmann::ordered_json CampaignCalendar(const kPromoEngine& aEngine, const std::string& aStore, DateTime aFrom,
+                                        int aDays);
 
 }  // namespace promoe

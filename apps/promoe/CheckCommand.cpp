@@ -44,8 +44,8 @@ int RunCheckCommand(const std::vector<std::string>& aArguments) {
       const check::Findings lFindings = check::CheckCatalogue(lDirectory, lToday);
       for (const check::Finding& lFinding : lFindings) std::cout << check::FormatFinding(lFinding) << "\n";
       const size_t lErrors = check::ErrorCount(lFindings);
-      std::cout << lDirectory << ": " << lErrors << (lErrors == 1 ? " error, " : " errors, ") << lFindings.size() - lErrors
-                << (lFindings.size() - lErrors == 1 ? " warning\n" : " warnings\n");
+      std::cout << lDirectory << ": " << lErrors << (lErrors == 1 ? " error, " : " errors, ")
+                << lFindings.size() - lErrors << (lFindings.size() - lErrors == 1 ? " warning\n" : " warnings\n");
       if (lErrors > 0) lExitCode = 1;
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";

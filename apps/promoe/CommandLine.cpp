@@ -1,12 +1,11 @@
 #include "CommandLine.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <chrono>
 #include <exception>
 #include <filesystem>
 #include <iostream>
+#include <pugixml.hpp>
 #include <sstream>
 #include <string_view>
 
@@ -25,7 +24,9 @@ namespace {
 // The directories the library keeps its catalogue cache in, under the working directory.
 constexpr const char* kCacheDirectories[] = {"PEFilesCache", "PEFilesCacheStaticInfo"};
 
-std::string Absolute(const std::string& aPath) { return aPath.empty() ? aPath : std::filesystem::absolute(aPath).string(); }
+std::string Absolute(const std::string& aPath) {
+  return aPath.empty() ? aPath : std::filesystem::absolute(aPath).string();
+}
 
 // The library works in the process's current directory; the files named on the command line are relative to
 // the directory promoe was started in.
@@ -49,13 +50,15 @@ void ReportOpenFailure(const HostAnswer& aOpen, bool aLoadFailed) {
   if (!aLoadFailed) return;
   const std::vector<std::string> lReasons = LastOpenFailureReasons();
   if (lReasons.empty()) return;
-  std::cerr << "The instance log (" << (std::filesystem::current_path() / "LogFiles/PromoEngine").string() << ") says:\n";
+  std::cerr << "The instance log (" << (std::filesystem::current_path() / "LogFiles/PromoEngine").string()
+            << ") says:\n";
   for (const std::string& lReason : lReasons) std::cerr << "  " << lReason << "\n";
 }
 
 }  // namespace
 
-std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, CommandOptions& aOptions) {
+std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches,
+                                CommandOptions& aOptions) {
   std::string lPort;
   struct ValueOption {
     const char* fName;
@@ -75,7 +78,8 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
     const std::string& lArgument = aArguments[lIndex];
     const auto lValueOption = std::find_if(std::begin(kValueOptions), std::end(kValueOptions),
                                            [&](const ValueOption& aOption) { return lArgument == aOption.fName; });
-    if (lValueOption != std::end(kValueOptions) && (lValueOption->fSwitch == 0 || (aSwitches & lValueOption->fSwitch))) {
+    if (lValueOption != std::end(kValueOptions) &&
+        (lValueOption->fSwitch == 0 || (aSwitches & lValueOption->fSwitch))) {
       if (lIndex + 1 == aArguments.size() || aArguments[lIndex + 1].starts_with("--"))
         return lArgument + " needs a value";
       *lValueOption->fValue = aArguments[++lIndex];
@@ -91,16 +95,19 @@ std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsi
       aOptions.fFiles.push_back(lArgument);
     }
   }
-  if (aOptions.fFormat != "text" && aOptions.fFormat != "json") return "--format: '" + aOptions.fFormat + "' is none of text, json";
+  if (aOptions.fFormat != "text" && aOptions.fFormat != "json")
+    return "--format: '" + aOptions.fFormat + "' is none of text, json";
   if (!lPort.empty()) {
-    const bool lDigits = lPort.size() <= 5 && std::all_of(lPort.begin(), lPort.end(), [](char c) { return c >= '0' && c <= '9'; });
+    const bool lDigits =
+        lPort.size() <= 5 && std::all_of(lPort.begin(), lPort.end(), [](char c) { return c >= '0' && c <= '9'; });
     if (!lDigits || std::stoul(lPort) > 65535) return "--port: '" + lPort + "' is not a port number (0-65535)";
     aOptions.fPort = static_cast<unsigned short>(std::stoul(lPort));
   }
   if (!aOptions.fDate.empty() && !ParseIso8601(aOptions.fDate))
     return "--date: '" + aOptions.fDate + "' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)";
   if (aOptions.fParamsFile.empty()) return "--params FILE is missing";
-  for (const auto& [lName, lDirectory] : {std::pair{"--workdir", &aOptions.fWorkDirectory}, std::pair{"--out", &aOptions.fOutDirectory}})
+  for (const auto& [lName, lDirectory] :
+       {std::pair{"--workdir", &aOptions.fWorkDirectory}, std::pair{"--out", &aOptions.fOutDirectory}})
     if (!lDirectory->empty() && !aOptions.fCreate && !std::filesystem::is_directory(*lDirectory))
       return std::string(lName) + ": '" + *lDirectory + "' is no directory (--create makes it)";
   return {};

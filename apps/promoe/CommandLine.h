@@ -11,11 +11,11 @@ namespace promoe {
 // The switches a command may take besides --params, --workdir, --create and --fresh, which every command
 // that opens the library takes.
 enum CommandSwitch : unsigned {
-  kSummarySwitch = 1,   // --summary
-  kOutSwitch = 2,       // --out DIR
-  kFormatSwitch = 4,    // --format text|json
-  kWhatIfSwitch = 8,    // --date DATE, --customer CODE
-  kPortSwitch = 16,     // --port N
+  kSummarySwitch = 1,  // --summary
+  kOutSwitch = 2,      // --out DIR
+  kFormatSwitch = 4,   // --format text|json
+  kWhatIfSwitch = 8,   // --date DATE, --customer CODE
+  kPortSwitch = 16,    // --port N
 };
 
 struct CommandOptions {
@@ -24,18 +24,20 @@ struct CommandOptions {
   bool fCreate = false;        // --create: make the --workdir and --out directories when they do not exist
   bool fFresh = false;         // --fresh: remove the cache files first, so OPEN loads from the platform
   bool fSummary = false;
-  std::string fOutDirectory;   // --out DIR: one answer file per input file
+  std::string fOutDirectory;  // --out DIR: one answer file per input file
   std::string fFormat = "text";
-  std::string fDate;       // --date: the moment of sale (and delivery) the baskets are evaluated at instead of theirs
-  std::string fCustomer;   // --customer: the loyalty card the baskets are evaluated for instead of theirs
+  std::string fDate;         // --date: the moment of sale (and delivery) the baskets are evaluated at instead of theirs
+  std::string fCustomer;     // --customer: the loyalty card the baskets are evaluated for instead of theirs
   unsigned short fPort = 0;  // --port: the loopback port to serve on; 0 lets the system choose
   std::vector<std::string> fFiles;
 };
 
 // What is wrong with the command line, named ("unknown option '--parms'", "--format: 'xml' is none of text,
 // json", "--out needs a value", "--port: 'http' is not a port number (0-65535)", "--params FILE is missing",
-// "--workdir: 'wrk' is no directory (--create makes it)"); empty when nothing is. aSwitches are the switches the command takes.
-std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches, CommandOptions& aOptions);
+// "--workdir: 'wrk' is no directory (--create makes it)"); empty when nothing is. aSwitches are the switches the
+// command takes.
+std::string ParseCommandOptions(const std::vector<std::string>& aArguments, unsigned aSwitches,
+                                CommandOptions& aOptions);
 
 // Reads every basket as the library will (CheckBasketFile) and tells on stderr why any cannot be taken;
 // true when all can. Called before OPEN, so a typo costs no catalogue load.
@@ -45,8 +47,8 @@ enum class OpenOutcome { Opened, LoadFailed, NotOpened };
 
 struct OpenResult {
   OpenOutcome fOutcome = OpenOutcome::NotOpened;
-  std::string fEnvelope;       // OPEN's result envelope
-  ParametersFile fParameters; // what was opened with
+  std::string fEnvelope;               // OPEN's result envelope
+  ParametersFile fParameters;          // what was opened with
   InstanceLogPosition fLogBeforeOpen;  // where the instance log stood just before OPEN
 };
 

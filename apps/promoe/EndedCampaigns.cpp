@@ -12,8 +12,8 @@
 #include "base/TextUtils.h"
 #include "catalogue/kPromoLoader.h"
 #include "platform/QuoteViewText.h"
-#include "platform/tZR_MorbelinClient.h"
 #include "platform/ViewTable.h"
+#include "platform/tZR_MorbelinClient.h"
 
 namespace promoe {
 
@@ -67,7 +67,7 @@ std::unique_ptr<ViewTable> AskView(tZR_MorbelinClient& aClient, const std::strin
 // The links of the campaigns with a date range that ended in [aFrom, aCutOff); such a campaign may have
 // another range still running.
 std::vector<EndedLink> LinksOfEndingRanges(tZR_MorbelinClient& aClient, bool aSmartView, DateTime aFrom,
-                                            DateTime aCutOff) {
+                                           DateTime aCutOff) {
   const std::string lView =
       "view name(vwEndedCampaignLinks) class(kPromoLink) filter(field(campaign) in("
       "view class(kPromoCampaign_DateRanges) reference(ParentId) filter(field(DateRange.EndDate) ge(" +

@@ -15,9 +15,9 @@
 #include "PromotionsNotLoaded.h"
 #include "Usage.h"
 #include "catalogue/kPromoLoader.h"
+#include "document/DocumentElement.h"
 #include "document/PromoDocumentReader.h"
 #include "document/kPromoDocument.h"
-#include "document/DocumentElement.h"
 #include "instance/OpenParameters.h"
 #include "instance/kIN_PROMOE.h"
 
@@ -41,7 +41,8 @@ std::string AskWhatIf(pugi::xml_node aDocument, const CommandOptions& aOptions) 
       pugi::xml_node lNode = lHeader.child(lName);
       if (!lNode) lNode = lHeader.append_child(lName);
       const std::string lOld = lNode.text().get();
-      lNode.text() = (aOptions.fDate.size() == 10 && lOld.size() > 10 ? aOptions.fDate + lOld.substr(10) : aOptions.fDate).c_str();
+      lNode.text() =
+          (aOptions.fDate.size() == 10 && lOld.size() > 10 ? aOptions.fDate + lOld.substr(10) : aOptions.fDate).c_str();
     }
     lWhatIf = "as on " + std::string(lHeader.child("DateTime").text().get());
   }
@@ -80,7 +81,7 @@ void AddPromotionsNotLoaded(PromoExplanation& aExplanation, const kPromoEngine& 
 }
 
 PromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, const CommandOptions& aOptions,
-                          EndedCampaigns& aEnded) {
+                         EndedCampaigns& aEnded) {
   const std::string lInput = ReadDocumentInput(aBasket, "PromoDocument", "ApplyPromo");
   pugi::xml_document lXml;
   const pugi::xml_node lElement = FindDocumentElement(lXml, lInput, "PromoDocument");
@@ -97,7 +98,8 @@ PromoExplanation Explain(kPromoEngine& aEngine, const std::string& aBasket, cons
 
 int RunExplainCommand(const std::vector<std::string>& aArguments) {
   CommandOptions lOptions;
-  if (const std::string lProblem = ParseCommandOptions(aArguments, kFormatSwitch | kWhatIfSwitch, lOptions); !lProblem.empty())
+  if (const std::string lProblem = ParseCommandOptions(aArguments, kFormatSwitch | kWhatIfSwitch, lOptions);
+      !lProblem.empty())
     return UsageError("explain", lProblem);
   if (lOptions.fFiles.empty()) return UsageError("explain", "no basket named");
   if (!BasketsReadable(lOptions.fFiles)) return 1;

@@ -6,7 +6,6 @@
 #include <regex>
 #include <thread>
 
-
 namespace promoe {
 
 namespace {
@@ -39,7 +38,8 @@ std::string InstanceOf(const std::string& aLine) {
 }
 
 // The lines of the log from aOffset to the end, each with the offset after it.
-std::vector<std::pair<std::string, std::streamoff>> LinesFrom(const std::filesystem::path& aLog, std::streamoff aOffset) {
+std::vector<std::pair<std::string, std::streamoff>> LinesFrom(const std::filesystem::path& aLog,
+                                                              std::streamoff aOffset) {
   std::vector<std::pair<std::string, std::streamoff>> lLines;
   std::ifstream lFile(aLog, std::ios::binary);
   lFile.seekg(aOffset);
@@ -117,7 +117,9 @@ FailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
     } else if (std::regex_search(lLine, lMatch, kPrice)) {
       AddOnce(lUnpricedLines, "price of " + lMatch[1].str() + " in " + lMatch[2].str());
     } else if (std::regex_search(lLine, lMatch, kUsageRule)) {
-      AddOnce(lFailed.fLookups, (lMatch[2].length() > 0 ? "coupon " + lMatch[2].str() + " usage of " : "usage limit of ") + lMatch[1].str());
+      AddOnce(
+          lFailed.fLookups,
+          (lMatch[2].length() > 0 ? "coupon " + lMatch[2].str() + " usage of " : "usage limit of ") + lMatch[1].str());
       AddOnce(lFailed.fMessages, lMatch[3].str());
     } else if (std::regex_search(lLine, lMatch, kRaffle)) {
       AddOnce(lFailed.fLookups, "raffle tickets");
@@ -127,11 +129,13 @@ FailedLookups FailedLookupsOfCalls::Next(const std::string& aTransaction) {
   if (!lFailed.fMessages.empty() || lPausedDuringCall)
     for (const std::string& lLookup : lUnpricedLines) AddOnce(lFailed.fLookups, lLookup);
   if (lFailed.fMessages.empty() && !lFailed.fLookups.empty())
-    lFailed.fMessages.push_back(fPause ? "not asked: look-ups are paused after " + fPause->fMessage : "the log names no message");
+    lFailed.fMessages.push_back(fPause ? "not asked: look-ups are paused after " + fPause->fMessage
+                                       : "the log names no message");
   return lFailed;
 }
 
-std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction, const FailedLookups& aFailed) {
+std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction,
+                                 const FailedLookups& aFailed) {
   std::string lLookups;
   for (const std::string& lLookup : aFailed.fLookups) lLookups += (lLookups.empty() ? "" : ", ") + lLookup;
   std::string lMessages;

@@ -49,6 +49,7 @@ class FailedLookupsOfCalls {
 
 // "warning: grocery.xml: transaction T: platform look-ups failed (price of 100231 in PG-MEMBER): Couldn't
 // connect to server; the answer may differ from one with the platform up".
-std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction, const FailedLookups& aFailed);
+std::string FailedLookupsWarning(const std::string& aBasket, const std::string& aTransaction,
+                                 const FailedLookups& aFailed);
 
 }  // namespace promoe

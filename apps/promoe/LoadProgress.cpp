@@ -1,12 +1,11 @@
 #include "LoadProgress.h"
 
-#include <nlohmann/json.hpp>
-#include <pugixml.hpp>
-
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 #include <set>
 
 namespace promoe {
@@ -24,7 +23,8 @@ fs::path LoadDirectory() {
   fs::path lNewest;
   fs::file_time_type lNewestTime;
   std::error_code lError;
-  for (fs::directory_iterator lEntry(kLoadDirectories, lError), lEnd; !lError && lEntry != lEnd; lEntry.increment(lError)) {
+  for (fs::directory_iterator lEntry(kLoadDirectories, lError), lEnd; !lError && lEntry != lEnd;
+       lEntry.increment(lError)) {
     const fs::file_time_type lTime = fs::last_write_time(lEntry->path(), lError);
     if (!lError && lEntry->is_directory() && (lNewest.empty() || lTime > lNewestTime)) {
       lNewest = lEntry->path();
@@ -67,7 +67,8 @@ size_t LinkedDefinitions(const fs::path& aDirectory) {
 
 size_t CountChildren(pugi::xml_node aList) {
   size_t lCount = 0;
-  for (pugi::xml_node lChild = aList.first_child(); lChild; lChild = lChild.next_sibling()) lCount += lChild.type() == pugi::node_element;
+  for (pugi::xml_node lChild = aList.first_child(); lChild; lChild = lChild.next_sibling())
+    lCount += lChild.type() == pugi::node_element;
   return lCount;
 }
 
@@ -92,10 +93,12 @@ void LoadProgress::Watch() {
     const fs::path lDirectory = LoadDirectory();
     if (lDirectory.empty()) continue;
     if (lLinked == 0) lLinked = LinkedDefinitions(lDirectory);
-    const auto lSeconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - fStart).count();
+    const auto lSeconds =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - fStart).count();
     std::string lLine = "loading the catalogue: ";
-    lLine += lLinked == 0 ? "the links" : std::to_string(CountFiles(lDirectory, IsDefinitionFile)) + " of " +
-                                              std::to_string(lLinked) + " definitions";
+    lLine += lLinked == 0 ? "the links"
+                          : std::to_string(CountFiles(lDirectory, IsDefinitionFile)) + " of " +
+                                std::to_string(lLinked) + " definitions";
     lLine += ", " + std::to_string(lSeconds) + " s\n";
     std::fputs(lLine.c_str(), stderr);
   }

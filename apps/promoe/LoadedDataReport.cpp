@@ -1,7 +1,6 @@
 #include "LoadedDataReport.h"
 
 #include <pugixml.hpp>
-
 #include <sstream>
 
 namespace promoe {
@@ -18,8 +17,9 @@ size_t CountOf(pugi::xml_node aList) {
 std::string Summary(pugi::xml_node aRoot) {
   const pugi::xml_node lHeader = aRoot.child("Header");
   std::ostringstream lText;
-  lText << "loaded " << lHeader.child("LoadDateTime").text().get() << " from " << lHeader.child("MorbelinHost").text().get()
-        << " (environment " << lHeader.child("MorbelinEnvironment").text().get() << ")\n";
+  lText << "loaded " << lHeader.child("LoadDateTime").text().get() << " from "
+        << lHeader.child("MorbelinHost").text().get() << " (environment "
+        << lHeader.child("MorbelinEnvironment").text().get() << ")\n";
   lText << "stores:";
   for (const pugi::xml_node lStore : lHeader.child("ManagedStores").children("Store"))
     lText << " " << lStore.child("Code").text().get() << " (" << lStore.child("OfficialPriceGroup").text().get() << ")";

@@ -43,8 +43,8 @@ void CheckValue(const XmlFile& aFile, const ParametersKey& aKey, const pugi::xml
       throw std::runtime_error(aFile.Where(aNode) + ": " + e.what() + Explained(aKey));
     }
   }
-  const bool lInteger = aKey.fForm == KeyForm::Integer || aKey.fForm == KeyForm::PositiveInteger ||
-                        aKey.fForm == KeyForm::RetryCount;
+  const bool lInteger =
+      aKey.fForm == KeyForm::Integer || aKey.fForm == KeyForm::PositiveInteger || aKey.fForm == KeyForm::RetryCount;
   if (!lInteger || (lText.empty() && !aKey.fRequired)) return;
   if (!IsInteger(lText))
     throw std::runtime_error(aFile.Where(aNode) + ": " + std::string(aKey.fName) + ": '" + lText +

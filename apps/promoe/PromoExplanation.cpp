@@ -1,8 +1,7 @@
 #include "PromoExplanation.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <optional>
 
 #include "DisplayAmount.h"
@@ -23,16 +22,26 @@ using DecisionRule = PromoDecisionSink::DecisionRule;
 
 std::string_view RuleName(DecisionRule aRule) {
   switch (aRule) {
-    case DecisionRule::AlreadyApplied: return "already-applied";
-    case DecisionRule::NotCumulative: return "not-cumulative";
-    case DecisionRule::Ignored: return "ignored";
-    case DecisionRule::Inactive: return "inactive";
-    case DecisionRule::LoyaltyCustomer: return "loyalty-customer";
-    case DecisionRule::SuspendedCustomer: return "suspended-customer";
-    case DecisionRule::Customer: return "customer";
-    case DecisionRule::PeriodUsageLimit: return "period-usage-limit";
-    case DecisionRule::Triggers: return "triggers";
-    case DecisionRule::UsageLimitRule: return "usage-limit-rule";
+    case DecisionRule::AlreadyApplied:
+      return "already-applied";
+    case DecisionRule::NotCumulative:
+      return "not-cumulative";
+    case DecisionRule::Ignored:
+      return "ignored";
+    case DecisionRule::Inactive:
+      return "inactive";
+    case DecisionRule::LoyaltyCustomer:
+      return "loyalty-customer";
+    case DecisionRule::SuspendedCustomer:
+      return "suspended-customer";
+    case DecisionRule::Customer:
+      return "customer";
+    case DecisionRule::PeriodUsageLimit:
+      return "period-usage-limit";
+    case DecisionRule::Triggers:
+      return "triggers";
+    case DecisionRule::UsageLimitRule:
+      return "usage-limit-rule";
   }
   return "";
 }
@@ -40,7 +49,8 @@ std::string_view RuleName(DecisionRule aRule) {
 // A trigger without a cluster asks whether a line is in no cluster at all: every line is outside it, none in it.
 std::string Cluster(const std::string& aCode, tkPromoSelectRule aRule) {
   if (aCode.empty())
-    return aRule == tkPromoSelectRule::Excluded ? "of any product" : "of a product cluster it does not name (no line can meet it)";
+    return aRule == tkPromoSelectRule::Excluded ? "of any product"
+                                                : "of a product cluster it does not name (no line can meet it)";
   return std::string(aRule == tkPromoSelectRule::Excluded ? "outside" : "of") + " product cluster " + aCode;
 }
 
@@ -52,19 +62,22 @@ std::string TriggerNeed(const kPromoDefinition& aDefinition, const std::string& 
   std::string lNeed = "trigger " + aNumber + " (" + std::string(EnumName(t.fType)) + ") not met: ";
   switch (t.fType) {
     case tkPromoTriggerType::OnProductQuantity:
-      lNeed += "needs quantity " + t.fProductsQuantity.ToString() + " " + Cluster(t.fProductCluster_Code, t.fSelectRule) +
-               (t.fQuantityOnSameProduct ? " on one product" : "");
+      lNeed += "needs quantity " + t.fProductsQuantity.ToString() + " " +
+               Cluster(t.fProductCluster_Code, t.fSelectRule) + (t.fQuantityOnSameProduct ? " on one product" : "");
       break;
     case tkPromoTriggerType::OnProductAmount:
-      lNeed += "needs an amount of " + t.fProductsAmount.ToString() + " " + Cluster(t.fProductCluster_Code, t.fSelectRule);
+      lNeed +=
+          "needs an amount of " + t.fProductsAmount.ToString() + " " + Cluster(t.fProductCluster_Code, t.fSelectRule);
       break;
     case tkPromoTriggerType::OnCouponType:
       lNeed += "needs coupon lines of type";
-      for (const kPromoCouponType& lCoupon : t.fCouponTypes) lNeed += " " + lCoupon.fCode + " x" + std::to_string(lCoupon.fQuantity);
+      for (const kPromoCouponType& lCoupon : t.fCouponTypes)
+        lNeed += " " + lCoupon.fCode + " x" + std::to_string(lCoupon.fQuantity);
       break;
     case tkPromoTriggerType::OnPaymentType:
       lNeed += "needs a payment of type";
-      for (const kPromoTenderType& lTender : t.fTenderTypes) lNeed += " " + lTender.fCode + " of " + lTender.fAmount.ToString();
+      for (const kPromoTenderType& lTender : t.fTenderTypes)
+        lNeed += " " + lTender.fCode + " of " + lTender.fAmount.ToString();
       break;
   }
   return lNeed + " on the lines enabled for it";
@@ -73,20 +86,30 @@ std::string TriggerNeed(const kPromoDefinition& aDefinition, const std::string& 
 std::string Reason(const kPromoDefinition& aDefinition, const DecisionRecord::Decision& aDecision) {
   const std::string& d = aDecision.fDetail;
   switch (aDecision.fRule) {
-    case DecisionRule::AlreadyApplied: return "already applied to this basket";
-    case DecisionRule::NotCumulative: return "strictly not cumulative, and " + d + " was applied before it";
-    case DecisionRule::Ignored: return "the basket's PromosToIgnore names it";
+    case DecisionRule::AlreadyApplied:
+      return "already applied to this basket";
+    case DecisionRule::NotCumulative:
+      return "strictly not cumulative, and " + d + " was applied before it";
+    case DecisionRule::Ignored:
+      return "the basket's PromosToIgnore names it";
     // The campaign's reason lists its date ranges, each closed by " --".
-    case DecisionRule::Inactive: return "inactive: " + (d.ends_with(" --") ? d.substr(0, d.size() - 3) : d);
+    case DecisionRule::Inactive:
+      return "inactive: " + (d.ends_with(" --") ? d.substr(0, d.size() - 3) : d);
     case DecisionRule::LoyaltyCustomer:
-      return d.empty() ? "for loyalty customers of cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code + "; the basket has none"
+      return d.empty() ? "for loyalty customers of cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code +
+                             "; the basket has none"
                        : "loyalty customer " + d + " is not in cluster " + aDefinition.fLoyaltyCustomers_Cluster_Code;
-    case DecisionRule::SuspendedCustomer: return "customer " + d + " is suspended and the promotion excludes suspended customers";
+    case DecisionRule::SuspendedCustomer:
+      return "customer " + d + " is suspended and the promotion excludes suspended customers";
     case DecisionRule::Customer:
-      return "customer " + (d.empty() ? std::string("(none)") : d) + " is not in cluster " + aDefinition.fCustomers_Cluster_Code;
-    case DecisionRule::PeriodUsageLimit: return "period usage limit reached (uses >= limit: " + d + ")";
-    case DecisionRule::Triggers: return TriggerNeed(aDefinition, d);
-    case DecisionRule::UsageLimitRule: return "usage-limit rule " + aDefinition.fUsageLimitRule_Code + " leaves no use";
+      return "customer " + (d.empty() ? std::string("(none)") : d) + " is not in cluster " +
+             aDefinition.fCustomers_Cluster_Code;
+    case DecisionRule::PeriodUsageLimit:
+      return "period usage limit reached (uses >= limit: " + d + ")";
+    case DecisionRule::Triggers:
+      return TriggerNeed(aDefinition, d);
+    case DecisionRule::UsageLimitRule:
+      return "usage-limit rule " + aDefinition.fUsageLimitRule_Code + " leaves no use";
   }
   return "";
 }
@@ -99,19 +122,22 @@ bool Contains(const std::vector<std::string>& aList, const std::string& aItem) {
 // aDiscount gets the discount.
 std::string WhatItGave(const kPromoDocument& aDocument, const std::string& aCode, Currency& aDiscount) {
   for (const auto& lApplied : aDocument.fPromoDefinitionApplied)
-    if (lApplied->fSource == "PE" && lApplied->fPromoDefinition == aCode) aDiscount = aDiscount + lApplied->fDiscountAmount;
+    if (lApplied->fSource == "PE" && lApplied->fPromoDefinition == aCode)
+      aDiscount = aDiscount + lApplied->fDiscountAmount;
   std::string lText = aDiscount == Currency() ? "" : ", discount " + DisplayAmount(aDiscount);
   std::vector<std::string> lTypes;
   for (const auto& lBenefit : aDocument.fBenefits)
-    if (lBenefit->fSource == "PE" && lBenefit->fPromoDefinition == aCode && !Contains(lTypes, lBenefit->fType)) lTypes.push_back(lBenefit->fType);
+    if (lBenefit->fSource == "PE" && lBenefit->fPromoDefinition == aCode && !Contains(lTypes, lBenefit->fType))
+      lTypes.push_back(lBenefit->fType);
   for (size_t lIndex = 0; lIndex < lTypes.size(); ++lIndex) lText += (lIndex ? ", " : ", gives ") + lTypes[lIndex];
   return lText;
 }
 
 // A price-list benefit asks the platform for each line's price.
 bool UsesPriceList(const kPromoDefinition& aDefinition) {
-  return std::any_of(aDefinition.fBenefitList.begin(), aDefinition.fBenefitList.end(),
-                     [](const kPromoBenefit& aBenefit) { return aBenefit.fType == tkPromoBenefitType::ApplyPriceList; });
+  return std::any_of(
+      aDefinition.fBenefitList.begin(), aDefinition.fBenefitList.end(),
+      [](const kPromoBenefit& aBenefit) { return aBenefit.fType == tkPromoBenefitType::ApplyPriceList; });
 }
 
 }  // namespace
@@ -125,8 +151,9 @@ const DecisionRecord::Decision* DecisionRecord::Find(const std::string& aPromoDe
   return lFound == fDecisions.end() ? nullptr : &lFound->second;
 }
 
-PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const DecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures) {
+PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine,
+                                   const kPromoDocument& aDocument, const DecisionRecord& aRecord,
+                                   const std::vector<std::string>& aLookupFailures) {
   const std::string lFailure = aLookupFailures.empty() ? std::string() : aLookupFailures.front();
   PromoExplanation lExplanation;
   lExplanation.fBasket = aBasket;
@@ -148,13 +175,15 @@ PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngin
       lOutcome.fPromotion = lDefinition.fCode;
       lOutcome.fCampaign = lCandidate->fCampaign->fCode;
       const auto& lApplied = aDocument.fPromoAppliedToThisDocument;
-      const bool lOffered = std::any_of(aDocument.fPromoChoices.begin(), aDocument.fPromoChoices.end(), [&](const auto& aChoice) {
-        return aChoice->fSource == "PE" && aChoice->fPromoDefinition == lDefinition.fCode;
-      });
+      const bool lOffered =
+          std::any_of(aDocument.fPromoChoices.begin(), aDocument.fPromoChoices.end(), [&](const auto& aChoice) {
+            return aChoice->fSource == "PE" && aChoice->fPromoDefinition == lDefinition.fCode;
+          });
       if (Contains(lApplied, lDefinition.fCode)) {
         const auto lOrder = std::find(lApplied.begin(), lApplied.end(), lDefinition.fCode) - lApplied.begin() + 1;
         lOutcome.fOutcome = "applied";
-        lOutcome.fReason = "applied, order " + std::to_string(lOrder) + WhatItGave(aDocument, lDefinition.fCode, lOutcome.fDiscount);
+        lOutcome.fReason =
+            "applied, order " + std::to_string(lOrder) + WhatItGave(aDocument, lDefinition.fCode, lOutcome.fDiscount);
         // A usage count the platform did not give reads as no use at all.
         if (!lFailure.empty() && (lDefinition.fPeriodUsageLimit > 0 || !lDefinition.fUsageLimitRule_Code.empty()))
           lOutcome.fReason += "; its uses may be counted as none: a platform look-up failed (" + lFailure + ")";
@@ -168,20 +197,25 @@ PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngin
         lOutcome.fReason = Reason(lDefinition, *lDecision);
         // Membership is asked only of a customer the basket names.
         const bool lMembership =
-            (lDecision->fRule == DecisionRule::LoyaltyCustomer || lDecision->fRule == DecisionRule::Customer) && !lDecision->fDetail.empty();
+            (lDecision->fRule == DecisionRule::LoyaltyCustomer || lDecision->fRule == DecisionRule::Customer) &&
+            !lDecision->fDetail.empty();
         const bool lAskedThePlatform = lMembership || lDecision->fRule == DecisionRule::UsageLimitRule;
-        if (!lFailure.empty() && lAskedThePlatform) lOutcome.fReason += " (a platform look-up failed: " + lFailure + ")";
+        if (!lFailure.empty() && lAskedThePlatform)
+          lOutcome.fReason += " (a platform look-up failed: " + lFailure + ")";
       } else if (lChoicePriority && lGroup->fPriority < *lChoicePriority) {
         lOutcome.fOutcome = "not-tried";
-        lOutcome.fReason = "not tried: the evaluation stopped to offer choices at priority " + std::to_string(*lChoicePriority);
+        lOutcome.fReason =
+            "not tried: the evaluation stopped to offer choices at priority " + std::to_string(*lChoicePriority);
       } else if (!lFailure.empty() && UsesPriceList(lDefinition)) {
         lOutcome.fOutcome = "no-benefit";
         lOutcome.fRule = "price-lookup";
-        lOutcome.fReason = "triggers met, but the platform's price look-up failed (" + lFailure + "): no price, so it gave nothing";
+        lOutcome.fReason =
+            "triggers met, but the platform's price look-up failed (" + lFailure + "): no price, so it gave nothing";
       } else {
         lOutcome.fOutcome = "no-benefit";
-        lOutcome.fReason = "triggers met, but it gave nothing: its benefit found no line, or a promotion of the same "
-                           "priority gave a larger discount";
+        lOutcome.fReason =
+            "triggers met, but it gave nothing: its benefit found no line, or a promotion of the same "
+            "priority gave a larger discount";
       }
       lExplanation.fPromotions.push_back(std::move(lOutcome));
     }
@@ -217,7 +251,8 @@ PromoExplanation EvaluateAndExplain(const std::string& aBasket, kPromoEngine& aE
 std::string FormatExplanationText(const PromoExplanation& aExplanation) {
   std::string lText = "== " + aExplanation.fBasket + ": transaction " + aExplanation.fTransaction + ", store " +
                       aExplanation.fStore + (aExplanation.fWhatIf.empty() ? "" : ", " + aExplanation.fWhatIf) + " ==\n";
-  if (!aExplanation.fStoreServed) return lText + "  the catalogue has no promotion for store " + aExplanation.fStore + "\n";
+  if (!aExplanation.fStoreServed)
+    return lText + "  the catalogue has no promotion for store " + aExplanation.fStore + "\n";
   TextTable lTable({{"Priority", TextTable::Align::Right}, {"Promotion"}, {"Campaign"}, {"Outcome"}});
   for (const PromoOutcome& lOutcome : aExplanation.fPromotions)
     lTable.AddRow({std::to_string(lOutcome.fPriority), lOutcome.fPromotion, lOutcome.fCampaign, lOutcome.fReason});
@@ -231,11 +266,20 @@ std::string FormatExplanationsJson(const std::vector<PromoExplanation>& aExplana
   for (const PromoExplanation& e : aExplanations) {
     nlohmann::ordered_json lPromotions = nlohmann::ordered_json::array();
     for (const PromoOutcome& o : e.fPromotions)
-      lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
-                             {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
+      lPromotions.push_back({{"priority", o.fPriority},
+                             {"promotion", o.fPromotion},
+                             {"campaign", o.fCampaign},
+                             {"outcome", o.fOutcome},
+                             {"rule", o.fRule},
+                             {"reason", o.fReason},
                              {"discount", nlohmann::ordered_json::parse(o.fDiscount.ToString())}});
-    lAll.push_back({{"basket", e.fBasket}, {"transaction", e.fTransaction}, {"store", e.fStore}, {"whatIf", e.fWhatIf},
-                    {"storeServed", e.fStoreServed}, {"promotions", lPromotions}, {"notes", e.fNotes}});
+    lAll.push_back({{"basket", e.fBasket},
+                    {"transaction", e.fTransaction},
+                    {"store", e.fStore},
+                    {"whatIf", e.fWhatIf},
+                    {"storeServed", e.fStoreServed},
+                    {"promotions", lPromotions},
+                    {"notes", e.fNotes}});
   }
   return lAll.dump(2) + "\n";
 }

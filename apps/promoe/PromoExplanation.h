@@ -47,14 +47,15 @@ struct PromoExplanation {
   std::string fWhatIf;  // "as on 2026-12-24T10:42:17.000, for loyalty customer LC-0000042"; empty: as the basket stands
   bool fStoreServed = true;
   std::vector<PromoOutcome> fPromotions;  // the store's candidates, highest priority first
-  std::vector<std::string> fNotes;         // about the basket's lines
+  std::vector<std::string> fNotes;        // about the basket's lines
 };
 
 // Explains an evaluation of aDocument by aEngine whose decisions aRecord heard. aLookupFailures are the
 // errors of the platform look-ups made during it (prices, usage counts, cluster memberships): named as the
 // cause where a promotion depends on such a look-up, and each in a note.
-PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    const DecisionRecord& aRecord, const std::vector<std::string>& aLookupFailures);
+PromoExplanation ExplainEvaluation(const std::string& aBasket, const kPromoEngine& aEngine,
+                                   const kPromoDocument& aDocument, const DecisionRecord& aRecord,
+                                   const std::vector<std::string>& aLookupFailures);
 
 // Evaluates aDocument in aEngine with a decision record on it, keeping the errors of the platform
 // look-ups made meanwhile, and explains the evaluation (as ExplainEvaluation).

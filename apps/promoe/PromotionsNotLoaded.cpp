@@ -1,10 +1,9 @@
 #include "PromotionsNotLoaded.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <sstream>
 
@@ -57,13 +56,15 @@ void Explain(const fs::path& aDirectory, const std::string& aCode, const std::st
   aOutcome.fPriority = lDefinition->fPriority;
   if (!lDefinition->fEnabled) {
     const std::string lEnabled = EnabledText(*lText);
-    if (SameText(lEnabled, "test")) return lSet("test", "a test definition (\"enabled\": \"" + lEnabled + "\"), and LoadTestPromo is 0");
+    if (SameText(lEnabled, "test"))
+      return lSet("test", "a test definition (\"enabled\": \"" + lEnabled + "\"), and LoadTestPromo is 0");
     if (SameText(lEnabled, "no")) return lSet("disabled", "disabled (\"enabled\": \"" + lEnabled + "\")");
     return lSet("disabled", "\"enabled\": \"" + lEnabled + "\" is none of Yes, No, Test, so it reads as disabled");
   }
   const std::string lCampaignFile = "kPromoCampaign-" + SanitizeFileName(aCampaign) + ".json";
   const std::optional<std::string> lCampaign = FileText(aDirectory / lCampaignFile);
-  if (!lCampaign || lCampaign->empty()) return lSet("missing", "the cache files hold no " + lCampaignFile + " for its campaign");
+  if (!lCampaign || lCampaign->empty())
+    return lSet("missing", "the cache files hold no " + lCampaignFile + " for its campaign");
   try {
     ReadPromoCampaign(*lCampaign);
   } catch (const std::exception& e) {
@@ -75,7 +76,7 @@ void Explain(const fs::path& aDirectory, const std::string& aCode, const std::st
 }  // namespace
 
 std::vector<PromoOutcome> PromotionsNotLoaded(const fs::path& aCacheDirectory, const std::string& aStore,
-                                               const std::set<std::string>& aLoaded, bool aLoadTestPromo) {
+                                              const std::set<std::string>& aLoaded, bool aLoadTestPromo) {
   std::vector<PromoOutcome> lNotLoaded;
   const std::optional<std::string> lLinksText = FileText(aCacheDirectory / "kPromoLink.json");
   kLoadLinkData lLinks;

@@ -15,6 +15,6 @@ namespace promoe {
 // disabled, test, unreadable, missing. Links of campaigns that had ended when the catalogue was loaded are
 // not in the cache files: the platform leaves them out of its answer.
 std::vector<PromoOutcome> PromotionsNotLoaded(const std::filesystem::path& aCacheDirectory, const std::string& aStore,
-                                               const std::set<std::string>& aLoaded, bool aLoadTestPromo);
+                                              const std::set<std::string>& aLoaded, bool aLoadTestPromo);
 
 }  // namespace promoe

@@ -1,8 +1,7 @@
 #include "ReceiptView.h"
 
-#include <pugixml.hpp>
-
 #include <optional>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <string_view>
 
@@ -55,7 +54,8 @@ struct Totals {
 ordered_json Line(const pugi::xml_node& aLine, Totals& aTotals) {
   const Currency lNet = Amount(aLine, "NetAmount");
   Currency lBefore = lNet;
-  for (const pugi::xml_node lDiscount : aLine.child("Discounts").children("Discount")) lBefore += Amount(lDiscount, "Amount");
+  for (const pugi::xml_node lDiscount : aLine.child("Discounts").children("Discount"))
+    lBefore += Amount(lDiscount, "Amount");
   aTotals.fBefore += lBefore;
   ordered_json lSteps = ordered_json::array();
   Currency lRunning = lBefore;
@@ -63,8 +63,10 @@ ordered_json Line(const pugi::xml_node& aLine, Totals& aTotals) {
     const Currency lAmount = Amount(lDiscount, "Amount");
     aTotals.fDiscounts += lAmount;
     lRunning -= lAmount;
-    lSteps.push_back({{"promotion", PromotionOf(lDiscount)}, {"description", Text(lDiscount, "Description")},
-                      {"discount", DisplayAmount(lAmount)}, {"after", DisplayAmount(lRunning)}});
+    lSteps.push_back({{"promotion", PromotionOf(lDiscount)},
+                      {"description", Text(lDiscount, "Description")},
+                      {"discount", DisplayAmount(lAmount)},
+                      {"after", DisplayAmount(lRunning)}});
   }
   const Currency lSpecialPrice = Amount(aLine, "UnitSpecialPrice");
   return {{"id", Text(aLine, "Id")},
@@ -84,7 +86,9 @@ ordered_json Benefits(const pugi::xml_node& aBenefits) {
     for (const pugi::xml_node lAttr : lBenefit.child("Attrs").children("Attr"))
       lDetails.push_back({{"name", lAttr.attribute("Name").value()}, {"value", lAttr.attribute("Value").value()}});
     const std::string lType = Text(lBenefit, "Type");
-    lBenefits.push_back({{"kind", BenefitKind(lType)}, {"type", lType}, {"promotion", Text(lBenefit, "PromoDefinition")},
+    lBenefits.push_back({{"kind", BenefitKind(lType)},
+                         {"type", lType},
+                         {"promotion", Text(lBenefit, "PromoDefinition")},
                          {"details", lDetails}});
   }
   return lBenefits;
@@ -93,15 +97,19 @@ ordered_json Benefits(const pugi::xml_node& aBenefits) {
 ordered_json Choices(const pugi::xml_node& aDocument, ordered_json& aItemChoices) {
   ordered_json lPromotions = ordered_json::array();
   for (const pugi::xml_node lChoice : aDocument.child("PromoChoices").children("PromoChoice"))
-    lPromotions.push_back({{"promotion", Text(lChoice, "PromoDefinition")}, {"campaign", Text(lChoice, "Campaign")},
+    lPromotions.push_back({{"promotion", Text(lChoice, "PromoDefinition")},
+                           {"campaign", Text(lChoice, "Campaign")},
                            {"totalDiscount", Money(lChoice, "TotalDiscountAmount")}});
   aItemChoices = ordered_json::array();
   for (const pugi::xml_node lChoice : aDocument.child("ItemChoices").children("ItemsToChoose")) {
     ordered_json lItems = ordered_json::array();
     for (const pugi::xml_node lCode : lChoice.child("Items").children("Code")) lItems.push_back(lCode.text().get());
-    aItemChoices.push_back({{"promotion", Text(lChoice, "PromoDefinition")}, {"type", Text(lChoice, "Type")},
-                            {"items", Amount(lChoice, "NrItems").ToString()}, {"price", Money(lChoice, "Price")},
-                            {"amount", Money(lChoice, "Amount")}, {"percentage", Amount(lChoice, "Percentage").ToString()},
+    aItemChoices.push_back({{"promotion", Text(lChoice, "PromoDefinition")},
+                            {"type", Text(lChoice, "Type")},
+                            {"items", Amount(lChoice, "NrItems").ToString()},
+                            {"price", Money(lChoice, "Price")},
+                            {"amount", Money(lChoice, "Amount")},
+                            {"percentage", Amount(lChoice, "Percentage").ToString()},
                             {"choices", lItems}});
   }
   return lPromotions;
@@ -111,7 +119,8 @@ ordered_json Choices(const pugi::xml_node& aDocument, ordered_json& aItemChoices
 
 ordered_json ReceiptFromAnswer(const std::string& aAnswer) {
   pugi::xml_document lXml;
-  if (!lXml.load_buffer(aAnswer.data(), aAnswer.size()) || std::string_view(lXml.document_element().name()) != "PromoDocument")
+  if (!lXml.load_buffer(aAnswer.data(), aAnswer.size()) ||
+      std::string_view(lXml.document_element().name()) != "PromoDocument")
     throw std::runtime_error("The answer is not a PromoDocument");
   const pugi::xml_node lDocument = lXml.document_element();
 
@@ -123,14 +132,17 @@ ordered_json ReceiptFromAnswer(const std::string& aAnswer) {
   for (const pugi::xml_node lDiscount : lDocument.child("Header").child("Discounts").children("Discount")) {
     const Currency lAmount = Amount(lDiscount, "Amount");
     lTotals.fDiscounts += lAmount;
-    lDocumentDiscounts.push_back({{"promotion", PromotionOf(lDiscount)}, {"description", Text(lDiscount, "Description")},
+    lDocumentDiscounts.push_back({{"promotion", PromotionOf(lDiscount)},
+                                  {"description", Text(lDiscount, "Description")},
                                   {"amount", DisplayAmount(lAmount)}});
   }
 
   ordered_json lApplied = ordered_json::array();
   for (const pugi::xml_node lPromo : lDocument.child("PromosApplied").children("Promotion"))
-    lApplied.push_back({{"order", Text(lPromo, "Order")}, {"promotion", Text(lPromo, "PromoDefinition")},
-                        {"source", Text(lPromo, "Source")}, {"discount", Money(lPromo, "DiscountAmount")},
+    lApplied.push_back({{"order", Text(lPromo, "Order")},
+                        {"promotion", Text(lPromo, "PromoDefinition")},
+                        {"source", Text(lPromo, "Source")},
+                        {"discount", Money(lPromo, "DiscountAmount")},
                         {"amountBeforeDiscount", Money(lPromo, "AmountBeforeDiscount")},
                         {"usageLimitRule", Text(lPromo, "UsageLimitRule")}});
 

@@ -32,7 +32,8 @@ int RunDocumentRequests(const std::vector<std::string>& aArguments, ExportFuncti
   int lExitCode = 0;
   for (const std::string& lRequest : lOptions.fFiles) {
     try {
-      if (!Report(aExportName, lRequest, CallExport(aExport, ReadDocumentInput(lRequest, aDocumentName, "Request")))) lExitCode = 1;
+      if (!Report(aExportName, lRequest, CallExport(aExport, ReadDocumentInput(lRequest, aDocumentName, "Request"))))
+        lExitCode = 1;
     } catch (const std::exception& e) {
       std::cerr << e.what() << "\n";
       lExitCode = 1;
@@ -57,7 +58,8 @@ int RunLoadedDataCommand(const std::vector<std::string>& aArguments) {
   CommandOptions lOptions;
   if (const std::string lProblem = ParseCommandOptions(aArguments, kSummarySwitch, lOptions); !lProblem.empty())
     return UsageError("loaded-data", lProblem);
-  if (!lOptions.fFiles.empty()) return UsageError("loaded-data", "'" + lOptions.fFiles.front() + "': the command takes no file");
+  if (!lOptions.fFiles.empty())
+    return UsageError("loaded-data", "'" + lOptions.fFiles.front() + "': the command takes no file");
   // The report of an instance whose load failed shows what it was opened with: worth printing too.
   const OpenOutcome lOpened = OpenLibrary(lOptions).fOutcome;
   if (lOpened == OpenOutcome::NotOpened) return 1;

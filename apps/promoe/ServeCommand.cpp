@@ -31,7 +31,8 @@ int RunServeCommand(const std::vector<std::string>& aArguments) {
   int lExitCode = 0;
   try {
     SimulatorApi lApi(lOpen.fParameters, LoadExplainingEngine(lOpen.fParameters.fText, "serve"));
-    LoopbackHttpServer lServer(lOptions.fPort, kBodyLimit, [&lApi](const LoopbackRequest& aRequest) { return lApi.Handle(aRequest); });
+    LoopbackHttpServer lServer(lOptions.fPort, kBodyLimit,
+                               [&lApi](const LoopbackRequest& aRequest) { return lApi.Handle(aRequest); });
     std::cout << "http://127.0.0.1:" << lServer.Port() << "/" << std::endl;
     lServer.RunUntilSignalled();
   } catch (const std::exception& e) {

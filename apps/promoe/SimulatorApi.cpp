@@ -1,11 +1,10 @@
 #include "SimulatorApi.h"
 
-#include <pugixml.hpp>
-
 #include <algorithm>
 #include <cctype>
-#include <optional>
 #include <map>
+#include <optional>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <vector>
 
@@ -17,14 +16,14 @@
 #include "SimulatorPage.h"
 #include "base/DateTime.h"
 #include "catalogue/kPromoLoader.h"
+#include "document/DocumentElement.h"
 #include "document/PromoDocumentReader.h"
 #include "document/kPromoDocument.h"
-#include "document/DocumentElement.h"
 #include "http/RequestTarget.h"
 #include "instance/kIN_PROMOE.h"
 #include "platform/QuoteViewText.h"
-#include "platform/tZR_MorbelinClient.h"
 #include "platform/ViewTable.h"
+#include "platform/tZR_MorbelinClient.h"
 
 namespace promoe {
 
@@ -42,7 +41,8 @@ struct RequestError : std::invalid_argument {
 };
 
 LoopbackResponse JsonResponse(int aStatus, const ordered_json& aBody) {
-  return {aStatus, "application/json; charset=utf-8", aBody.dump(-1, ' ', false, ordered_json::error_handler_t::replace)};
+  return {aStatus, "application/json; charset=utf-8",
+          aBody.dump(-1, ' ', false, ordered_json::error_handler_t::replace)};
 }
 
 std::string Quoted(const std::string& aText) { return "'" + QuoteViewText(aText) + "'"; }
@@ -56,19 +56,20 @@ std::map<std::string, std::string> ProductDescriptions(kPromoLoader& aLoader, co
   if (aCodes.empty()) return lDescriptions;
   std::string lList;
   for (const std::string& lCode : aCodes) lList += (lList.empty() ? "" : ",") + Quoted(lCode);
-  const std::string lView = "view name(vwSimulatorProducts) class(kProduct) filter(field(code) in(" + lList + "))" + kCrLf +
-                            "viewcolumn name(Code) reference(code) key(true)" + kCrLf +
+  const std::string lView = "view name(vwSimulatorProducts) class(kProduct) filter(field(code) in(" + lList + "))" +
+                            kCrLf + "viewcolumn name(Code) reference(code) key(true)" + kCrLf +
                             "viewcolumn name(Description) reference(description)";
   auto lGuard = aLoader.Client().Guard();
   std::unique_ptr<ViewTable> lRows;
   if (!aLoader.Client().ProcessCustomView(0, 0, lView, lRows, aLoader.SmartProcessCustomView())) return lDescriptions;
-  for (lRows->First(); !lRows->Eof(); lRows->Next()) lDescriptions[lRows->AsString("Code")] = lRows->AsString("Description");
+  for (lRows->First(); !lRows->Eof(); lRows->Next())
+    lDescriptions[lRows->AsString("Code")] = lRows->AsString("Description");
   return lDescriptions;
 }
 
 std::vector<std::string> CustomerCodes(kPromoLoader& aLoader, const char* aClass) {
-  const std::string lView = std::string("view name(vwSimulatorCustomers) class(") + aClass + ") filter(field(1) eq(1))" + kCrLf +
-                            "viewcolumn name(Code) reference(code) key(true)";
+  const std::string lView = std::string("view name(vwSimulatorCustomers) class(") + aClass +
+                            ") filter(field(1) eq(1))" + kCrLf + "viewcolumn name(Code) reference(code) key(true)";
   std::vector<std::string> lCodes;
   auto lGuard = aLoader.Client().Guard();
   if (!aLoader.Client().ProcessCustomView(lView, lCodes, aLoader.SmartProcessCustomView())) lCodes.clear();
@@ -87,7 +88,8 @@ int DaysParameter(const std::string& aText) {
                        std::all_of(aText.begin(), aText.end(), [](unsigned char c) { return std::isdigit(c) != 0; });
   if (lDigits) lDays = std::stoi(aText);
   if (lDays < 1 || lDays > kMaxCalendarDays)
-    throw RequestError(400, "days '" + aText + "' is not a number of days from 1 to " + std::to_string(kMaxCalendarDays));
+    throw RequestError(400,
+                       "days '" + aText + "' is not a number of days from 1 to " + std::to_string(kMaxCalendarDays));
   return lDays;
 }
 
@@ -98,8 +100,12 @@ ordered_json ExplanationJson(const PromoExplanation& aExplanation, const ordered
   ordered_json lPromotions = ordered_json::array();
   for (const PromoOutcome& o : aExplanation.fPromotions) {
     const auto lAmount = lAmounts.find(o.fPromotion);
-    lPromotions.push_back({{"priority", o.fPriority}, {"promotion", o.fPromotion}, {"campaign", o.fCampaign},
-                           {"outcome", o.fOutcome}, {"rule", o.fRule}, {"reason", o.fReason},
+    lPromotions.push_back({{"priority", o.fPriority},
+                           {"promotion", o.fPromotion},
+                           {"campaign", o.fCampaign},
+                           {"outcome", o.fOutcome},
+                           {"rule", o.fRule},
+                           {"reason", o.fReason},
                            {"amount", lAmount == lAmounts.end() ? ordered_json() : ordered_json(lAmount->second)}});
   }
   return {{"storeServed", aExplanation.fStoreServed}, {"promotions", lPromotions}, {"notes", aExplanation.fNotes}};
@@ -122,8 +128,9 @@ LoopbackResponse SimulatorApi::Handle(const LoopbackRequest& aRequest) {
     const bool lGet = aRequest.fMethod == "GET";
     if (lTarget.fPath == "/api/catalogue" && lGet) return JsonResponse(200, Catalogue(lTarget.Get("store")));
     if (lTarget.fPath == "/api/calendar" && lGet)
-      return JsonResponse(200, CampaignCalendar(fExplainingEngine->Engine(), lTarget.Get("store"),
-                                                DayParameter(lTarget.Get("from")), DaysParameter(lTarget.Get("days", "28"))));
+      return JsonResponse(
+          200, CampaignCalendar(fExplainingEngine->Engine(), lTarget.Get("store"), DayParameter(lTarget.Get("from")),
+                                DaysParameter(lTarget.Get("days", "28"))));
     if (lTarget.fPath == "/api/evaluate" && aRequest.fMethod == "POST") {
       // Another site's page may post forms to this address, but not JSON without asking first, which
       // this server never allows.
@@ -146,7 +153,8 @@ ordered_json SimulatorApi::Catalogue(const std::string& aStore) {
   ordered_json lStores = ordered_json::array();
   for (const std::string& lStore : fParameters.fStores) {
     const auto lLanguage = lEngine.StoresLanguage().find(lStore);
-    lStores.push_back({{"code", lStore}, {"language", lLanguage == lEngine.StoresLanguage().end() ? "" : lLanguage->second}});
+    lStores.push_back(
+        {{"code", lStore}, {"language", lLanguage == lEngine.StoresLanguage().end() ? "" : lLanguage->second}});
   }
 
   std::map<std::string, std::vector<std::string>> lClustersOf;
@@ -156,7 +164,8 @@ ordered_json SimulatorApi::Catalogue(const std::string& aStore) {
   for (const auto& lEntry : lClustersOf) lCodes.push_back(lEntry.first);
   const std::map<std::string, std::string> lDescriptions = ProductDescriptions(lLoader, lCodes);
   // Only a store the Parameters serve has its price list among the cache files OPEN left.
-  const bool lServed = std::find(fParameters.fStores.begin(), fParameters.fStores.end(), aStore) != fParameters.fStores.end();
+  const bool lServed =
+      std::find(fParameters.fStores.begin(), fParameters.fStores.end(), aStore) != fParameters.fStores.end();
   const std::string lPriceGroup = lServed ? lLoader.GetStoreOfficialPriceGroup(aStore) : std::string();
 
   ordered_json lProducts = ordered_json::array();

@@ -22,7 +22,8 @@ class TextTable {
   void AddRow(std::vector<std::string> aCells);
   bool Empty() const { return fRows.empty(); }
 
-  // The title row (left out when every title is empty) and the rows, each line indented by aIndent, columns two spaces apart, no trailing blanks.
+  // The title row (left out when every title is empty) and the rows, each line indented by aIndent, columns two spaces
+  // apart, no trailing blanks.
   std::string Render(std::string_view aIndent = "  ") const;
 
  private:

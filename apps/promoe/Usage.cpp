@@ -30,7 +30,9 @@ constexpr CommandHelpText kCommands[] = {
      "  --out DIR        one file per basket in DIR (BASKET.answer.xml or BASKET.summary.txt)\n"
      "Several XML answers on stdout form one document: <Answers><Answer Basket=\"...\">...</Answers>.\n"
      "Exit status 1 when a call failed or a basket's store is not one the Parameters serve.\n"},
-    {"explain", "promoe explain --params FILE [--format text|json] [--date DATE] [--customer CODE] [--workdir DIR] [--fresh] BASKET.xml...",
+    {"explain",
+     "promoe explain --params FILE [--format text|json] [--date DATE] [--customer CODE] [--workdir DIR] [--fresh] "
+     "BASKET.xml...",
      "For each promotion of the basket's store: applied (with its order), offered as a choice, or the first\n"
      "rule that stopped it (already applied, not cumulative, ignored by the basket, inactive by date, time\n"
      "window or channel, customer cluster, suspended customer, usage limits, a trigger not met with what it\n"
@@ -94,9 +96,10 @@ std::string ProgramHelp() {
   std::string lText;
   for (const CommandHelpText& lCommand : kCommands)
     lText += (lText.empty() ? "usage: " : "       ") + std::string(lCommand.fUsage) + "\n";
-  lText += "       promoe COMMAND --help\n"
-           "The command line over the library's exports: it opens a catalogue and sends baskets and\n"
-           "requests through them exactly as a point-of-sale server does.\n";
+  lText +=
+      "       promoe COMMAND --help\n"
+      "The command line over the library's exports: it opens a catalogue and sends baskets and\n"
+      "requests through them exactly as a point-of-sale server does.\n";
   return lText + std::string(kOpenOptions);
 }
 

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <pugixml.hpp>
-
 #include <string>
 
 namespace promoe {
@@ -10,7 +9,8 @@ namespace promoe {
 // column in a message ("basket.xml:12:7: ...").
 class XmlFile {
  public:
-  // Throws std::runtime_error "NAME: cannot be read: <the system's reason>" or "NAME:LINE:COLUMN: <parser's description>".
+  // Throws std::runtime_error "NAME: cannot be read: <the system's reason>" or "NAME:LINE:COLUMN: <parser's
+  // description>".
   explicit XmlFile(std::string aFileName);
   XmlFile(const XmlFile&) = delete;
   XmlFile& operator=(const XmlFile&) = delete;

@@ -6,11 +6,10 @@
 
    The basket file holds the APPLYPROMO input: a wrapper element with a PromoDocument child. Exit status
    0 when every call answered 0. */
+#include <ZRIN_PROMOE_10.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
-
-#include <ZRIN_PROMOE_10.h>
 
 /* UTF-8 to NUL-terminated UTF-16; the caller frees the result. Input is taken to be valid UTF-8. */
 static char16_t* ToUtf16(const char* text) {
@@ -40,10 +39,15 @@ static void PrintAndFree(const char* label, char16_t* text) {
     unsigned long code = text[i];
     if (code >= 0xD800 && code < 0xDC00 && i + 1 < length)
       code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-    if (code < 0x80) putchar((int)code);
-    else if (code < 0x800) printf("%c%c", (int)(0xC0 | code >> 6), (int)(0x80 | (code & 0x3F)));
-    else if (code < 0x10000) printf("%c%c%c", (int)(0xE0 | code >> 12), (int)(0x80 | ((code >> 6) & 0x3F)), (int)(0x80 | (code & 0x3F)));
-    else printf("%c%c%c%c", (int)(0xF0 | code >> 18), (int)(0x80 | ((code >> 12) & 0x3F)), (int)(0x80 | ((code >> 6) & 0x3F)), (int)(0x80 | (code & 0x3F)));
+    if (code < 0x80)
+      putchar((int)code);
+    else if (code < 0x800)
+      printf("%c%c", (int)(0xC0 | code >> 6), (int)(0x80 | (code & 0x3F)));
+    else if (code < 0x10000)
+      printf("%c%c%c", (int)(0xE0 | code >> 12), (int)(0x80 | ((code >> 6) & 0x3F)), (int)(0x80 | (code & 0x3F)));
+    else
+      printf("%c%c%c%c", (int)(0xF0 | code >> 18), (int)(0x80 | ((code >> 12) & 0x3F)),
+             (int)(0x80 | ((code >> 6) & 0x3F)), (int)(0x80 | (code & 0x3F)));
   }
   putchar('\n');
   ZR_SysFreeString(text);
@@ -89,7 +93,8 @@ int main(int argc, char** argv) {
     fprintf(stderr, "host: cannot read %s\n", parameters ? argv[2] : argv[1]);
     return 2;
   }
-  printf("header version %d.%d.%d\n", ZRIN_PROMOE_10_VERSION_MAJOR, ZRIN_PROMOE_10_VERSION_MINOR, ZRIN_PROMOE_10_VERSION_PATCH);
+  printf("header version %d.%d.%d\n", ZRIN_PROMOE_10_VERSION_MAJOR, ZRIN_PROMOE_10_VERSION_MINOR,
+         ZRIN_PROMOE_10_VERSION_PATCH);
   failed |= Call("VERSION", VERSION, "") != 0;
   failed |= Call("OPEN", OPEN, parameters) != 0;
   failed |= Call("APPLYPROMO", APPLYPROMO, basket) != 0;

@@ -2,7 +2,6 @@
    the header still compiles, and the host's macro is its own again after it. */
 #define VERSION "host 4.2"
 #include <ZRIN_PROMOE_10.h>
-
 #include <string.h>
 
 int main(void) {

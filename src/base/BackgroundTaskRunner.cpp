@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "base/Md5.h"
-#include "base/ThreadWaits.h"
 #include "base/ProcessObject.h"
+#include "base/ThreadWaits.h"
 #include "base/tZR_Application.h"
 
 namespace promoe {
@@ -127,8 +127,7 @@ void BackgroundTaskRunner::LeaveBehind(std::chrono::milliseconds aBound) {
   // never joined, since their exit may need the loader lock that the caller holds.
   for (const auto& lTask : lTasks)
     if (lTask->fThread.joinable()) lTask->fThread.detach();
-  const bool lAllDone =
-      std::all_of(lTasks.begin(), lTasks.end(), [](const auto& aTask) { return aTask->fDone; });
+  const bool lAllDone = std::all_of(lTasks.begin(), lTasks.end(), [](const auto& aTask) { return aTask->fDone; });
   if (lAllDone && aBound.count() > 0) {
     while (!lKept.empty()) lKept.pop_back();
     return;

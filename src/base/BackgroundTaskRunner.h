@@ -66,9 +66,9 @@ class BackgroundTaskRunner {
   static void Join(std::vector<std::thread>& aThreads);
 
   mutable std::mutex fLock;
-  std::condition_variable fChanged;           // a task ended, stopping began, or Wake
-  bool fStopping = false;                     // guarded by fLock
-  std::vector<std::shared_ptr<Task>> fTasks;  // guarded by fLock
+  std::condition_variable fChanged;                                  // a task ended, stopping began, or Wake
+  bool fStopping = false;                                            // guarded by fLock
+  std::vector<std::shared_ptr<Task>> fTasks;                         // guarded by fLock
   std::vector<std::pair<std::string, std::shared_ptr<void>>> fKept;  // by slot; guarded by fLock
 };
 

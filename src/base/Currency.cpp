@@ -43,7 +43,7 @@ std::optional<Currency> Currency::Parse(std::string_view aText) {
   }
   int64_t lFraction = 0;  // in 1/10000
   int lFractionDigits = 0;
-  int lNextDigit = -1;     // fifth decimal, decides the rounding
+  int lNextDigit = -1;  // fifth decimal, decides the rounding
   bool lStickyBeyond = false;
   if (i < aText.size() && aText[i] == '.') {
     ++i;
@@ -104,7 +104,8 @@ char* Currency::WriteTo(char* aOut) const {
 
 Currency Currency::operator+(Currency aOther) const {
   int64_t lUnits = 0;
-  if (__builtin_add_overflow(fUnits, aOther.fUnits, &lUnits)) ThrowOverflow("sum", AsLongDouble(), aOther.AsLongDouble());
+  if (__builtin_add_overflow(fUnits, aOther.fUnits, &lUnits))
+    ThrowOverflow("sum", AsLongDouble(), aOther.AsLongDouble());
   return Currency(lUnits);
 }
 

@@ -86,7 +86,8 @@ bool ParseIso8601Parts(std::string_view aText, DateTimeParts& aParts, std::optio
   size_t i = 10;
   aParts.fHour = aParts.fMinute = aParts.fSecond = aParts.fMillisecond = 0;
   if (i < aText.size() && (aText[i] == 'T' || aText[i] == 't' || aText[i] == ' ')) {
-    if (!lDigits(i + 1, 2, aParts.fHour) || i + 3 >= aText.size() || aText[i + 3] != ':' || !lDigits(i + 4, 2, aParts.fMinute))
+    if (!lDigits(i + 1, 2, aParts.fHour) || i + 3 >= aText.size() || aText[i + 3] != ':' ||
+        !lDigits(i + 4, 2, aParts.fMinute))
       return false;
     i += 6;
     if (i < aText.size() && aText[i] == ':') {
@@ -192,7 +193,8 @@ int DateTime::DayOfWeek() const {
 }
 
 int64_t DateTime::SecondsSince(DateTime aEarlier) const {
-  return static_cast<int64_t>(std::trunc((fValue - aEarlier.fValue) * 86400.0 + (fValue >= aEarlier.fValue ? 1e-6 : -1e-6)));
+  return static_cast<int64_t>(
+      std::trunc((fValue - aEarlier.fValue) * 86400.0 + (fValue >= aEarlier.fValue ? 1e-6 : -1e-6)));
 }
 
 std::string FormatDateTime(std::string_view aPattern, DateTime aValue) {
@@ -263,7 +265,9 @@ std::string FormatLocalDateTime(bool aWithMilliseconds, DateTime aValue) {
                         aValue);
 }
 
-std::string FormatPlatformDateTime(DateTime aValue) { return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue) + "Z"; }
+std::string FormatPlatformDateTime(DateTime aValue) {
+  return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue) + "Z";
+}
 
 std::string FormatIso8601(DateTime aValue) { return FormatLocalDateTime(/*aWithMilliseconds=*/true, aValue); }
 
@@ -277,8 +281,8 @@ std::optional<DateTime> ParseIso8601(std::string_view aText) {
   std::tm lUtc = ToTm(p);
   const std::time_t lEpoch = UtcSecondsOf(lUtc) - static_cast<std::time_t>(*lOffsetMinutes) * 60;
   const std::tm lLocal = LocalTimeOf(lEpoch);
-  return DateTime::TryEncode({lLocal.tm_year + 1900, lLocal.tm_mon + 1, lLocal.tm_mday, lLocal.tm_hour,
-                              lLocal.tm_min, std::min(lLocal.tm_sec, 59), p.fMillisecond});
+  return DateTime::TryEncode({lLocal.tm_year + 1900, lLocal.tm_mon + 1, lLocal.tm_mday, lLocal.tm_hour, lLocal.tm_min,
+                              std::min(lLocal.tm_sec, 59), p.fMillisecond});
 }
 
 std::optional<DateTime> ParseIso8601ReturnUtc(std::string_view aText) {

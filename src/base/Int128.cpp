@@ -48,8 +48,8 @@ void Int128::DivideMagnitudes(Int128 a, Int128 b, Int128& aQuotient, Int128& aRe
     lRemainder = Int128((lRemainder.fHigh << 1) | (lRemainder.fLow >> 63), lRemainder.fLow << 1);
     const uint64_t lDividendBit = lBit >= 64 ? (lDividend.fHigh >> (lBit - 64)) & 1 : (lDividend.fLow >> lBit) & 1;
     lRemainder.fLow |= lDividendBit;
-    const bool lFits = lRemainder.fHigh != lDivisor.fHigh ? lRemainder.fHigh > lDivisor.fHigh
-                                                          : lRemainder.fLow >= lDivisor.fLow;
+    const bool lFits =
+        lRemainder.fHigh != lDivisor.fHigh ? lRemainder.fHigh > lDivisor.fHigh : lRemainder.fLow >= lDivisor.fLow;
     if (lFits) {
       lRemainder = lRemainder - lDivisor;
       if (lBit >= 64)

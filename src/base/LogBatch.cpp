@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "base/TextUtils.h"
 #include "base/LogFile.h"
+#include "base/TextUtils.h"
 #include "base/tZR_LogThread.h"
 #include "base/tZR_LogWriter.h"
 

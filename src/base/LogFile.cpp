@@ -7,10 +7,10 @@
 
 #include "base/AppendFile.h"
 #include "base/DateTime.h"
+#include "base/LogStamp.h"
 #include "base/PathText.h"
 #include "base/Utf8Path.h"
 #include "base/tZR_LogRetention.h"
-#include "base/LogStamp.h"
 
 namespace promoe {
 
@@ -82,7 +82,8 @@ bool LogFile::CheckSize(const std::string& aPath) {
 void LogFile::Rotate(const std::string& aPath) {
   std::filesystem::path lTarget = Utf8Path(aPath);
   lTarget.replace_extension();
-  const std::string lRotated = PathToUtf8(lTarget) + "_" + FormatDateTime("yyyymmddhhnnsszzz", DateTime::Now()) + ".log";
+  const std::string lRotated =
+      PathToUtf8(lTarget) + "_" + FormatDateTime("yyyymmddhhnnsszzz", DateTime::Now()) + ".log";
   // Never replace an earlier rotated file: a rename that finds its target taken is refused.
   if (RenameNoReplace(aPath, lRotated)) KeepDirectoryWithinBound(aPath);
 }

@@ -69,8 +69,8 @@ class LogQueue {
   mutable std::mutex fLock;
   std::condition_variable fChanged;
   std::vector<LogLineList> fBatches;  // guarded by fLock
-  size_t fLineCount = 0;               // guarded by fLock; the lines of fBatches
-  bool fShutDown = false;              // guarded by fLock
+  size_t fLineCount = 0;              // guarded by fLock; the lines of fBatches
+  bool fShutDown = false;             // guarded by fLock
   std::vector<LogLineList> fSpares;   // guarded by fLock; empty batches with memory
 };
 

@@ -111,8 +111,9 @@ struct CaseMapping {
 // The mapping of aCode in a table sorted by code point; aCode itself when the table has none.
 template <size_t N>
 char32_t MapWith(const CaseMapping (&aTable)[N], char32_t aCode) {
-  const CaseMapping* lFound = std::lower_bound(std::begin(aTable), std::end(aTable), aCode,
-                                               [](const CaseMapping& aEntry, char32_t aKey) { return aEntry.fCode < aKey; });
+  const CaseMapping* lFound =
+      std::lower_bound(std::begin(aTable), std::end(aTable), aCode,
+                       [](const CaseMapping& aEntry, char32_t aKey) { return aEntry.fCode < aKey; });
   return lFound != std::end(aTable) && lFound->fCode == aCode ? lFound->fMapped : aCode;
 }
 

@@ -156,7 +156,8 @@ DiagnosticTreeSize KeepDiagnosticTreeWithin(const std::string& aRoot, int64_t aM
   }
   // remove() deletes only empty folders: a day, then its month, then its year. Today's stays, for a writer
   // may have just made it for the file it is about to open.
-  const std::filesystem::path lToday = Utf8Path(aRoot.empty() ? "." : aRoot) / Utf8Path(FormatDateTime("yyyy/mm/dd", DateTime::Now()));
+  const std::filesystem::path lToday =
+      Utf8Path(aRoot.empty() ? "." : aRoot) / Utf8Path(FormatDateTime("yyyy/mm/dd", DateTime::Now()));
   for (const auto& lDay : lDays) {
     if (lDay == lToday) continue;
     std::error_code lError;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "base/LogFile.h"
 #include "base/LogThreadRegistry.h"
 #include "base/ThreadWaits.h"
-#include "base/LogFile.h"
 
 namespace promoe {
 

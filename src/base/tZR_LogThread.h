@@ -74,7 +74,7 @@ class tZR_LogThread : public std::enable_shared_from_this<tZR_LogThread> {
   std::atomic<bool> fTerminated{false};
 
   // Log thread only, but for WriteLeftLinesAtProcessEnd, which reads fInHand while fWriting holds.
-  std::vector<LogLineList> fInHand;        // the lines taken off the queue
+  std::vector<LogLineList> fInHand;         // the lines taken off the queue
   std::atomic<bool> fWriting{false};        // fInHand is being written
   std::atomic<uint64_t> fCounterBefore{0};  // the file's Counter when that write began
   int64_t fDroppedLastReported = 0;

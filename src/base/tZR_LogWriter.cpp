@@ -5,8 +5,8 @@
 
 #include "base/DateTime.h"
 #include "base/Guid.h"
-#include "base/TextUtils.h"
 #include "base/LogFile.h"
+#include "base/TextUtils.h"
 #include "base/tZR_LogThread.h"
 
 namespace promoe {

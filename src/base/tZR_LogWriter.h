@@ -87,8 +87,8 @@ class tZR_LogWriter {
   const std::string fGuid;
   const int32_t fMaxMessageLength;
   const bool fDaily;
-  const std::shared_ptr<LogFile> fFile;  // shared with the log thread
-  std::shared_ptr<tZR_LogThread> fThread;    // runs as long as the writer, and as long as it must
+  const std::shared_ptr<LogFile> fFile;    // shared with the log thread
+  std::shared_ptr<tZR_LogThread> fThread;  // runs as long as the writer, and as long as it must
 
   std::atomic<bool> fShowInstanceGuid{false};
   std::atomic<int32_t> fClosing{0};

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "base/Guid.h"
-#include "benefits/ItemCounting.h"
 #include "benefits/AmountWalk.h"
 #include "benefits/BenefitDiscountWriter.h"
+#include "benefits/ItemCounting.h"
 #include "benefits/ProgressiveDistribution.h"
 #include "catalogue/kPromoBenefit.h"
 #include "document/kPromoDocumentLine.h"
@@ -80,7 +80,7 @@ bool AmountBenefits::DiscountAmount() {
 }
 
 void AmountBenefits::AmountSingleProcedure(AmountWalk& aWalk, const kPromoDocumentLines& aLines,
-                                            Currency aPromotionAmount) {
+                                           Currency aPromotionAmount) {
   const Currency lNrItems = fApplication.fPromoBenefit.fNrItems;
   const bool lLimited = lNrItems > Currency();
   fTrace.Step("Single procedure => PromotionAmount [", aPromotionAmount, "]");
@@ -139,15 +139,15 @@ void AmountBenefits::AmountCycleProcedure(AmountWalk& aWalk, const kPromoDocumen
                 fApplication.fPromoBenefit.fAmount, "]) capped by the usage limit");
     // Each line's share is computed on the same units and amount as its part of the cycle's total, so
     // the shares add up to the cycle's discount.
-    fWriter.DistributeAmount(aWalk, lCycleLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lNrItems, /*aItemsEndTheWalk=*/true,
-                             [&lCycleUse](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
-                               const auto& [lUse, lAvailable] = lCycleUse.at(&aLine);
-                               const Currency lQuantity = std::min(lUse, aItemsToInvolve);
-                               return BenefitDiscountWriter::AmountShare{
-                                   lQuantity,
-                                   Currency::FromFormula(aLine.fNetAmount.AsLongDouble() / lAvailable.AsLongDouble() *
-                                                         lQuantity.AsLongDouble())};
-                             });
+    fWriter.DistributeAmount(
+        aWalk, lCycleLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, lNrItems, /*aItemsEndTheWalk=*/true,
+        [&lCycleUse](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
+          const auto& [lUse, lAvailable] = lCycleUse.at(&aLine);
+          const Currency lQuantity = std::min(lUse, aItemsToInvolve);
+          return BenefitDiscountWriter::AmountShare{
+              lQuantity, Currency::FromFormula(aLine.fNetAmount.AsLongDouble() / lAvailable.AsLongDouble() *
+                                               lQuantity.AsLongDouble())};
+        });
     for (const auto& [lLine, lUse] : lCycleUse) lUsedByEarlierCycles[lLine] += lUse.first;
   }
 }
@@ -202,7 +202,7 @@ void AmountBenefits::AmountOnEachLinePerLine(AmountWalk& aWalk, const kPromoDocu
 }
 
 void AmountBenefits::AmountOnEachLineProportional(AmountWalk& aWalk, const kPromoDocumentLines& aLines,
-                                                   int32_t aCount) {
+                                                  int32_t aCount) {
   const Currency lNrItems = fApplication.fPromoBenefit.fNrItems;
   const bool lLimited = lNrItems > Currency();
   const Currency lItems = ItemsToInvolve(lNrItems, aCount);
@@ -219,8 +219,8 @@ void AmountBenefits::AmountOnEachLineProportional(AmountWalk& aWalk, const kProm
       lTotalAmount += lLine->fNetAmount;
     }
   }
-  const long double lQuantityFound = lLimited ? std::min(lTotalQuantity, lItems).AsLongDouble()
-                                              : aCount * lTotalQuantity.AsLongDouble();
+  const long double lQuantityFound =
+      lLimited ? std::min(lTotalQuantity, lItems).AsLongDouble() : aCount * lTotalQuantity.AsLongDouble();
   const Currency lDiscount = aWalk.CapTotalDiscount(std::min(
       Currency::FromFormula(fApplication.fPromoBenefit.fAmount.AsLongDouble() * lQuantityFound), lTotalAmount));
   aWalk.fTotalAmountBeforeDiscount += lTotalAmount;
@@ -262,7 +262,7 @@ void AmountBenefits::AmountSplitOverTriggerLines(AmountWalk& aWalk, const kPromo
 }
 
 void AmountBenefits::AmountOnSelectedLines(AmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount,
-                                            bool aGrouped) {
+                                           bool aGrouped) {
   // Under the grouping a line takes part with the units the grouping marked on it.
   auto lUnits = [aGrouped](const kPromoDocumentLine& aLine) {
     return aGrouped ? aLine.fQuantityToInvolve : aLine.fQuantity;
@@ -284,7 +284,8 @@ void AmountBenefits::AmountOnSelectedLines(AmountWalk& aWalk, const kPromoDocume
                                       lTotalAmount));
   fTrace.Step("   lTotalDiscountAmount [", lDiscount, "] := Min(Amount [", fApplication.fPromoBenefit.fAmount,
               "] * QuantityFound, TotalAmount [", lTotalAmount, "]) capped by the usage limit");
-  fWriter.DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::FourDecimals, lItems, /*aItemsEndTheWalk=*/false,
+  fWriter.DistributeAmount(aWalk, aLines, lDiscount, lTotalAmount, tkRatioPrecision::FourDecimals, lItems,
+                           /*aItemsEndTheWalk=*/false,
                            [lUnits](const kPromoDocumentLine& aLine, Currency aItemsToInvolve) {
                              const Currency lQuantity = std::min(lUnits(aLine), aItemsToInvolve);
                              return BenefitDiscountWriter::AmountShare{lQuantity, LineAmount(aLine, lQuantity)};

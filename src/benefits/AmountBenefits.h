@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/Currency.h"
-#include "benefits/BenefitTriggerLineSplit.h"
 #include "benefits/BenefitApplication.h"
+#include "benefits/BenefitTriggerLineSplit.h"
 
 namespace promoe {
 
@@ -18,7 +18,7 @@ struct AmountWalk;
 class AmountBenefits {
  public:
   AmountBenefits(const BenefitApplication& aApplication, BenefitDiscountWriter& aWriter,
-                  const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
+                 const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
       : fApplication(aApplication), fWriter(aWriter), fSplit(aSplit), fTotals(aTotals), fTrace(aApplication.fTrace) {}
   AmountBenefits(const AmountBenefits&) = delete;
   AmountBenefits& operator=(const AmountBenefits&) = delete;

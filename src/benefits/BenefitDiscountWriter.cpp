@@ -4,9 +4,9 @@
 #include <memory>
 #include <string>
 
-#include "benefits/ReceiptDescription.h"
 #include "benefits/AmountWalk.h"
 #include "benefits/ProgressiveDistribution.h"
+#include "benefits/ReceiptDescription.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
@@ -22,12 +22,12 @@
 namespace promoe {
 
 void BenefitDiscountWriter::WriteDiscount(kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage,
-                                           Currency aAmount, Currency aAmountBeforeDiscount, Currency aQuantityUsed,
-                                           bool aSumQuantityUsed) {
+                                          Currency aAmount, Currency aAmountBeforeDiscount, Currency aQuantityUsed,
+                                          bool aSumQuantityUsed) {
   if (fApplication.fSimulateBenefitApplication) {
     fTrace.Step("   |-> Is a Simulation DO NOT AddDiscount");
-    AddSimulationDiscount(aLine, aGroup, aPercentage, aAmount, tkPromoDiscountBasedOn::UnitSpecialPrice,
-                          std::string(), Currency());
+    AddSimulationDiscount(aLine, aGroup, aPercentage, aAmount, tkPromoDiscountBasedOn::UnitSpecialPrice, std::string(),
+                          Currency());
   } else {
     AddDiscount(aLine, aGroup, aPercentage, aAmount, aAmountBeforeDiscount, aQuantityUsed, aSumQuantityUsed,
                 tkPromoDiscountBasedOn::UnitSpecialPrice, std::string(), Currency());
@@ -36,9 +36,9 @@ void BenefitDiscountWriter::WriteDiscount(kPromoDocumentLine& aLine, const std::
 }
 
 bool BenefitDiscountWriter::DistributeAmount(AmountWalk& aWalk, const kPromoDocumentLines& aLines, Currency aDiscount,
-                                              Currency aTotalAmount, tkRatioPrecision aPrecision,
-                                              Currency aItemsToInvolve, bool aItemsEndTheWalk,
-                                              const AmountShareOf& aShareOf) {
+                                             Currency aTotalAmount, tkRatioPrecision aPrecision,
+                                             Currency aItemsToInvolve, bool aItemsEndTheWalk,
+                                             const AmountShareOf& aShareOf) {
   if (aTotalAmount.IsZero()) {
     fTrace.Step("   TotalAmount [0] => nothing to distribute");
     return false;
@@ -61,7 +61,8 @@ bool BenefitDiscountWriter::DistributeAmount(AmountWalk& aWalk, const kPromoDocu
                 (lFinal ? " := TotalDiscount - Given" : " := RoundToCents(Progressive * Ratio - Given)"));
     if (lDiscount <= Currency()) continue;
     aWalk.fUsageLimit.LowerAmountBeforeDiscount(lShare.fAmount);
-    WriteDiscount(lLine, aWalk.fGroup, Currency(), lDiscount, lShare.fAmount, lShare.fQuantity, /*aSumQuantityUsed=*/false);
+    WriteDiscount(lLine, aWalk.fGroup, Currency(), lDiscount, lShare.fAmount, lShare.fQuantity,
+                  /*aSumQuantityUsed=*/false);
     fTotals.fTotalDiscountAmount += lDiscount;
     fTotals.fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
     lItemsToInvolve = std::max(Currency(), lItemsToInvolve - lShare.fQuantity);
@@ -85,9 +86,9 @@ std::string BasedOnText(tkPromoDiscountBasedOn aBasedOn, const kPromoDocumentLin
 }  // namespace
 
 void BenefitDiscountWriter::AddDiscount(kPromoDocumentLine& aLine, const std::string& aGroup, Currency aPercentage,
-                                         Currency aAmount, Currency aAmountBeforeDiscount, Currency aQuantityUsed,
-                                         bool aSumQuantityUsed, tkPromoDiscountBasedOn aBasedOn,
-                                         const std::string& aBasedOnSpecificPriceList, Currency aBasedOnSpecificPrice) {
+                                        Currency aAmount, Currency aAmountBeforeDiscount, Currency aQuantityUsed,
+                                        bool aSumQuantityUsed, tkPromoDiscountBasedOn aBasedOn,
+                                        const std::string& aBasedOnSpecificPriceList, Currency aBasedOnSpecificPrice) {
   const kPromoDefinition& lDefinition = *fApplication.fItem.fDefinition;
   auto lDiscount = std::make_unique<kPromoDocumentDiscount>();
   lDiscount->fId = std::to_string(aLine.fDiscounts.size() + 1);
@@ -116,10 +117,10 @@ void BenefitDiscountWriter::AddDiscount(kPromoDocumentLine& aLine, const std::st
 }
 
 void BenefitDiscountWriter::AddSimulationDiscount(const kPromoDocumentLine& aLine, const std::string& aGroup,
-                                                   Currency aPercentage, Currency aAmount,
-                                                   tkPromoDiscountBasedOn aBasedOn,
-                                                   const std::string& aBasedOnSpecificPriceList,
-                                                   Currency aBasedOnSpecificPrice) {
+                                                  Currency aPercentage, Currency aAmount,
+                                                  tkPromoDiscountBasedOn aBasedOn,
+                                                  const std::string& aBasedOnSpecificPriceList,
+                                                  Currency aBasedOnSpecificPrice) {
   const kPromoDefinition& lDefinition = *fApplication.fItem.fDefinition;
   auto lDiscount = std::make_unique<kPromoDocumentDiscount>();
   lDiscount->fId = std::to_string(fSimulationDiscounts.size() + 1);

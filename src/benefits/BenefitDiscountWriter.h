@@ -25,8 +25,8 @@ enum class tkRatioPrecision : uint8_t;
 class BenefitDiscountWriter {
  public:
   BenefitDiscountWriter(const IBenefitServices& aServices, const BenefitApplication& aApplication,
-                         const kPromoDocument& aDocument, const std::string& aTriggerCouponBarcode,
-                         kPromoDocumentDiscountList& aSimulationDiscounts, const BenefitTotals& aTotals)
+                        const kPromoDocument& aDocument, const std::string& aTriggerCouponBarcode,
+                        kPromoDocumentDiscountList& aSimulationDiscounts, const BenefitTotals& aTotals)
       : fServices(aServices),
         fApplication(aApplication),
         fDocument(aDocument),
@@ -61,9 +61,9 @@ class BenefitDiscountWriter {
   // Spreads aDiscount over aLines in proportion to their amounts (which add up to aTotalAmount), the
   // last line taking what is left; with aItemsEndTheWalk the line that uses up the items is the last.
   // Each discount lowers the remaining amount before discount by its line amount.
-  bool DistributeAmount(AmountWalk& aWalk, const kPromoDocumentLines& aLines, Currency aDiscount,
-                        Currency aTotalAmount, tkRatioPrecision aPrecision, Currency aItemsToInvolve,
-                        bool aItemsEndTheWalk, const AmountShareOf& aShareOf);
+  bool DistributeAmount(AmountWalk& aWalk, const kPromoDocumentLines& aLines, Currency aDiscount, Currency aTotalAmount,
+                        tkRatioPrecision aPrecision, Currency aItemsToInvolve, bool aItemsEndTheWalk,
+                        const AmountShareOf& aShareOf);
 
  private:
   const IBenefitServices& fServices;

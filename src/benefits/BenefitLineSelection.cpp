@@ -42,8 +42,8 @@ std::vector<kPromoDocumentLine*> BenefitLineSelection::PriceOrderedCandidates(co
 }
 
 kPromoDocumentLines BenefitLineSelection::SelectMostLessExpensiveLines(bool aLessExpensive,
-                                                                      const std::string& aProductCode,
-                                                                      Currency aCount) const {
+                                                                       const std::string& aProductCode,
+                                                                       Currency aCount) const {
   std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
   if (!aLessExpensive) std::reverse(lCandidates.begin(), lCandidates.end());
   kPromoDocumentLines lResult = kPromoDocumentLines::View();
@@ -66,8 +66,8 @@ bool BenefitLineSelection::GroupsCheapestUnits(bool aLessExpensive) const {
 }
 
 kPromoDocumentLines BenefitLineSelection::SelectForMostLessExpensive(bool aLessExpensive, bool aGrouped,
-                                                                    const std::string& aProductCode,
-                                                                    int32_t aCount) const {
+                                                                     const std::string& aProductCode,
+                                                                     int32_t aCount) const {
   if (aGrouped)
     return GetMostLessExpensiveLines(/*aLessExpensive=*/true, aProductCode, Currency::FromInt(aCount),
                                      fGroupByMostLessExpensiveLinesCount, fPromoBenefit.fNrItems);
@@ -76,9 +76,9 @@ kPromoDocumentLines BenefitLineSelection::SelectForMostLessExpensive(bool aLessE
 }
 
 kPromoDocumentLines BenefitLineSelection::GetMostLessExpensiveLines(bool aLessExpensive,
-                                                                   const std::string& aProductCode,
-                                                                   Currency aCount, Currency aGroupBy,
-                                                                   Currency aNrProductDiscountedInEachGroup) const {
+                                                                    const std::string& aProductCode, Currency aCount,
+                                                                    Currency aGroupBy,
+                                                                    Currency aNrProductDiscountedInEachGroup) const {
   kPromoDocumentLines lResult = kPromoDocumentLines::View();
   std::vector<kPromoDocumentLine*> lCandidates = PriceOrderedCandidates(aProductCode);
   for (kPromoDocumentLine* lLine : lCandidates) lLine->fQuantityToInvolve = Currency();
@@ -109,9 +109,8 @@ kPromoDocumentLines BenefitLineSelection::GetMostLessExpensiveLines(bool aLessEx
     }
   }
 
-  fTrace.Step(kGroupingPrefix, "For aCount [", aCount,
-              "] groups we have to discount aNrProductDiscountedInEachGroup [", aNrProductDiscountedInEachGroup,
-              "] products ");
+  fTrace.Step(kGroupingPrefix, "For aCount [", aCount, "] groups we have to discount aNrProductDiscountedInEachGroup [",
+              aNrProductDiscountedInEachGroup, "] products ");
   for (size_t lGroupNr = 0; lGroupNr < lGroups.size() && Currency::FromInt(lGroupNr) < aCount; ++lGroupNr) {
     const LineGroup& lGroup = lGroups[lGroupNr];
     Currency lToMark = aNrProductDiscountedInEachGroup;

@@ -19,7 +19,7 @@ class kPromoDocumentLine;
 class BenefitLineSelection {
  public:
   BenefitLineSelection(const kPromoDocumentLines& aBenefitLines, const kPromoBenefit& aPromoBenefit,
-                        Currency aGroupByMostLessExpensiveLinesCount, const BenefitTrace& aTrace)
+                       Currency aGroupByMostLessExpensiveLinesCount, const BenefitTrace& aTrace)
       : fBenefitLines(aBenefitLines),
         fPromoBenefit(aPromoBenefit),
         fGroupByMostLessExpensiveLinesCount(aGroupByMostLessExpensiveLinesCount),
@@ -33,9 +33,8 @@ class BenefitLineSelection {
   // down; in each of the first aCount groups the aNrProductDiscountedInEachGroup cheapest units are
   // marked in the lines' fQuantityToInvolve. Answers the marked lines in order of first marking. The
   // grouping always marks the cheapest units of a group: callers pass aLessExpensive true.
-  kPromoDocumentLines GetMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode,
-                                                Currency aCount, Currency aGroupBy,
-                                                Currency aNrProductDiscountedInEachGroup) const;
+  kPromoDocumentLines GetMostLessExpensiveLines(bool aLessExpensive, const std::string& aProductCode, Currency aCount,
+                                                Currency aGroupBy, Currency aNrProductDiscountedInEachGroup) const;
   // Whether an amount or fixed price on the cheapest units goes by the cheapest-product grouping.
   bool GroupsCheapestUnits(bool aLessExpensive) const;
   // The lines an amount or fixed price on the dearest or cheapest units takes for aCount applications

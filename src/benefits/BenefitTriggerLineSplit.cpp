@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "benefits/ItemCounting.h"
 #include "benefits/BenefitDiscountWriter.h"
+#include "benefits/ItemCounting.h"
 #include "benefits/ProgressiveDistribution.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocumentLine.h"
@@ -48,16 +48,17 @@ Currency BenefitTriggerLineSplit::GetTotalAmountOfLinesToApplyDiscount(
   return lTotalAmount;
 }
 
-bool BenefitTriggerLineSplit::SplitDiscountOnLinesToApplyDiscount(
-    tkDiscountSplitType aDiscountSplitType, const LinesInvolvedInBenefit* aLinesInvolvedinBenefit,
-    Currency aTotalAmount, Currency aTotalDiscountAmount, Currency aTotalAmountBeforeDiscount) const {
+bool BenefitTriggerLineSplit::SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
+                                                                  const LinesInvolvedInBenefit* aLinesInvolvedinBenefit,
+                                                                  Currency aTotalAmount, Currency aTotalDiscountAmount,
+                                                                  Currency aTotalAmountBeforeDiscount) const {
   if (aTotalAmount.IsZero()) return false;
   fTrace.Step("STEP 3 : Split Discount on the LinesToApplyDiscount => aTotalAMount [", aTotalAmount,
               "] aTotalDiscountAmount [", aTotalDiscountAmount, "] aTotalAmountBeforeDiscount [",
               aTotalAmountBeforeDiscount, "]");
   ProgressiveDistribution lDiscounts(aTotalDiscountAmount, aTotalAmount, tkRatioPrecision::FourDecimals);
   ProgressiveDistribution lAmountsBeforeDiscount(aTotalAmountBeforeDiscount, aTotalAmount,
-                                                  tkRatioPrecision::FourDecimals);
+                                                 tkRatioPrecision::FourDecimals);
   fTrace.Step("   Discount ratio [", lDiscounts.RatioText(), "] := aTotalDiscountAmount / aTotalAmount, ",
               "Amount ratio [", lAmountsBeforeDiscount.RatioText(), "] := aTotalAmountBeforeDiscount / aTotalAmount");
 
@@ -91,7 +92,8 @@ bool BenefitTriggerLineSplit::SplitDiscountOnLinesToApplyDiscount(
                 "] AmountBeforeDiscount [", lAmountBeforeDiscount, "]", (lFinal ? " (last line: what is left)" : ""));
     if (lDiscount <= Currency()) continue;
     lResult = true;
-    fWriter.WriteDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(), /*aSumQuantityUsed=*/false);
+    fWriter.WriteDiscount(lLine, std::string(), Currency(), lDiscount, lAmountBeforeDiscount, Currency(),
+                          /*aSumQuantityUsed=*/false);
     fTotals.fTotalDiscountAmount += lDiscount;
     fTotals.fTotalAmountBeforeDiscount = aTotalAmountBeforeDiscount;
   }

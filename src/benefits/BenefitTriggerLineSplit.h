@@ -22,7 +22,7 @@ using LinesInvolvedInBenefit = std::map<std::string, Currency>;
 class BenefitTriggerLineSplit {
  public:
   BenefitTriggerLineSplit(const BenefitApplication& aApplication, BenefitDiscountWriter& aWriter,
-                           const BenefitTotals& aTotals)
+                          const BenefitTotals& aTotals)
       : fApplication(aApplication), fWriter(aWriter), fTotals(aTotals), fTrace(aApplication.fTrace) {}
   BenefitTriggerLineSplit(const BenefitTriggerLineSplit&) = delete;
   BenefitTriggerLineSplit& operator=(const BenefitTriggerLineSplit&) = delete;
@@ -30,9 +30,8 @@ class BenefitTriggerLineSplit {
   Currency GetTotalAmountOfLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
                                                 const LinesInvolvedInBenefit* aLinesInvolvedinBenefit) const;
   bool SplitDiscountOnLinesToApplyDiscount(tkDiscountSplitType aDiscountSplitType,
-                                           const LinesInvolvedInBenefit* aLinesInvolvedinBenefit,
-                                           Currency aTotalAmount, Currency aTotalDiscountAmount,
-                                           Currency aTotalAmountBeforeDiscount) const;
+                                           const LinesInvolvedInBenefit* aLinesInvolvedinBenefit, Currency aTotalAmount,
+                                           Currency aTotalDiscountAmount, Currency aTotalAmountBeforeDiscount) const;
 
  private:
   Currency QuantityFoundToApplyDiscount(const kPromoDocumentLine& aLine, tkDiscountSplitType aDiscountSplitType,

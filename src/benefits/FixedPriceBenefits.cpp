@@ -3,18 +3,18 @@
 #include <algorithm>
 #include <string>
 
-#include "benefits/ApplyRounding.h"
-#include "benefits/ItemCounting.h"
 #include "benefits/AmountWalk.h"
+#include "benefits/ApplyRounding.h"
 #include "benefits/BenefitDiscountWriter.h"
+#include "benefits/ItemCounting.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "document/kPromoDocumentLine.h"
 #include "document/kPromoDocumentLines.h"
+#include "evaluation/EvaluationLines.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
-#include "evaluation/EvaluationLines.h"
 
 // A number of units sold at the benefit's price: the discount of a line is its current amount less
 // its amount at that price. A line whose special price is already at or below the price keeps it.
@@ -47,10 +47,11 @@ bool FixedPriceBenefits::IsEligibleForFixedPrice(const kPromoDocumentLine& aLine
 }
 
 bool FixedPriceBenefits::WriteFixedPriceDiscount(AmountWalk& aWalk, kPromoDocumentLine& aLine, Currency aDiscount,
-                                                  Currency aAmountBeforeDiscount, Currency aQuantityUsed) {
+                                                 Currency aAmountBeforeDiscount, Currency aQuantityUsed) {
   if (aDiscount <= Currency()) return false;
   aWalk.fUsageLimit.LowerAmountBeforeDiscount(aAmountBeforeDiscount);
-  fWriter.WriteDiscount(aLine, std::string(), Currency(), aDiscount, aAmountBeforeDiscount, aQuantityUsed, /*aSumQuantityUsed=*/false);
+  fWriter.WriteDiscount(aLine, std::string(), Currency(), aDiscount, aAmountBeforeDiscount, aQuantityUsed,
+                        /*aSumQuantityUsed=*/false);
   aWalk.fTotalDiscount += aDiscount;
   fTotals.fTotalDiscountAmount = aWalk.fTotalDiscount;
   fTotals.fTotalAmountBeforeDiscount = aWalk.fTotalAmountBeforeDiscount;
@@ -99,7 +100,7 @@ Currency FixedPriceBenefits::RemainingQuantity(const kPromoDocumentLine& aLine) 
 }
 
 void FixedPriceBenefits::FixedPriceOnProductLine(AmountWalk& aWalk, kPromoDocumentLine& aLine,
-                                                  Currency& aItemsToInvolve) {
+                                                 Currency& aItemsToInvolve) {
   const Currency lFixedPrice = fApplication.fPromoBenefit.fAmount;
   const bool lLimited = fApplication.fPromoBenefit.fNrItems > Currency();
   // The units other promotions took, that this one may not share, keep their price.
@@ -118,7 +119,7 @@ void FixedPriceBenefits::FixedPriceOnProductLine(AmountWalk& aWalk, kPromoDocume
       lAmountBeforeDiscount = aLine.fNetAmount;
       lDiscount = aLine.fNetAmount -
                   Currency::FromFormula(Ld(lFixedPrice) * Ld(lQuantity) + Ld(aLine.fNetAmount) / Ld(aLine.fQuantity) *
-                                                                             (Ld(aLine.fQuantity) - Ld(lQuantity)));
+                                                                              (Ld(aLine.fQuantity) - Ld(lQuantity)));
     }
   } else if (lPartlyTaken) {
     lAmountBeforeDiscount = Currency::FromFormula(Ld(lPrice) * Ld(lRemaining));
@@ -137,8 +138,8 @@ void FixedPriceBenefits::FixedPriceOnProductLine(AmountWalk& aWalk, kPromoDocume
 }
 
 void FixedPriceBenefits::FixedPriceOnBenefitLine(AmountWalk& aWalk, kPromoDocumentLine& aLine,
-                                                  Currency& aItemsToInvolve,
-                                                  LinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
+                                                 Currency& aItemsToInvolve,
+                                                 LinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
   const Currency lFixedPrice = fApplication.fPromoBenefit.fAmount;
   const bool lLimited = fApplication.fPromoBenefit.fNrItems > Currency();
   const Currency lRemaining = RemainingQuantity(aLine);
@@ -168,7 +169,7 @@ void FixedPriceBenefits::FixedPriceOnBenefitLine(AmountWalk& aWalk, kPromoDocume
 }
 
 void FixedPriceBenefits::RecordFixedPriceBenefitUse(AmountWalk& aWalk, kPromoDocumentLine& aLine, Currency aDiscount,
-                                                     Currency aAmount, Currency aQuantity, Currency& aItemsToInvolve) {
+                                                    Currency aAmount, Currency aQuantity, Currency& aItemsToInvolve) {
   // The discount is only computed here and goes on the lines to apply discount afterwards.
   aWalk.fTotalDiscount += aDiscount;
   if (aDiscount <= Currency()) return;
@@ -180,7 +181,7 @@ void FixedPriceBenefits::RecordFixedPriceBenefitUse(AmountWalk& aWalk, kPromoDoc
 }
 
 void FixedPriceBenefits::SplitFixedPriceDiscount(AmountWalk& aWalk,
-                                                  const LinesInvolvedInBenefit& aLinesInvolvedInBenefit) {
+                                                 const LinesInvolvedInBenefit& aLinesInvolvedInBenefit) {
   const tkDiscountSplitType lSplitType = fApplication.fPromoBenefit.fDiscountSplitType;
   const Currency lTotalAmount = fSplit.GetTotalAmountOfLinesToApplyDiscount(lSplitType, &aLinesInvolvedInBenefit);
   aWalk.fResult = fSplit.SplitDiscountOnLinesToApplyDiscount(lSplitType, &aLinesInvolvedInBenefit, lTotalAmount,
@@ -241,8 +242,9 @@ bool FixedPriceBenefits::ApplyPriceList() {
       fWriter.AddSimulationDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount,
                                     tkPromoDiscountBasedOn::UnitSpecialPrice, lBenefit.fPriceGroup_Code, lListPrice);
     } else {
-      fWriter.AddDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount, lNetAmount, lLine->fQuantity, /*aSumQuantityUsed=*/false,
-                          tkPromoDiscountBasedOn::UnitSpecialPrice, lBenefit.fPriceGroup_Code, lListPrice);
+      fWriter.AddDiscount(*lLine, std::string(), lBenefit.fPercentage, lDiscount, lNetAmount, lLine->fQuantity,
+                          /*aSumQuantityUsed=*/false, tkPromoDiscountBasedOn::UnitSpecialPrice,
+                          lBenefit.fPriceGroup_Code, lListPrice);
     }
     lWalk.fTotalDiscount += lDiscount;
     fTotals.fTotalDiscountAmount = lWalk.fTotalDiscount;
@@ -260,9 +262,8 @@ void FixedPriceBenefits::FixedPriceSplitOverTriggerLines(AmountWalk& aWalk, cons
   SplitFixedPriceDiscount(aWalk, lLinesInvolvedInBenefit);
 }
 
-void FixedPriceBenefits::FixedPriceOnSelectedLines(AmountWalk& aWalk, const kPromoDocumentLines& aLines,
-                                                    int32_t aCount, bool aGrouped,
-                                                    LinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
+void FixedPriceBenefits::FixedPriceOnSelectedLines(AmountWalk& aWalk, const kPromoDocumentLines& aLines, int32_t aCount,
+                                                   bool aGrouped, LinesInvolvedInBenefit* aLinesInvolvedInBenefit) {
   const Currency lFixedPrice = fApplication.fPromoBenefit.fAmount;
   Currency lItemsToInvolve = ItemsToInvolve(fApplication.fPromoBenefit.fNrItems, aCount);
   for (kPromoDocumentLine* lLine : aLines) {
@@ -270,10 +271,10 @@ void FixedPriceBenefits::FixedPriceOnSelectedLines(AmountWalk& aWalk, const kPro
     if (!IsEligibleForFixedPrice(*lLine)) continue;
     // Under the grouping a line sells at the price the units the grouping marked on it.
     const Currency lQuantity = std::min(aGrouped ? lLine->fQuantityToInvolve : lLine->fQuantity, lItemsToInvolve);
-    const Currency lNewAmount = Currency::FromFormula(
-        lFixedPrice.AsLongDouble() * lQuantity.AsLongDouble() +
-        lLine->fNetAmount.AsLongDouble() / lLine->fQuantity.AsLongDouble() *
-            (lLine->fQuantity.AsLongDouble() - lQuantity.AsLongDouble()));
+    const Currency lNewAmount =
+        Currency::FromFormula(lFixedPrice.AsLongDouble() * lQuantity.AsLongDouble() +
+                              lLine->fNetAmount.AsLongDouble() / lLine->fQuantity.AsLongDouble() *
+                                  (lLine->fQuantity.AsLongDouble() - lQuantity.AsLongDouble()));
     Currency lDiscount = lLine->fNetAmount - lNewAmount;
     fTrace.Step("   Line [", lLine->fId, "] Quantity [", lQuantity, "] NewAmount [", lNewAmount,
                 "] := Amount * Quantity + NetAmount / LineQuantity * (LineQuantity - "

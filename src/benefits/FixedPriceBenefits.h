@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "base/Currency.h"
-#include "benefits/BenefitTriggerLineSplit.h"
 #include "benefits/BenefitApplication.h"
+#include "benefits/BenefitTriggerLineSplit.h"
 
 namespace promoe {
 
@@ -21,8 +21,8 @@ struct AmountWalk;
 class FixedPriceBenefits {
  public:
   FixedPriceBenefits(const IBenefitServices& aServices, const BenefitApplication& aApplication,
-                      const kPromoDocument& aDocument, BenefitDiscountWriter& aWriter,
-                      const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
+                     const kPromoDocument& aDocument, BenefitDiscountWriter& aWriter,
+                     const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
       : fServices(aServices),
         fApplication(aApplication),
         fDocument(aDocument),

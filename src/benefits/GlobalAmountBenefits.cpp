@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "base/Guid.h"
-#include "benefits/ItemCounting.h"
 #include "benefits/AmountWalk.h"
 #include "benefits/BenefitDiscountWriter.h"
+#include "benefits/ItemCounting.h"
 #include "benefits/ProgressiveDistribution.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoDefinition.h"
@@ -44,7 +44,7 @@ bool GlobalAmountBenefits::GlobalAmount() {
 }
 
 bool GlobalAmountBenefits::GroupDiscount(AmountWalk& aWalk, Currency aTotalAmount, Currency aGroupPrice,
-                                          Currency& aDiscount) const {
+                                         Currency& aDiscount) const {
   if (aTotalAmount.IsZero() || aTotalAmount < aGroupPrice) {
     fTrace.Step("   lTotalAmount [", aTotalAmount, "] < GroupPrice [", aGroupPrice, "] => no discount");
     return false;
@@ -92,15 +92,15 @@ void GlobalAmountBenefits::GlobalAmountOnTriggers(AmountWalk& aWalk) {
       if (lTriggerQuantity <= Currency()) continue;
       for (kPromoDocumentLine* lLine : lLines) {
         const auto lUse = lLine->fTempCumulativeData.find(lDefinition.fCode);
-        if (lUse == lLine->fTempCumulativeData.end() || !lUse->second.TriggerNrs.Lists(static_cast<int32_t>(lTrigger))) continue;
+        if (lUse == lLine->fTempCumulativeData.end() || !lUse->second.TriggerNrs.Lists(static_cast<int32_t>(lTrigger)))
+          continue;
         Currency& lAlreadyGrouped = lGrouped[lLine];
         const Currency lQuantity =
             std::min(std::max(Currency(), lUse->second.Quantity - lAlreadyGrouped), lTriggerQuantity);
         if (lQuantity <= Currency() || lLine->fQuantity.IsZero()) continue;
         // Discounts of this definition, earlier groups' included, do not lower the amount.
-        const Currency lAmount =
-            Currency::FromFormula(NetAmountExludePromos(*lLine, lDefinition.fCode).AsLongDouble() /
-                                  lLine->fQuantity.AsLongDouble() * lQuantity.AsLongDouble());
+        const Currency lAmount = Currency::FromFormula(NetAmountExludePromos(*lLine, lDefinition.fCode).AsLongDouble() /
+                                                       lLine->fQuantity.AsLongDouble() * lQuantity.AsLongDouble());
         lAlreadyGrouped += lQuantity;
         lTotalAmount += lAmount;
         lTriggerQuantity = std::max(Currency(), lTriggerQuantity - lQuantity);
@@ -187,7 +187,8 @@ void GlobalAmountBenefits::GlobalAmountOnOthers(AmountWalk& aWalk) {
       else
         lEntry->second += lUnits;
       if (lSplit && !fApplication.fSimulateBenefitApplication)
-        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fApplication.DefinitionCode(), lUnits, /*aSumQuantityUsed=*/true);
+        AddLineBenefitUse(*lProductLines.GetLineById(lInfo.LineId), fApplication.DefinitionCode(), lUnits,
+                          /*aSumQuantityUsed=*/true);
       fTrace.Step("   Product [", lProducts[i], "] Line [", lInfo.LineId, "] Units [", lUnits, "] UnitAmount [",
                   lInfo.UnitAmount, "] => lTotalAmount [", lTotalAmount, "]");
     }
@@ -215,8 +216,8 @@ void GlobalAmountBenefits::GlobalAmountOnOthers(AmountWalk& aWalk) {
     kPromoDocumentLine* lLine = lProductLines.GetLineById(lLineId);
     if (lUnitsOfLine.emplace(lLine, lUnits).second) lLines.Add(*lLine);
   }
-  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), /*aItemsEndTheWalk=*/false,
-                               [&lUnitsOfLine](const kPromoDocumentLine& aLine, Currency) {
+  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(),
+                               /*aItemsEndTheWalk=*/false, [&lUnitsOfLine](const kPromoDocumentLine& aLine, Currency) {
                                  const Currency lUnits = lUnitsOfLine.at(&aLine);
                                  return BenefitDiscountWriter::AmountShare{lUnits, LineAmount(aLine, lUnits)};
                                }))
@@ -231,8 +232,8 @@ void GlobalAmountBenefits::GlobalAmountOnTransaction(AmountWalk& aWalk) {
   if (!GroupDiscount(aWalk, lTotalAmount, fApplication.fPromoBenefit.fAmount, lDiscount)) return;
   aWalk.fTotalAmountBeforeDiscount = lTotalAmount;
   // Once for the whole transaction, whatever the promotion count.
-  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(), /*aItemsEndTheWalk=*/false,
-                               [](const kPromoDocumentLine& aLine, Currency) {
+  if (fWriter.DistributeAmount(aWalk, lLines, lDiscount, lTotalAmount, tkRatioPrecision::Double, Currency(),
+                               /*aItemsEndTheWalk=*/false, [](const kPromoDocumentLine& aLine, Currency) {
                                  return BenefitDiscountWriter::AmountShare{aLine.fQuantity, aLine.fNetAmount};
                                }))
     fTotals.fTotalDiscountAmount = lDiscount;

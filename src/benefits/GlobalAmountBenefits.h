@@ -1,8 +1,8 @@
 #pragma once
 
 #include "base/Currency.h"
-#include "benefits/BenefitTriggerLineSplit.h"
 #include "benefits/BenefitApplication.h"
+#include "benefits/BenefitTriggerLineSplit.h"
 #include "catalogue/PromoCollections.h"
 
 namespace promoe {
@@ -17,8 +17,8 @@ struct AmountWalk;
 class GlobalAmountBenefits {
  public:
   GlobalAmountBenefits(const BenefitApplication& aApplication, const kProductClusters& aProductClusters,
-                        BenefitDiscountWriter& aWriter, const BenefitTriggerLineSplit& aSplit,
-                        const BenefitTotals& aTotals)
+                       BenefitDiscountWriter& aWriter, const BenefitTriggerLineSplit& aSplit,
+                       const BenefitTotals& aTotals)
       : fApplication(aApplication),
         fProductClusters(aProductClusters),
         fWriter(aWriter),

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/Currency.h"
-#include "base/TraceText.h"
 #include "base/LogBatch.h"
+#include "base/TraceText.h"
 #include "base/tZR_MessageType.h"
 #include "catalogue/tZR_RaffleTicket.h"
 

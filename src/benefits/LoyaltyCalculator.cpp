@@ -83,9 +83,9 @@ std::string LineIds(const std::vector<kPromoDocumentLine*>& aLines) {
 }  // namespace
 
 LoyaltyCalculator::LoyaltyCalculator(const IBenefitServices& aServices, const kPromoSolverSub2Item& aItem,
-                                   const kPromoBenefit& aPromoBenefit, int32_t aPromoCount, kPromoDocument& aDocument,
-                                   const kPromoDocumentLines& aBenefitLines, bool aSimulateBenefitApplication,
-                                   kPromoDocumentBenefits& aSimulationBenefits)
+                                     const kPromoBenefit& aPromoBenefit, int32_t aPromoCount, kPromoDocument& aDocument,
+                                     const kPromoDocumentLines& aBenefitLines, bool aSimulateBenefitApplication,
+                                     kPromoDocumentBenefits& aSimulationBenefits)
     : fServices(aServices),
       fItem(aItem),
       fPromoBenefit(aPromoBenefit),
@@ -97,7 +97,7 @@ LoyaltyCalculator::LoyaltyCalculator(const IBenefitServices& aServices, const kP
       fTrace(aServices, aDocument.fId, aItem.fDefinition->fCode) {}
 
 void LoyaltyCalculator::AddBenefitRecord(tkPromoBenefitType aType, const NameValueList& aAttributes,
-                                            const std::string& aWhat) {
+                                         const std::string& aWhat) {
   auto lBenefit = std::make_unique<kPromoDocumentBenefit>();
   lBenefit->fType = std::string(EnumName(aType));
   lBenefit->fCampaign = fItem.fCampaign->fSalesPromoCampaign_Code;
@@ -115,7 +115,7 @@ void LoyaltyCalculator::AddBenefitRecord(tkPromoBenefitType aType, const NameVal
 }
 
 void LoyaltyCalculator::GivePointsToLines(const std::vector<kPromoDocumentLine*>& aLines, Currency aTotalAmount,
-                                             Currency aPoints, const std::string& aSimulationText) {
+                                          Currency aPoints, const std::string& aSimulationText) {
   const kPromoBenefit& lBenefit = fPromoBenefit;
   const std::vector<Currency> lShares = SpreadPoints(aLines, aTotalAmount, aPoints);
   for (size_t i = 0; i < aLines.size(); ++i) {
@@ -133,7 +133,7 @@ void LoyaltyCalculator::GivePointsToLines(const std::vector<kPromoDocumentLine*>
 }
 
 NameValueList LoyaltyCalculator::PointsAttributes(Currency aPoints,
-                                                     const std::vector<kPromoDocumentLine*>& aLines) const {
+                                                  const std::vector<kPromoDocumentLine*>& aLines) const {
   NameValueList lAttributes;
   lAttributes.Set("LoyaltyProgram", fPromoBenefit.fLoyaltyProgram_Code);
   lAttributes.Set("Points", aPoints.ToString());
@@ -161,8 +161,8 @@ void LoyaltyCalculator::LoyaltyPoints() {
                 lTotalAmount, "] / LoyaltyPointsAmountStep [", lStep, "])");
   } else {
     lPoints = Currency::FromFormula(lBenefit.fLoyaltyPoints.AsLongDouble() * fPromoCount);
-    fTrace.Step("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * PromoCount [",
-                fPromoCount, "]");
+    fTrace.Step("lPoints [", lPoints, "] = Benefit Points [", lBenefit.fLoyaltyPoints, "] * PromoCount [", fPromoCount,
+                "]");
   }
   if (lPoints.IsZero()) return;
   GivePointsToLines(lLines, lTotalAmount, lPoints, "   |-> Is a Simulation DO NOT Add Points to lines");
@@ -217,9 +217,9 @@ bool LoyaltyCalculator::RaffleTicket() {
               (lBenefit.fAtLeastOneTicketAvailable ? "1" : "0"), "]");
   // Tickets are allocated to the transaction on the platform, in a simulation too.
   std::string lError;
-  const std::vector<tZR_RaffleTicket> lTickets = fServices.GetRaffleTickets(
-      fDocument.fId, fItem.fDefinition->fCode, fItem.fCampaign->fCode, lBenefit.fContest_Code, lNrTickets,
-      lBenefit.fAtLeastOneTicketAvailable, lError);
+  const std::vector<tZR_RaffleTicket> lTickets =
+      fServices.GetRaffleTickets(fDocument.fId, fItem.fDefinition->fCode, fItem.fCampaign->fCode,
+                                 lBenefit.fContest_Code, lNrTickets, lBenefit.fAtLeastOneTicketAvailable, lError);
   if (lTickets.empty()) {
     fTrace.Step("   |-> Tickets not available : [", lError, "]");
     return false;

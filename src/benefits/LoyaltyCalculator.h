@@ -26,9 +26,9 @@ class kPromoSolverSub2Item;
 class LoyaltyCalculator {
  public:
   LoyaltyCalculator(const IBenefitServices& aServices, const kPromoSolverSub2Item& aItem,
-                   const kPromoBenefit& aPromoBenefit, int32_t aPromoCount, kPromoDocument& aDocument,
-                   const kPromoDocumentLines& aBenefitLines, bool aSimulateBenefitApplication,
-                   kPromoDocumentBenefits& aSimulationBenefits);
+                    const kPromoBenefit& aPromoBenefit, int32_t aPromoCount, kPromoDocument& aDocument,
+                    const kPromoDocumentLines& aBenefitLines, bool aSimulateBenefitApplication,
+                    kPromoDocumentBenefits& aSimulationBenefits);
   LoyaltyCalculator(const LoyaltyCalculator&) = delete;
   LoyaltyCalculator& operator=(const LoyaltyCalculator&) = delete;
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "benefits/AmountWalk.h"
 #include "benefits/AmountBenefits.h"
+#include "benefits/AmountWalk.h"
 #include "benefits/BenefitLineSelection.h"
 #include "benefits/FixedPriceBenefits.h"
 #include "document/kPromoDocumentLines.h"
@@ -20,7 +20,7 @@ enum class MostLessExpensiveBenefits::tkUnitBenefit : uint8_t {
 };
 
 bool MostLessExpensiveBenefits::OnMostLessExpensive(std::string_view aName, bool aLessExpensive,
-                                                     tkUnitBenefit aBenefit) {
+                                                    tkUnitBenefit aBenefit) {
   fTrace.Step(aName);
   AmountWalk lWalk(fApplication.fPromoUsageLimit, std::string());
   fApplication.LogUsageLimit(lWalk.fUsageLimit);

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "benefits/AmountBenefits.h"
-#include "benefits/FixedPriceBenefits.h"
 #include "benefits/BenefitApplication.h"
+#include "benefits/FixedPriceBenefits.h"
 
 namespace promoe {
 
@@ -20,8 +20,8 @@ class kPromoDocument;
 class MostLessExpensiveBenefits {
  public:
   MostLessExpensiveBenefits(const IBenefitServices& aServices, const BenefitApplication& aApplication,
-                             const kPromoDocument& aDocument, BenefitDiscountWriter& aWriter,
-                             const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
+                            const kPromoDocument& aDocument, BenefitDiscountWriter& aWriter,
+                            const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
       : fApplication(aApplication),
         fAmounts(aApplication, aWriter, aSplit, aTotals),
         fFixedPrices(aServices, aApplication, aDocument, aWriter, aSplit, aTotals),

@@ -4,10 +4,10 @@
 #include <string>
 
 #include "benefits/ApplyRounding.h"
-#include "benefits/ItemCounting.h"
 #include "benefits/BenefitDiscountWriter.h"
 #include "benefits/BenefitLineSelection.h"
 #include "benefits/BenefitUsageLimit.h"
+#include "benefits/ItemCounting.h"
 #include "catalogue/kPromoBenefit.h"
 #include "document/kPromoDocumentLine.h"
 #include "evaluation/LineUseTracking.h"
@@ -98,7 +98,7 @@ bool PercentageBenefits::PercentageDiscount(std::string_view aName, tkPercentage
 }
 
 kPromoDocumentLines PercentageBenefits::PercentageLines(tkPercentageLines aLines, const std::string& aProductCode,
-                                                         int32_t aCount) {
+                                                        int32_t aCount) {
   const Currency lNrItems = fApplication.fPromoBenefit.fNrItems;
   switch (aLines) {
     case tkPercentageLines::BenefitLines:
@@ -111,13 +111,14 @@ kPromoDocumentLines PercentageBenefits::PercentageLines(tkPercentageLines aLines
           Currency::FromInt(ItemsToInvolve(lNrItems, aCount).Trunc()));
     case tkPercentageLines::Grouped:
       return fApplication.LineSelection().GetMostLessExpensiveLines(
-          /*aLessExpensive=*/true, aProductCode, Currency::FromInt(aCount), fApplication.fGroupByMostLessExpensiveLinesCount, lNrItems);
+          /*aLessExpensive=*/true, aProductCode, Currency::FromInt(aCount),
+          fApplication.fGroupByMostLessExpensiveLinesCount, lNrItems);
   }
   return kPromoDocumentLines::View();
 }
 
 void PercentageBenefits::WalkPercentageLines(PercentageWalk& aWalk, const kPromoDocumentLines& aLines,
-                                              tkPercentageLines aKind) {
+                                             tkPercentageLines aKind) {
   const bool lLimited = fApplication.fPromoBenefit.fNrItems > Currency();
   for (kPromoDocumentLine* lLine : aLines) {
     if (!lLine->IsSaleLine() || lLine->fQuantity.IsZero()) continue;
@@ -144,7 +145,7 @@ void PercentageBenefits::WalkPercentageLines(PercentageWalk& aWalk, const kPromo
 }
 
 void PercentageBenefits::PercentageStep(PercentageWalk& aWalk, kPromoDocumentLine& aLine, Currency aQuantity,
-                                         Currency aAmount, Currency aQuantityUsed) {
+                                        Currency aAmount, Currency aQuantityUsed) {
   const kPromoBenefit& lBenefit = fApplication.fPromoBenefit;
   const Currency lPercentage = lBenefit.fPercentage;
   BenefitUsageLimit& lUsageLimit = aWalk.fUsageLimit;
@@ -154,10 +155,10 @@ void PercentageBenefits::PercentageStep(PercentageWalk& aWalk, kPromoDocumentLin
   Currency lDiscount;
   if (lBenefit.fApplyRounding) {
     // The price after discount goes onto the benefit's grid; the discount is what that takes off.
-    const Currency lPrice = Currency::FromFormula(lAmount.AsLongDouble() -
-                                                  lAmount.AsLongDouble() * lPercentage.AsLongDouble() / 100);
-    const Currency lRoundedPrice = ApplyRounding(lBenefit.fRoundingType, lBenefit.fRoundingUseIntermediateValue,
-                                                 lBenefit.fRoundingValue, lPrice);
+    const Currency lPrice =
+        Currency::FromFormula(lAmount.AsLongDouble() - lAmount.AsLongDouble() * lPercentage.AsLongDouble() / 100);
+    const Currency lRoundedPrice =
+        ApplyRounding(lBenefit.fRoundingType, lBenefit.fRoundingUseIntermediateValue, lBenefit.fRoundingValue, lPrice);
     lDiscount = lAmount - lRoundedPrice;
     fTrace.Step("   lDiscount [", lDiscount, "] := LineAmount [", lAmount,
                 "] - ApplyRounding(LineAmount - LineAmount * Percentage [", lPercentage, "] / 100 [", lPrice, "]) [",
@@ -185,7 +186,8 @@ void PercentageBenefits::PercentageStep(PercentageWalk& aWalk, kPromoDocumentLin
     if (!fApplication.fSimulateBenefitApplication)
       AddLineBenefitUse(aLine, fApplication.DefinitionCode(), aQuantity, /*aSumQuantityUsed=*/false);
   } else {
-    fWriter.WriteDiscount(aLine, std::string(), lPercentage, lDiscount, lAmount, aQuantityUsed, /*aSumQuantityUsed=*/false);
+    fWriter.WriteDiscount(aLine, std::string(), lPercentage, lDiscount, lAmount, aQuantityUsed,
+                          /*aSumQuantityUsed=*/false);
     aWalk.fResult = true;
   }
   aWalk.fTotalDiscount += lDiscount;

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "base/Currency.h"
-#include "benefits/BenefitTriggerLineSplit.h"
 #include "benefits/BenefitApplication.h"
+#include "benefits/BenefitTriggerLineSplit.h"
 #include "document/kPromoDocumentLines.h"
 
 namespace promoe {
@@ -19,7 +19,7 @@ class kPromoDocumentLine;
 class PercentageBenefits {
  public:
   PercentageBenefits(const BenefitApplication& aApplication, BenefitDiscountWriter& aWriter,
-                      const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
+                     const BenefitTriggerLineSplit& aSplit, const BenefitTotals& aTotals)
       : fApplication(aApplication), fWriter(aWriter), fSplit(aSplit), fTotals(aTotals), fTrace(aApplication.fTrace) {}
   PercentageBenefits(const PercentageBenefits&) = delete;
   PercentageBenefits& operator=(const PercentageBenefits&) = delete;

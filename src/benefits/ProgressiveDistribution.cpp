@@ -6,7 +6,7 @@
 namespace promoe {
 
 ProgressiveDistribution::ProgressiveDistribution(Currency aTotalDiscount, Currency aTotalAmount,
-                                                   tkRatioPrecision aPrecision)
+                                                 tkRatioPrecision aPrecision)
     : fTotalAmount(aTotalAmount), fTarget(std::min(aTotalDiscount, aTotalAmount)), fPrecision(aPrecision) {
   if (IsEmpty()) return;
   const long double lRatio = fTarget.AsLongDouble() / aTotalAmount.AsLongDouble();

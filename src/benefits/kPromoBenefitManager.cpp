@@ -3,17 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "benefits/ItemCounting.h"
-#include "benefits/ReceiptDescription.h"
 #include "benefits/AmountBenefits.h"
+#include "benefits/BenefitApplication.h"
 #include "benefits/BenefitDiscountWriter.h"
 #include "benefits/BenefitTriggerLineSplit.h"
 #include "benefits/FixedPriceBenefits.h"
 #include "benefits/GlobalAmountBenefits.h"
+#include "benefits/ItemCounting.h"
 #include "benefits/LoyaltyCalculator.h"
 #include "benefits/MostLessExpensiveBenefits.h"
 #include "benefits/PercentageBenefits.h"
-#include "benefits/BenefitApplication.h"
+#include "benefits/ReceiptDescription.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
@@ -46,8 +46,7 @@ bool IsUnitAmountType(tkPromoBenefitType aType) {
 kPromoBenefitManager::kPromoBenefitManager(const IBenefitServices& aServices) : fServices(&aServices) {}
 
 bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,
-                                        int32_t aPromoCount,
-                                        const std::map<std::string, int32_t>* aPromoCountByProduct,
+                                        int32_t aPromoCount, const std::map<std::string, int32_t>* aPromoCountByProduct,
                                         kPromoDocument& aDocument, const kPromoDocumentLines& aBenefitLines,
                                         const kPromoDocumentLines* aLinesToApplyDiscount,
                                         const kProductClusters& aProductClusters, bool aSimulateBenefitApplication,
@@ -71,18 +70,18 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
   fBenefitWithDiscount = false;
 
   const BenefitApplication lApplication{aItem,
-                                         aPromoBenefit,
-                                         aPromoCount,
-                                         aPromoCountByProduct,
-                                         aBenefitLines,
-                                         aLinesToApplyDiscount,
-                                         aSimulateBenefitApplication,
-                                         aGroupByMostLessExpensiveLinesCount,
-                                         aPromoUsageLimit,
-                                         BenefitTrace(*fServices, aDocument.fId, aItem.fDefinition->fCode)};
+                                        aPromoBenefit,
+                                        aPromoCount,
+                                        aPromoCountByProduct,
+                                        aBenefitLines,
+                                        aLinesToApplyDiscount,
+                                        aSimulateBenefitApplication,
+                                        aGroupByMostLessExpensiveLinesCount,
+                                        aPromoUsageLimit,
+                                        BenefitTrace(*fServices, aDocument.fId, aItem.fDefinition->fCode)};
   const BenefitTotals lTotals{fTotalDiscountAmount, fTotalAmountBeforeDiscount, fBenefitWithDiscount};
   BenefitDiscountWriter lWriter(*fServices, lApplication, aDocument, fTriggerCouponBarcode, fSimulationDiscounts,
-                                 lTotals);
+                                lTotals);
   const BenefitTriggerLineSplit lSplit(lApplication, lWriter, lTotals);
 
   bool lResult = false;
@@ -153,7 +152,7 @@ bool kPromoBenefitManager::ApplyBenefit(const kPromoSolverSub2Item& aItem, const
 
 LoyaltyCalculator kPromoBenefitManager::LoyaltyBenefits() {
   return LoyaltyCalculator(*fServices, *fItem, *fPromoBenefit, fPromoCount, *fDocument, *fBenefitLines,
-                          fSimulateBenefitApplication, fSimulationBenefits);
+                           fSimulateBenefitApplication, fSimulationBenefits);
 }
 
 void kPromoBenefitManager::AddItemsToChoose(const kPromoSolverSub2Item& aItem, const kPromoBenefit& aPromoBenefit,

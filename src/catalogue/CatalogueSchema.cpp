@@ -85,17 +85,22 @@ std::vector<RecordSchema> BuildRecords() {
            F("receiptdescriptiontranslatable", Text, "receipt text to translate, when present"),
            F("group_code", Text, "promotion group, for cumulation exceptions and usage limits"),
            F("priority", Integer, "higher priorities are tried first"),
-           F("enabled", Text, "\"yes\" (any case); \"test\" too with LoadTestPromo; a disabled definition is not loaded"),
-           F("transactionusagelimit", Integer, "most applications within one transaction; counts when above 0 and no usagelimitrule_code is set"),
-           F("periodusagelimit", Integer, "most applications within the limit period; counts when above 0 and no usagelimitrule_code is set"),
+           F("enabled", Text,
+             "\"yes\" (any case); \"test\" too with LoadTestPromo; a disabled definition is not loaded"),
+           F("transactionusagelimit", Integer,
+             "most applications within one transaction; counts when above 0 and no usagelimitrule_code is set"),
+           F("periodusagelimit", Integer,
+             "most applications within the limit period; counts when above 0 and no usagelimitrule_code is set"),
            E("periodusagelimittarget", "tkPromoUsageLimitTarget", "whose uses count toward the period limit"),
            F("periodusagelimitondeliverydate", YesNo, "the period is judged on the delivery date"),
            E("triggerscondition", "tkPromoTriggerCondition", "whether all triggers or any must hold"),
            E("recursivecountoperator", "tkPromoRecursiveCountOperator", "how the triggers' repeat counts combine"),
-           F("availabletosuspendedcustomers", YesNo, "available to customers flagged as suspended; empty or absent: yes"),
+           F("availabletosuspendedcustomers", YesNo,
+             "available to customers flagged as suspended; empty or absent: yes"),
            F("excludepromoitems", YesNo, "passed to the selection of promotion-enabled lines"),
            F("forcepromochoice", YesNo, "forces the choice step when several alternatives exist"),
-           L("periodusagelimitpromodefinitions", "cumulation exception", "definitions whose uses share the period limit"),
+           L("periodusagelimitpromodefinitions", "cumulation exception",
+             "definitions whose uses share the period limit"),
            F("periodusagelimitstores", CodeList, "stores whose uses count toward the period limit"),
            F("perioddatestartformula", Text, "start of the usage period, as a date formula"),
            F("perioddateendformula", Text, "end of the usage period, as a date formula"),
@@ -106,7 +111,8 @@ std::vector<RecordSchema> BuildRecords() {
              R::LoyaltyCustomerCluster),
            F("customers_code", Text, "customer cluster (also read from customers.code)", R::CustomerCluster),
            F("usagelimitrule_code", Text, "usage-limit rule of the platform"),
-           L("cumulateexceptions", "cumulation exception", "definitions or groups that are exceptions to the cumulation setting"),
+           L("cumulateexceptions", "cumulation exception",
+             "definitions or groups that are exceptions to the cumulation setting"),
            L("triggers", "trigger", "what the basket must hold; a list, never null"),
            L("benefits", "benefit", "what the promotion gives; a list, never null"),
        }},
@@ -150,8 +156,8 @@ std::vector<RecordSchema> BuildRecords() {
            E("type", "tkPromoBenefitType", "the kind of benefit; selects the calculator"),
            F("receiptdescription", Text, "receipt text"),
            E("target", "tkPromoBenefitTarget", "which lines receive the benefit"),
-           F("targetproductcluster_code", Text, "product cluster of the receiving lines (also targetproductcluster.code)",
-             R::ProductCluster),
+           F("targetproductcluster_code", Text,
+             "product cluster of the receiving lines (also targetproductcluster.code)", R::ProductCluster),
            E("selectrule", "tkPromoSelectRule", "whether the cluster's products are taken or left out"),
            F("percentage", Amount, "discount percentage"),
            F("amount_value", Amount, "discount amount, fixed price or global amount"),
@@ -173,9 +179,12 @@ std::vector<RecordSchema> BuildRecords() {
            F("nritems", Integer, "number of items of the benefit, whole units"),
            F("groupbytriggerlinesproduct", YesNo, "benefit lines grouped by trigger-line product"),
            F("applybestproductsgroupingforcustomer", YesNo, "best grouping for the customer"),
-           F("splitdiscountamountrecursively", YesNo, "DiscountAmountOnEachLine: per-line form when set, proportional when not"),
-           F("returnrequest", YesNo, "return-request flag; read for DiscountPercentage, FixedUnitPrice and types 4 to 10 only"),
-           F("applyrounding", YesNo, "round the result to a grid; the rounding_ members are read only when this member is present"),
+           F("splitdiscountamountrecursively", YesNo,
+             "DiscountAmountOnEachLine: per-line form when set, proportional when not"),
+           F("returnrequest", YesNo,
+             "return-request flag; read for DiscountPercentage, FixedUnitPrice and types 4 to 10 only"),
+           F("applyrounding", YesNo,
+             "round the result to a grid; the rounding_ members are read only when this member is present"),
            F("rounding_roundingvalue", Amount, "grid step"),
            E("rounding_roundingtype", "tkRoundingType", "rounding direction"),
            F("rounding_useintermediatevalue", YesNo, "option of the grid rounding: use the intermediate value"),
@@ -185,7 +194,8 @@ std::vector<RecordSchema> BuildRecords() {
        "an element of a campaign's dateranges or deliverydateranges",
        {
            F("daterange_startdate", DateTime, "first day"),
-           F("daterange_enddate", DateTime, "last day (compared with the whole-day part of the date); not before the start"),
+           F("daterange_enddate", DateTime,
+             "last day (compared with the whole-day part of the date); not before the start"),
        }},
       {"week day",
        "an element of a campaign's weekdays or deliveryweekdays",
@@ -215,15 +225,24 @@ const std::vector<EnumerationSchema>& CatalogueEnumerations() { return Enumerati
 
 std::string_view FieldReferenceName(FieldReference aReference) {
   switch (aReference) {
-    case FieldReference::None: return "";
-    case FieldReference::Campaign: return "campaign";
-    case FieldReference::Definition: return "definition";
-    case FieldReference::StoreCluster: return "store cluster";
-    case FieldReference::ProductCluster: return "product cluster";
-    case FieldReference::CustomerCluster: return "customer cluster";
-    case FieldReference::LoyaltyCustomerCluster: return "loyalty customer cluster";
-    case FieldReference::PriceGroup: return "price group";
-    case FieldReference::SalesChannel: return "sales channel";
+    case FieldReference::None:
+      return "";
+    case FieldReference::Campaign:
+      return "campaign";
+    case FieldReference::Definition:
+      return "definition";
+    case FieldReference::StoreCluster:
+      return "store cluster";
+    case FieldReference::ProductCluster:
+      return "product cluster";
+    case FieldReference::CustomerCluster:
+      return "customer cluster";
+    case FieldReference::LoyaltyCustomerCluster:
+      return "loyalty customer cluster";
+    case FieldReference::PriceGroup:
+      return "price group";
+    case FieldReference::SalesChannel:
+      return "sales channel";
   }
   return "";
 }

@@ -51,7 +51,7 @@ struct FieldSchema {
   FieldType fType;
   std::string fMeaning;
   const EnumerationSchema* fEnumeration = nullptr;  // Enumeration only
-  std::string fElement;                              // List only: the name of the element record
+  std::string fElement;                             // List only: the name of the element record
   FieldReference fReference = FieldReference::None;
 };
 

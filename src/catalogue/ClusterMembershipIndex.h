@@ -66,8 +66,8 @@ class ClusterMembershipIndex {
   };
 
   CodeNumbers fClusters;
-  CodeNumbers fProducts;                       // keyed by CodeListKey
-  std::vector<Span> fSpans;                    // per product, its part of fClusterNumbers
+  CodeNumbers fProducts;     // keyed by CodeListKey
+  std::vector<Span> fSpans;  // per product, its part of fClusterNumbers
   std::vector<ProductClusterNumber> fClusterNumbers;
 };
 

@@ -35,10 +35,9 @@ void SortCodeList(std::vector<std::string>& aCodes) {
 }
 
 bool CodeListContains(const std::vector<std::string>& aSortedCodes, std::string_view aCode) {
-  const auto lFound = std::lower_bound(aSortedCodes.begin(), aSortedCodes.end(), aCode,
-                                       [](const std::string& aItem, std::string_view aWanted) {
-                                         return CompareNoCase(aItem, aWanted) < 0;
-                                       });
+  const auto lFound = std::lower_bound(
+      aSortedCodes.begin(), aSortedCodes.end(), aCode,
+      [](const std::string& aItem, std::string_view aWanted) { return CompareNoCase(aItem, aWanted) < 0; });
   return lFound != aSortedCodes.end() && CompareNoCase(*lFound, aCode) == 0;
 }
 

@@ -8,11 +8,12 @@
 namespace promoe {
 
 LoaderFilesCacheReadAhead::ReadAheadCacheFile LoaderFilesCacheReadAhead::ReadFile(const tZR_LoaderFilesCache& aCache,
-                                                                             std::string aName) {
+                                                                                  std::string aName) {
   ReadAheadCacheFile lFile;
   lFile.fName = std::move(aName);
   try {
-    lFile.fState = aCache.Read(lFile.fName, lFile.fText) ? ReadAheadCacheFile::ReadState::Found : ReadAheadCacheFile::ReadState::NotFound;
+    lFile.fState = aCache.Read(lFile.fName, lFile.fText) ? ReadAheadCacheFile::ReadState::Found
+                                                         : ReadAheadCacheFile::ReadState::NotFound;
   } catch (const std::exception& e) {
     lFile.fState = ReadAheadCacheFile::ReadState::Failed;
     lFile.fText.clear();
@@ -22,7 +23,7 @@ LoaderFilesCacheReadAhead::ReadAheadCacheFile LoaderFilesCacheReadAhead::ReadFil
 }
 
 LoaderFilesCacheReadAhead::LoaderFilesCacheReadAhead(const std::vector<std::string>& aKeys, ReadKey aRead,
-                                                             unsigned aWorkers)
+                                                     unsigned aWorkers)
     : fRead(std::move(aRead)) {
   fSlots.reserve(aKeys.size());
   fIndex.reserve(aKeys.size());

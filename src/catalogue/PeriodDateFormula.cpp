@@ -43,11 +43,10 @@ DateTime AddWholeDays(DateTime aDate, int64_t aDays) {
 DateTime AddMilliseconds(DateTime aDate, int64_t aMilliseconds) {
   const DateTimeParts lParts = aDate.Decode();
   const auto lDay = static_cast<int64_t>(DateTime::EncodeDate(lParts.fYear, lParts.fMonth, lParts.fDay).Value());
-  const int64_t lTotal =
-      lDay * 86400000 +
-      (((static_cast<int64_t>(lParts.fHour) * 60 + lParts.fMinute) * 60 + lParts.fSecond) * 1000 +
-       lParts.fMillisecond) +
-      aMilliseconds;
+  const int64_t lTotal = lDay * 86400000 +
+                         (((static_cast<int64_t>(lParts.fHour) * 60 + lParts.fMinute) * 60 + lParts.fSecond) * 1000 +
+                          lParts.fMillisecond) +
+                         aMilliseconds;
   int64_t lDays = lTotal / 86400000;
   int64_t lRest = lTotal % 86400000;
   if (lRest < 0) {
@@ -157,7 +156,8 @@ bool CalcDate(DateTime aDateStart, const std::string& aOperations, DateTime& aRe
   size_t lStart = 0;
   while (true) {
     const size_t lEnd = lFormula.find(';', lStart);
-    const std::string lOperator = lFormula.substr(lStart, lEnd == std::string::npos ? std::string::npos : lEnd - lStart);
+    const std::string lOperator =
+        lFormula.substr(lStart, lEnd == std::string::npos ? std::string::npos : lEnd - lStart);
     DateTime lNext;
     if (!ApplyOperatorToDate(lDate, lOperator, lNext)) return false;
     lDate = lNext;

@@ -214,11 +214,11 @@ E EnumDefault() {
   return EnumTable<E>::kDefault;
 }
 
-#define PROMOE_ENUM_TEXT_FORMS(E)                 \
-  template std::string_view EnumName<E>(E);       \
-  template std::string_view EnumText<E>(E);       \
-  template E EnumFromText<E>(std::string_view);   \
-  template bool IsEnumText<E>(std::string_view);  \
+#define PROMOE_ENUM_TEXT_FORMS(E)                   \
+  template std::string_view EnumName<E>(E);         \
+  template std::string_view EnumText<E>(E);         \
+  template E EnumFromText<E>(std::string_view);     \
+  template bool IsEnumText<E>(std::string_view);    \
   template std::vector<std::string> EnumTexts<E>(); \
   template E EnumDefault<E>();
 

@@ -1,14 +1,13 @@
 #include "catalogue/PromoRecordReader.h"
 
 #include <nlohmann/json.hpp>
-
 #include <stdexcept>
 
 #include "base/TextUtils.h"
+#include "catalogue/Translatable.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
-#include "catalogue/Translatable.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_Json.h"
 
@@ -21,8 +20,7 @@ using Value = JsonReader::Value;
 // Reads one record object of a document.
 class RecordReader {
  public:
-  RecordReader(const JsonReader& aJson, const Value* aRecord,
-               const UnknownTextHandler* aOnUnknownText = nullptr,
+  RecordReader(const JsonReader& aJson, const Value* aRecord, const UnknownTextHandler* aOnUnknownText = nullptr,
                std::string aPath = {})
       : fJson(aJson), fRecord(aRecord), fOnUnknownText(aOnUnknownText), fPath(std::move(aPath)) {}
 
@@ -46,9 +44,7 @@ class RecordReader {
   }
   // Times and date-times of a record that lacks the member read as 0.
   DateTime Time(std::string_view aKey) const { return Has(aKey) ? fJson.GetTime(fRecord, aKey) : DateTime(); }
-  DateTime Moment(std::string_view aKey) const {
-    return Has(aKey) ? fJson.GetDateTime(fRecord, aKey) : DateTime();
-  }
+  DateTime Moment(std::string_view aKey) const { return Has(aKey) ? fJson.GetDateTime(fRecord, aKey) : DateTime(); }
   // "<object>_code" when the record has it, else "<object>.code" when it has the object, else empty.
   std::string ClusterCode(const std::string& aObject) const {
     if (Has(aObject + "_code")) return Text(aObject + "_code");
@@ -77,7 +73,7 @@ class RecordReader {
   const JsonReader& fJson;
   const Value* fRecord;
   const UnknownTextHandler* fOnUnknownText;  // may be null
-  std::string fPath;                          // of this record inside the definition, "" at the top
+  std::string fPath;                         // of this record inside the definition, "" at the top
 };
 
 void ReadDateRanges(const RecordReader& aRecord, std::string_view aKey, kDateRangeList& aRanges) {
@@ -89,8 +85,8 @@ void ReadDateRanges(const RecordReader& aRecord, std::string_view aKey, kDateRan
 void ReadWeekDays(const RecordReader& aRecord, std::string_view aKey, kPromoCampaignWeekDayList& aWeekDays) {
   for (const RecordReader& lDay : aRecord.Elements(aKey)) {
     if (lDay.Text("enabled") == "No") continue;
-    aWeekDays.push_back({DayOfWeekFromText(lDay.Text("dayofweek")), lDay.Time("timerange_starttime"),
-                         lDay.Time("timerange_endtime")});
+    aWeekDays.push_back(
+        {DayOfWeekFromText(lDay.Text("dayofweek")), lDay.Time("timerange_starttime"), lDay.Time("timerange_endtime")});
   }
 }
 
@@ -129,7 +125,8 @@ kPromoTrigger ReadTrigger(const RecordReader& aRecord, kPromoDefinition& aDefini
       aDefinition.fCouponTypeUsedToLimitPromo = lTrigger.fCouponTypes.back().fCode;
   }
   for (const RecordReader& lTender : aRecord.Elements("tendertypes")) {
-    lTrigger.fTenderTypes.push_back({lTender.Text("tendertype_code"), Currency::FromInt(lTender.Integer("amount_value"))});
+    lTrigger.fTenderTypes.push_back(
+        {lTender.Text("tendertype_code"), Currency::FromInt(lTender.Integer("amount_value"))});
   }
   return lTrigger;
 }
@@ -177,8 +174,9 @@ kPromoBenefit ReadBenefit(const RecordReader& aRecord) {
     lBenefit.fRoundingType = aRecord.Enum<tkRoundingType>("rounding_roundingtype");
     lBenefit.fRoundingUseIntermediateValue = aRecord.YesNo("rounding_useintermediatevalue");
   }
-  lBenefit.fDiscountSplitType = aRecord.Has("discountsplittype") ? aRecord.Enum<tkDiscountSplitType>("discountsplittype")
-                                                                 : tkDiscountSplitType::OnlyOnBenefitLines;
+  lBenefit.fDiscountSplitType = aRecord.Has("discountsplittype")
+                                    ? aRecord.Enum<tkDiscountSplitType>("discountsplittype")
+                                    : tkDiscountSplitType::OnlyOnBenefitLines;
   return lBenefit;
 }
 
@@ -260,8 +258,7 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
   return lDefinition;
 }
 
-void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields,
-                      Translatable& aTranslatable) {
+void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields, Translatable& aTranslatable) {
   JsonReader lJson;
   lJson.Load(aText);
   const Value* lArray = lJson.GetArray(nullptr, "array");

@@ -35,7 +35,6 @@ std::unique_ptr<kPromoDefinition> ReadPromoDefinition(std::string_view aText, bo
 // Translation records: a top-level array of records, each naming its language in "languageid_code".
 // Each of aFields that a record holds is added under the lower-cased language unless that language
 // has the field already: the first record of a language wins.
-void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields,
-                      Translatable& aTranslatable);
+void ReadTranslations(std::string_view aText, const std::vector<std::string>& aFields, Translatable& aTranslatable);
 
 }  // namespace promoe

@@ -6,10 +6,10 @@
 #include <thread>
 
 #include "base/TextUtils.h"
-#include "catalogue/PromoRecordReader.h"
-#include "catalogue/kLoadLinkData.h"
 #include "catalogue/LoaderLog.h"
 #include "catalogue/LoaderOptions.h"
+#include "catalogue/PromoRecordReader.h"
+#include "catalogue/kLoadLinkData.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
@@ -21,7 +21,6 @@ namespace promoe {
 namespace {
 
 constexpr const char* kCrLf = "\r\n";
-
 
 std::string DefinitionFile(const std::string& aCode) { return "kPromoDefinition-" + SanitizeFileName(aCode) + ".json"; }
 
@@ -82,8 +81,8 @@ struct DefinitionAhead final : LoaderFilesCacheReadAhead::ReadAheadRecord {
 
 // The files the load reads for a definition, in the order it reads them: the record, its benefits'
 // translations, its own translations. A record that does not read is left to the load, which reports it.
-LoaderFilesCacheReadAhead::ReadAheadFiles ReadDefinitionFiles(const tZR_LoaderFilesCache& aCache, const std::string& aCode,
-                                                          bool aLoadTestPromo) {
+LoaderFilesCacheReadAhead::ReadAheadFiles ReadDefinitionFiles(const tZR_LoaderFilesCache& aCache,
+                                                              const std::string& aCode, bool aLoadTestPromo) {
   LoaderFilesCacheReadAhead::ReadAheadFiles lFiles;
   lFiles.push_back(LoaderFilesCacheReadAhead::ReadFile(aCache, DefinitionFile(aCode)));
   ReadAheadFile& lRecordFile = lFiles.back();
@@ -93,7 +92,9 @@ LoaderFilesCacheReadAhead::ReadAheadFiles ReadDefinitionFiles(const tZR_LoaderFi
     size_t lBenefits = 0;
     lAhead->fDefinition = ReadPromoDefinition(
         lRecordFile.fText, aLoadTestPromo,
-        [&](kPromoBenefit&) { lAhead->fEvents.push_back({lBenefits++, {}, {}, {}}); },
+        [&](kPromoBenefit&) {
+          lAhead->fEvents.push_back({lBenefits++, {}, {}, {}});
+        },
         [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
           lAhead->fEvents.push_back({std::nullopt, aField, aText, std::string(aReadAs)});
         });
@@ -116,7 +117,7 @@ LoaderFilesCacheReadAhead::ReadAheadFiles ReadDefinitionFiles(const tZR_LoaderFi
 }  // namespace
 
 RecordFetcher::RecordFetcher(const LoaderOptions& aOptions, LoaderLog& aLog, tZR_MorbelinClient& aClient,
-                               tZR_LoaderFilesCache& aFilesCache)
+                             tZR_LoaderFilesCache& aFilesCache)
     : fOptions(aOptions), fLog(aLog), fClient(aClient), fFilesCache(aFilesCache) {}
 
 std::string RecordFetcher::Payload(FetchPayload aPayload, const std::string& aText) {
@@ -137,7 +138,7 @@ void RecordFetcher::ReportMergedLinks(size_t aDuplicates) {
 }
 
 bool RecordFetcher::RequestWithRetries(const std::string& aAttemptPrefix,
-                                        const std::function<bool(std::string& aMessage)>& aAttempt) {
+                                       const std::function<bool(std::string& aMessage)>& aAttempt) {
   // Counted wide enough for any NrRetry.
   const int64_t lAttempts = int64_t{fOptions.NrRetry()} + 1;
   for (int64_t lAttempt = 1; lAttempt <= lAttempts; ++lAttempt) {
@@ -225,7 +226,7 @@ bool RecordFetcher::ReadCacheFile(const std::string& aName, std::string& aText, 
 }
 
 RecordFetcher::Request RecordFetcher::RestRequest(std::string aClassName, std::string aId, std::string aFilter,
-                                                    bool aUseID) {
+                                                  bool aUseID) {
   return [this, aClassName = std::move(aClassName), aId = std::move(aId), aFilter = std::move(aFilter), aUseID](
              std::optional<std::string>& aText, std::string& aMessage) {
     auto lGuard = fClient.Guard();
@@ -313,8 +314,8 @@ bool RecordFetcher::LoadLinks(const tkLoadLinkEvent& aOnLoadLink, bool& aMorbeli
         fErrorOnLoadFromCacheFiles = true;
       }
     }
-    fLog.ProcessInfoMessage(std::string("END LoadLinks lDataFromCacheFile [") + FlagText(lFromCacheFile) + "] lDataFromMorbelin [" +
-                            FlagText(lFromMorbelin) + "]");
+    fLog.ProcessInfoMessage(std::string("END LoadLinks lDataFromCacheFile [") + FlagText(lFromCacheFile) +
+                            "] lDataFromMorbelin [" + FlagText(lFromMorbelin) + "]");
   } catch (const std::exception& e) {
     // A link cycle cut short leaves part of the catalogue out: the load is not complete.
     fLog.ProcessError(e.what());
@@ -333,7 +334,8 @@ bool RecordFetcher::ReportLinksFromPlatform(kLoadLinkData& aLinks, const tkLoadL
     if (fErrorOnLoadFromMorbelin) break;
     if (!aOnLoadLink) continue;
     aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
-    fLog.ProcessInfoMessage(std::string("END OnLoadLink fErrorOnLoadFromMorbelin [") + FlagText(fErrorOnLoadFromMorbelin) + "]");
+    fLog.ProcessInfoMessage(std::string("END OnLoadLink fErrorOnLoadFromMorbelin [") +
+                            FlagText(fErrorOnLoadFromMorbelin) + "]");
     if (fErrorOnLoadFromMorbelin) {
       fLog.ProcessError("STOP Links Cycle => Error on reading data from Morbelin");
       lResult = false;
@@ -378,7 +380,8 @@ bool RecordFetcher::ReportLinksFromCacheFile(kLoadLinkData& aLinks, const tkLoad
                             lLink.fPromoCampaign + "] promodefinition [" + lLink.fPromoDefinition + "] channel [" +
                             lLink.fChannel + "] storecluster [" + lLink.fStoreCluster + "]");
     if (aOnLoadLink) aOnLoadLink(lLink.fPromoCampaign, lLink.fPromoDefinition, lLink.fChannel, lLink.fStoreCluster);
-    fLog.ProcessInfoMessage(std::string("END OnLoadLink fErrorOnLoadFromCacheFiles [") + FlagText(fErrorOnLoadFromCacheFiles) + "]");
+    fLog.ProcessInfoMessage(std::string("END OnLoadLink fErrorOnLoadFromCacheFiles [") +
+                            FlagText(fErrorOnLoadFromCacheFiles) + "]");
     if (fErrorOnLoadFromCacheFiles) {
       fLog.ProcessError("STOP Links Cycle => Error on reading data from Cache Files");
       return false;
@@ -444,8 +447,8 @@ std::unique_ptr<kPromoDefinition> RecordFetcher::GetPromoDefinition(const std::s
       const auto lOnBenefit = [&](kPromoBenefit& aBenefit) { GetPromoBenefitTranslatable(aCode, aBenefit); };
       // A misspelt enumeration text reads as its type's default; the log says so, once per member.
       const auto lOnUnknownText = [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
-        fLog.ProcessInfoMessage("WARNING " + PC + "] unknown text [" + aText + "] in field [" + aField +
-                                "] read as [" + std::string(aReadAs) + "]");
+        fLog.ProcessInfoMessage("WARNING " + PC + "] unknown text [" + aText + "] in field [" + aField + "] read as [" +
+                                std::string(aReadAs) + "]");
       };
       if (auto* lAhead = dynamic_cast<DefinitionAhead*>(lSource.fRecord.get())) {
         // Read ahead: what the reader told its handlers is told again, in the order it came.
@@ -509,17 +512,21 @@ void RecordFetcher::Translate(const TranslationPlan& aTranslation, Translatable&
 
 void RecordFetcher::GetCampaignTranslatable(kPromoCampaign& aPromoCampaign) {
   const std::string& lCode = aPromoCampaign.fCode;
-  Translate({"GetCampaignTranslatable", lCode, lCode, true, "kPromoCampaign_D",
+  Translate({"GetCampaignTranslatable",
+             lCode,
+             lCode,
+             true,
+             "kPromoCampaign_D",
              "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')",
-             "kPromoCampaign-" + SanitizeFileName(lCode) + "-Translatable.json", {"description"}},
+             "kPromoCampaign-" + SanitizeFileName(lCode) + "-Translatable.json",
+             {"description"}},
             aPromoCampaign.fTranslatable);
 }
 
 void RecordFetcher::GetPromoDefinitionTranslatable(kPromoDefinition& aPromoDefinition) {
   const std::string& lCode = aPromoDefinition.fCode;
   Translate({"GetPromoDefinitionTranslatable", lCode, lCode, false, "kPromoDefinition_D",
-             "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')",
-             DefinitionTranslatableFile(lCode),
+             "field(ParentId.Code) eq('" + QuoteViewText(lCode) + "')", DefinitionTranslatableFile(lCode),
              kDefinitionTranslatedFields},
             aPromoDefinition.fTranslatable);
 }
@@ -527,15 +534,14 @@ void RecordFetcher::GetPromoDefinitionTranslatable(kPromoDefinition& aPromoDefin
 void RecordFetcher::GetPromoBenefitTranslatable(const std::string& aDefinitionCode, kPromoBenefit& aPromoBenefit) {
   const std::string& lId = aPromoBenefit.fVbId;
   Translate({"GetPromoBenefitTranslatable", aDefinitionCode + "-" + lId, lId, false, "kPromoDefinition_Benefits_D",
-             "field(ParentId) eq('" + QuoteViewText(lId) + "')",
-             BenefitTranslatableFile(aDefinitionCode, lId),
+             "field(ParentId) eq('" + QuoteViewText(lId) + "')", BenefitTranslatableFile(aDefinitionCode, lId),
              kBenefitTranslatedFields},
             aPromoBenefit.fTranslatable);
 }
 
 std::string RecordFetcher::StoreLookup(const std::string& aOperation, const std::string& aCode,
-                                        const std::string& aFile, const std::string& aAnswerLabel,
-                                        const std::string& aView, const std::string& aColumn) {
+                                       const std::string& aFile, const std::string& aAnswerLabel,
+                                       const std::string& aView, const std::string& aColumn) {
   const std::string P = aOperation + " [" + aCode;
   fLog.ProcessInfoMessage(P + "] UseCacheFiles = [" + FlagText(fOptions.UseCacheFiles()) + "]");
   std::string lAnswer;
@@ -608,8 +614,8 @@ std::string RecordFetcher::GetStoreLanguage(const std::string& aCode) {
   const std::string lView = "view  name(vStore_Language) class(kStore)  filter(field(Code) eq('" +
                             QuoteViewText(aCode) + "'))" + kCrLf +
                             "viewcolumn name(LanguageCode) reference(Language.Code)";
-  return StoreLookup("GetStoreLanguage", aCode, "kStore_Languages-" + SanitizeFileName(aCode) + ".txt",
-                     "Language Code", lView, "LanguageCode");
+  return StoreLookup("GetStoreLanguage", aCode, "kStore_Languages-" + SanitizeFileName(aCode) + ".txt", "Language Code",
+                     lView, "LanguageCode");
 }
 
 }  // namespace promoe

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "catalogue/LoaderEvents.h"
-#include "catalogue/PromoEnums.h"
 #include "catalogue/LoaderFilesCacheReadAhead.h"
+#include "catalogue/PromoEnums.h"
 
 namespace promoe {
 
@@ -34,7 +34,7 @@ class RecordFetcher {
  public:
   // Borrows all four from the loader that owns it.
   RecordFetcher(const LoaderOptions& aOptions, LoaderLog& aLog, tZR_MorbelinClient& aClient,
-                 tZR_LoaderFilesCache& aFilesCache);
+                tZR_LoaderFilesCache& aFilesCache);
 
   // Set when a record's cache file is missing, unreadable or unparsable. Cleared by LoadLinks.
   bool ErrorOnLoadFromCacheFiles() const { return fErrorOnLoadFromCacheFiles; }
@@ -77,8 +77,8 @@ class RecordFetcher {
   // One fetch of a record, translation or cluster: its cache file, its log lines and its request.
   struct FetchPlan {
     std::string fFile;
-    bool fRecord = true;              // failures set the two error flags
-    bool fGuardCacheRead = true;      // a cache-file read error is reported rather than thrown
+    bool fRecord = true;          // failures set the two error flags
+    bool fGuardCacheRead = true;  // a cache-file read error is reported rather than thrown
     // An empty file is a complete answer (an empty code list) rather than a write that never finished.
     bool fEmptyFileIsAnswer = false;
     std::string fUseCacheLine;

@@ -2,10 +2,10 @@
 #include "base/TextUtils.h"
 #include "base/tZR_Application.h"
 #include "catalogue/CodeList.h"
-#include "catalogue/kDynamicCluster.h"
 #include "catalogue/LoaderLog.h"
 #include "catalogue/LoaderOptions.h"
 #include "catalogue/RecordFetcher.h"
+#include "catalogue/kDynamicCluster.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_MorbelinClient.h"
 
@@ -31,7 +31,7 @@ std::vector<std::string> CodeListFromText(std::string_view aText) {
 }  // namespace
 
 RecordFetcher::FetchPlan RecordFetcher::CodeListPlan(const std::string& aOperation, const std::string& aCode,
-                                                       const std::string& aIndentation, const std::string& aFile) {
+                                                     const std::string& aIndentation, const std::string& aFile) {
   const std::string P = aOperation + " [" + aCode;
   FetchPlan lPlan;
   lPlan.fFile = aFile;
@@ -74,7 +74,7 @@ std::vector<std::string> RecordFetcher::GetProductCluster(const std::string& aCo
 }
 
 std::vector<std::string> RecordFetcher::GetStoreCluster(const std::map<std::string, std::string>& aManagedStores,
-                                                         const std::string& aCode) {
+                                                        const std::string& aCode) {
   LoaderLog::TimerScope lTimer(fLog);
   FetchPlan lPlan =
       CodeListPlan("GetStoreCluster", aCode, LoaderLog::Indentation(), "kStore-" + SanitizeFileName(aCode) + ".txt");

@@ -5,10 +5,10 @@
 #include <stdexcept>
 
 #include "base/TextUtils.h"
-#include "catalogue/PeriodDateFormula.h"
-#include "catalogue/kDateRangeList.h"
 #include "catalogue/LoaderLog.h"
 #include "catalogue/LoaderOptions.h"
+#include "catalogue/PeriodDateFormula.h"
+#include "catalogue/kDateRangeList.h"
 #include "catalogue/kPromoDefinition.h"
 #include "catalogue/tZR_BasketPromo.h"
 #include "platform/CommandArguments.h"
@@ -84,8 +84,8 @@ Currency PriceFromText(const std::string& aText) {
 }  // namespace
 
 TransactionLookups::TransactionLookups(const LoaderOptions& aOptions, LoaderLog& aLog,
-                                         std::shared_ptr<IHttpTransport> aTransport,
-                                         const tZR_MorbelinClient& aLoadClient)
+                                       std::shared_ptr<IHttpTransport> aTransport,
+                                       const tZR_MorbelinClient& aLoadClient)
     : fOptions(aOptions), fLog(aLog), fTransport(std::move(aTransport)), fLoadClient(aLoadClient) {}
 
 std::unique_ptr<tZR_MorbelinClient> TransactionLookups::LookupClient(std::string& aRefusal) {
@@ -198,14 +198,14 @@ int32_t TransactionLookups::GetPromoDefinitionUsage(
                   aUsageItemsToIgnore, aDeliveryDateTime, aCampaignDeliveryDateRanges, lAskPlatform);
   if (!lAskPlatform) return 0;
   try {
-    const std::string lView =
-        std::string("view  name(vPromoDefinitionUsage) class(kPromoDefinitionUsage)") +
-        (F.empty() ? "" : "filter(" + F + ")") + kCrLf + "viewcolumn name(StoreCode) reference(Store.Code)" + kCrLf +
-        "viewcolumn name(CustomerCode) reference(Customer.Code)" + kCrLf +
-        "viewcolumn name(LoyaltyCustomerCode) reference(LoyaltyCustomer.Code)" + kCrLf +
-        "viewcolumn name(PromoDefinitionGroupCode) reference(PromoDefinitionGroup.Code)" + kCrLf +
-        "viewcolumn name(PromoDefinitionCode) reference(PromoDefinition.Code)" + kCrLf +
-        "viewcolumn name(DateTime) reference(DateTime)";
+    const std::string lView = std::string("view  name(vPromoDefinitionUsage) class(kPromoDefinitionUsage)") +
+                              (F.empty() ? "" : "filter(" + F + ")") + kCrLf +
+                              "viewcolumn name(StoreCode) reference(Store.Code)" + kCrLf +
+                              "viewcolumn name(CustomerCode) reference(Customer.Code)" + kCrLf +
+                              "viewcolumn name(LoyaltyCustomerCode) reference(LoyaltyCustomer.Code)" + kCrLf +
+                              "viewcolumn name(PromoDefinitionGroupCode) reference(PromoDefinitionGroup.Code)" + kCrLf +
+                              "viewcolumn name(PromoDefinitionCode) reference(PromoDefinition.Code)" + kCrLf +
+                              "viewcolumn name(DateTime) reference(DateTime)";
     std::string lRefusal;
     const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
     if (!lClient) return 0;

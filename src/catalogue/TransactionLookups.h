@@ -35,7 +35,7 @@ class TransactionLookups {
   // Borrows the options and the log from the loader that owns it; each look-up's client takes the
   // server, environment, token and diagnostic settings of aLoadClient, and sends on aTransport.
   TransactionLookups(const LoaderOptions& aOptions, LoaderLog& aLog, std::shared_ptr<IHttpTransport> aTransport,
-                      const tZR_MorbelinClient& aLoadClient);
+                     const tZR_MorbelinClient& aLoadClient);
 
   // After a look-up could not reach the platform, the look-ups of this long answer at once as failed
   // calls (LookupBackOffWindow); the log says so once per pause. 10 s by default; 0 never pauses.

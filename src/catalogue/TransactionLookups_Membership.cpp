@@ -1,8 +1,8 @@
 #include "base/TextUtils.h"
-#include "catalogue/kDynamicCluster.h"
 #include "catalogue/LoaderLog.h"
 #include "catalogue/LoaderOptions.h"
 #include "catalogue/TransactionLookups.h"
+#include "catalogue/kDynamicCluster.h"
 #include "platform/CommandArguments.h"
 #include "platform/QuoteViewText.h"
 #include "platform/tZR_MorbelinClient.h"
@@ -24,7 +24,7 @@ bool IsAlwaysTrue(const kDynamicCluster& aCluster) {
 }  // namespace
 
 bool TransactionLookups::IsInDynamicCluster(const kDynamicCluster& aCluster, const std::string& aCode,
-                                             const std::string& aStoreCode, bool& aMorbelinDown) {
+                                            const std::string& aStoreCode, bool& aMorbelinDown) {
   aMorbelinDown = false;
   bool lResult = false;
   const std::string lMembers = MemberClass(aCluster.fClusterType);
@@ -36,13 +36,12 @@ bool TransactionLookups::IsInDynamicCluster(const kDynamicCluster& aCluster, con
   } else if (aCluster.fClusterType == tkClusterType::ct_Customer || !fOptions.EnableLoyaltyCustomerCrmService()) {
     lCall = "vkClusterList";
     const std::string lView =
-        lFilterCluster ? "view name(vkClusterFilter) class(" + lMembers + ") filter(field(code) eq('" +
-                             QuoteViewText(aCode) + "') and(" + aCluster.fFilter + "))" + kCrLf +
-                             "viewcolumn name(item) reference(code)"
-                       : "view name(vkClusterList) class(" + lMembers +
-                             "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(aCluster.fId) +
-                             "') and(field(childid.code) eq('" + QuoteViewText(aCode) + "')))" + kCrLf +
-                             "viewcolumn name(item) reference(childid.code)";
+        lFilterCluster
+            ? "view name(vkClusterFilter) class(" + lMembers + ") filter(field(code) eq('" + QuoteViewText(aCode) +
+                  "') and(" + aCluster.fFilter + "))" + kCrLf + "viewcolumn name(item) reference(code)"
+            : "view name(vkClusterList) class(" + lMembers + "_C_ObjectList_L) filter(field(parentid) eq('" +
+                  QuoteViewText(aCluster.fId) + "') and(field(childid.code) eq('" + QuoteViewText(aCode) + "')))" +
+                  kCrLf + "viewcolumn name(item) reference(childid.code)";
     std::string lRefusal;
     const std::unique_ptr<tZR_MorbelinClient> lClient = LookupClient(lRefusal);
     std::unique_ptr<ViewTable> lRow;

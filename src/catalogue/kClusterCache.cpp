@@ -32,8 +32,8 @@ tkClusterCacheValue kClusterCache::GetItem(tkClusterType aClusterType, const std
   return lFound == fItems.end() ? tkClusterCacheValue::ctcv_NotFound : lFound->second;
 }
 
-void kClusterCache::SetItem(tkClusterType aClusterType, const std::string& aClusterCode,
-                            const std::string& aDocumentId, const std::string& aItemId, tkClusterCacheValue aValue) {
+void kClusterCache::SetItem(tkClusterType aClusterType, const std::string& aClusterCode, const std::string& aDocumentId,
+                            const std::string& aItemId, tkClusterCacheValue aValue) {
   std::string lKey = Key(aClusterType, aClusterCode, aDocumentId, aItemId);
   std::lock_guard lLock(fLock);
   if (fItems.emplace(lKey, aValue).second) fOrder.push_back(std::move(lKey));
@@ -70,9 +70,9 @@ void kClusterCache::LoadFromString(const std::string& aString) {
     const size_t lEquals = lItem.find('=');
     if (lEquals == std::string::npos) continue;
     std::string lKey = lItem.substr(0, lEquals);
-    const tkClusterCacheValue lValue =
-        lItem.compare(lEquals + 1, std::string::npos, "true") == 0 ? tkClusterCacheValue::ctcv_True
-                                                                   : tkClusterCacheValue::ctcv_False;
+    const tkClusterCacheValue lValue = lItem.compare(lEquals + 1, std::string::npos, "true") == 0
+                                           ? tkClusterCacheValue::ctcv_True
+                                           : tkClusterCacheValue::ctcv_False;
     if (fItems.emplace(lKey, lValue).second) fOrder.push_back(std::move(lKey));
   }
 }

@@ -55,7 +55,7 @@ class kClusterCache {
 
   mutable std::mutex fLock;
   std::unordered_map<std::string, tkClusterCacheValue> fItems;  // guarded by fLock
-  std::vector<std::string> fOrder;                               // keys of fItems as stored; guarded by fLock
+  std::vector<std::string> fOrder;                              // keys of fItems as stored; guarded by fLock
 };
 
 }  // namespace promoe

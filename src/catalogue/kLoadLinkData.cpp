@@ -1,7 +1,6 @@
 #include "catalogue/kLoadLinkData.h"
 
 #include <nlohmann/json.hpp>
-
 #include <set>
 #include <stdexcept>
 #include <tuple>
@@ -21,8 +20,8 @@ std::string Quoted(const std::string& aValue) {
 
 void kLoadLinkData::AddData(std::string aPromoCampaign, std::string aPromoDefinition, std::string aChannel,
                             std::string aStoreCluster) {
-  fData.push_back({std::move(aPromoCampaign), std::move(aPromoDefinition), std::move(aChannel),
-                   std::move(aStoreCluster)});
+  fData.push_back(
+      {std::move(aPromoCampaign), std::move(aPromoDefinition), std::move(aChannel), std::move(aStoreCluster)});
 }
 
 size_t kLoadLinkData::MergeDuplicates() {
@@ -31,8 +30,8 @@ size_t kLoadLinkData::MergeDuplicates() {
   lKept.reserve(fData.size());  // never reallocated: the set views the codes of its records
   for (kLoadLinkDataDTO& lLink : fData) {
     const kLoadLinkDataDTO& lKeptLink = lKept.emplace_back(std::move(lLink));
-    if (!lSeen.emplace(lKeptLink.fPromoCampaign, lKeptLink.fPromoDefinition, lKeptLink.fChannel,
-                       lKeptLink.fStoreCluster)
+    if (!lSeen
+             .emplace(lKeptLink.fPromoCampaign, lKeptLink.fPromoDefinition, lKeptLink.fChannel, lKeptLink.fStoreCluster)
              .second)
       lKept.pop_back();
   }
@@ -46,8 +45,8 @@ std::string kLoadLinkData::ToString() const {
   for (size_t i = 0; i < fData.size(); ++i) {
     const kLoadLinkDataDTO& lLink = fData[i];
     if (i > 0) lText += ',';
-    lText += "{\"promocampaign\":" + Quoted(lLink.fPromoCampaign) + ",\"promodefinition\":" +
-             Quoted(lLink.fPromoDefinition) + ",\"channel\":" + Quoted(lLink.fChannel) +
+    lText += "{\"promocampaign\":" + Quoted(lLink.fPromoCampaign) +
+             ",\"promodefinition\":" + Quoted(lLink.fPromoDefinition) + ",\"channel\":" + Quoted(lLink.fChannel) +
              ",\"storecluster\":" + Quoted(lLink.fStoreCluster) + "}";
   }
   return lText + "]}";

@@ -24,7 +24,7 @@ class kPromoBenefit {
   // The number of fTargetProductCluster_Code in the engine's product-cluster index, set when the
   // engine indexes its clusters (here, where it takes no room of its own).
   ProductClusterNumber fTargetProductClusterNumber = kNoProductCluster;
-  std::string fTargetProductCluster_Code;                       // for Others
+  std::string fTargetProductCluster_Code;  // for Others
   Currency fPercentage;
   Currency fAmount;  // discount amount, fixed price or global amount
   std::string fDiscountReasonCode_Code;

@@ -4,9 +4,9 @@
 #include <string_view>
 
 #include "base/DateTime.h"
+#include "catalogue/Translatable.h"
 #include "catalogue/kDateRangeList.h"
 #include "catalogue/kPromoCampaignWeekDayList.h"
-#include "catalogue/Translatable.h"
 
 namespace promoe {
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "catalogue/PromoEnums.h"
+#include "catalogue/Translatable.h"
 #include "catalogue/kPromoBenefit.h"
 #include "catalogue/kPromoCumulateException.h"
 #include "catalogue/kPromoTrigger.h"
-#include "catalogue/Translatable.h"
 
 namespace promoe {
 
@@ -49,7 +49,7 @@ class kPromoDefinition {
   bool fStrictlyNotCumulative = false;
   bool fCleanTriggersNotInvolved = false;
   bool fExcludePromoItems = false;
-  Translatable fTranslatable;              // fields "description" and "receiptdescriptiontranslatable"
+  Translatable fTranslatable;               // fields "description" and "receiptdescriptiontranslatable"
   std::string fUsageLimitRule_Code;         // rule checked on the platform; empty = none
   std::string fCouponTypeUsedToLimitPromo;  // first coupon type marked as limiting usage; empty = none
   bool fForcePromoChoice = false;

@@ -4,13 +4,13 @@
 
 #include "base/Utf8Path.h"
 #include "base/tZR_LogWriter.h"
-#include "catalogue/PeriodDateFormula.h"
-#include "catalogue/kDynamicCluster.h"
 #include "catalogue/LoaderLog.h"
-#include "catalogue/kPromoCampaign.h"
-#include "catalogue/kPromoDefinition.h"
+#include "catalogue/PeriodDateFormula.h"
 #include "catalogue/RecordFetcher.h"
 #include "catalogue/TransactionLookups.h"
+#include "catalogue/kDynamicCluster.h"
+#include "catalogue/kPromoCampaign.h"
+#include "catalogue/kPromoDefinition.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "platform/SharedHttpTransport.h"
 #include "platform/SystemHttpTransport.h"
@@ -146,11 +146,9 @@ tZR_PromoUsageLimit kPromoLoader::GetPromoDefinitionUsageByRule(
       aCouponTypeCode, aCouponBarCode, aUsageItemsToIgnore, aBasketPromos, aError);
 }
 
-std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(const std::string& aDocumetId,
-                                                             const std::string& aPromoDefinitionCode,
-                                                             const std::string& aCampaignCode,
-                                                             const std::string& aContestCode, int32_t aNrTickets,
-                                                             bool aAtLeastOneTicketAvailable, std::string& aError) const {
+std::vector<tZR_RaffleTicket> kPromoLoader::GetRaffleTickets(
+    const std::string& aDocumetId, const std::string& aPromoDefinitionCode, const std::string& aCampaignCode,
+    const std::string& aContestCode, int32_t aNrTickets, bool aAtLeastOneTicketAvailable, std::string& aError) const {
   return fLookups->GetRaffleTickets(aDocumetId, aPromoDefinitionCode, aCampaignCode, aContestCode, aNrTickets,
                                     aAtLeastOneTicketAvailable, aError);
 }

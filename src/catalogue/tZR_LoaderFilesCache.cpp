@@ -144,9 +144,12 @@ bool IsAscii(std::string_view aBytes) {
 // UTF-8 read as U+FFFD. The cache files the loader writes are nearly all ASCII, which is kept as read.
 std::string DecodeText(std::string&& aBytes) {
   std::string_view lText = aBytes;
-  if (lText.starts_with("\xEF\xBB\xBF")) lText.remove_prefix(3);
-  else if (lText.starts_with("\xFF\xFE")) return Utf16Bytes(lText.substr(2), /*aBigEndian=*/false);
-  else if (lText.starts_with("\xFE\xFF")) return Utf16Bytes(lText.substr(2), /*aBigEndian=*/true);
+  if (lText.starts_with("\xEF\xBB\xBF"))
+    lText.remove_prefix(3);
+  else if (lText.starts_with("\xFF\xFE"))
+    return Utf16Bytes(lText.substr(2), /*aBigEndian=*/false);
+  else if (lText.starts_with("\xFE\xFF"))
+    return Utf16Bytes(lText.substr(2), /*aBigEndian=*/true);
   if (!IsAscii(lText)) return Utf16ToUtf8(Utf8ToUtf16(lText));
   aBytes.erase(0, aBytes.size() - lText.size());
   return std::move(aBytes);

@@ -5,6 +5,7 @@
 
 #include "catalogue/PromoCollections.h"
 #include "catalogue/PromoEnums.h"
+#include "catalogue/Translatable.h"
 #include "catalogue/kDateRangeList.h"
 #include "catalogue/kDynamicCluster.h"
 #include "catalogue/kPromoBenefit.h"
@@ -17,4 +18,3 @@
 #include "catalogue/kPromoLink.h"
 #include "catalogue/kPromoTenderType.h"
 #include "catalogue/kPromoTrigger.h"
-#include "catalogue/Translatable.h"

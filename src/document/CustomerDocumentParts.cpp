@@ -47,9 +47,8 @@ void ReadCustomer(pugi::xml_node aHeader, const char* aName, kPromoCustomer& aCu
 }
 
 void ReadUsageItemsToIgnore(pugi::xml_node aHeader, std::vector<std::string>& aUsageItemsToIgnore) {
-  U::ForEachEntry(aHeader.child("UsageItemsToIgnore"), [&](pugi::xml_node aEntry) {
-    aUsageItemsToIgnore.push_back(U::GetNodeValueAsString(aEntry, "Id"));
-  });
+  U::ForEachEntry(aHeader.child("UsageItemsToIgnore"),
+                  [&](pugi::xml_node aEntry) { aUsageItemsToIgnore.push_back(U::GetNodeValueAsString(aEntry, "Id")); });
 }
 
 void ReadPromosToIgnore(pugi::xml_node aHeader, kPromoToIgnoreList& aPromosToIgnore) {
@@ -57,7 +56,8 @@ void ReadPromosToIgnore(pugi::xml_node aHeader, kPromoToIgnoreList& aPromosToIgn
     auto lIgnore = std::make_unique<kPromoToIgnore>();
     lIgnore->fPromoDefinition = U::GetNodeValueAsString(aEntry, "PromoDefinition");
     lIgnore->fPromotion = U::GetNodeValueAsString(aEntry, "Promotion");
-    if (!lIgnore->fPromoDefinition.empty() || !lIgnore->fPromotion.empty()) aPromosToIgnore.push_back(std::move(lIgnore));
+    if (!lIgnore->fPromoDefinition.empty() || !lIgnore->fPromotion.empty())
+      aPromosToIgnore.push_back(std::move(lIgnore));
   });
 }
 

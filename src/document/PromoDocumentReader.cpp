@@ -203,8 +203,8 @@ std::string DumpLines(const kPromoDocumentLines& aLines) {
   for (const kPromoDocumentLine* lLine : aLines) {
     lText += "Line Id=" + lLine->fId + " RefId=" + lLine->fRefId + " Code=" + lLine->fCode +
              " Qty=" + lLine->fQuantity.ToString() + " UnitBasePrice=" + lLine->fUnitBasePrice.ToString() +
-             " UnitSpecialPrice=" + lLine->fUnitSpecialPrice.ToString() +
-             " NetAmount=" + lLine->fNetAmount.ToString() + "\r\n";
+             " UnitSpecialPrice=" + lLine->fUnitSpecialPrice.ToString() + " NetAmount=" + lLine->fNetAmount.ToString() +
+             "\r\n";
     for (const auto& lDiscount : lLine->fDiscounts)
       lText += "  Discount Id=" + lDiscount->fId + " PromoDefinition=" + lDiscount->fPromoDefinition +
                " Amount=" + lDiscount->fAmount.ToString() +

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "base/Currency.h"
-#include "document/TriggerNumberList.h"
 #include "document/CodeMap.h"
+#include "document/TriggerNumberList.h"
 
 namespace promoe {
 

@@ -42,9 +42,9 @@ class kPromoDocument {
   std::string fChannel;
   std::string fLanguage;
   kPromoCustomer fLoyaltyCustomer;
-  kPromoCustomer fCustomer;  // invoiced customer
-  std::string fCouponTypeCode;  // filled only by the customer-prices request
-  std::string fCouponBarCode;   // filled only by the customer-prices request
+  kPromoCustomer fCustomer;               // invoiced customer
+  std::string fCouponTypeCode;            // filled only by the customer-prices request
+  std::string fCouponBarCode;             // filled only by the customer-prices request
   kPromoDocumentDiscountList fDiscounts;  // on the whole document
   kPromoDocumentChoiceList fPromoChoices;
   kPromoDocumentItemChoiceList fItemChoices;

@@ -22,12 +22,13 @@ void kPromoDocumentLine::CalcNetAmount() {
 }
 
 std::string kPromoDocumentLine::ToString() const {
-  return "Id [" + fId + "] Product [" + fCode + "] Price [" + fNetAmount.ToString() + "] Qty [" +
-         fQuantity.ToString() + "] QtyToInvolve [" + fQuantityToInvolve.ToString() + "]";
+  return "Id [" + fId + "] Product [" + fCode + "] Price [" + fNetAmount.ToString() + "] Qty [" + fQuantity.ToString() +
+         "] QtyToInvolve [" + fQuantityToInvolve.ToString() + "]";
 }
 
 std::string kPromoDocumentLine::LogLineDiscounts() const {
-  std::string lText = "Line Id=" + fId + " RefId=" + fRefId + " Code=" + fCode + " Qty=" + fQuantity.ToString() + "\r\n";
+  std::string lText =
+      "Line Id=" + fId + " RefId=" + fRefId + " Code=" + fCode + " Qty=" + fQuantity.ToString() + "\r\n";
   for (const auto& lDiscount : fDiscounts)
     lText += "  Promo=" + lDiscount->fPromoDefinition + " DiscountAmount=" + lDiscount->fAmount.ToString() +
              " AmountBeforeDiscount=" + lDiscount->fAmountBeforeDiscount.ToString() + "\r\n";

@@ -35,10 +35,10 @@ class kPromoDocumentLine {
   // The line, then one line per discount, each ended by "\r\n".
   std::string LogLineDiscounts() const;
 
-  std::string fPEId;  // engine-internal: a new GUID "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" per line object
-  std::string fId;    // input identifier; after a row split the input identifier, "|" and the piece number
-  std::string fRefId;  // input line this object comes from; set only when row split is on
-  std::string fCode;  // product code; for coupon lines the coupon type code
+  std::string fPEId;          // engine-internal: a new GUID "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" per line object
+  std::string fId;            // input identifier; after a row split the input identifier, "|" and the piece number
+  std::string fRefId;         // input line this object comes from; set only when row split is on
+  std::string fCode;          // product code; for coupon lines the coupon type code
   NameValueList fAttributes;  // a coupon line's bar code stands under "barcode"
   Currency fQuantity;
   Currency fUnitBasePrice;
@@ -46,10 +46,10 @@ class kPromoDocumentLine {
   Currency fNetAmount;
   std::string fSource;
   kPromoDocumentDiscountList fDiscounts;
-  std::vector<std::string> fPromoDefinitionCodes;  // promotions the input assigns to the line
+  std::vector<std::string> fPromoDefinitionCodes;        // promotions the input assigns to the line
   kPromoDocumentLineCumulativeData fCumulativeData;      // confirmed use per promotion
   kPromoDocumentLineCumulativeData fTempCumulativeData;  // tentative use during one analysis
-  Currency fQuantityToInvolve;  // working quantity of the cheapest-product grouping
+  Currency fQuantityToInvolve;                           // working quantity of the cheapest-product grouping
   kPromoBenefitLineCumulativeData fBenefitCumulativeData;
   kPromoLineLoyaltyPointsData fLoyaltyPoints;
 

@@ -62,10 +62,10 @@ kPromoDocumentLines kPromoDocumentLines::GetProductsLines(std::string_view aProd
 std::vector<TProductLineInfo> kPromoDocumentLines::GetProductsLinesInfo(std::string_view aProductCode) const {
   std::vector<TProductLineInfo> lInfo;
   for (kPromoDocumentLine* lLine : GetProductsLines(aProductCode)) {
-    const Currency lUnitAmount = lLine->fQuantity.IsZero()
-                                     ? Currency()
-                                     : Currency::FromFormula(lLine->fNetAmount.AsLongDouble() /
-                                                             lLine->fQuantity.AsLongDouble());
+    const Currency lUnitAmount =
+        lLine->fQuantity.IsZero()
+            ? Currency()
+            : Currency::FromFormula(lLine->fNetAmount.AsLongDouble() / lLine->fQuantity.AsLongDouble());
     lInfo.push_back({lLine->fId, lLine->fQuantity, lUnitAmount});
   }
   return lInfo;

@@ -70,7 +70,7 @@ class kPromoDocumentLines {
   std::string ToString() const;
 
  private:
-  std::vector<kPromoDocumentLine*> fItems;  // document order
+  std::vector<kPromoDocumentLine*> fItems;                  // document order
   std::vector<std::unique_ptr<kPromoDocumentLine>> fOwned;  // empty for a view
   bool fOwnsLines = true;
 };

@@ -6,8 +6,8 @@ std::vector<tZR_BasketPromo> ToBasketPromos(const kPromoDocumentPromosApplied& a
   std::vector<tZR_BasketPromo> lBasketPromos;
   lBasketPromos.reserve(aPromosApplied.size());
   for (const auto& lApplied : aPromosApplied)
-    lBasketPromos.push_back(
-        {lApplied->fPromoDefinition, lApplied->fUsageLimitRule, lApplied->fDiscountAmount, lApplied->fAmountBeforeDiscount});
+    lBasketPromos.push_back({lApplied->fPromoDefinition, lApplied->fUsageLimitRule, lApplied->fDiscountAmount,
+                             lApplied->fAmountBeforeDiscount});
   return lBasketPromos;
 }
 

@@ -21,7 +21,6 @@ namespace promoe {
 
 namespace {
 
-
 int32_t ClampCount(int64_t aCount) {
   return static_cast<int32_t>(std::clamp<int64_t>(aCount, 0, std::numeric_limits<int32_t>::max()));
 }
@@ -45,7 +44,7 @@ void AppendTraceText(std::string& aOut, LowerTriggerType aPart) { aOut += LowerC
 }  // namespace
 
 CustomerPriceAnalyzer::CustomerPriceAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument,
-                                               const kPromoSolverSub2Item& aItem, std::string& aPromoCouponUsed)
+                                             const kPromoSolverSub2Item& aItem, std::string& aPromoCouponUsed)
     : DocumentTrace(aEngine, aDocument.fId),
       fEngine(aEngine),
       fDocument(aDocument),
@@ -66,7 +65,8 @@ void CustomerPriceAnalyzer::Run() {
       CountByProduct lCountByProduct;
       const int32_t lCount = CountTrigger(lTrigger, lTriggerNr, *lLine, lWork, lCountByProduct);
       Combine(lTrigger, lTriggerNr, lCount, lCountByProduct, lWork);
-      if (!lWork.fTriggerable && fDefinition.fTriggerComponentsCondition != tkPromoTriggerCondition::condition_or) break;
+      if (!lWork.fTriggerable && fDefinition.fTriggerComponentsCondition != tkPromoTriggerCondition::condition_or)
+        break;
     }
     bool lGoOn = true;
     if (lWork.fTriggerable)
@@ -79,8 +79,8 @@ void CustomerPriceAnalyzer::Run() {
 }
 
 int32_t CustomerPriceAnalyzer::CountTrigger(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
-                                             kPromoDocumentLine& aLine, LineWork& aWork,
-                                             CountByProduct& aCountByProduct) {
+                                            kPromoDocumentLine& aLine, LineWork& aWork,
+                                            CountByProduct& aCountByProduct) {
   switch (aTrigger.fType) {
     case tkPromoTriggerType::OnProductQuantity:
       return aTrigger.fQuantityOnSameProduct
@@ -97,7 +97,7 @@ int32_t CustomerPriceAnalyzer::CountTrigger(const kPromoTrigger& aTrigger, int32
 }
 
 int32_t CustomerPriceAnalyzer::CountQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
-                                              kPromoDocumentLine& aLine, LineWork& aWork) {
+                                             kPromoDocumentLine& aLine, LineWork& aWork) {
   const Currency lQty = Matches(aTrigger, aLine) ? AvailableQuantity(aTrigger, aLine) : Currency();
   const Currency lRequired = aTrigger.fProductsQuantity;
   const int32_t lCount = TriggerCount(IsRecursive(), lQty, lRequired, ClampCount(lQty.Trunc()));
@@ -113,8 +113,8 @@ int32_t CustomerPriceAnalyzer::CountQuantity(const kPromoTrigger& aTrigger, int3
 }
 
 int32_t CustomerPriceAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
-                                                         kPromoDocumentLine& aLine, LineWork& aWork,
-                                                         CountByProduct& aCountByProduct) {
+                                                        kPromoDocumentLine& aLine, LineWork& aWork,
+                                                        CountByProduct& aCountByProduct) {
   const Currency lQty = Matches(aTrigger, aLine) ? AvailableQuantity(aTrigger, aLine) : Currency();
   const Currency lRequired = aTrigger.fProductsQuantity;
   const int32_t lProductCount = TriggerCount(IsRecursive(), lQty, lRequired, ClampCount(lQty.Trunc()));
@@ -132,8 +132,8 @@ int32_t CustomerPriceAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTr
   return lProductCount;
 }
 
-int32_t CustomerPriceAnalyzer::CountAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
-                                            kPromoDocumentLine& aLine, LineWork& aWork) {
+int32_t CustomerPriceAnalyzer::CountAmount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, kPromoDocumentLine& aLine,
+                                           LineWork& aWork) {
   const Currency lAmount = Matches(aTrigger, aLine) ? AvailableAmount(aTrigger, aLine) : Currency();
   const Currency lRequired = aTrigger.fProductsAmount;
   const int32_t lCount = TriggerCount(IsRecursive(), lAmount, lRequired, 1);
@@ -168,7 +168,7 @@ int32_t CustomerPriceAnalyzer::CountCoupon(const kPromoTrigger& aTrigger, LineWo
 }
 
 void CustomerPriceAnalyzer::Combine(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
-                                     const CountByProduct& aCountByProduct, LineWork& aWork) {
+                                    const CountByProduct& aCountByProduct, LineWork& aWork) {
   const int32_t lCount = aCount;
   Trace("|-> lPromoCount BEFORE [", aWork.fPromoCount, "] lCount [", lCount, "]");
   if (!aTrigger.fIgnoreInRecursiveCount) {
@@ -246,14 +246,16 @@ bool CustomerPriceAnalyzer::Conclude(LineWork& aWork) {
   bool lApplied = false;
   for (const kPromoBenefit& lBenefit : fDefinition.fBenefitList) {
     if (fEngine.AssignBenefit(fItem, lBenefit, lPromoCount, aWork.fCountByProduct, fDocument, aWork.fTriggerLines,
-                              /*aSimulateBenefitApplication=*/false, &lResult, Currency::FromInt(1), fDocument.fCouponBarCode, nullptr, /*aAvoidAddItemToChoose=*/false))
+                              /*aSimulateBenefitApplication=*/false, &lResult, Currency::FromInt(1),
+                              fDocument.fCouponBarCode, nullptr, /*aAvoidAddItemToChoose=*/false))
       lApplied = true;
   }
   if (!lApplied) return true;
 
   Trace("Promotion ", lCode, " Confirm cumulative usage data");
   std::vector<std::string>& lAppliedCodes = fDocument.fPromoAppliedToThisDocument;
-  if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end()) lAppliedCodes.push_back(lCode);
+  if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end())
+    lAppliedCodes.push_back(lCode);
   auto lRecord = std::make_unique<kPromoDocumentPromoApplied>();
   lRecord->fOrder = static_cast<int32_t>(fDocument.fPromoDefinitionApplied.size()) + 1;
   lRecord->fPromoDefinition = lCode;
@@ -283,7 +285,8 @@ bool CustomerPriceAnalyzer::Matches(const kPromoTrigger& aTrigger, const kPromoD
   return lMatches;
 }
 
-Currency CustomerPriceAnalyzer::AvailableQuantity(const kPromoTrigger& aTrigger, const kPromoDocumentLine& aLine) const {
+Currency CustomerPriceAnalyzer::AvailableQuantity(const kPromoTrigger& aTrigger,
+                                                  const kPromoDocumentLine& aLine) const {
   if (!aTrigger.fIgnoreInCumulativeLogic)
     return fDocument.fEvaluationLines ? GetLineQuantity(aLine, fDefinition, *fDocument.fEvaluationLines)
                                       : GetLineQuantity(aLine, fDefinition, fEngine.PromoDefinitionList());
@@ -300,7 +303,7 @@ Currency CustomerPriceAnalyzer::AvailableAmount(const kPromoTrigger& aTrigger, c
 }
 
 void CustomerPriceAnalyzer::ConsumeQuantity(kPromoDocumentLine& aLine, Currency aAvailable, int32_t aTriggerNr,
-                                             Currency aToTake) const {
+                                            Currency aToTake) const {
   const Currency lUsed = std::min(aToTake, aAvailable);
   if (lUsed <= Currency()) return;
   Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "]");
@@ -311,7 +314,7 @@ void CustomerPriceAnalyzer::ConsumeQuantity(kPromoDocumentLine& aLine, Currency 
 }
 
 void CustomerPriceAnalyzer::ConsumeAmount(kPromoDocumentLine& aLine, Currency aAvailable, int32_t aTriggerNr,
-                                           Currency aToTake) const {
+                                          Currency aToTake) const {
   const Currency lUsed = std::min(aToTake, aAvailable);
   if (lUsed <= Currency()) return;
   Trace("|-> Line [", aLine.fId, "] Product [", aLine.fCode, "]");

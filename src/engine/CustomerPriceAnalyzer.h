@@ -32,7 +32,7 @@ class CustomerPriceAnalyzer : private DocumentTrace {
  public:
   // aPromoCouponUsed is the request's coupon type once a promotion has used it; it outlives the analyzer.
   CustomerPriceAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
-                         std::string& aPromoCouponUsed);
+                        std::string& aPromoCouponUsed);
   CustomerPriceAnalyzer(const CustomerPriceAnalyzer&) = delete;
   CustomerPriceAnalyzer& operator=(const CustomerPriceAnalyzer&) = delete;
 
@@ -44,7 +44,7 @@ class CustomerPriceAnalyzer : private DocumentTrace {
   // Working data of one document line, made afresh for each.
   struct LineWork {
     kPromoDocumentLines fTriggerLines = kPromoDocumentLines::View();  // the line itself at most
-    int32_t fPromoCount = -1;                         // -1 while no trigger has been counted
+    int32_t fPromoCount = -1;                                         // -1 while no trigger has been counted
     CountByProduct fCountByProduct;
     bool fTriggerable = false;
     std::string fTempCouponUsed;  // the coupon type a coupon trigger counted on this line

@@ -16,7 +16,8 @@
 namespace promoe {
 
 template <class TDocument>
-bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDocument, const kPromoSolverSub2Item& aItem) {
+bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDocument,
+                               const kPromoSolverSub2Item& aItem) {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   const auto NotApplied = [&](const auto&... aSuffix) {
     aEngine.TraceDecision(aDocument.fId, "Not applied because promotion ", lDefinition.fCode, aSuffix...);
@@ -50,7 +51,8 @@ bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDo
 }
 
 template <class TDocument>
-int32_t GetCustomerPeriodUsage(const kPromoEngine& aEngine, const TDocument& aDocument, const kPromoSolverSub2Item& aItem) {
+int32_t GetCustomerPeriodUsage(const kPromoEngine& aEngine, const TDocument& aDocument,
+                               const kPromoSolverSub2Item& aItem) {
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   const kPromoCampaign& lCampaign = *aItem.fCampaign;
   const int32_t lUsage = aEngine.Loader().GetPromoDefinitionUsage(

@@ -19,11 +19,13 @@ class kPromoSolverSub2Item;
 // first that fails writes "Not applied because promotion <code> ..." and answers false. Membership is asked
 // even for an empty customer code. There is no check of strict non-cumulation here.
 template <class TDocument>
-bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDocument, const kPromoSolverSub2Item& aItem);
+bool IsCustomerRequestEligible(const kPromoEngine& aEngine, const TDocument& aDocument,
+                               const kPromoSolverSub2Item& aItem);
 
 // The candidate's uses in the current period, as the platform counts them (0 when it cannot tell).
 template <class TDocument>
-int32_t GetCustomerPeriodUsage(const kPromoEngine& aEngine, const TDocument& aDocument, const kPromoSolverSub2Item& aItem);
+int32_t GetCustomerPeriodUsage(const kPromoEngine& aEngine, const TDocument& aDocument,
+                               const kPromoSolverSub2Item& aItem);
 
 // The definition's usage-limit rule for the request's customers (call it only when the definition has a
 // rule). aCount becomes 0 when the definition limits its use by a coupon type other than the request's,

@@ -7,10 +7,9 @@
 namespace promoe {
 
 EvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    std::optional<EvaluationLines>& aOwn) {
+                                   std::optional<EvaluationLines>& aOwn) {
   if (aDocument.fEvaluationLines) return *aDocument.fEvaluationLines;
-  return aOwn ? *aOwn
-              : aOwn.emplace(aEngine.ProductClusterIndex(), aEngine.PromoDefinitionList(), aDocument.fLines);
+  return aOwn ? *aOwn : aOwn.emplace(aEngine.ProductClusterIndex(), aEngine.PromoDefinitionList(), aDocument.fLines);
 }
 
 bool IsLineInProductCluster(const kPromoEngine& aEngine, const kPromoDocument& aDocument,

@@ -13,7 +13,7 @@ class kPromoEngine;
 
 // The document's index during an evaluation, else aOwn, made on the document's lines when first needed.
 EvaluationLines& EvaluationLinesOf(const kPromoEngine& aEngine, const kPromoDocument& aDocument,
-                                    std::optional<EvaluationLines>& aOwn);
+                                   std::optional<EvaluationLines>& aOwn);
 
 // The product-cluster test of a line during an evaluation: through the document's index when it has
 // one, else asked of the engine's product-cluster index.

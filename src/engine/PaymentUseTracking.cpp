@@ -20,10 +20,9 @@ Currency AvailableToDefinition(const kPromoDocumentPayment& aPayment, const kPro
   for (const auto& [lCode, lUsed] : aPayment.fCumulativeData) {
     const kPromoDefinition* lUsedBy = aDefinitions.Find(lCode);
     if (!lUsedBy) continue;
-    const bool lCounts =
-        aPromoDefinition.fCumulateWithOtherPromos
-            ? aPromoDefinition.CumulateExceptionsContains(lUsedBy->fCode, lUsedBy->fGroup_Code)
-            : lCode != aPromoDefinition.fCode;
+    const bool lCounts = aPromoDefinition.fCumulateWithOtherPromos
+                             ? aPromoDefinition.CumulateExceptionsContains(lUsedBy->fCode, lUsedBy->fGroup_Code)
+                             : lCode != aPromoDefinition.fCode;
     if (!lCounts) continue;
     if (aPromoDefinition.fStrictlyNotCumulative)
       lResult = Currency();

@@ -9,11 +9,11 @@
 #include "document/kPromoDocument.h"
 #include "engine/BasketPromos.h"
 #include "engine/EligibilityRules.h"
+#include "engine/PromoDecisionSink.h"
 #include "engine/TriggerArithmetic.h"
 #include "engine/UsageLimitTrace.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoEngine.h"
-#include "engine/PromoDecisionSink.h"
 #include "evaluation/ConflictingUse.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
@@ -22,13 +22,11 @@ namespace promoe {
 
 namespace {
 
-
 UpperText TypeName(tkPromoTriggerType aType) { return UpperText{EnumName(aType)}; }
 
 }  // namespace
 
-PromoAnalyzer::PromoAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument,
-                               const kPromoSolverSub2Item& aItem)
+PromoAnalyzer::PromoAnalyzer(const kPromoEngine& aEngine, kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem)
     : DocumentTrace(aEngine, aDocument.fId),
       fEngine(aEngine),
       fDocument(aDocument),
@@ -105,7 +103,8 @@ bool PromoAnalyzer::IsEligible() {
   if (!lLoyaltyCluster.empty() &&
       (lLoyaltyCustomer.empty() ||
        !fEngine.IsLoyaltyCustomerValid(lLoyaltyCluster, fDocument.fId, fDocument.fStore, lLoyaltyCustomer))) {
-    NotApplied(Rule::LoyaltyCustomer, lLoyaltyCustomer, " is not enabled for loyalty customer [", lLoyaltyCustomer, "]");
+    NotApplied(Rule::LoyaltyCustomer, lLoyaltyCustomer, " is not enabled for loyalty customer [", lLoyaltyCustomer,
+               "]");
     return false;
   }
   if (!lLoyaltyCustomer.empty() && !fDefinition.fAvailableToSuspendedCustomers &&
@@ -123,8 +122,8 @@ bool PromoAnalyzer::IsEligible() {
     return false;
   }
   if (!lCustomer.empty() && !fDefinition.fAvailableToSuspendedCustomers && IsSuspendedCustomer(fDocument.fCustomer)) {
-    NotApplied(Rule::SuspendedCustomer, lCustomer,
-               " is enabled only for not suspended customer. The customer [", lCustomer, "] is actually sospended");
+    NotApplied(Rule::SuspendedCustomer, lCustomer, " is enabled only for not suspended customer. The customer [",
+               lCustomer, "] is actually sospended");
     return false;
   }
   return true;
@@ -137,7 +136,7 @@ void PromoAnalyzer::Stopped(Rule aRule, const std::string& aDetail) {
 const std::string& PromoAnalyzer::DefinitionCode() const { return fDefinition.fCode; }
 
 void PromoAnalyzer::CombineCount(const kPromoTrigger& aTrigger, int32_t aTriggerNr, int32_t aCount,
-                                  const CountByProduct& aCountByProduct) {
+                                 const CountByProduct& aCountByProduct) {
   kAnalyzePromoResult& lResult = *fResult;
   const int32_t lCount = aCount;
   Trace("|-> Result.TriggerProductQty BEFORE [", lResult.fTriggerProductQty, "]");
@@ -229,7 +228,9 @@ void PromoAnalyzer::TrimToPromoCount() {
   const std::string& lCode = fDefinition.fCode;
   const int32_t lPromoCount = fResult->fPromoCount;
   Trace("Promotion ", lCode, " => we have to clean the temp cumulative data based on recursive count");
-  Trace("   Cycle the trigger => For each trigger keep in the cumulative data the quantity = trigger quantity * Promo count");
+  Trace(
+      "   Cycle the trigger => For each trigger keep in the cumulative data the quantity = trigger quantity * Promo "
+      "count");
   int32_t lTriggerNr = 0;
   for (const kPromoTrigger& lTrigger : fDefinition.fTriggerList) {
     ++lTriggerNr;

@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "base/Currency.h"
-#include "engine/kAnalyzePromoResult.h"
 #include "engine/DocumentTrace.h"
 #include "engine/PromoDecisionSink.h"
+#include "engine/kAnalyzePromoResult.h"
 #include "evaluation/EvaluationLines.h"
 #include "evaluation/LinePositionSet.h"
 

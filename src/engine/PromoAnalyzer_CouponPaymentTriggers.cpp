@@ -6,8 +6,8 @@
 #include "document/kPromoDocument.h"
 #include "engine/InsertionOrderedMap.h"
 #include "engine/PaymentUseTracking.h"
-#include "engine/UseTrackingText.h"
 #include "engine/PromoAnalyzer.h"
+#include "engine/UseTrackingText.h"
 #include "engine/kPromoEngine.h"
 
 // Triggers on the coupon lines and on the payments of the document. Both look at the whole document,
@@ -89,7 +89,8 @@ int32_t PromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t a
   for (const auto& lPayment : fDocument.fPayments) {
     Trace("|-> Payment [", lPayment->fId, "] Code [", lPayment->fCode, "] Amount [", lPayment->fAmount, "]");
     Currency lRequired;
-    if (!Matches(kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lPayment->fCode, lRequired), aTrigger.fSelectRule)) {
+    if (!Matches(kPromoEngine::FindTenderType(aTrigger.fTenderTypes, lPayment->fCode, lRequired),
+                 aTrigger.fSelectRule)) {
       Trace("   |-> NOT IN TRIGGER");
       continue;
     }

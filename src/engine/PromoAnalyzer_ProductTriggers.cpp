@@ -5,9 +5,9 @@
 #include "document/kPromoDocument.h"
 #include "engine/EvaluationLinesOf.h"
 #include "engine/InsertionOrderedMap.h"
+#include "engine/PromoAnalyzer.h"
 #include "engine/TriggerArithmetic.h"
 #include "engine/UseTrackingText.h"
-#include "engine/PromoAnalyzer.h"
 #include "engine/kPromoEngine.h"
 #include "evaluation/LineUseTracking.h"
 
@@ -59,7 +59,7 @@ int32_t PromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int32
 }
 
 int32_t PromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, int32_t aTriggerNr,
-                                                 CountByProduct& aCountByProduct) {
+                                                CountByProduct& aCountByProduct) {
   struct ProductQuantity {
     Currency fSum;
     std::vector<TriggerLine> fLines;  // lines with something available, in document order
@@ -82,7 +82,8 @@ int32_t PromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, i
   Trace("|-> Cycle lQtyByProduct");
   for (const auto& [lCode, lProduct] : lProducts) {
     Trace("   |-> Product [", lCode, "]");
-    const int32_t lProductCount = TriggerCount(IsRecursive(), lProduct.fSum, lRequired, ClampCount(lProduct.fSum.Trunc()));
+    const int32_t lProductCount =
+        TriggerCount(IsRecursive(), lProduct.fSum, lRequired, ClampCount(lProduct.fSum.Trunc()));
     Trace("     |-> lCountByProduct [", lCode, "] = ", lProductCount);
     if (lProductCount <= 0) continue;
     aCountByProduct[lCode] += lProductCount;
@@ -164,7 +165,7 @@ void PromoAnalyzer::TraceProductLine(const kPromoDocumentLine& aLine, std::strin
 }
 
 void PromoAnalyzer::ConsumeQuantity(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
-                                     std::string_view aKind) {
+                                    std::string_view aKind) {
   const bool lCounted = CountedConsumption();
   for (const TriggerLine& lTriggerLine : aLines) {
     if (lCounted && aToTake <= Currency()) break;
@@ -188,7 +189,7 @@ void PromoAnalyzer::ConsumeQuantity(const std::vector<TriggerLine>& aLines, int3
 }
 
 void PromoAnalyzer::ConsumeAmount(const std::vector<TriggerLine>& aLines, int32_t aTriggerNr, Currency aToTake,
-                                   int32_t aCount, Currency aRequired) {
+                                  int32_t aCount, Currency aRequired) {
   const bool lCounted = CountedConsumption();
   TraceConsumption("|-> CASE Recursive OR CleanTriggersNotInvolved => lTriggerAmountUsedToSplit [", aToTake,
                    "] := (lCount [", aCount, "] * lTrigger.ProductsAmount [", aRequired, "])");

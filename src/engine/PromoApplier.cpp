@@ -16,7 +16,6 @@ namespace promoe {
 
 namespace {
 
-
 UpperText TypeName(const kPromoDefinition& aDefinition) { return UpperText{EnumName(aDefinition.fPromoType)}; }
 
 // A host choice (any source but the engine's) naming the definition.
@@ -63,7 +62,8 @@ bool PromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool 
                   TypeName(lDefinition), "] Cumulative [", FlagText(lDefinition.fCumulateWithOtherPromos),
                   "] Strictly Not Cumulative [", FlagText(lDefinition.fStrictlyNotCumulative),
                   "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "] Usage Limit Rule [",
-                  lDefinition.fUsageLimitRule_Code, "] ForcePromoChoice [", FlagText(lDefinition.fForcePromoChoice), "]");
+                  lDefinition.fUsageLimitRule_Code, "] ForcePromoChoice [", FlagText(lDefinition.fForcePromoChoice),
+                  "]");
     if (fEngine.TracesSteps()) {
       Trace("Promo applied to this document [", CommaList{fDocument.fPromoAppliedToThisDocument}, "]");
       Trace("Promo Definition Applied [", TracePromosApplied{fDocument.fPromoDefinitionApplied}, "]");
@@ -82,12 +82,14 @@ bool PromoApplier::ApplyEachCandidate(const kPromoSolverSubItem& aSubItem, bool 
         Trace(
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = false OR the promo is choosed => "
             "conclude the promo");
-        fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/false, /*aAvoidAddItemToChoose=*/false);
+        fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/false,
+                              /*aAvoidAddItemToChoose=*/false);
       } else {
         Trace(
             "CASE 1 => STEP 2.1 : CASE of 1 promo triggarable AND ForcePromoChoice = true AND the promo is not "
             "choosed => Try to conclude the promo");
-        const auto lResult = fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/true, /*aAvoidAddItemToChoose=*/false);
+        const auto lResult = fEngine.ConcludePromo(fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/true,
+                                                   /*aAvoidAddItemToChoose=*/false);
         Trace("Promo [", lCode, "] Conclude Result : BenefitsApplied [", FlagText(lResult->fBenefitsApplied),
               "] BenefitWithDiscount [", FlagText(lResult->fBenefitWithDiscount), "] DiscountAmount [",
               lResult->fDiscountAmount, "]");
@@ -150,7 +152,8 @@ bool PromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
   }
   const auto Conclude = [&](kAnalyzePromoResult& aAnalysis, bool aAvoidAddItemToChoose) {
     aAnalysis.RestoreBackupTempCumulativeData();
-    fEngine.ConcludePromo(fDocument, *aAnalysis.fPromoSub2Item, aAnalysis, /*aSimulateBenefitApplication=*/false, aAvoidAddItemToChoose);
+    fEngine.ConcludePromo(fDocument, *aAnalysis.fPromoSub2Item, aAnalysis, /*aSimulateBenefitApplication=*/false,
+                          aAvoidAddItemToChoose);
     aAnalysis.ClearTempCumulativeData();
   };
   if (lTriggerable.size() == 1) {
@@ -168,7 +171,8 @@ bool PromoApplier::ApplyGroup(const Group& aGroup, bool aForced) {
     const std::string& lCode = lAnalysis->fPromoSub2Item->fDefinition->fCode;
     lAnalysis->RestoreBackupTempCumulativeData();
     std::unique_ptr<kConcludePromoResult> lResult =
-        fEngine.ConcludePromo(fDocument, *lAnalysis->fPromoSub2Item, *lAnalysis, /*aSimulateBenefitApplication=*/true, /*aAvoidAddItemToChoose=*/false);
+        fEngine.ConcludePromo(fDocument, *lAnalysis->fPromoSub2Item, *lAnalysis, /*aSimulateBenefitApplication=*/true,
+                              /*aAvoidAddItemToChoose=*/false);
     if (lResult->fBenefitsApplied) {
       Trace("Promo [", lCode, "] Benefits applicable => Add to the Promo Cloncluded Results");
       lResults.push_back(std::move(lResult));
@@ -217,7 +221,8 @@ void PromoApplier::TraceCandidate(const kPromoSolverSub2Item& aItem, int32_t aPr
   const kPromoDefinition& lDefinition = *aItem.fDefinition;
   Trace("       |-> Promo ", lDefinition.fCode, " [P", aPriority, "] Recurvise [", TypeName(lDefinition),
         "] Cumulative [", FlagText(lDefinition.fCumulateWithOtherPromos), "] Strictly Not Cumulative [",
-        FlagText(lDefinition.fStrictlyNotCumulative), "] ForcePromoChoice [", FlagText(lDefinition.fForcePromoChoice), "] ");
+        FlagText(lDefinition.fStrictlyNotCumulative), "] ForcePromoChoice [", FlagText(lDefinition.fForcePromoChoice),
+        "] ");
 }
 
 void PromoApplier::TraceDocumentChoices() {

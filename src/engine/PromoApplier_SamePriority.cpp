@@ -4,9 +4,9 @@
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
+#include "engine/PromoApplier.h"
 #include "engine/kAnalyzePromoResult.h"
 #include "engine/kConcludePromoResult.h"
-#include "engine/PromoApplier.h"
 #include "engine/kPromoEngine.h"
 #include "engine/kPromoSolverSubItem.h"
 
@@ -75,7 +75,7 @@ std::vector<const kPromoSolverSub2Item*> PromoApplier::AnalyzeTriggerable(const 
 }
 
 std::vector<std::string> PromoApplier::CumulativeCodes(const std::vector<const kPromoSolverSub2Item*>& aTriggerable,
-                                                        bool aForced) {
+                                                       bool aForced) {
   if (aForced) {
     Trace(
         "CASE 2 => STEP 1: *********************** AVOID SPLIT BASED ON CUMULABILITY (Force Promo Choice = true) "
@@ -111,8 +111,8 @@ std::vector<std::string> PromoApplier::CumulativeCodes(const std::vector<const k
   return lMoved;
 }
 
-std::vector<PromoApplier::Group> PromoApplier::SplitGroups(
-    const std::vector<const kPromoSolverSub2Item*>& aTriggerable, const std::vector<std::string>& aCumulativeCodes) {
+std::vector<PromoApplier::Group> PromoApplier::SplitGroups(const std::vector<const kPromoSolverSub2Item*>& aTriggerable,
+                                                           const std::vector<std::string>& aCumulativeCodes) {
   std::vector<Group> lGroups;
   // How many triggerable candidates stay in the base group (the same code may stand twice).
   const auto lStaying = std::count_if(aTriggerable.begin(), aTriggerable.end(), [&](const kPromoSolverSub2Item* aItem) {

@@ -23,9 +23,7 @@ constexpr size_t kMaxProductsListed = 21;
 
 const char* BooleanText(bool aValue) { return aValue ? "true" : "false"; }
 
-void AddBoolean(XmlElement aParent, const char* aName, bool aValue) {
-  aParent.AddText(aName, BooleanText(aValue));
-}
+void AddBoolean(XmlElement aParent, const char* aName, bool aValue) { aParent.AddText(aName, BooleanText(aValue)); }
 
 void AddInteger(XmlElement aParent, const char* aName, int64_t aValue) {
   aParent.AddText(aName, std::to_string(aValue));
@@ -181,7 +179,7 @@ class LoadedDataWriter {
     AddBoolean(lNode, "ExcludePromoItems", aDefinition.fExcludePromoItems);
     AddExceptions(lNode, "CumulateExceptions", aDefinition.fCumulateExceptions);
     lNode.AddText("TriggerComponentsCondition",
-                     aDefinition.fTriggerComponentsCondition == tkPromoTriggerCondition::condition_or ? "OR" : "AND");
+                  aDefinition.fTriggerComponentsCondition == tkPromoTriggerCondition::condition_or ? "OR" : "AND");
     lNode.AddText("RecursiveCountOperator", CountOperatorName(aDefinition.fRecursiveCountOperator));
     AddInteger(lNode, "PeriodUsageLimit", aDefinition.fPeriodUsageLimit);
     lNode.AddText("PeriodDateStartFormula", aDefinition.fPeriodDateStartFormula);

@@ -1,19 +1,17 @@
 #include "engine/UsageLimitTrace.h"
 
-#include "engine/kPromoEngine.h"
 #include "base/TextUtils.h"
+#include "engine/kPromoEngine.h"
 
 namespace promoe {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 void TraceUsageLimitAnswer(const kPromoEngine& aEngine, const std::string& aDocumentId,
                            const tZR_PromoUsageLimit& aLimit) {
   if (!aEngine.TracesSteps()) return;
-  aEngine.Trace(aDocumentId, "|-> GetPromoDefinitionUsageByRule Result ApplyLimit [", FlagText(aLimit.fApplyLimit), "]");
+  aEngine.Trace(aDocumentId, "|-> GetPromoDefinitionUsageByRule Result ApplyLimit [", FlagText(aLimit.fApplyLimit),
+                "]");
   aEngine.Trace(aDocumentId, "|-> GetPromoDefinitionUsageByRule Result ApplyLimitNr [", FlagText(aLimit.fApplyLimitNr),
                 "] RemaininingNr [", aLimit.fRemainingNr, "]");
   aEngine.Trace(aDocumentId, "|-> GetPromoDefinitionUsageByRule Result ApplyLimitDiscountAmount [",

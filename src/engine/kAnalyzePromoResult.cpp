@@ -4,7 +4,8 @@ namespace promoe {
 
 void kAnalyzePromoResult::InitBackupTempCumulativeData() {
   for (const kPromoDocumentLine* lLine : fTriggerLines)
-    if (!lLine->fTempCumulativeData.empty()) fLinesTempCumulativeData.try_emplace(lLine->fPEId, lLine->fTempCumulativeData);
+    if (!lLine->fTempCumulativeData.empty())
+      fLinesTempCumulativeData.try_emplace(lLine->fPEId, lLine->fTempCumulativeData);
 }
 
 void kAnalyzePromoResult::RestoreBackupTempCumulativeData() {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "base/TextUtils.h"
 #include "base/tZR_Application.h"
 #include "base/tZR_LogWriter.h"
 #include "catalogue/kPromoCouponType.h"
@@ -9,21 +10,16 @@
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "document/kPromoDocument.h"
 #include "engine/PromoAnalyzer.h"
-#include "base/TextUtils.h"
 
 namespace promoe {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 kPromoEngine::kPromoEngine(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
                            const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog,
                            bool aUseCacheFiles, std::unique_ptr<IHttpTransport> aTransport)
-    : fLoader(std::make_unique<kPromoLoader>(aFilesCacheDirectory, aTempFilesCacheDirectory,
-                                             aClusteFileCacheDirectory, aEnableMorbelinClientLog, aUseCacheFiles,
-                                             std::move(aTransport))),
+    : fLoader(std::make_unique<kPromoLoader>(aFilesCacheDirectory, aTempFilesCacheDirectory, aClusteFileCacheDirectory,
+                                             aEnableMorbelinClientLog, aUseCacheFiles, std::move(aTransport))),
       fClusterCache(std::make_unique<kClusterCache>()) {
   fLoader->OnLoadLink = [this](const std::string& aCampaign, const std::string& aPromoDefinition,
                                const std::string& aSalesChannel, const std::string& aStoreCluster) {
@@ -122,12 +118,9 @@ Currency kPromoEngine::GetPrice(const std::string& aProduct, const std::string& 
   return fLoader->GetPrice(aProduct, aPriceGroup);
 }
 
-std::vector<tZR_RaffleTicket> kPromoEngine::GetRaffleTickets(const std::string& aDocumetId,
-                                                             const std::string& aPromoDefinitionCode,
-                                                             const std::string& aCampaignCode,
-                                                             const std::string& aContestCode, int32_t aNrTickets,
-                                                             bool aAtLeastOneTicketAvailable,
-                                                             std::string& aError) const {
+std::vector<tZR_RaffleTicket> kPromoEngine::GetRaffleTickets(
+    const std::string& aDocumetId, const std::string& aPromoDefinitionCode, const std::string& aCampaignCode,
+    const std::string& aContestCode, int32_t aNrTickets, bool aAtLeastOneTicketAvailable, std::string& aError) const {
   return fLoader->GetRaffleTickets(aDocumetId, aPromoDefinitionCode, aCampaignCode, aContestCode, aNrTickets,
                                    aAtLeastOneTicketAvailable, aError);
 }

@@ -11,9 +11,9 @@
 #include "base/TraceText.h"
 #include "base/tZR_MessageType.h"
 #include "benefits/IBenefitServices.h"
+#include "catalogue/ClusterMembershipIndex.h"
 #include "catalogue/PromoCollections.h"
 #include "catalogue/kClusterCache.h"
-#include "catalogue/ClusterMembershipIndex.h"
 #include "catalogue/kPromoLoader.h"
 #include "document/DocumentOptions.h"
 #include "engine/EngineTrace.h"
@@ -93,8 +93,8 @@ class kPromoEngine final : public IBenefitServices {
   // The loader's link handler: fetches the stores, campaign, definition and clusters that the link
   // names and records the link. A link whose stores, campaign or definition cannot be had, or whose
   // definition is disabled, is logged and skipped.
-  void ProcessLink(const std::string& aCampaign, const std::string& aPromoDefinition,
-                   const std::string& aSalesChannel, const std::string& aStoreCluster);
+  void ProcessLink(const std::string& aCampaign, const std::string& aPromoDefinition, const std::string& aSalesChannel,
+                   const std::string& aStoreCluster);
   // One kPromoSolverItem per managed store: its candidates grouped by priority, highest first, each
   // group in ascending UTF-16 code-unit order of definition code. Also fills the stores' official price
   // groups and languages, and first indexes the product clusters (IndexProductClusters).
@@ -128,8 +128,8 @@ class kPromoEngine final : public IBenefitServices {
   static bool FindCouponType(const std::vector<kPromoCouponType>& aCouponTypes, const std::string& aCode,
                              int32_t& aQuantity);
 
-  // Application of the catalogue to a document (kPromoEngine_ApplyPromo.cpp, kPromoEngine_ConcludePromo.cpp, kPromoEngine_AssignBenefit.cpp,
-  // kPromoEngine_PopulateInvolved.cpp).
+  // Application of the catalogue to a document (kPromoEngine_ApplyPromo.cpp, kPromoEngine_ConcludePromo.cpp,
+  // kPromoEngine_AssignBenefit.cpp, kPromoEngine_PopulateInvolved.cpp).
 
   // Walks the store's priority groups, concluding promotions or offering equal ones to the host as
   // choices (see PromoApplier), then lists the lines involved in each applied promotion. An exception
@@ -141,7 +141,8 @@ class kPromoEngine final : public IBenefitServices {
   // recursive definition only the count's share); a simulation changes neither. The caller clears the
   // tentative use left.
   std::unique_ptr<kConcludePromoResult> ConcludePromo(kPromoDocument& aDocument, const kPromoSolverSub2Item& aItem,
-                                                      kAnalyzePromoResult& aAnalyzePromoResult, bool aSimulateBenefitApplication,
+                                                      kAnalyzePromoResult& aAnalyzePromoResult,
+                                                      bool aSimulateBenefitApplication,
                                                       bool aAvoidAddItemToChoose) const;
   // Chooses the lines a benefit acts on (by its target) and the lines that carry its discount (by its
   // split type), runs its calculator and adds the calculator's totals and simulated records to
@@ -158,8 +159,8 @@ class kPromoEngine final : public IBenefitServices {
   void PopulatePromoTriggersInvolved(kPromoDocument& aDocument) const;
   void PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) const;
 
-  // The customer requests (kPromoEngine_GetCustomerPromos.cpp, kPromoEngine_GetCustomerPrices.cpp). A failure ends the evaluation,
-  // is logged as an error and keeps what the document gained; both answer the elapsed milliseconds.
+  // The customer requests (kPromoEngine_GetCustomerPromos.cpp, kPromoEngine_GetCustomerPrices.cpp). A failure ends the
+  // evaluation, is logged as an error and keeps what the document gained; both answer the elapsed milliseconds.
 
   // Lists the store's promotions that the request's customers may still use, with their counts and
   // descriptions in the request's language (the store's by default); no trigger is evaluated.

@@ -13,15 +13,14 @@
 #include "engine/UseTrackingText.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
+#include "evaluation/EvaluationLines.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/PromoEnabledLines.h"
 #include "evaluation/kPromoSolverSub2Item.h"
-#include "evaluation/EvaluationLines.h"
 
 namespace promoe {
 
 namespace {
-
 
 // "Product [code] NetAmount [n] Quantity [q] TempCumulativeData [use]", the tail of the trace lines
 // about a line considered as a benefit line or as a line to carry the discount.

@@ -48,8 +48,9 @@ bool kPromoEngine::IsInCustomerCluster(tkClusterType aClusterType, const kDynami
       break;
   }
   if (aClusterType == tkClusterType::ct_LoyaltyCustomer)
-    fLoader->ProcessInfoMessage("IsLoyaltyCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [" +
-                                std::string(lResult ? "true" : "false") + "]");
+    fLoader->ProcessInfoMessage(
+        "IsLoyaltyCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [" +
+        std::string(lResult ? "true" : "false") + "]");
   else
     fLoader->ProcessInfoMessage("IsCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [" +
                                 std::string(lResult ? "-1" : "0") + "]");

@@ -9,16 +9,13 @@
 #include "engine/ConfirmTriggerUse.h"
 #include "engine/kConcludePromoResult.h"
 #include "engine/kPromoEngine.h"
+#include "evaluation/EvaluationLines.h"
 #include "evaluation/LineUseTracking.h"
 #include "evaluation/kPromoSolverSub2Item.h"
-#include "evaluation/EvaluationLines.h"
 
 namespace promoe {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 std::unique_ptr<kConcludePromoResult> kPromoEngine::ConcludePromo(kPromoDocument& aDocument,
                                                                   const kPromoSolverSub2Item& aItem,

@@ -1,22 +1,19 @@
 #include <exception>
 #include <string>
 
+#include "base/TextUtils.h"
 #include "base/tZR_Application.h"
 #include "catalogue/PromoEnums.h"
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
 #include "engine/CustomerPriceAnalyzer.h"
 #include "engine/kPromoEngine.h"
-#include "evaluation/kPromoSolverSub2Item.h"
 #include "evaluation/EvaluationLines.h"
-#include "base/TextUtils.h"
+#include "evaluation/kPromoSolverSub2Item.h"
 
 namespace promoe {
 
-namespace {
-
-
-}  // namespace
+namespace {}  // namespace
 
 int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
   Application().StartTimer();
@@ -41,9 +38,10 @@ int32_t kPromoEngine::GetCustomerPrices(kPromoDocument& aDocument) const {
       for (const auto& lItem : lSubItem->fSub2ItemList) {
         const kPromoDefinition& lDefinition = *lItem->fDefinition;
         TraceDecision(aDocument.fId, "Analyzing Promo ", lDefinition.fCode, " [P", lSubItem->fPriority, "] Recurvise [",
-                      EnumName(lDefinition.fPromoType), "] Cumulative [", FlagText(lDefinition.fCumulateWithOtherPromos),
-                      "] Strictly Not Cumulative [", FlagText(lDefinition.fStrictlyNotCumulative),
-                      "] CouponTypeUsedToLimitPromo [", lDefinition.fCouponTypeUsedToLimitPromo, "]");
+                      EnumName(lDefinition.fPromoType), "] Cumulative [",
+                      FlagText(lDefinition.fCumulateWithOtherPromos), "] Strictly Not Cumulative [",
+                      FlagText(lDefinition.fStrictlyNotCumulative), "] CouponTypeUsedToLimitPromo [",
+                      lDefinition.fCouponTypeUsedToLimitPromo, "]");
         if (TracesSteps()) {
           Trace("Promo applied to this document [", CommaList{aDocument.fPromoAppliedToThisDocument}, "]");
           Trace("Promo Definition Applied [", TracePromosApplied{aDocument.fPromoDefinitionApplied}, "]");

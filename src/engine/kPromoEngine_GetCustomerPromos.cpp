@@ -40,7 +40,8 @@ int32_t kPromoEngine::GetCustomerPromos(kGetCustomerPromoDocument& aDocument) co
         for (const auto& lItem : lSubItem->fSub2ItemList) {
           TraceDecision(aDocument.fId, "Analyzing Promo ", lItem->fDefinition->fCode, " [P", lSubItem->fPriority, "]");
           if (TracesSteps())
-            Trace(aDocument.fId, "Promo applied to this document [", TracePromosApplied{aDocument.fPromoDefinitionApplied}, "]");
+            Trace(aDocument.fId, "Promo applied to this document [",
+                  TracePromosApplied{aDocument.fPromoDefinitionApplied}, "]");
           AnalyzeCustomerPromo(aDocument, *lItem);
         }
       }
@@ -89,7 +90,8 @@ void kPromoEngine::AnalyzeCustomerPromo(kGetCustomerPromoDocument& aDocument, co
   Trace("Promotion ", lCode, " Add Data : Document.Language [", lLanguage, "] Store Language [", lDefaultLanguage, "]");
   Trace("Promotion ", lCode, " Confirm usage data");
   std::vector<std::string>& lAppliedCodes = aDocument.fPromoAppliedToThisDocument;
-  if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end()) lAppliedCodes.push_back(lCode);
+  if (std::find(lAppliedCodes.begin(), lAppliedCodes.end(), lCode) == lAppliedCodes.end())
+    lAppliedCodes.push_back(lCode);
 
   auto lApplied = std::make_unique<kPromoDocumentPromoApplied>();
   lApplied->fOrder = static_cast<int32_t>(aDocument.fPromoDefinitionApplied.size()) + 1;

@@ -16,7 +16,6 @@ namespace promoe {
 
 namespace {
 
-
 void SortSolverItem(kPromoSolverItem& aItem) {
   std::sort(aItem.fSubItemList.begin(), aItem.fSubItemList.end(),
             [](const auto& aLeft, const auto& aRight) { return aLeft->fPriority > aRight->fPriority; });
@@ -66,8 +65,9 @@ bool kPromoEngine::LoadConfig() {
     }
     BuildSolverItemList();
   }
-  fLoader->LogElapsed(std::string("END LoadConfig ErrorOnLoadFromCacheFiles [") + FlagText(fLoader->ErrorOnLoadFromCacheFiles()) +
-                      "] ErrorOnLoadFromMorbelin [" + FlagText(fLoader->ErrorOnLoadFromMorbelin()) + "]");
+  fLoader->LogElapsed(std::string("END LoadConfig ErrorOnLoadFromCacheFiles [") +
+                      FlagText(fLoader->ErrorOnLoadFromCacheFiles()) + "] ErrorOnLoadFromMorbelin [" +
+                      FlagText(fLoader->ErrorOnLoadFromMorbelin()) + "]");
   return lResult;
 }
 
@@ -131,8 +131,8 @@ void kPromoEngine::ProcessLink(const std::string& aCampaign, const std::string& 
     lAddProductCluster(lBenefit.fTargetProductCluster_Code);
 
   fLinkList.push_back(kPromoLink{lCampaign->second.get(), &lPromoDefinition, aSalesChannel, &lStoreList});
-  fLoader->LogElapsed("ProcessLink [" + aCampaign + "-" + aPromoDefinition + "-" + aSalesChannel + "-" +
-                      aStoreCluster + "]");
+  fLoader->LogElapsed("ProcessLink [" + aCampaign + "-" + aPromoDefinition + "-" + aSalesChannel + "-" + aStoreCluster +
+                      "]");
 }
 
 void kPromoEngine::IndexProductClusters() {
@@ -170,7 +170,8 @@ void kPromoEngine::BuildSolverItemList() {
       auto lSubItem = std::find_if(lItem->fSubItemList.begin(), lItem->fSubItemList.end(),
                                    [lPriority](const auto& aSubItem) { return aSubItem->fPriority == lPriority; });
       if (lSubItem == lItem->fSubItemList.end())
-        lSubItem = lItem->fSubItemList.insert(lItem->fSubItemList.end(), std::make_unique<kPromoSolverSubItem>(lPriority));
+        lSubItem =
+            lItem->fSubItemList.insert(lItem->fSubItemList.end(), std::make_unique<kPromoSolverSubItem>(lPriority));
       (*lSubItem)->fSub2ItemList.push_back(
           std::make_unique<kPromoSolverSub2Item>(lLink->fCampaign, lLink->fChannel, lLink->fDefinition));
     }

@@ -25,7 +25,7 @@ class UsesByCode {
 
   template <class Codes, class CodeOf>
   UsesByCode(const kPromoDocumentLines& aLines, Dictionary kPromoDocumentLine::*aDictionary, const Codes& aCodes,
-              CodeOf aCodeOf) {
+             CodeOf aCodeOf) {
     fCodes.reserve(aCodes.size());
     for (const auto& lItem : aCodes) fCodes.push_back(aCodeOf(lItem));
     std::sort(fCodes.begin(), fCodes.end());
@@ -74,8 +74,8 @@ class UsesByCode {
     const size_t lCodeNr = CodeNr(aCode);
     const auto lFirst = std::partition_point(fUses.begin(), fUses.end(),
                                              [&](const InvolvedEntry& aEntry) { return aEntry.fCodeNr < lCodeNr; });
-    const auto lLast =
-        std::partition_point(lFirst, fUses.end(), [&](const InvolvedEntry& aEntry) { return aEntry.fCodeNr == lCodeNr; });
+    const auto lLast = std::partition_point(lFirst, fUses.end(),
+                                            [&](const InvolvedEntry& aEntry) { return aEntry.fCodeNr == lCodeNr; });
     return UseWalk(std::span<const InvolvedEntry>(lFirst, lLast));
   }
 
@@ -87,7 +87,7 @@ class UsesByCode {
   }
 
   std::vector<std::string_view> fCodes;  // ascending
-  std::vector<InvolvedEntry> fUses;             // by code, then line
+  std::vector<InvolvedEntry> fUses;      // by code, then line
 };
 
 }  // namespace
@@ -95,7 +95,7 @@ class UsesByCode {
 void kPromoEngine::PopulatePromoTriggersInvolved(kPromoDocument& aDocument) const {
   const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
   const UsesByCode lUses(aDocument.fLines, &kPromoDocumentLine::fCumulativeData, aDocument.fPromoAppliedToThisDocument,
-                          [](const std::string& aCode) -> std::string_view { return aCode; });
+                         [](const std::string& aCode) -> std::string_view { return aCode; });
   aDocument.fPromoDefinitionTriggersInvolved.reserve(aDocument.fPromoDefinitionTriggersInvolved.size() +
                                                      aDocument.fPromoAppliedToThisDocument.size());
   for (const std::string& lCode : aDocument.fPromoAppliedToThisDocument) {
@@ -126,8 +126,8 @@ void kPromoEngine::PopulatePromoTriggersInvolved(kPromoDocument& aDocument) cons
 void kPromoEngine::PopulatePromoBenefitsInvolved(kPromoDocument& aDocument) const {
   const auto Trace = [&](const auto&... aParts) { this->Trace(aDocument.fId, aParts...); };
   const UsesByCode lUses(aDocument.fLines, &kPromoDocumentLine::fBenefitCumulativeData,
-                          aDocument.fPromoDefinitionApplied,
-                          [](const auto& aApplied) -> std::string_view { return aApplied->fPromoDefinition; });
+                         aDocument.fPromoDefinitionApplied,
+                         [](const auto& aApplied) -> std::string_view { return aApplied->fPromoDefinition; });
   aDocument.fPromoDefinitionBenefitsInvolved.reserve(aDocument.fPromoDefinitionBenefitsInvolved.size() +
                                                      aDocument.fPromoDefinitionApplied.size());
   for (const auto& lApplied : aDocument.fPromoDefinitionApplied) {

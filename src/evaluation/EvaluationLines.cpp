@@ -5,13 +5,13 @@
 
 #include "catalogue/kPromoDefinition.h"
 #include "document/kPromoDocument.h"
-#include "evaluation/PromoEnabledLines.h"
 #include "evaluation/DefinitionsByCode.h"
+#include "evaluation/PromoEnabledLines.h"
 
 namespace promoe {
 
 EvaluationLines::EvaluationLines(const ClusterMembershipIndex& aProductClusters,
-                                   const DefinitionsByCode& aPromoDefinitionList, const kPromoDocumentLines& aLines)
+                                 const DefinitionsByCode& aPromoDefinitionList, const kPromoDocumentLines& aLines)
     : fProductClusters(aProductClusters, aLines), fPromoDefinitionList(aPromoDefinitionList), fLines(aLines) {
   fPositions.reserve(aLines.Count());
   // The lines by id, then position: the first of each id is the position its lines share.
@@ -66,7 +66,7 @@ void EvaluationLines::Collect(const kPromoDefinition& aDefinition, EnabledLineSe
 }
 
 const std::vector<kPromoDocumentLine*>& EvaluationLines::EnabledSaleLinesInCluster(const kPromoDefinition& aDefinition,
-                                                                                    ProductClusterNumber aCluster) {
+                                                                                   ProductClusterNumber aCluster) {
   const EnabledLineSet& lEnabled = EnabledLines(aDefinition);
   fEnabledInCluster.clear();
   if (aCluster == kNoProductCluster) return fEnabledInCluster;
@@ -106,7 +106,7 @@ std::optional<EvaluationLines::LineUseTotals> EvaluationLines::UseTotals(const k
 }
 
 const EvaluationLines::UseSums& EvaluationLines::KeptTotals(KeptUseTotals& aKept,
-                                                                 const kPromoDocumentLineCumulativeData& aUses) {
+                                                            const kPromoDocumentLineCumulativeData& aUses) {
   if (aKept.fUses == &aUses && aKept.fVersion == aUses.Version()) return aKept.fTotals;
   aKept.fTotals = {};
   for (const auto& [lCode, lUse] : aUses) {

@@ -38,7 +38,7 @@ class EvaluationLines {
  public:
   // Borrows the catalogue's product-cluster index and definitions and the document's lines.
   EvaluationLines(const ClusterMembershipIndex& aProductClusters, const DefinitionsByCode& aPromoDefinitionList,
-                   const kPromoDocumentLines& aLines);
+                  const kPromoDocumentLines& aLines);
   EvaluationLines(const EvaluationLines&) = delete;
   EvaluationLines& operator=(const EvaluationLines&) = delete;
 
@@ -108,7 +108,7 @@ class EvaluationLines {
   std::unordered_set<std::string_view> fListedCodes;
   // Per fExcludePromoItems, the enabled lines of a definition no line lists.
   std::array<std::optional<EnabledLineSet>, 2> fCommonLines;
-  EnabledLineSet fSelectedLines;  // reused for definitions on selected lines
+  EnabledLineSet fSelectedLines;                          // reused for definitions on selected lines
   const kPromoDefinition* fSelectedDefinition = nullptr;  // whose lines fSelectedLines holds
   std::unordered_map<const kPromoDocumentLine*, uint32_t> fPositions;
   // Per cluster number asked about, the positions of the document's lines in it: a part of fClusterPositions.

@@ -130,7 +130,8 @@ void ConfirmLineUseByTrigger(kPromoDocumentLine& aLine, int32_t aTriggerNr, Curr
       aAmountToConfirm -= lValue;
       lUse.Value = std::max(Currency(), lUse.Value - lValue);
     }
-    if (lQuantity > Currency() || lValue > Currency()) AddConfirmedUse(aLine, lCode, lQuantity, lValue, lUse.TriggerNrs);
+    if (lQuantity > Currency() || lValue > Currency())
+      AddConfirmedUse(aLine, lCode, lQuantity, lValue, lUse.TriggerNrs);
   }
 }
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "catalogue/ProductClusterNumber.h"
 #include "catalogue/ClusterMembershipIndex.h"
+#include "catalogue/ProductClusterNumber.h"
 
 namespace promoe {
 

@@ -42,8 +42,8 @@ bool kPromoSolverSub2Item::IsActive(DateTime aDateTime, DateTime aDeliveryDateTi
   }
   if (!lCampaign.fDeliveryDateRanges.empty()) {
     if (!lCampaign.fDeliveryDateRanges.CheckDate(aDeliveryDateTime)) {
-      aErrorLog = "Document DeliveryDateTime out of Campaign delivery date ranges : " +
-                  lCampaign.fDeliveryDateRanges.Print();
+      aErrorLog =
+          "Document DeliveryDateTime out of Campaign delivery date ranges : " + lCampaign.fDeliveryDateRanges.Print();
       return false;
     }
     if (!InWeeklyWindow(lCampaign.fDeliveryWeekDays, lCampaign.fDeliveryStartTime, lCampaign.fDeliveryEndTime,

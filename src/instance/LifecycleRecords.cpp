@@ -40,7 +40,7 @@ class RecordText {
 
 // The members every action shares up to "nrpastdaysloaded".
 RecordText ActionHead(const tPENotifyData& aData, const char* aAction, DateTime aDateTime,
-                       const std::string& aLoadConfigStartTime, const std::string& aLoadConfigEndTime) {
+                      const std::string& aLoadConfigStartTime, const std::string& aLoadConfigEndTime) {
   RecordText lRecord;
   lRecord.Add("server_code", Quoted(aData.fPEInstanceName))
       .Add("action", Quoted(aAction))
@@ -125,7 +125,7 @@ std::string BuildStartReceivedAction(const tPENotifyData& aData) {
 
 std::string BuildStartAction(const tPENotifyData& aData, bool aSuccess, const std::string& aStatus) {
   RecordText lRecord = ActionHead(aData, "Start", aData.fMsgReceivedTime, DateValue(aData.fLoadConfigStartTime),
-                                   DateValue(aData.fLoadConfigEndTime));
+                                  DateValue(aData.fLoadConfigEndTime));
   lRecord.Add("nrretry", std::to_string(aData.fNrRetry))
       .Add("success", SwitchValue(aSuccess))
       .Add("result", Quoted(aStatus));

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "base/HostInfo.h"
 #include "base/BackgroundTaskRunner.h"
+#include "base/HostInfo.h"
 #include "engine/kPromoEngine.h"
 #include "instance/InstanceState.h"
 #include "instance/LifecycleRecords.h"
@@ -107,15 +107,17 @@ void NotifyStartReceived(const tPENotifyData& aData) noexcept {
 }
 
 void NotifyStart(const tPENotifyData& aData, bool aSuccess, const std::string& aStatus) noexcept {
-  Send(aData, {ServerState(BuildServerStateJson(aData, tkServerState::ss_Start, aSuccess, /*aAutomatic=*/false, aStatus)),
-               Action(BuildStartAction(aData, aSuccess, aStatus))});
+  Send(aData,
+       {ServerState(BuildServerStateJson(aData, tkServerState::ss_Start, aSuccess, /*aAutomatic=*/false, aStatus)),
+        Action(BuildStartAction(aData, aSuccess, aStatus))});
 }
 
 void NotifyReloadReceived(const tPENotifyData& aData, bool aReloadAfterStart, bool aAccepted,
                           const std::string& aReason) noexcept {
   std::vector<RecordRequest> lRequests;
   if (aAccepted && !aReloadAfterStart)
-    lRequests.push_back(ServerState(BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, /*aSuccess=*/false, /*aAutomatic=*/false, "")));
+    lRequests.push_back(ServerState(
+        BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, /*aSuccess=*/false, /*aAutomatic=*/false, "")));
   lRequests.push_back(Action(BuildReloadReceivedAction(aData, aReloadAfterStart, aAccepted, aReason)));
   Send(aData, lRequests);
 }

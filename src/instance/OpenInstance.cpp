@@ -7,20 +7,20 @@
 #include <shared_mutex>
 #include <system_error>
 
+#include "base/BackgroundTaskRunner.h"
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
-#include "base/BackgroundTaskRunner.h"
 #include "base/tZR_Application.h"
 #include "base/tZR_LogRetention.h"
 #include "catalogue/tZR_LoaderFilesCache.h"
 #include "instance/InstanceState.h"
+#include "instance/InstanceTempDirectories.h"
 #include "instance/LifecycleReports.h"
 #include "instance/OpenParameters.h"
 #include "instance/ReloadPE.h"
 #include "instance/SwapIn.h"
 #include "instance/WSSManagerStart.h"
 #include "instance/kIN_PROMOE.h"
-#include "instance/InstanceTempDirectories.h"
 #include "instance/tPENotifyData.h"
 
 namespace promoe {
@@ -56,7 +56,8 @@ bool RetryGateOpen(const std::string& aInterval, DateTime aNow) {
 std::string CacheDisableReason() {
   std::error_code lIgnored;
   if (!std::filesystem::is_directory(kFilesCacheDirectory, lIgnored)) return "PEFilesCache Dir not found";
-  if (!std::filesystem::exists(std::filesystem::path(kFilesCacheDirectory) / tZR_LoaderFilesCache::kLinkFileName, lIgnored))
+  if (!std::filesystem::exists(std::filesystem::path(kFilesCacheDirectory) / tZR_LoaderFilesCache::kLinkFileName,
+                               lIgnored))
     return "kPromoLink.json not found";
   return std::string();
 }
@@ -118,9 +119,9 @@ std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, O
     aOutcome.fSuccess = lInstance->LoadConfig();
     const kPromoLoader& lLoader = lInstance->Engine().Loader();
     if (!aOutcome.fSuccess || lLoader.ErrorOnLoadFromCacheFiles() || lLoader.ErrorOnLoadFromMorbelin()) {
-      LogInstance(*lInstance, std::string("***** Error on Cache Files [") + FlagText(lLoader.ErrorOnLoadFromCacheFiles()) +
-                                  "] and/or Morbelin not respond [" + FlagText(lLoader.ErrorOnLoadFromMorbelin()) +
-                                  "] => Load Config FAILED ***** ");
+      LogInstance(*lInstance, std::string("***** Error on Cache Files [") +
+                                  FlagText(lLoader.ErrorOnLoadFromCacheFiles()) + "] and/or Morbelin not respond [" +
+                                  FlagText(lLoader.ErrorOnLoadFromMorbelin()) + "] => Load Config FAILED ***** ");
       aOutcome.fSuccess = false;
     }
   }
@@ -137,8 +138,10 @@ std::shared_ptr<kIN_PROMOE> LoadNewInstance(const OpenParameters& aParameters, O
 std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>& aInstance,
                                                const OpenOutcome& aOutcome) {
   if (!aOutcome.fSuccess) {
-    if (!gPromoE) gPromoE = aInstance;
-    else LogInstance(*aInstance, "***** Load Config FAILED => the PE Instance already serving stays in place ***** ");
+    if (!gPromoE)
+      gPromoE = aInstance;
+    else
+      LogInstance(*aInstance, "***** Load Config FAILED => the PE Instance already serving stays in place ***** ");
     return nullptr;
   }
   return SwapIn(aInstance);
@@ -148,8 +151,9 @@ std::shared_ptr<kIN_PROMOE> PublishNewInstance(const std::shared_ptr<kIN_PROMOE>
 // goes. The caller holds gOpenLock, and gPromoELock exclusively.
 void RecordOutcome(kIN_PROMOE& aInstance, OpenOutcome& aOutcome) {
   const kPromoLoader& lLoader = aInstance.Engine().Loader();
-  const std::string lFlags = std::string("ErrorOnLoadFromCacheFiles [") + FlagText(lLoader.ErrorOnLoadFromCacheFiles()) +
-                             "] ErrorOnLoadFromMorbelin [" + FlagText(lLoader.ErrorOnLoadFromMorbelin()) + "]";
+  const std::string lFlags = std::string("ErrorOnLoadFromCacheFiles [") +
+                             FlagText(lLoader.ErrorOnLoadFromCacheFiles()) + "] ErrorOnLoadFromMorbelin [" +
+                             FlagText(lLoader.ErrorOnLoadFromMorbelin()) + "]";
   if (aOutcome.fSuccess) {
     aOutcome.fStatus =
         aOutcome.fUseCacheFiles ? "Success : Loaded with Cache Files" : "Success : Loaded with Morbelin realtime Data";

@@ -1,8 +1,7 @@
 #include "instance/OpenParameters.h"
 
-#include <pugixml.hpp>
-
 #include <functional>
+#include <pugixml.hpp>
 #include <stdexcept>
 #include <utility>
 
@@ -95,8 +94,9 @@ OpenParameters ReadOpenParameters(std::string_view aXml) {
   lResult.fNrPastDaysLoadedValue = StrToIntOrThrow(lResult.fNrPastDaysLoaded);
   lResult.fNrRetryValue = StrToIntOrThrow(lResult.fNrRetry);
   if (lResult.fNrRetryValue > OpenParameters::kMaxNrRetry)
-    throw std::runtime_error("NrRetry '" + lResult.fNrRetry + "' is too large: each request is tried NrRetry + 1 times, so " +
-                             "NrRetry is at most " + std::to_string(OpenParameters::kMaxNrRetry));
+    throw std::runtime_error("NrRetry '" + lResult.fNrRetry +
+                             "' is too large: each request is tried NrRetry + 1 times, so " + "NrRetry is at most " +
+                             std::to_string(OpenParameters::kMaxNrRetry));
   return lResult;
 }
 

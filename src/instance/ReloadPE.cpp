@@ -7,18 +7,18 @@
 #include <string>
 #include <utility>
 
-#include "base/DateTime.h"
-#include "base/SystemRandom.h"
 #include "base/BackgroundTaskRunner.h"
+#include "base/DateTime.h"
 #include "base/ProcessObject.h"
+#include "base/SystemRandom.h"
+#include "base/TextUtils.h"
 #include "base/tZR_Application.h"
 #include "instance/InstanceState.h"
 #include "instance/LifecycleReports.h"
+#include "instance/ReloadQueue.h"
 #include "instance/SwapIn.h"
 #include "instance/kIN_PROMOE.h"
 #include "instance/tPENotifyData.h"
-#include "instance/ReloadQueue.h"
-#include "base/TextUtils.h"
 
 namespace promoe {
 

@@ -54,12 +54,12 @@ class ReloadQueue {
   void Serve(uint64_t aGeneration, ReloadRun aRun);
 
   std::mutex fLock;
-  std::atomic<uint64_t> fGeneration{0};  // changed under fLock
-  bool fRunning = false;                 // guarded by fLock
-  bool fLoading = false;                 // the running reload loads; guarded by fLock
-  uint64_t fRunningGeneration = 0;       // guarded by fLock
+  std::atomic<uint64_t> fGeneration{0};                    // changed under fLock
+  bool fRunning = false;                                   // guarded by fLock
+  bool fLoading = false;                                   // the running reload loads; guarded by fLock
+  uint64_t fRunningGeneration = 0;                         // guarded by fLock
   std::optional<std::pair<uint64_t, ReloadRun>> fWaiting;  // guarded by fLock
-  std::shared_ptr<kIN_PROMOE> fLoadingInstance;       // guarded by fLock
+  std::shared_ptr<kIN_PROMOE> fLoadingInstance;            // guarded by fLock
 };
 
 }  // namespace promoe

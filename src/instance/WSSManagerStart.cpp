@@ -20,7 +20,7 @@ WSSManagerFactory gFactory;  // guarded by gFactoryLock
 
 std::mutex gRequestLock;
 std::optional<WSSManagerStart> gNextStart;  // the latest request not yet served; guarded by gRequestLock
-bool gBuilding = false;                      // a task serves the requests; guarded by gRequestLock
+bool gBuilding = false;                     // a task serves the requests; guarded by gRequestLock
 
 void ServeRequests() {
   for (;;) {
@@ -73,12 +73,12 @@ void CreateWSSManager(const WSSManagerStart& aStart) {
   // The end of the process gives up the connection's wait and the address request at once.
   WssClientSettings lSettings;
   lSettings.fCancelled = [] { return BackgroundTasks().Stopping(); };
-  BackgroundTasks().Keep(kWSSManagerSlot, std::make_shared<kWSSManager>(
-                                              aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS,
-                                              aStart.fEnvironment, aStart.fStore, aStart.fPromoEngineTestInstance,
-                                              aStart.fCacheDirectory, aStart.fEnableLog, aStart.fLogFileName,
-                                              [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, /*aReloadAfterStart=*/false); },
-                                              std::move(lSettings)));
+  BackgroundTasks().Keep(
+      kWSSManagerSlot,
+      std::make_shared<kWSSManager>(
+          aStart.fServer, aStart.fBearer, aStart.fWSSUrl, aStart.fWSSTLS, aStart.fEnvironment, aStart.fStore,
+          aStart.fPromoEngineTestInstance, aStart.fCacheDirectory, aStart.fEnableLog, aStart.fLogFileName,
+          [](int32_t aRandomDelay) { ReloadPE(aRandomDelay, /*aReloadAfterStart=*/false); }, std::move(lSettings)));
 }
 
 void SetWSSManagerFactory(WSSManagerFactory aFactory) {

@@ -97,7 +97,8 @@ kIN_PROMOE::kIN_PROMOE(const OpenParameters& aParameters, bool aUseCacheFiles) {
     std::filesystem::create_directories(lDirectory);
 
   // Anchored now, so the log stays in one place should the host change its current directory later.
-  const std::string lLogDirectory = JoinPath(PathToUtf8(std::filesystem::current_path()), JoinPath("LogFiles", "PromoEngine"));
+  const std::string lLogDirectory =
+      JoinPath(PathToUtf8(std::filesystem::current_path()), JoinPath("LogFiles", "PromoEngine"));
   fLogger = std::make_unique<tZR_LogWriter>("kIN_PROMOE", lLogDirectory, 0, true);
   fLogger->SetShowInstanceGuid(true);
   LogStartLines(*fLogger, aParameters, aUseCacheFiles);
@@ -188,12 +189,12 @@ bool kIN_PROMOE::LoadConfig() {
   // Cluster and translation fetches do not mark the load as failed on their own; a load the
   // deadline cut short is incomplete wherever it was cut.
   fEngine->Loader().SetErrorOnLoadFromMorbelin(true);
-  fLogger->Write(tZR_MessageType::let_error,
-                 lCancelled      ? std::string("***** Load Config CANCELLED *****")
-                 : lBoundPassed  ? "***** Load Config answers past LoadMaxSizeMB [" + std::to_string(fLoadMaxSizeMB) +
-                                      "] MB REFUSED *****"
-                                 : "***** Load Config DEADLINE of LoadConfigTimeoutSec [" +
-                                      std::to_string(fLoadConfigTimeoutSec) + "] sec PASSED *****");
+  fLogger->Write(tZR_MessageType::let_error, lCancelled ? std::string("***** Load Config CANCELLED *****")
+                                             : lBoundPassed
+                                                 ? "***** Load Config answers past LoadMaxSizeMB [" +
+                                                       std::to_string(fLoadMaxSizeMB) + "] MB REFUSED *****"
+                                                 : "***** Load Config DEADLINE of LoadConfigTimeoutSec [" +
+                                                       std::to_string(fLoadConfigTimeoutSec) + "] sec PASSED *****");
   return false;
 }
 

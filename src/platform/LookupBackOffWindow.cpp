@@ -42,7 +42,7 @@ bool LookupBackOffWindow::Failed(const std::string& aError) {
 }
 
 LookupTransport::LookupTransport(std::shared_ptr<IHttpTransport> aTransport, LookupBackOffWindow& aBackOff,
-                                   std::function<void(const std::string&)> aOnPause)
+                                 std::function<void(const std::string&)> aOnPause)
     : fTransport(std::move(aTransport)), fBackOff(aBackOff), fOnPause(std::move(aOnPause)) {}
 
 HttpResponse LookupTransport::Send(const HttpRequest& aRequest) {

@@ -33,9 +33,9 @@ class LookupBackOffWindow {
   using Clock = std::chrono::steady_clock;
 
   mutable std::mutex fLock;
-  std::chrono::milliseconds fWindow;           // guarded by fLock
-  std::optional<Clock::time_point> fUntil;     // end of the open window; guarded by fLock
-  std::string fReason;                         // what opened it; guarded by fLock
+  std::chrono::milliseconds fWindow;        // guarded by fLock
+  std::optional<Clock::time_point> fUntil;  // end of the open window; guarded by fLock
+  std::string fReason;                      // what opened it; guarded by fLock
 };
 
 // The transport of one look-up: refuses at once inside a window of aBackOff, and opens one on a
@@ -43,7 +43,7 @@ class LookupBackOffWindow {
 class LookupTransport : public IHttpTransport {
  public:
   LookupTransport(std::shared_ptr<IHttpTransport> aTransport, LookupBackOffWindow& aBackOff,
-                   std::function<void(const std::string& aError)> aOnPause);
+                  std::function<void(const std::string& aError)> aOnPause);
 
   HttpResponse Send(const HttpRequest& aRequest) override;
 

@@ -12,8 +12,7 @@ std::string MaskToken(std::string_view aToken) {
 std::string RedactToken(std::string aText, std::string_view aToken) {
   if (aToken.empty()) return aText;
   const std::string lMasked = MaskToken(aToken);
-  for (size_t lPos = aText.find(aToken); lPos != std::string::npos;
-       lPos = aText.find(aToken, lPos + lMasked.size())) {
+  for (size_t lPos = aText.find(aToken); lPos != std::string::npos; lPos = aText.find(aToken, lPos + lMasked.size())) {
     aText.replace(lPos, aToken.size(), lMasked);
   }
   return aText;

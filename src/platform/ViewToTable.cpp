@@ -1,9 +1,8 @@
 #include "platform/ViewToTable.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "base/DateTime.h"
@@ -26,8 +25,8 @@ ColumnType TypeOf(const json& aColumn, const std::string& aName) {
   const std::string lPrimitive = aColumn.value("vb_primitive", std::string());
   if (lPrimitive == "string") {
     auto lLength = aColumn.find("vb_length");
-    int32_t lSize = lLength != aColumn.end() && lLength->is_number_integer() ? lLength->get<int32_t>()
-                                                                              : kDefaultStringLength;
+    int32_t lSize =
+        lLength != aColumn.end() && lLength->is_number_integer() ? lLength->get<int32_t>() : kDefaultStringLength;
     return {ViewFieldType::vft_string, lSize};
   }
   if (lPrimitive == "unique") return {ViewFieldType::vft_string, kUniqueLength};

@@ -142,7 +142,9 @@ void BasicJson<DeferredCurrency>::Load(std::string_view aJSon) {
 }
 
 template <typename DeferredCurrency>
-void BasicJson<DeferredCurrency>::SetJSON(Value aValue) { fJSON = std::make_unique<Value>(std::move(aValue)); }
+void BasicJson<DeferredCurrency>::SetJSON(Value aValue) {
+  fJSON = std::make_unique<Value>(std::move(aValue));
+}
 
 template <typename DeferredCurrency>
 std::string BasicJson<DeferredCurrency>::Text() const {
@@ -151,14 +153,16 @@ std::string BasicJson<DeferredCurrency>::Text() const {
 }
 
 template <typename DeferredCurrency>
-const typename BasicJson<DeferredCurrency>::Value& BasicJson<DeferredCurrency>::Parent(const Value* aParentObject) const {
+const typename BasicJson<DeferredCurrency>::Value& BasicJson<DeferredCurrency>::Parent(
+    const Value* aParentObject) const {
   if (aParentObject != nullptr) return *aParentObject;
   if (!fJSON) throw std::runtime_error("No JSON document loaded");
   return *fJSON;
 }
 
 template <typename DeferredCurrency>
-const typename BasicJson<DeferredCurrency>::Value& BasicJson<DeferredCurrency>::Required(const Value* aParentObject, std::string_view aPath) const {
+const typename BasicJson<DeferredCurrency>::Value& BasicJson<DeferredCurrency>::Required(const Value* aParentObject,
+                                                                                         std::string_view aPath) const {
   const Value* lValue = GetValue(&Parent(aParentObject), aPath);
   if (lValue == nullptr) ThrowMissing(aPath);
   return *lValue;
@@ -171,7 +175,8 @@ bool BasicJson<DeferredCurrency>::ObjectExists(const Value* aParentObject, std::
 }
 
 template <typename DeferredCurrency>
-const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetValue(const Value* aParentObject, std::string_view aPath) const {
+const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetValue(const Value* aParentObject,
+                                                                                         std::string_view aPath) const {
   const Value* lCurrent = aParentObject != nullptr ? aParentObject : fJSON.get();
   if (lCurrent == nullptr || aPath.empty()) return lCurrent;
   // Each step of the path in place: a record's reader asks this for every member it reads.
@@ -188,13 +193,15 @@ const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::
 }
 
 template <typename DeferredCurrency>
-const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetObject(const Value* aParentObject, std::string_view aPath) const {
+const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetObject(
+    const Value* aParentObject, std::string_view aPath) const {
   const Value* lValue = GetValue(aParentObject, aPath);
   return lValue != nullptr && lValue->is_object() ? lValue : nullptr;
 }
 
 template <typename DeferredCurrency>
-const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetArray(const Value* aParentObject, std::string_view aPath) const {
+const typename BasicJson<DeferredCurrency>::Value* BasicJson<DeferredCurrency>::GetArray(const Value* aParentObject,
+                                                                                         std::string_view aPath) const {
   const Value& lValue = Required(aParentObject, aPath);
   return lValue.is_array() ? &lValue : nullptr;
 }

@@ -1,12 +1,11 @@
 #include "platform/tZR_MorbelinClient.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <atomic>
 #include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <stdexcept>
 #include <thread>
@@ -14,15 +13,15 @@
 #include "base/DateTime.h"
 #include "base/HostInfo.h"
 #include "base/TextUtils.h"
+#include "base/Utf8Path.h"
 #include "base/tZR_Application.h"
 #include "base/tZR_LogRetention.h"
 #include "base/tZR_LogWriter.h"
 #include "base/tZR_MessageType.h"
-#include "platform/SystemHttpTransport.h"
 #include "platform/QuoteViewText.h"
+#include "platform/SystemHttpTransport.h"
 #include "platform/TokenMask.h"
 #include "platform/UrlEncoding.h"
-#include "base/Utf8Path.h"
 #include "platform/ViewToTable.h"
 
 namespace promoe {
@@ -122,8 +121,8 @@ std::string tZR_MorbelinClient::RestAddress(const std::string& aService, const s
   const std::string lPrefix = fAPIVersion == 2 ? "/V2.0/api/" : "/api/";
   // The environment and the record's id come from outside the code: each stays one segment, so that
   // no value can name another resource of the platform.
-  std::string lAddress = fToken.empty() ? fServerURL + lPrefix
-                                        : fServerURL + "/" + UrlEncodeSegment(fEnvironment) + lPrefix;
+  std::string lAddress =
+      fToken.empty() ? fServerURL + lPrefix : fServerURL + "/" + UrlEncodeSegment(fEnvironment) + lPrefix;
   lAddress += UrlEncodePath(aService);
   if (!aParameter.empty()) lAddress += (aService.empty() ? "" : "/") + UrlEncodePath(aParameter);
   if (!aId.empty()) {
@@ -230,8 +229,7 @@ bool tZR_MorbelinClient::Get(const std::string& aService, const std::string& aPa
 }
 
 bool tZR_MorbelinClient::ExecService(const std::string& aService, const std::string& aParameters,
-                                     const std::string& aPayload, std::string& aData,
-                                     const std::string& aContentType) {
+                                     const std::string& aPayload, std::string& aData, const std::string& aContentType) {
   auto lLock = Guard();
   fLastStatus = tZR_MorbelinCallStatus::vcs_error;
   fLastResultCode = 0;
@@ -240,7 +238,8 @@ bool tZR_MorbelinClient::ExecService(const std::string& aService, const std::str
   Headers lHeaders;
   if (!aContentType.empty()) lHeaders.emplace_back("Content-Type", aContentType);
   WriteLog("ExecService_Request_" + lName, aPayload);
-  const HttpResponse lAnswer = Send("POST", CommandAddress(aService, aParameters), std::move(lHeaders), aPayload, /*aWithToken=*/true);
+  const HttpResponse lAnswer =
+      Send("POST", CommandAddress(aService, aParameters), std::move(lHeaders), aPayload, /*aWithToken=*/true);
   if (lAnswer.TransportFailed()) {
     WriteLog("ExecService_Error_" + lName, lAnswer.fErrorText);
     SetFailure(-1, lAnswer.fErrorText);
@@ -277,8 +276,7 @@ bool tZR_MorbelinClient::ExecService(const std::string& aService, const std::str
 }
 
 bool tZR_MorbelinClient::ExecCommand(const std::string& aCommand, const std::string& aArguments,
-                                     const std::string& aPayload,
-                                     const std::function<void(const json&)>& aRead) {
+                                     const std::string& aPayload, const std::function<void(const json&)>& aRead) {
   fLastStatus = tZR_MorbelinCallStatus::vcs_error;
   fLastResultCode = 0;
   fLastResultMessage.clear();
@@ -286,8 +284,8 @@ bool tZR_MorbelinClient::ExecCommand(const std::string& aCommand, const std::str
   const bool lPost = !aPayload.empty();
   const std::string lName = lPost ? aCommand + "_" + aArguments : aCommand;
   WriteLog(aCommand + "_Request_" + lName, lPost ? aPayload : aArguments);
-  const HttpResponse lAnswer =
-      Send(lPost ? "POST" : "GET", CommandAddress(aCommand, aArguments), std::move(lHeaders), aPayload, /*aWithToken=*/true);
+  const HttpResponse lAnswer = Send(lPost ? "POST" : "GET", CommandAddress(aCommand, aArguments), std::move(lHeaders),
+                                    aPayload, /*aWithToken=*/true);
   if (lAnswer.TransportFailed()) {
     SetFailure(-1, lAnswer.fErrorText);
     return false;
@@ -356,11 +354,10 @@ bool tZR_MorbelinClient::ProcessCustomView(int32_t aMaxRecords, int32_t aStartFr
 
 bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const std::string& aClusterCode,
                                             bool aSmartView, std::string& aView, std::string& aMemberPrefix) {
-  const std::string lClusterView = "view name(vk" + aClassName + "_Cluster) class(" + aClassName +
-                                   "_C) filter(field(code) eq('" + QuoteViewText(aClusterCode) + "'))" + kCrLf +
-                                   "viewcolumn name(id) reference(id)" + kCrLf +
-                                   "viewcolumn name(type) reference(decode(filtertype))" + kCrLf +
-                                   "viewcolumn name(filter) reference(filter)";
+  const std::string lClusterView =
+      "view name(vk" + aClassName + "_Cluster) class(" + aClassName + "_C) filter(field(code) eq('" +
+      QuoteViewText(aClusterCode) + "'))" + kCrLf + "viewcolumn name(id) reference(id)" + kCrLf +
+      "viewcolumn name(type) reference(decode(filtertype))" + kCrLf + "viewcolumn name(filter) reference(filter)";
   std::unique_ptr<ViewTable> lCluster;
   if (!ProcessCustomView(1, 0, lClusterView, lCluster, aSmartView)) return false;
   // Without its record a cluster has no filter; an empty one would select every object of the class.
@@ -372,12 +369,12 @@ bool tZR_MorbelinClient::ClusterObjectsView(const std::string& aClassName, const
   try {
     if (LowerCase(lCluster->AsString("type")) == "list") {
       aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName +
-              "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(lCluster->AsString("id")) + "'))" +
-              kCrLf + "viewcolumn name(Id) reference(childid)";
+              "_C_ObjectList_L) filter(field(parentid) eq('" + QuoteViewText(lCluster->AsString("id")) + "'))" + kCrLf +
+              "viewcolumn name(Id) reference(childid)";
       aMemberPrefix = "childid.";
     } else {
-      aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName + ") filter(" +
-              lCluster->AsString("filter") + ")" + kCrLf + "viewcolumn name(Id) reference(Id)";
+      aView = "view name(vk" + aClassName + "_Objs) class(" + aClassName + ") filter(" + lCluster->AsString("filter") +
+              ")" + kCrLf + "viewcolumn name(Id) reference(Id)";
       aMemberPrefix.clear();
     }
   } catch (const std::out_of_range& e) {
@@ -395,7 +392,8 @@ bool tZR_MorbelinClient::GetClusterObjects(const std::string& aClassName, const 
   std::string lMember;
   if (!ClusterObjectsView(aClassName, aClusterCode, aSmartView, lView, lMember)) return false;
   for (const std::string& lProperty : aProperties) {
-    lView += kCrLf + ("viewcolumn name(" + ReplaceAll(lProperty, '.', '_') + ") reference(" + lMember + lProperty + ")");
+    lView +=
+        kCrLf + ("viewcolumn name(" + ReplaceAll(lProperty, '.', '_') + ") reference(" + lMember + lProperty + ")");
   }
   return ProcessCustomView(lView, aData, aSmartView);
 }
@@ -436,10 +434,10 @@ bool tZR_MorbelinClient::Login() {
                             "&v_keepmeloggedin=no&v_environmentname=" + UrlEncodeComponent(fEnvironment);
   WriteLog("execLogin__Request_", "v_username=" + fUserName + "\nv_password=********\nv_keepmeloggedin=no\n" +
                                       "v_environmentname=" + fEnvironment);
-  const HttpResponse lAnswer = Send("POST", fServerURL + "/execlogin.vcmd",
-                                    {{"Content-Type", "application/x-www-form-urlencoded"},
-                                     {"Accept-Charset", "UTF-8"}},
-                                    lForm, /*aWithToken=*/false);
+  const HttpResponse lAnswer =
+      Send("POST", fServerURL + "/execlogin.vcmd",
+           {{"Content-Type", "application/x-www-form-urlencoded"}, {"Accept-Charset", "UTF-8"}}, lForm,
+           /*aWithToken=*/false);
   bool lResult = false;
   if (lAnswer.TransportFailed()) {
     SetFailure(-1, lAnswer.fErrorText);
@@ -488,9 +486,9 @@ bool tZR_MorbelinClient::Logout() {
   auto lLock = Guard();
   fLastResultCode = 0;
   fLastResultMessage.clear();
-  const HttpResponse lAnswer = Send("POST", fServerURL + "/execlogout.vcmd",
-                                    {{"Content-Type", "application/x-www-form-urlencoded"}},
-                                    "Authorization=" + UrlEncodeComponent(fToken), /*aWithToken=*/false);
+  const HttpResponse lAnswer =
+      Send("POST", fServerURL + "/execlogout.vcmd", {{"Content-Type", "application/x-www-form-urlencoded"}},
+           "Authorization=" + UrlEncodeComponent(fToken), /*aWithToken=*/false);
   if (lAnswer.TransportFailed()) {
     SetFailure(-1, lAnswer.fErrorText);
     return false;

@@ -5,16 +5,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
-
 #include "platform/IHttpTransport.h"
+#include "platform/ViewTable.h"
 #include "platform/tZR_MorbelinCallStatus.h"
 #include "platform/tZR_MorbelinClientSystemInfo.h"
 #include "platform/tZR_MorbelinSession.h"
-#include "platform/ViewTable.h"
 
 namespace promoe {
 

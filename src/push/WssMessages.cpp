@@ -1,8 +1,7 @@
 #include "push/WssMessages.h"
 
-#include <stdexcept>
-
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 
 #include "base/Guid.h"
 #include "platform/tZR_Json.h"
@@ -42,8 +41,7 @@ std::string AsciiText(Json aMessage) {
 
 }  // namespace
 
-std::string RegistrationMessage(const std::string& aMethod, const kWssSubscriberInfo& aSubscriberInfo,
-                                DateTime aNow) {
+std::string RegistrationMessage(const std::string& aMethod, const kWssSubscriberInfo& aSubscriberInfo, DateTime aNow) {
   Json lEnvelope = {{"authtoken", kNilUuid},
                     {"messageid", NewMessageId()},
                     {"recipients", nullptr},

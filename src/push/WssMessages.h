@@ -16,8 +16,7 @@ namespace promoe {
 // {"envelope": {authtoken, messageid, recipients: null, created, expireon (+120 minutes),
 //  deliveryconfirmation: true, method: aMethod}, aMethod: recipients object}
 // for aMethod "WSregister" or "WSderegister".
-std::string RegistrationMessage(const std::string& aMethod, const kWssSubscriberInfo& aSubscriberInfo,
-                                DateTime aNow);
+std::string RegistrationMessage(const std::string& aMethod, const kWssSubscriberInfo& aSubscriberInfo, DateTime aNow);
 
 // {"envelope": {authtoken, messageid, created, expireon (+aDuration seconds), deliveryconfirmation: true,
 //  method: aMethod, recipients: recipients object}, aMethod: the JSON value of aJSONBody}.

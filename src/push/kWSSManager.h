@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "base/tZR_MessageType.h"
-#include "push/kWssClient.h"
 #include "push/WssClientSettings.h"
+#include "push/kWssClient.h"
 
 namespace promoe {
 

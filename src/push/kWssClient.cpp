@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "base/DateTime.h"
-#include "base/tZR_LogWriter.h"
 #include "base/Utf8Path.h"
+#include "base/tZR_LogWriter.h"
 #include "push/SystemWebSocketTransport.h"
 #include "push/WssMessages.h"
 
@@ -29,8 +29,7 @@ std::unique_ptr<tZR_LogWriter> OpenTrafficLog(const std::string& aLogFileName) {
 }  // namespace
 
 kWssClient::kWssClient(WssClientSettings aSettings, std::unique_ptr<IWebSocketTransport> aTransport)
-    : fSettings(std::move(aSettings)),
-      fWSC(aTransport ? std::move(aTransport) : NewSystemWebSocketTransport()) {}
+    : fSettings(std::move(aSettings)), fWSC(aTransport ? std::move(aTransport) : NewSystemWebSocketTransport()) {}
 
 kWssClient::~kWssClient() { fWSC->Stop(); }
 

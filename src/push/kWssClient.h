@@ -56,8 +56,7 @@ class kWssClient {
   // False unless subscribed; otherwise writes one application message with aMethod and the JSON
   // text aJSONBody, which lives Duration seconds. Throws std::invalid_argument when aJSONBody is not
   // JSON.
-  bool WritePacket(const kWssSubscriberInfo& aSubscriberInfo, const std::string& aMethod,
-                   const std::string& aJSONBody);
+  bool WritePacket(const kWssSubscriberInfo& aSubscriberInfo, const std::string& aMethod, const std::string& aJSONBody);
 
   IWebSocketTransport& WSC() { return *fWSC; }
   bool Connected() const { return fWSC->Active(); }

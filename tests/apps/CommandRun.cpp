@@ -25,7 +25,7 @@ std::string ReadAll(const std::filesystem::path& aPath) {
 }  // namespace
 
 CommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
-                       const std::filesystem::path& aDirectory) {
+                      const std::filesystem::path& aDirectory) {
   // The output goes to files: a pipe would need a reader thread per stream to never block the child.
   const std::filesystem::path lOut = aDirectory / ".run.out";
   const std::filesystem::path lErr = aDirectory / ".run.err";

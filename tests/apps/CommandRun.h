@@ -15,7 +15,7 @@ struct CommandRun {
 
 // Runs aProgram with aArguments in aDirectory, stdin from /dev/null, and waits for it.
 CommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
-                       const std::filesystem::path& aDirectory);
+                      const std::filesystem::path& aDirectory);
 
 // The promoe program built beside the tests.
 std::filesystem::path PromoeProgram();

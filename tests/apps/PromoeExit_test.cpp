@@ -61,8 +61,8 @@ class PromoeExitTest : public ::testing::Test {
   // promoe with the Parameters file and working directory, and how long it ran.
   CommandRun Promoe(const std::string& aCommand, std::chrono::milliseconds& aTime) {
     const Clock::time_point lStart = Clock::now();
-    CommandRun lRun = RunCommand(PromoeProgram(), {aCommand, "--params", "params.xml", "--workdir", "work"},
-                                  fDirectory.Path());
+    CommandRun lRun =
+        RunCommand(PromoeProgram(), {aCommand, "--params", "params.xml", "--workdir", "work"}, fDirectory.Path());
     aTime = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lStart);
     return lRun;
   }

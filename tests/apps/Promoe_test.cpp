@@ -1,21 +1,20 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-#include <pugixml.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <nlohmann/json.hpp>
+#include <pugixml.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "CommandRun.h"
+#include "platform/TempDirectory.h"
 #include "support/PlatformSimProcess.h"
 #include "support/SourceDirectory.h"
-#include "platform/TempDirectory.h"
 
 namespace promoe::test {
 namespace {
@@ -36,8 +35,10 @@ fs::path Examples() { return SourceDirectory() / "examples"; }
 // A Parameters file with the keys of examples/params.xml; aExtra goes inside Parameters, a key of aDrop is left out.
 std::string Parameters(const std::string& aHost, const std::string& aExtra = "", const std::string& aDrop = "") {
   std::string lText = ReadText(Examples() / "params.xml");
-  lText = std::regex_replace(lText, std::regex("<MorbelinHost>[^<]*</MorbelinHost>"), "<MorbelinHost>" + aHost + "</MorbelinHost>");
-  lText = std::regex_replace(lText, std::regex("<MorbelinBearer>[^<]*</MorbelinBearer>"), "<MorbelinBearer>sim-token</MorbelinBearer>");
+  lText = std::regex_replace(lText, std::regex("<MorbelinHost>[^<]*</MorbelinHost>"),
+                             "<MorbelinHost>" + aHost + "</MorbelinHost>");
+  lText = std::regex_replace(lText, std::regex("<MorbelinBearer>[^<]*</MorbelinBearer>"),
+                             "<MorbelinBearer>sim-token</MorbelinBearer>");
   if (!aDrop.empty()) lText = std::regex_replace(lText, std::regex("\\s*<" + aDrop + ">[^<]*</" + aDrop + ">"), "");
   return std::regex_replace(lText, std::regex("</Parameters>"), aExtra + "</Parameters>");
 }
@@ -65,24 +66,54 @@ TEST(PromoeHelpTest, HelpGoesToStdoutWithExitZeroAndUsageErrorsToStderrWithTwo) 
       {{"apply", "basket.xml"}, 2, false, "usage: promoe apply"},
       {{"apply", "--params", "p.xml", "--bogus", "basket.xml"}, 2, false, "usage: promoe apply"},
       {{"check"}, 2, false, "usage: promoe check"},
-      {{"apply", "--parms", "p.xml", "basket.xml"}, 2, false, "promoe apply: unknown option '--parms'\nusage: promoe apply"},
-      {{"explain", "--params", "p.xml", "--format", "xml", "basket.xml"}, 2, false, "promoe explain: --format: 'xml' is none of text, json"},
-      {{"apply", "--params", "p.xml", "--summary", "--format", "json", "basket.xml"}, 2, false, "promoe apply: unknown option '--format'"},
-      {{"apply", "--params", "p.xml", "--workdir", "wrok", "basket.xml"}, 2, false,
+      {{"apply", "--parms", "p.xml", "basket.xml"},
+       2,
+       false,
+       "promoe apply: unknown option '--parms'\nusage: promoe apply"},
+      {{"explain", "--params", "p.xml", "--format", "xml", "basket.xml"},
+       2,
+       false,
+       "promoe explain: --format: 'xml' is none of text, json"},
+      {{"apply", "--params", "p.xml", "--summary", "--format", "json", "basket.xml"},
+       2,
+       false,
+       "promoe apply: unknown option '--format'"},
+      {{"apply", "--params", "p.xml", "--workdir", "wrok", "basket.xml"},
+       2,
+       false,
        "promoe apply: --workdir: 'wrok' is no directory (--create makes it)"},
-      {{"apply", "--params", "p.xml", "--out", "answres", "basket.xml"}, 2, false,
+      {{"apply", "--params", "p.xml", "--out", "answres", "basket.xml"},
+       2,
+       false,
        "promoe apply: --out: 'answres' is no directory (--create makes it)"},
       {{"loaded-data", "--params"}, 2, false, "promoe loaded-data: --params needs a value"},
       {{"apply", "--params", "p.xml"}, 2, false, "promoe apply: no basket named"},
       {{"apply", "basket.xml"}, 2, false, "promoe apply: --params FILE is missing"},
-      {{"check", "--date", "2026-13-01", "dir"}, 2, false, "promoe check: --date: '2026-13-01' is not a day as yyyy-mm-dd"},
-      {{"explain", "--params", "p.xml", "--date", "Christmas", "basket.xml"}, 2, false,
+      {{"check", "--date", "2026-13-01", "dir"},
+       2,
+       false,
+       "promoe check: --date: '2026-13-01' is not a day as yyyy-mm-dd"},
+      {{"explain", "--params", "p.xml", "--date", "Christmas", "basket.xml"},
+       2,
+       false,
        "promoe explain: --date: 'Christmas' is not a date (2026-12-24) or date and time (2026-12-24T18:30:00)"},
-      {{"apply", "--params", "p.xml", "--customer", "LC-1", "basket.xml"}, 2, false, "promoe apply: unknown option '--customer'"},
-      {{"serve", "--params", "p.xml", "--port", "70000"}, 2, false, "promoe serve: --port: '70000' is not a port number (0-65535)"},
-      {{"serve", "--params", "p.xml", "--port", "-1"}, 2, false, "promoe serve: --port: '-1' is not a port number (0-65535)"},
+      {{"apply", "--params", "p.xml", "--customer", "LC-1", "basket.xml"},
+       2,
+       false,
+       "promoe apply: unknown option '--customer'"},
+      {{"serve", "--params", "p.xml", "--port", "70000"},
+       2,
+       false,
+       "promoe serve: --port: '70000' is not a port number (0-65535)"},
+      {{"serve", "--params", "p.xml", "--port", "-1"},
+       2,
+       false,
+       "promoe serve: --port: '-1' is not a port number (0-65535)"},
       {{"serve", "--params", "p.xml", "--port"}, 2, false, "promoe serve: --port needs a value"},
-      {{"apply", "--params", "p.xml", "--port", "8080", "basket.xml"}, 2, false, "promoe apply: unknown option '--port'"},
+      {{"apply", "--params", "p.xml", "--port", "8080", "basket.xml"},
+       2,
+       false,
+       "promoe apply: unknown option '--port'"},
   };
   TempDirectory lDirectory;
   for (const Case& lCase : kCases) {
@@ -110,13 +141,16 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
     std::string fMessage;
   };
   const Case kCases[] = {
-      {Parameters("http://127.0.0.1:9", "", "NrRetry"), "params.xml: Parameters key NrRetry is missing (extra attempts"},
+      {Parameters("http://127.0.0.1:9", "", "NrRetry"),
+       "params.xml: Parameters key NrRetry is missing (extra attempts"},
       {Parameters("http://127.0.0.1:9", "", "Store"), "params.xml: Parameters key Store is missing"},
-      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<NrPastDaysLoaded>30<"), "<NrPastDaysLoaded>thirty<"),
+      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<NrPastDaysLoaded>30<"),
+                          "<NrPastDaysLoaded>thirty<"),
        "params.xml:10:6: NrPastDaysLoaded: 'thirty' is not a valid integer value"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<NrRetry>[0-9]+<"), "<NrRetry>2147483647<"),
        "params.xml:11:6: NrRetry: '2147483647' is too large"},
-      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<LoadConfigTimeoutSec>600<"), "<LoadConfigTimeoutSec>0<"),
+      {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<LoadConfigTimeoutSec>600<"),
+                          "<LoadConfigTimeoutSec>0<"),
        "LoadConfigTimeoutSec: '0' must be at least 1"},
       {std::regex_replace(Parameters("http://127.0.0.1:9"), std::regex("<EngineTrace>full<"), "<EngineTrace>verbose<"),
        ": EngineTrace 'verbose' is not one of full, decisions, off"},
@@ -150,7 +184,9 @@ TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
       {"other.xml", "<Transaction/>", "other.xml:1:2: no PromoDocument element (the root is <Transaction>)"},
       {"six.xml", std::regex_replace(lGrocery, std::regex("<Quantity>6</Quantity>"), "<Quantity>six</Quantity>"),
        "six.xml:18:6: line 1: Error in processing node Quantity as currency: 'six' is not a valid decimal number"},
-      {"price.xml", std::regex_replace(lGrocery, std::regex("<UnitBasePrice>7.95</UnitBasePrice>"), "<UnitBasePrice>7,95</UnitBasePrice>"),
+      {"price.xml",
+       std::regex_replace(lGrocery, std::regex("<UnitBasePrice>7.95</UnitBasePrice>"),
+                          "<UnitBasePrice>7,95</UnitBasePrice>"),
        ": line 4: Error in processing node UnitBasePrice as currency: '7,95' is not a valid decimal number"},
   };
   TempDirectory lDirectory;
@@ -159,7 +195,8 @@ TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
     SCOPED_TRACE(lCase.fFile);
     if (!lCase.fText.empty()) WriteText(lDirectory.Path() / lCase.fFile, lCase.fText);
     for (const char* lCommand : {"apply", "explain"}) {
-      const CommandRun lRun = RunCommand(PromoeProgram(), {lCommand, "--params", "params.xml", lCase.fFile}, lDirectory.Path());
+      const CommandRun lRun =
+          RunCommand(PromoeProgram(), {lCommand, "--params", "params.xml", lCase.fFile}, lDirectory.Path());
       EXPECT_EQ(lRun.fExitCode, 1);
       EXPECT_NE(lRun.fErr.find(lCase.fMessage), std::string::npos) << lRun.fErr;
       EXPECT_FALSE(fs::exists(lDirectory.Path() / "LogFiles")) << "OPEN was called";
@@ -182,7 +219,8 @@ class PromoeSampleChainTest : public ::testing::Test {
 
   static std::vector<std::string> Baskets() {
     std::vector<std::string> lBaskets;
-    for (const auto& lEntry : fs::directory_iterator(Examples() / "baskets")) lBaskets.push_back(lEntry.path().string());
+    for (const auto& lEntry : fs::directory_iterator(Examples() / "baskets"))
+      lBaskets.push_back(lEntry.path().string());
     std::sort(lBaskets.begin(), lBaskets.end());
     return lBaskets;
   }
@@ -200,7 +238,8 @@ TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
   for (const std::string& lBasket : Baskets()) {
     const std::string lName = fs::path(lBasket).stem().string() + ".summary.txt";
     SCOPED_TRACE(lName);
-    EXPECT_EQ(ReadText(fDirectory.Path() / "summaries" / lName), ReadText(SourceDirectory() / "tests/apps/golden" / lName));
+    EXPECT_EQ(ReadText(fDirectory.Path() / "summaries" / lName),
+              ReadText(SourceDirectory() / "tests/apps/golden" / lName));
   }
 }
 
@@ -241,11 +280,15 @@ TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
     std::string fOutcome;  // a row of the table that only the what-if gives
   };
   const Case kCases[] = {
-      {{"--date", "2100-06-01"}, ", as on 2100-06-01T10:42:17.000 ==",
+      {{"--date", "2100-06-01"},
+       ", as on 2100-06-01T10:42:17.000 ==",
        "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
-      {{"--date", "2100-06-01T08:00:00"}, ", as on 2100-06-01T08:00:00 ==",
+      {{"--date", "2100-06-01T08:00:00"},
+       ", as on 2100-06-01T08:00:00 ==",
        "OIL-3FOR2             CMP-GROCERY       inactive: Document DateTime out of Campaign date ranges"},
-      {{"--customer", "LC-0000042"}, ", for loyalty customer LC-0000042 ==", "loyalty customer LC-0000042 is not in cluster GOLD"},
+      {{"--customer", "LC-0000042"},
+       ", for loyalty customer LC-0000042 ==",
+       "loyalty customer LC-0000042 is not in cluster GOLD"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fHeading);
@@ -254,7 +297,9 @@ TEST_F(PromoeSampleChainTest, ExplainWhatIfAnotherDayOrCustomer) {
     lArguments.push_back(lBasket);
     const CommandRun lRun = Promoe(lArguments);
     EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
-    EXPECT_NE(lRun.fOut.find("== grocery.xml: transaction S001-T0042-000187, store S001" + lCase.fHeading), std::string::npos) << lRun.fOut;
+    EXPECT_NE(lRun.fOut.find("== grocery.xml: transaction S001-T0042-000187, store S001" + lCase.fHeading),
+              std::string::npos)
+        << lRun.fOut;
     EXPECT_NE(lRun.fOut.find(lCase.fOutcome), std::string::npos) << lRun.fOut;
   }
 }
@@ -269,10 +314,12 @@ TEST_F(PromoeSampleChainTest, ExplainNamesAFailedPlatformLookUp) {
   fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
   const CommandRun lRun = Promoe({"explain", lBasket});
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
-  EXPECT_TRUE(std::regex_search(lRun.fOut, std::regex("MEMBER-PRICES +CMP-LOYALTY +triggers met, but the platform's price look-up failed "
-                                                      "\\(.*127\\.0\\.0\\.1.*\\): no price, so it gave nothing\n")))
+  EXPECT_TRUE(std::regex_search(
+      lRun.fOut, std::regex("MEMBER-PRICES +CMP-LOYALTY +triggers met, but the platform's price look-up failed "
+                            "\\(.*127\\.0\\.0\\.1.*\\): no price, so it gave nothing\n")))
       << lRun.fOut;
-  EXPECT_NE(lRun.fOut.find("\nNote: a platform look-up failed during the evaluation: "), std::string::npos) << lRun.fOut;
+  EXPECT_NE(lRun.fOut.find("\nNote: a platform look-up failed during the evaluation: "), std::string::npos)
+      << lRun.fOut;
 }
 
 // Started from the cache files, a basket whose look-ups the platform cannot answer is answered all the
@@ -285,25 +332,28 @@ TEST_F(PromoeSampleChainTest, ApplyWarnsOfAFailedPlatformLookUp) {
     std::function<void(PlatformSimChildProcess&)> fFault;
     std::string fWarning;  // a regular expression; empty: no warning
   };
-  const std::string kPrices = "price of 100231 in PG-MEMBER, price of 100877 in PG-MEMBER, price of 204410 in PG-MEMBER";
+  const std::string kPrices =
+      "price of 100231 in PG-MEMBER, price of 100877 in PG-MEMBER, price of 204410 in PG-MEMBER";
   const Case kCases[] = {
       {"platform up", [](PlatformSimChildProcess&) {}, ""},
       {"prices refused", [](PlatformSimChildProcess& aSim) { aSim.Fault("status500", "kProduct"); },
        "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices +
            "\\): Internal Server Error; the answer may differ from one with the platform up\n"},
       {"prices unreadable", [](PlatformSimChildProcess& aSim) { aSim.Fault("malformed", "kProduct"); },
-       "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices + "\\): [^\n]+\n"},
+       "warning: " + lGrocery + ": transaction S001-T0042-000187: platform look-ups failed \\(" + kPrices +
+           "\\): [^\n]+\n"},
       {"connections closed", [](PlatformSimChildProcess& aSim) { aSim.Fault("down"); },
-       "platform look-ups failed \\([^\n]*membership of customer 'LC-0004711' in cluster kloyaltycustomerc-gold[^\n]*" + kPrices +
-           "\\): "},
+       "platform look-ups failed \\([^\n]*membership of customer 'LC-0004711' in cluster kloyaltycustomerc-gold[^\n]*" +
+           kPrices + "\\): "},
       {"platform stopped",
        [&](PlatformSimChildProcess& aSim) {
          aSim.Stop();
          // Else CLOSE waits for the push channel's connect timeout to its cached address.
          fs::remove(fDirectory.Path() / "work/PEFilesCacheStaticInfo/kWSSManager_Url.txt");
        },
-       "platform look-ups failed \\([^\n]*" + kPrices + "\\): [^\n]*127\\.0\\.0\\.1[^\n]*; the answer may differ from one with "
-       "the platform up\n"},
+       "platform look-ups failed \\([^\n]*" + kPrices +
+           "\\): [^\n]*127\\.0\\.0\\.1[^\n]*; the answer may differ from one with "
+           "the platform up\n"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
@@ -317,7 +367,8 @@ TEST_F(PromoeSampleChainTest, ApplyWarnsOfAFailedPlatformLookUp) {
     }
     // After a connection failure, the second basket's look-ups come while look-ups are paused.
     const std::regex lWarning(lCase.fWarning);
-    const auto lWarnings = std::distance(std::sregex_iterator(lRun.fErr.begin(), lRun.fErr.end(), lWarning), std::sregex_iterator());
+    const auto lWarnings =
+        std::distance(std::sregex_iterator(lRun.fErr.begin(), lRun.fErr.end(), lWarning), std::sregex_iterator());
     EXPECT_EQ(lWarnings, 2) << lRun.fErr;
     EXPECT_EQ(lRun.fOut.find("MEMBER-PRICES"), std::string::npos) << lRun.fOut;
     if (fSim.Running()) fSim.Reset();
@@ -347,7 +398,8 @@ TEST_F(PromoeSampleChainTest, ExplainListsThePromotionsOfEndedCampaigns) {
        "Internal Server Error"},
       {"cluster view refused", [](PlatformSimChildProcess& aSim) { aSim.Fault("status500", "kStore_C"); }, 0,
        "Internal Server Error"},
-      {"answer later than LookupTimeoutSec", [](PlatformSimChildProcess& aSim) { aSim.Fault("delay", "kPromoLink", 3000); }, 0,
+      {"answer later than LookupTimeoutSec",
+       [](PlatformSimChildProcess& aSim) { aSim.Fault("delay", "kPromoLink", 3000); }, 0,
        "timed out after 1000 milliseconds"},
       {"platform stopped",
        [&](PlatformSimChildProcess& aSim) {
@@ -401,14 +453,18 @@ TEST_F(PromoeSampleChainTest, StderrSaysWhereTheCatalogueCameFrom) {
   EXPECT_NE(lFirst.fErr.find("unknown Parameters key UnknownKey (OPEN ignores it)"), std::string::npos) << lFirst.fErr;
   EXPECT_NE(lFirst.fErr.find("catalogue: from the platform at " + fSim.Url()), std::string::npos) << lFirst.fErr;
   const CommandRun lSecond = Promoe({"apply", lBasket});
-  EXPECT_NE(lSecond.fErr.find("catalogue: from the cache files in " + (fDirectory.Path() / "work/PEFilesCache").string()),
-            std::string::npos)
+  EXPECT_NE(
+      lSecond.fErr.find("catalogue: from the cache files in " + (fDirectory.Path() / "work/PEFilesCache").string()),
+      std::string::npos)
       << lSecond.fErr;
   const CommandRun lFresh = Promoe({"apply", "--fresh", lBasket});
   EXPECT_NE(lFresh.fErr.find("fresh start: cache files removed"), std::string::npos) << lFresh.fErr;
   EXPECT_NE(lFresh.fErr.find("catalogue: from the platform at "), std::string::npos) << lFresh.fErr;
-  const std::regex lSummary("\ncatalogue: [1-9][0-9]* definitions, [1-9][0-9]* campaigns, [1-9][0-9]* clusters, opened in [0-9]+\\.[0-9] s\n");
-  for (const CommandRun* lRun : {&lFirst, &lSecond, &lFresh}) EXPECT_TRUE(std::regex_search(lRun->fErr, lSummary)) << lRun->fErr;
+  const std::regex lSummary(
+      "\ncatalogue: [1-9][0-9]* definitions, [1-9][0-9]* campaigns, [1-9][0-9]* clusters, opened in [0-9]+\\.[0-9] "
+      "s\n");
+  for (const CommandRun* lRun : {&lFirst, &lSecond, &lFresh})
+    EXPECT_TRUE(std::regex_search(lRun->fErr, lSummary)) << lRun->fErr;
 }
 
 // A load that takes seconds tells how far it is, about every second.
@@ -416,7 +472,9 @@ TEST_F(PromoeSampleChainTest, ALongLoadTellsItsProgress) {
   fSim.Fault("delay", "kPromoDefinition", 60);
   const CommandRun lRun = Promoe({"apply", (Examples() / "baskets/grocery.xml").string()});
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
-  EXPECT_TRUE(std::regex_search(lRun.fErr, std::regex("\nloading the catalogue: [0-9]+ of [1-9][0-9]* definitions, 1 s\n"))) << lRun.fErr;
+  EXPECT_TRUE(
+      std::regex_search(lRun.fErr, std::regex("\nloading the catalogue: [0-9]+ of [1-9][0-9]* definitions, 1 s\n")))
+      << lRun.fErr;
 }
 
 // The report indented, one element a line, and its summary counting what the report lists.
@@ -426,7 +484,8 @@ TEST_F(PromoeSampleChainTest, LoadedDataIndentedOrSummed) {
   EXPECT_TRUE(lReport.fOut.starts_with("<LoadedDataDocument>\n  <Header>\n")) << lReport.fOut.substr(0, 200);
   const auto lCount = [&](const std::string& aLine) {
     size_t lFound = 0;
-    for (size_t lAt = lReport.fOut.find(aLine); lAt != std::string::npos; lAt = lReport.fOut.find(aLine, lAt + 1)) ++lFound;
+    for (size_t lAt = lReport.fOut.find(aLine); lAt != std::string::npos; lAt = lReport.fOut.find(aLine, lAt + 1))
+      ++lFound;
     return std::to_string(lFound);
   };
   EXPECT_NE(lCount("\n    <PromoDefinition>"), "0");
@@ -466,7 +525,8 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
     EXPECT_TRUE(lAnswer.load_file(lFile.c_str())) << lFile;
     EXPECT_STREQ(lAnswer.document_element().name(), "PromoDocument");
     const CommandRun lValid =
-        RunCommand("/usr/bin/xmllint", {"--noout", "--schema", (SourceDirectory() / "docs/PromoDocument.xsd").string(), lFile.string()},
+        RunCommand("/usr/bin/xmllint",
+                   {"--noout", "--schema", (SourceDirectory() / "docs/PromoDocument.xsd").string(), lFile.string()},
                    fDirectory.Path());
     EXPECT_EQ(lValid.fExitCode, 0) << lValid.fErr;
   }
@@ -474,10 +534,12 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
 
 TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
   std::string lBasket = ReadText(Examples() / "baskets/grocery.xml");
-  WriteText(fDirectory.Path() / "other-store.xml", std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
+  WriteText(fDirectory.Path() / "other-store.xml",
+            std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
   const CommandRun lRun = Promoe({"apply", "--summary", "other-store.xml"});
   EXPECT_EQ(lRun.fExitCode, 1);
-  EXPECT_NE(lRun.fErr.find("other-store.xml: store 'S999' is not served by this catalogue (Store: S001;S002;S003)"), std::string::npos)
+  EXPECT_NE(lRun.fErr.find("other-store.xml: store 'S999' is not served by this catalogue (Store: S001;S002;S003)"),
+            std::string::npos)
       << lRun.fErr;
   EXPECT_NE(lRun.fOut.find("transaction S001-T0042-000187, store S999"), std::string::npos) << lRun.fOut;
 }
@@ -489,8 +551,9 @@ TEST_F(PromoeSampleChainTest, AFailedOpenPrintsTheReasonsOfTheInstanceLog) {
   EXPECT_NE(lRun.fErr.find("OPEN failed: <Handle></Handle><Error>True</Error><ErrorText>LoadConfig Error</ErrorText>"),
             std::string::npos)
       << lRun.fErr;
-  EXPECT_NE(lRun.fErr.find("The instance log (" + (fDirectory.Path() / "work/LogFiles/PromoEngine").string() + ") says:"),
-            std::string::npos)
+  EXPECT_NE(
+      lRun.fErr.find("The instance log (" + (fDirectory.Path() / "work/LogFiles/PromoEngine").string() + ") says:"),
+      std::string::npos)
       << lRun.fErr;
   EXPECT_NE(lRun.fErr.find("\n  LoadLinks Attempt 1 : "), std::string::npos) << lRun.fErr;
   EXPECT_NE(lRun.fErr.find("\n  ***** Load Config FAILED"), std::string::npos) << lRun.fErr;
@@ -507,12 +570,14 @@ TEST(PromoeExplainTest, AProductTriggerWithoutClusterIsExplainedAsMetByNoLine) {
   WriteText(lDefinitions, lRecords.dump(1));
   const PlatformSimChildProcess lSim(lDirectory.Path() / "platform");
   WriteText(lDirectory.Path() / "params.xml", Parameters(lSim.Url()));
-  const CommandRun lRun = RunCommand(PromoeProgram(), {"explain", "--params", "params.xml", (Examples() / "baskets/grocery.xml").string()},
-                                      lDirectory.Path());
+  const CommandRun lRun =
+      RunCommand(PromoeProgram(), {"explain", "--params", "params.xml", (Examples() / "baskets/grocery.xml").string()},
+                 lDirectory.Path());
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
-  EXPECT_NE(lRun.fOut.find("FRESH-EACH-050        CMP-FRESH         trigger 1 (OnProductQuantity) not met: needs quantity 3 "
-                           "of a product cluster it does not name (no line can meet it)"),
-            std::string::npos)
+  EXPECT_NE(
+      lRun.fOut.find("FRESH-EACH-050        CMP-FRESH         trigger 1 (OnProductQuantity) not met: needs quantity 3 "
+                     "of a product cluster it does not name (no line can meet it)"),
+      std::string::npos)
       << lRun.fOut;
 }
 
@@ -521,15 +586,17 @@ TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
   fs::copy(Examples() / "platform", lDirectory.Path() / "good", fs::copy_options::recursive);
   fs::copy(Examples() / "platform", lDirectory.Path() / "bad", fs::copy_options::recursive);
   const fs::path lDefinitions = lDirectory.Path() / "bad/kPromoDefinition.json";
-  WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""), "\"onproductquantiy\"",
-                                             std::regex_constants::format_first_only));
+  WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""),
+                                             "\"onproductquantiy\"", std::regex_constants::format_first_only));
   const CommandRun lGood = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good"}, lDirectory.Path());
   EXPECT_EQ(lGood.fExitCode, 0) << lGood.fOut;
   EXPECT_EQ(lGood.fOut, "good: 0 errors, 0 warnings\n");
-  const CommandRun lBad = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good", "bad"}, lDirectory.Path());
+  const CommandRun lBad =
+      RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good", "bad"}, lDirectory.Path());
   EXPECT_EQ(lBad.fExitCode, 1);
-  EXPECT_NE(lBad.fOut.find("error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].type: 'onproductquantiy' is not a "
-                           "tkPromoTriggerType text; it reads as OnProductQuantity"),
+  EXPECT_NE(lBad.fOut.find(
+                "error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].type: 'onproductquantiy' is not a "
+                "tkPromoTriggerType text; it reads as OnProductQuantity"),
             std::string::npos)
       << lBad.fOut;
   EXPECT_NE(lBad.fOut.find("bad: 1 error, 0 warnings\n"), std::string::npos) << lBad.fOut;

@@ -1,10 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -38,10 +37,12 @@ class ServeTest : public ::testing::Test {
     sDirectory = std::make_unique<TempDirectory>();
     sPlatform = std::make_unique<PlatformSimChildProcess>(SourceDirectory() / "examples/platform");
     std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
-    lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + sPlatform->Url() + "<");
+    lParameters =
+        std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + sPlatform->Url() + "<");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
     std::ofstream(sDirectory->Path() / "params.xml") << lParameters;
-    sServe = std::make_unique<ServeProcess>(std::vector<std::string>{"--params", "params.xml", "--port", "0"}, sDirectory->Path());
+    sServe = std::make_unique<ServeProcess>(std::vector<std::string>{"--params", "params.xml", "--port", "0"},
+                                            sDirectory->Path());
   }
   static void TearDownTestSuite() {
     sServe.reset();
@@ -103,13 +104,17 @@ TEST_F(ServeTest, EvaluateShowsEachLinesPriceThroughItsPromotionsAndWhyEachPromo
   const json lAnswer = Evaluate(SaturdayBasket());
   const json& lReceipt = lAnswer["receipt"];
   ASSERT_EQ(lReceipt["lines"].size(), 3u);
-  EXPECT_EQ(PriceSteps(lReceipt["lines"][0]),
-            "100231 6.54 | MEMBER-PRICES -0.66 = 5.88 | DAIRY-4TH-050 -0.48 = 5.40 | FRESH-EACH-050 -3.00 = 2.40 => 2.40");
-  EXPECT_EQ(PriceSteps(lReceipt["lines"][1]),
-            "310002 15.90 | MEMBER-PRICES -1.58 = 14.32 | COFFEE-2ND-50 -3.58 = 10.74 | BREAKFAST-OR -1.00 = 9.74 => 9.74");
-  EXPECT_EQ(PriceSteps(lReceipt["lines"][2]), "500120 25.47 | MEMBER-PRICES -2.55 = 22.92 | OIL-3FOR2 -7.64 = 15.28 => 15.28");
+  EXPECT_EQ(
+      PriceSteps(lReceipt["lines"][0]),
+      "100231 6.54 | MEMBER-PRICES -0.66 = 5.88 | DAIRY-4TH-050 -0.48 = 5.40 | FRESH-EACH-050 -3.00 = 2.40 => 2.40");
+  EXPECT_EQ(
+      PriceSteps(lReceipt["lines"][1]),
+      "310002 15.90 | MEMBER-PRICES -1.58 = 14.32 | COFFEE-2ND-50 -3.58 = 10.74 | BREAKFAST-OR -1.00 = 9.74 => 9.74");
+  EXPECT_EQ(PriceSteps(lReceipt["lines"][2]),
+            "500120 25.47 | MEMBER-PRICES -2.55 = 22.92 | OIL-3FOR2 -7.64 = 15.28 => 15.28");
   EXPECT_EQ(lReceipt["totals"], json({{"before", "47.91"}, {"discounts", "20.49"}, {"net", "27.42"}}));
-  EXPECT_EQ(lReceipt["benefits"], json::parse(R"([{"kind": "points", "type": "LoyaltyPoints", "promotion": "CARD-30-POINTS",
+  EXPECT_EQ(lReceipt["benefits"],
+            json::parse(R"([{"kind": "points", "type": "LoyaltyPoints", "promotion": "CARD-30-POINTS",
                                                    "details": [{"name": "LoyaltyProgram", "value": "PRG-CLUB"},
                                                                {"name": "Points", "value": "50"}]},
                                                   {"kind": "points", "type": "LoyaltyPoints", "promotion": "POINTS-PER-10",
@@ -150,7 +155,8 @@ TEST_F(ServeTest, TextsOfTheBasketReachTheDocumentAsTextAndComeBackUnchanged) {
   lBasket["loyaltyCustomer"] = "LC-1</Code><Code>LC-0009320";
   const json lAnswer = Evaluate(lBasket);
   const std::string lInput = lAnswer["input"];
-  EXPECT_NE(lInput.find("Value=\"Milk &quot;1 l&quot; &lt;b>&amp;amp;&lt;/b>&lt;/Attr>&lt;Line>\""), std::string::npos) << lInput;
+  EXPECT_NE(lInput.find("Value=\"Milk &quot;1 l&quot; &lt;b>&amp;amp;&lt;/b>&lt;/Attr>&lt;Line>\""), std::string::npos)
+      << lInput;
   EXPECT_NE(lInput.find("<Code>LC-1&lt;/Code&gt;&lt;Code&gt;LC-0009320</Code>"), std::string::npos) << lInput;
   ASSERT_EQ(lAnswer["receipt"]["lines"].size(), 3u);
   EXPECT_EQ(lAnswer["receipt"]["lines"][0]["description"], lDescription);
@@ -189,29 +195,103 @@ TEST_F(ServeTest, RefusedRequestsSayWhatIsWrongWithTheirValue) {
   const std::string kLine = R"({"store": "S001", "dateTime": "2026-03-14T10:42", "lines": [{"code": "100231", )";
   const Case kCases[] = {
       {"not JSON", "POST", "/api/evaluate", "{store", "application/json", {}, 400, "the body is not JSON"},
-      {"date", "POST", "/api/evaluate", R"({"store": "S001", "dateTime": "14/03/2026"})", "application/json", {}, 400,
+      {"date",
+       "POST",
+       "/api/evaluate",
+       R"({"store": "S001", "dateTime": "14/03/2026"})",
+       "application/json",
+       {},
+       400,
        "dateTime '14/03/2026' is not a date and time (2026-03-14T10:42)"},
-      {"no store", "POST", "/api/evaluate", R"({"dateTime": "2026-03-14T10:42"})", "application/json", {}, 400, "store is missing"},
-      {"quantity", "POST", "/api/evaluate", kLine + R"("quantity": "six", "unitPrice": "1.09"}]})", "application/json", {}, 400,
+      {"no store",
+       "POST",
+       "/api/evaluate",
+       R"({"dateTime": "2026-03-14T10:42"})",
+       "application/json",
+       {},
+       400,
+       "store is missing"},
+      {"quantity",
+       "POST",
+       "/api/evaluate",
+       kLine + R"("quantity": "six", "unitPrice": "1.09"}]})",
+       "application/json",
+       {},
+       400,
        "line 1 (100231): quantity 'six' is not a number"},
-      {"zero quantity", "POST", "/api/evaluate", kLine + R"("quantity": 0, "unitPrice": "1.09"}]})", "application/json", {}, 400,
+      {"zero quantity",
+       "POST",
+       "/api/evaluate",
+       kLine + R"("quantity": 0, "unitPrice": "1.09"}]})",
+       "application/json",
+       {},
+       400,
        "line 1 (100231): quantity 0 is not above 0"},
-      {"price", "POST", "/api/evaluate", kLine + R"("quantity": 1}]})", "application/json", {}, 400,
+      {"price",
+       "POST",
+       "/api/evaluate",
+       kLine + R"("quantity": 1}]})",
+       "application/json",
+       {},
+       400,
        "line 1 (100231): unitPrice is missing"},
-      {"pasted document", "POST", "/api/evaluate", R"({"document": "<PromoDocument>\n  <Header>\n</PromoDocument>"})",
-       "application/json", {}, 400, "document:3:3: Start-end tags mismatch"},
-      {"pasted other document", "POST", "/api/evaluate", R"({"document": "<Driver/>"})", "application/json", {}, 400,
+      {"pasted document",
+       "POST",
+       "/api/evaluate",
+       R"({"document": "<PromoDocument>\n  <Header>\n</PromoDocument>"})",
+       "application/json",
+       {},
+       400,
+       "document:3:3: Start-end tags mismatch"},
+      {"pasted other document",
+       "POST",
+       "/api/evaluate",
+       R"({"document": "<Driver/>"})",
+       "application/json",
+       {},
+       400,
        "document: the root is <Driver>, neither a PromoDocument nor an element that holds one"},
-      {"a form of another site", "POST", "/api/evaluate", "store=S001", "application/x-www-form-urlencoded", {}, 415,
+      {"a form of another site",
+       "POST",
+       "/api/evaluate",
+       "store=S001",
+       "application/x-www-form-urlencoded",
+       {},
+       415,
        "the basket must be sent as application/json, not 'application/x-www-form-urlencoded'"},
-      {"another host name", "GET", "/api/catalogue", "", "", {{"Host", "promotions.example:80"}}, 421,
+      {"another host name",
+       "GET",
+       "/api/catalogue",
+       "",
+       "",
+       {{"Host", "promotions.example:80"}},
+       421,
        "this server answers only http://127.0.0.1:"},
-      {"calendar date", "GET", "/api/calendar?store=S001&from=March", "", "", {}, 400, "from 'March' is not a date (2026-03-01)"},
-      {"calendar days", "GET", "/api/calendar?store=S001&from=2026-03-01&days=1000", "", "", {}, 400,
+      {"calendar date",
+       "GET",
+       "/api/calendar?store=S001&from=March",
+       "",
+       "",
+       {},
+       400,
+       "from 'March' is not a date (2026-03-01)"},
+      {"calendar days",
+       "GET",
+       "/api/calendar?store=S001&from=2026-03-01&days=1000",
+       "",
+       "",
+       {},
+       400,
        "days '1000' is not a number of days from 1 to 366"},
       {"evaluate by GET", "GET", "/api/evaluate", "", "", {}, 405, "GET /api/evaluate: not allowed"},
       {"unknown path", "GET", "/api/frobnicate", "", "", {}, 404, "/api/frobnicate: no such page or API"},
-      {"too large", "POST", "/api/evaluate", std::string(5 * 1024 * 1024, ' '), "application/json", {}, 413,
+      {"too large",
+       "POST",
+       "/api/evaluate",
+       std::string(5 * 1024 * 1024, ' '),
+       "application/json",
+       {},
+       413,
        "the request body is larger than 4194304 bytes"},
   };
   for (const Case& lCase : kCases) {
@@ -228,11 +308,13 @@ TEST_F(ServeTest, CatalogueListsTheStoresAndTheProductsOfTheClustersWithTheStore
   const HttpResponse lResponse = Send("GET", "/api/catalogue?store=S001");
   ASSERT_EQ(lResponse.fStatus, 200) << lResponse.fBody;
   const json lCatalogue = json::parse(lResponse.fBody);
-  EXPECT_EQ(lCatalogue["stores"], json::parse(R"([{"code": "S001", "language": "en"}, {"code": "S002", "language": "fr"},
+  EXPECT_EQ(lCatalogue["stores"],
+            json::parse(R"([{"code": "S001", "language": "en"}, {"code": "S002", "language": "fr"},
                                                    {"code": "S003", "language": "it"}])"));
   EXPECT_EQ(lCatalogue["priceGroup"], "PG-RETAIL");
   const json& lProducts = lCatalogue["products"];
-  const auto lMilk = std::find_if(lProducts.begin(), lProducts.end(), [](const json& p) { return p["code"] == "100231"; });
+  const auto lMilk =
+      std::find_if(lProducts.begin(), lProducts.end(), [](const json& p) { return p["code"] == "100231"; });
   ASSERT_NE(lMilk, lProducts.end());
   EXPECT_EQ(*lMilk, json::parse(R"({"code": "100231", "description": "Whole milk 1 l", "price": "1.09",
                                     "clusters": ["ALL-PRODUCTS", "DAIRY", "FRESH", "GROCERY"]})"));
@@ -300,8 +382,10 @@ TEST_F(ServeTest, ThePageIsServedFromTheProgram) {
 TEST(ServeCommandTest, RefusesABadPortAndEndsCleanlyOnSigterm) {
   TempDirectory lDirectory;
   for (const std::vector<std::string>& lArguments :
-       {std::vector<std::string>{"serve", "--params", "p.xml", "--port", "http"}, {"serve", "--params", "p.xml", "--port", "70000"},
-        {"serve", "--params", "p.xml", "--port"}, {"serve", "--params", "p.xml", "basket.xml"}}) {
+       {std::vector<std::string>{"serve", "--params", "p.xml", "--port", "http"},
+        {"serve", "--params", "p.xml", "--port", "70000"},
+        {"serve", "--params", "p.xml", "--port"},
+        {"serve", "--params", "p.xml", "basket.xml"}}) {
     SCOPED_TRACE(::testing::PrintToString(lArguments));
     const CommandRun lRun = RunCommand(PromoeProgram(), lArguments, lDirectory.Path());
     EXPECT_EQ(lRun.fExitCode, 2);
@@ -310,7 +394,8 @@ TEST(ServeCommandTest, RefusesABadPortAndEndsCleanlyOnSigterm) {
 
   const PlatformSimChildProcess lPlatform(SourceDirectory() / "examples/platform");
   std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
-  lParameters = std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + lPlatform.Url() + "<");
+  lParameters =
+      std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + lPlatform.Url() + "<");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
   std::ofstream(lDirectory.Path() / "params.xml") << lParameters;
   ServeProcess lServe({"--params", "params.xml"}, lDirectory.Path());

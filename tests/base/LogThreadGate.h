@@ -23,7 +23,7 @@ class LogThreadGate {
   }
   // The same, and aWriteGate holds the thread again once it has taken lines, before it writes them.
   static LogThreadHooks Hooks(const std::shared_ptr<LogThreadGate>& aGate,
-                                  const std::shared_ptr<LogThreadGate>& aWriteGate) {
+                              const std::shared_ptr<LogThreadGate>& aWriteGate) {
     LogThreadHooks lHooks = Hooks(aGate);
     lHooks.fBeforeWrite = [aWriteGate] { aWriteGate->Pass(); };
     return lHooks;

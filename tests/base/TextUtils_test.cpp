@@ -96,10 +96,19 @@ TEST(TextUtils, SameText) {
     bool same;
   };
   const Case kCases[] = {
-      {"Product", "PRODUCT", true}, {"café", "CAFÉ", true}, {"ΟΔΟΣ", "οδος", true}, {"οδος", "οδοσ", true},
-      {"αβγ", "ΑΒΔ", false},        {"abc", "abcd", false}, {"", "", true},         {"é", "e", false},
+      {"Product", "PRODUCT", true},
+      {"café", "CAFÉ", true},
+      {"ΟΔΟΣ", "οδος", true},
+      {"οδος", "οδοσ", true},
+      {"αβγ", "ΑΒΔ", false},
+      {"abc", "abcd", false},
+      {"", "", true},
+      {"é", "e", false},
       // An ASCII start, then a letter that upper-cases to ASCII: the rest goes through the full mapping.
-      {"pıd", "PID", true},         {"Cafe", "CAFÉ", false}, {"ab", "abé", false},   {"product", "coupon", false},
+      {"pıd", "PID", true},
+      {"Cafe", "CAFÉ", false},
+      {"ab", "abé", false},
+      {"product", "coupon", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string(c.left) + " / " + c.right);

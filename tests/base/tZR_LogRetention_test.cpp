@@ -14,7 +14,9 @@
 namespace promoe {
 namespace {
 
-void WriteFile(const std::string& aPath, size_t aSize) { std::ofstream(aPath, std::ios::binary) << std::string(aSize, 'x'); }
+void WriteFile(const std::string& aPath, size_t aSize) {
+  std::ofstream(aPath, std::ios::binary) << std::string(aSize, 'x');
+}
 
 // The process-wide bound for one test.
 class BoundForTest {

@@ -40,8 +40,8 @@ class BenefitScenario {
  public:
   BenefitScenario()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
-                std::unique_ptr<IHttpTransport>(fTransport)) {
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false,
+                /*aUseCacheFiles=*/true, std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     fCampaign.fCode = "C1";
     fCampaign.fSalesPromoCampaign_Code = "SC1";
@@ -128,9 +128,7 @@ class BenefitScenario {
     return test::ReadLogMessages(lFileName);
   }
   // The trace line of a benefit step of P1 in document T1.
-  static std::string Step(const std::string& aText) {
-    return "[T1] ***** Applying Promotion P1 [" + aText + "] *****";
-  }
+  static std::string Step(const std::string& aText) { return "[T1] ***** Applying Promotion P1 [" + aText + "] *****"; }
 
   TempDirectory fDirectory;
   std::unique_ptr<tZR_LogWriter> fLog =

@@ -58,12 +58,30 @@ TEST(FixedUnitPrice, SellsTheUnitsAtThePrice) {
       {"two units at 5 of a line of 24", kFixed, "5", "2", {{"A", "3", "8", "0"}}, true, "A:6/16", "A:2"},
       {"special price already below", kFixed, "5", "2", {{"A", "3", "8", "4"}}, false, "", ""},
       {"no item limit", kFixed, "7", "0", {{"A", "2", "10", "0"}}, true, "A:6/20", "A:2"},
-      {"items spread over two lines", kFixed, "5", "3", {{"A", "2", "10", "0"}, {"B", "2", "8", "0"}}, true,
-       "A:10/20 B:3/8", "A:2 B:1"},
-      {"dearest unit at 12", kMost, "12", "1", {{"A", "1", "5", "0"}, {"B", "1", "20", "0"}, {"C", "1", "10", "0"}},
-       true, "B:8/20", "B:1"},
-      {"cheapest unit at 4", kLess, "4", "1", {{"A", "1", "5", "0"}, {"B", "1", "20", "0"}, {"C", "1", "10", "0"}},
-       true, "A:1/5", "A:1"},
+      {"items spread over two lines",
+       kFixed,
+       "5",
+       "3",
+       {{"A", "2", "10", "0"}, {"B", "2", "8", "0"}},
+       true,
+       "A:10/20 B:3/8",
+       "A:2 B:1"},
+      {"dearest unit at 12",
+       kMost,
+       "12",
+       "1",
+       {{"A", "1", "5", "0"}, {"B", "1", "20", "0"}, {"C", "1", "10", "0"}},
+       true,
+       "B:8/20",
+       "B:1"},
+      {"cheapest unit at 4",
+       kLess,
+       "4",
+       "1",
+       {{"A", "1", "5", "0"}, {"B", "1", "20", "0"}, {"C", "1", "10", "0"}},
+       true,
+       "A:1/5",
+       "A:1"},
       {"dearest unit already cheaper", kMost, "25", "1", {{"A", "1", "20", "0"}}, false, "", ""},
       {"dearest without an item count", kMost, "12", "0", {{"A", "1", "20", "0"}}, false, "", ""},
       {"cheapest without an item count", kLess, "4", "0", {{"A", "1", "20", "0"}}, false, "", ""},
@@ -174,14 +192,13 @@ TEST(FixedUnitPrice, UsageLimitsCapTheDiscount) {
 
 // A view answer of the platform with one price row, or none.
 HttpResponse PriceAnswer(const char* aPrice) {
-  const std::string lRecords = aPrice ? std::string(R"([{"code":"X","PriceGroup":"PL1","Price":")") + aPrice + "\"}]"
-                                      : std::string("[]");
-  return FakeHttpTransport::Answer(
-      200, R"({"success":true,"data":{"view":{"columns":[)"
-           R"({"name":"code","vb_primitive":"string","vb_length":20},)"
-           R"({"name":"PriceGroup","vb_primitive":"string","vb_length":20},)"
-           R"({"name":"Price","vb_primitive":"string","vb_length":20}]},"records":)" +
-               lRecords + "}}");
+  const std::string lRecords =
+      aPrice ? std::string(R"([{"code":"X","PriceGroup":"PL1","Price":")") + aPrice + "\"}]" : std::string("[]");
+  return FakeHttpTransport::Answer(200, R"({"success":true,"data":{"view":{"columns":[)"
+                                        R"({"name":"code","vb_primitive":"string","vb_length":20},)"
+                                        R"({"name":"PriceGroup","vb_primitive":"string","vb_length":20},)"
+                                        R"({"name":"Price","vb_primitive":"string","vb_length":20}]},"records":)" +
+                                            lRecords + "}}");
 }
 
 TEST(ApplyPriceList, SellsAtTheListPriceLessThePercentage) {
@@ -196,8 +213,13 @@ TEST(ApplyPriceList, SellsAtTheListPriceLessThePercentage) {
     size_t requests;
   };
   const Case kCases[] = {
-      {"the store's official list, 10 less 20 % on 20", Source::OfficialList, {"A", "2", "10", "0"}, false, true,
-       "4/20/10", 0},
+      {"the store's official list, 10 less 20 % on 20",
+       Source::OfficialList,
+       {"A", "2", "10", "0"},
+       false,
+       true,
+       "4/20/10",
+       0},
       {"special price 7 below the new price 8", Source::OfficialList, {"A", "1", "10", "7"}, false, false, "", 0},
       {"price from the platform", Source::Platform, {"A", "1", "15", "0"}, false, true, "5/15/12.5", 1},
       {"no price in the list", Source::NoRow, {"A", "1", "15", "0"}, false, false, "", 1},

@@ -195,9 +195,9 @@ TEST(RaffleTicket, OneRecordPerTicketFromThePlatform) {
   s.fBenefit.fNrRaffleTickets = 2;
   s.fBenefit.fAtLeastOneTicketAvailable = true;
   s.fPromoCount = 3;
-  s.fTransport->fAnswers = {TicketsAnswer(
-      R"({"code":"T-1","allocationid":"T1","allocationexpiration":"2026-12-31T23:59:59Z"},)"
-      R"({"code":"T-2","allocationid":"T1","allocationexpiration":"2026-12-31T23:59:59Z"})")};
+  s.fTransport->fAnswers = {
+      TicketsAnswer(R"({"code":"T-1","allocationid":"T1","allocationexpiration":"2026-12-31T23:59:59Z"},)"
+                    R"({"code":"T-2","allocationid":"T1","allocationexpiration":"2026-12-31T23:59:59Z"})")};
   ASSERT_TRUE(s.Apply());
   ASSERT_EQ(s.fTransport->fRequests.size(), 1u);
   // The campaign's own code, the document as allocation, one ticket per application and ticket.

@@ -37,24 +37,88 @@ TEST(PercentageDiscount, WritesThePercentageOnTheLinesThatTakePart) {
   };
   const Case kCases[] = {
       // The discount given so far is always the rounded percentage of the amount seen so far.
-      {"33.33 + 33.33 at 10 %", kPercentage, "10", "0", 1, {{"A", "X", "1", "33.33"}, {"B", "X", "1", "33.33"}}, true,
-       "A:3.33 B:3.34", "6.67", "66.66"},
-      {"one item per application, two applications", kPercentage, "10", "1", 2,
-       {{"A", "X", "1", "10"}, {"B", "X", "1", "10"}, {"C", "X", "1", "10"}}, true, "A:1 B:1", "2", "20"},
+      {"33.33 + 33.33 at 10 %",
+       kPercentage,
+       "10",
+       "0",
+       1,
+       {{"A", "X", "1", "33.33"}, {"B", "X", "1", "33.33"}},
+       true,
+       "A:3.33 B:3.34",
+       "6.67",
+       "66.66"},
+      {"one item per application, two applications",
+       kPercentage,
+       "10",
+       "1",
+       2,
+       {{"A", "X", "1", "10"}, {"B", "X", "1", "10"}, {"C", "X", "1", "10"}},
+       true,
+       "A:1 B:1",
+       "2",
+       "20"},
       {"one item of a line of three", kPercentage, "10", "1", 1, {{"A", "X", "3", "10"}}, true, "A:1", "1", "10"},
-      {"no item limit takes every line whole", kPercentage, "25", "0", 3, {{"A", "X", "3", "10"}, {"B", "Y", "1", "4"}},
-       true, "A:7.5 B:1", "8.5", "34"},
-      {"dearest unit", kMost, "10", "1", 1, {{"A", "X", "1", "5"}, {"B", "X", "1", "20"}, {"C", "X", "1", "10"}}, true,
-       "B:2", "2", "20"},
-      {"two cheapest units", kLess, "10", "2", 1, {{"A", "X", "1", "3"}, {"B", "X", "1", "1"}, {"C", "X", "1", "2"}},
-       true, "B:0.1 C:0.2", "0.3", "3"},
+      {"no item limit takes every line whole",
+       kPercentage,
+       "25",
+       "0",
+       3,
+       {{"A", "X", "3", "10"}, {"B", "Y", "1", "4"}},
+       true,
+       "A:7.5 B:1",
+       "8.5",
+       "34"},
+      {"dearest unit",
+       kMost,
+       "10",
+       "1",
+       1,
+       {{"A", "X", "1", "5"}, {"B", "X", "1", "20"}, {"C", "X", "1", "10"}},
+       true,
+       "B:2",
+       "2",
+       "20"},
+      {"two cheapest units",
+       kLess,
+       "10",
+       "2",
+       1,
+       {{"A", "X", "1", "3"}, {"B", "X", "1", "1"}, {"C", "X", "1", "2"}},
+       true,
+       "B:0.1 C:0.2",
+       "0.3",
+       "3"},
       {"cheapest units of one line", kLess, "10", "2", 1, {{"A", "X", "3", "10"}}, true, "A:2", "2", "20"},
-      {"dearest without an item count selects nothing", kMost, "10", "0", 1, {{"A", "X", "1", "5"}}, false, "", "0",
+      {"dearest without an item count selects nothing",
+       kMost,
+       "10",
+       "0",
+       1,
+       {{"A", "X", "1", "5"}},
+       false,
+       "",
+       "0",
        "0"},
-      {"cheapest without an item count selects nothing", kLess, "10", "0", 1, {{"A", "X", "1", "5"}}, false, "", "0",
+      {"cheapest without an item count selects nothing",
+       kLess,
+       "10",
+       "0",
+       1,
+       {{"A", "X", "1", "5"}},
+       false,
+       "",
+       "0",
        "0"},
-      {"fully discounted line is never among the cheapest", kLess, "10", "1", 1,
-       {{"A", "X", "1", "0"}, {"B", "X", "1", "7"}}, true, "B:0.7", "0.7", "7"},
+      {"fully discounted line is never among the cheapest",
+       kLess,
+       "10",
+       "1",
+       1,
+       {{"A", "X", "1", "0"}, {"B", "X", "1", "7"}},
+       true,
+       "B:0.7",
+       "0.7",
+       "7"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.name);
@@ -234,15 +298,23 @@ TEST(PercentageDiscount, CheapestProductGroupingDiscountsTheMarkedUnits) {
   // the cheapest unit is discounted by 50 %.
   const Case kCases[] = {
       {"six single units",
-       {{"A", "X", "1", "10"}, {"B", "X", "1", "9"}, {"C", "X", "1", "8"}, {"D", "X", "1", "7"}, {"E", "X", "1", "6"},
+       {{"A", "X", "1", "10"},
+        {"B", "X", "1", "9"},
+        {"C", "X", "1", "8"},
+        {"D", "X", "1", "7"},
+        {"E", "X", "1", "6"},
         {"F", "X", "1", "5"}},
-       "C:4 F:2.5", "0,0,1,0,0,1", "0,0,1,0,0,1"},
+       "C:4 F:2.5",
+       "0,0,1,0,0,1",
+       "0,0,1,0,0,1"},
       // Group 0 is three units of A, group 1 one unit of A and both of B. The quantity used written
       // with the discount is min(line quantity, items still to involve), so A records 2.
       {"a line split over two groups", {{"A", "X", "4", "10"}, {"B", "X", "2", "5"}}, "A:5 B:2.5", "1,1", "2,1"},
       {"an incomplete last group is still marked",
-       {{"A", "X", "1", "10"}, {"B", "X", "1", "9"}, {"C", "X", "1", "8"}, {"D", "X", "1", "7"}}, "C:4 D:3.5",
-       "0,0,1,1", "0,0,1,1"},
+       {{"A", "X", "1", "10"}, {"B", "X", "1", "9"}, {"C", "X", "1", "8"}, {"D", "X", "1", "7"}},
+       "C:4 D:3.5",
+       "0,0,1,1",
+       "0,0,1,1"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.name);
@@ -266,9 +338,9 @@ TEST(PercentageDiscount, CheapestProductGroupingDiscountsTheMarkedUnits) {
     EXPECT_EQ(lUses, lCase.benefitUses);
     const auto lTrace = s.Trace();
     EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("[GetMostLessExpensiveLines] lList ordered in asc price")));
-    EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("[GetMostLessExpensiveLines] Cycle on [" +
-                                                       std::to_string(lCase.lines.size()) +
-                                                       "] lines. Start from last line (most expensive)")));
+    EXPECT_TRUE(Contains(
+        lTrace, BenefitScenario::Step("[GetMostLessExpensiveLines] Cycle on [" + std::to_string(lCase.lines.size()) +
+                                      "] lines. Start from last line (most expensive)")));
     EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step("[GetMostLessExpensiveLines] For aCount [2] groups we have to "
                                                        "discount aNrProductDiscountedInEachGroup [1] products ")));
   }
@@ -277,8 +349,12 @@ TEST(PercentageDiscount, CheapestProductGroupingDiscountsTheMarkedUnits) {
 TEST(PercentageDiscount, WithoutGroupingTheCheapestUnitsAreTakenWhole) {
   // The same six units without the grouping flag: the two cheapest units.
   BenefitScenario s;
-  AddLines(s, {{"A", "X", "1", "10"}, {"B", "X", "1", "9"}, {"C", "X", "1", "8"}, {"D", "X", "1", "7"},
-               {"E", "X", "1", "6"}, {"F", "X", "1", "5"}});
+  AddLines(s, {{"A", "X", "1", "10"},
+               {"B", "X", "1", "9"},
+               {"C", "X", "1", "8"},
+               {"D", "X", "1", "7"},
+               {"E", "X", "1", "6"},
+               {"F", "X", "1", "5"}});
   s.fBenefit.fType = tkPromoBenefitType::DiscountPercentageOnLessExpensive;
   s.fBenefit.fPercentage = Cur("50");
   s.fBenefit.fNrItems = Cur("1");

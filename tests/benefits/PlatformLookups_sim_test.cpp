@@ -28,9 +28,9 @@ class PlatformLookupsSim : public ::testing::Test {
   bool Apply() {
     const kPromoDocumentLines lLines = kPromoDocumentLines::View(&fScenario.fDocument.fLines);
     fScenario.fManager = std::make_unique<kPromoBenefitManager>(fEngine);
-    return fScenario.fManager->ApplyBenefit(fScenario.fItem, fScenario.fBenefit, fScenario.fPromoCount, nullptr,
-                                            fScenario.fDocument, lLines, nullptr, fEngine.ProductClusters(), /*aSimulateBenefitApplication=*/false,
-                                            Currency::FromInt(1), std::string(), nullptr);
+    return fScenario.fManager->ApplyBenefit(
+        fScenario.fItem, fScenario.fBenefit, fScenario.fPromoCount, nullptr, fScenario.fDocument, lLines, nullptr,
+        fEngine.ProductClusters(), /*aSimulateBenefitApplication=*/false, Currency::FromInt(1), std::string(), nullptr);
   }
 
   BenefitScenario fScenario;

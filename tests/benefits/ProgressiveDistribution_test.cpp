@@ -32,8 +32,12 @@ TEST(ProgressiveDistribution, SpreadsInProportionAndTheFinalLineTakesTheRest) {
       {"ratio as double", "5", {"20", "10"}, tkRatioPrecision::Double, "0.166666666666667", "3.33,1.67"},
       {"three lines", "10", {"15", "10", "5"}, tkRatioPrecision::Double, "0.333333333333333", "5,3.33,1.67"},
       // A ratio of 50 / 30 would give the first line 33.33 of its 20 and the last line -3.33.
-      {"discount above the total gives each line its amount", "50", {"20", "10"}, tkRatioPrecision::FourDecimals,
-       "1", "20,10"},
+      {"discount above the total gives each line its amount",
+       "50",
+       {"20", "10"},
+       tkRatioPrecision::FourDecimals,
+       "1",
+       "20,10"},
       // 299.99 x 0.1667 = 50.008: the rounded ratio would give the first line more than the whole
       // discount; it gets what there is and the last line nothing.
       {"rounded ratio never overshoots", "50", {"299.99", "0.01"}, tkRatioPrecision::FourDecimals, "0.1667", "50,0"},

@@ -22,12 +22,19 @@ TEST(kPromoBenefitManager, DispatchesOnTheBenefitTypeAndTracesTheResult) {
   // One item at 10 %.
   const Case kCases[] = {
       {"percentage", tkPromoBenefitType::DiscountPercentage, {"10", "30", "20"}, true, "A:1", "DiscountPercentage"},
-      {"dearest", tkPromoBenefitType::DiscountPercentageOnMostExpensive, {"10", "30", "20"}, true, "B:3",
+      {"dearest",
+       tkPromoBenefitType::DiscountPercentageOnMostExpensive,
+       {"10", "30", "20"},
+       true,
+       "B:3",
        "DiscountPercentageOnMostExpensive"},
-      {"cheapest", tkPromoBenefitType::DiscountPercentageOnLessExpensive, {"10", "30", "20"}, true, "A:1",
+      {"cheapest",
+       tkPromoBenefitType::DiscountPercentageOnLessExpensive,
+       {"10", "30", "20"},
+       true,
+       "A:1",
        "DiscountPercentageOnLessExpensive"},
-      {"nothing to discount", tkPromoBenefitType::DiscountPercentage, {"0", "0", "0"}, false, "",
-       "DiscountPercentage"},
+      {"nothing to discount", tkPromoBenefitType::DiscountPercentage, {"0", "0", "0"}, false, "", "DiscountPercentage"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.name);
@@ -42,8 +49,8 @@ TEST(kPromoBenefitManager, DispatchesOnTheBenefitTypeAndTracesTheResult) {
     EXPECT_EQ(s.AllDiscounts(), lCase.discounts);
     const auto lTrace = s.Trace();
     EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step(lCase.calculator)));
-    EXPECT_TRUE(Contains(lTrace, BenefitScenario::Step(std::string("|-> ApplyBenefit Result [") +
-                                                      (lCase.result ? "1" : "0") + "]")));
+    EXPECT_TRUE(Contains(
+        lTrace, BenefitScenario::Step(std::string("|-> ApplyBenefit Result [") + (lCase.result ? "1" : "0") + "]")));
   }
 }
 

@@ -31,12 +31,12 @@ TEST(kProductClusterIndexTest, AnswersAsTheCodeListsDo) {
     bool member;
   };
   const Case kCases[] = {
-      {"P1", "X", true},      {"p1", "X", true},      {"ABC", "X", true},     {"éCLAIR", "X", true},
-      {"ſ", "X", true},       // the long s upper-cases to S
-      {"IX", "Y", true},      // the dotless i upper-cases to I
-      {"P1", "Y", true},      {"abc", "Y", false},    {"Q", "x", true},       {"q", "x", true},
-      {"Q", "X", false},      {"P1", "x", false},     {"P9", "X", false},     {"abcd", "X", false},
-      {"", "X", false},       {"P1", "EMPTY", false}, {"P1", "Z", false},     {"P1", "", false},
+      {"P1", "X", true},  {"p1", "X", true},      {"ABC", "X", true}, {"éCLAIR", "X", true},
+      {"ſ", "X", true},   // the long s upper-cases to S
+      {"IX", "Y", true},  // the dotless i upper-cases to I
+      {"P1", "Y", true},  {"abc", "Y", false},    {"Q", "x", true},   {"q", "x", true},
+      {"Q", "X", false},  {"P1", "x", false},     {"P9", "X", false}, {"abcd", "X", false},
+      {"", "X", false},   {"P1", "EMPTY", false}, {"P1", "Z", false}, {"P1", "", false},
       {"P1", "y", false},
   };
   for (const Case& c : kCases) {

@@ -52,8 +52,8 @@ class PlatformLookupsFakeTest : public ::testing::Test {
   PlatformLookupsFakeTest() {
     auto lTransport = std::make_unique<FakeHttpTransport>();
     fTransport = lTransport.get();
-    fLoader = std::make_unique<kPromoLoader>((fRoot.Path() / "cache").string(), "", "", false, false,
-                                             std::move(lTransport));
+    fLoader =
+        std::make_unique<kPromoLoader>((fRoot.Path() / "cache").string(), "", "", false, false, std::move(lTransport));
     fLoader->SetServer("http://platform");
     fLoader->SetEnvironment("env1");
     fLoader->SetToken("tok");
@@ -86,7 +86,8 @@ TEST_F(PlatformLookupsFakeTest, UsageFilterForEachPeriodAndTarget) {
        },
        {},
        "field(DateTime) ge(" + Iso(FirstOfMonth(lToday, 0)) + ") and(field(DateTime) lt(" +
-           Iso(FirstOfMonth(lToday, 1)) + ")) and(field(Store.Code) eq('S''1')) and(field(PromoDefinition.Code) eq('D1'))"},
+           Iso(FirstOfMonth(lToday, 1)) +
+           ")) and(field(Store.Code) eq('S''1')) and(field(PromoDefinition.Code) eq('D1'))"},
       {"listed stores, delivery ranges",
        [](kPromoDefinition& d) {
          d.fPeriodUsageLimitTarget = tkPromoUsageLimitTarget::store;
@@ -150,8 +151,8 @@ TEST_F(PlatformLookupsFakeTest, UsageFilterForEachPeriodAndTarget) {
                                                lDeliveryRanges),
               2);
     ASSERT_EQ(fTransport->fRequests.size(), 1u);
-    EXPECT_EQ(fTransport->fRequests[0].fBody, "view  name(vPromoDefinitionUsage) class(kPromoDefinitionUsage)filter(" +
-                                                  c.filter + ")" + kUsageColumns);
+    EXPECT_EQ(fTransport->fRequests[0].fBody,
+              "view  name(vPromoDefinitionUsage) class(kPromoDefinitionUsage)filter(" + c.filter + ")" + kUsageColumns);
   }
 }
 
@@ -184,7 +185,8 @@ TEST_F(PlatformLookupsFakeTest, FailuresGiveNeutralAnswers) {
   kPromoDefinition lBadFormula;
   lBadFormula.fPeriodDateStartFormula = "dx";
   lBadFormula.fPeriodDateEndFormula = "d+1";
-  EXPECT_THROW(fLoader->GetPromoDefinitionUsage(lBadFormula, {}, "S1", "", "", {}, DateTime(), {}), std::invalid_argument);
+  EXPECT_THROW(fLoader->GetPromoDefinitionUsage(lBadFormula, {}, "S1", "", "", {}, DateTime(), {}),
+               std::invalid_argument);
 
   fTransport->fAnswers = {FakeHttpTransport::Answer(200, "<html>busy</html>")};
   EXPECT_THROW(fLoader->GetRaffleTickets("DOC1", "D1", "C1", "SPRING", 2, false, lError), std::exception);
@@ -244,7 +246,8 @@ TEST_F(PlatformLookupsFakeTest, RuleRequestAndPayload) {
       {"no lists", {}, {}, "", "", "usagelimitrule(R1) promodefinition(D1) store(S1) datetime(" + lToday + ")", ""},
       {"two basket promotions",
        {},
-       {{"D1", "R1", *Currency::Parse("1.5"), Currency::FromInt(10)}, {"D\"2", "R1", Currency(), *Currency::Parse("0.25")}},
+       {{"D1", "R1", *Currency::Parse("1.5"), Currency::FromInt(10)},
+        {"D\"2", "R1", Currency(), *Currency::Parse("0.25")}},
        "L1",
        "",
        "usagelimitrule(R1) promodefinition(D1) store(S1) datetime(" + lToday + ") loyaltycustomer(L1)",
@@ -304,7 +307,8 @@ TEST_F(PlatformLookupsFakeTest, RuleAnswerThatCannotBeReadIsAFailedCall) {
   const Case kCases[] = {
       {"flag as a yes/no text", R"({"applylimit": "yes", "applylimitnr": true, "remainingnr": 0})"},
       {"flag as a number", R"({"applylimit": true, "applylimitnr": 1, "remainingnr": 0})"},
-      {"flag null", R"({"applylimit": true, "applylimitnr": true, "remainingnr": 0, "applylimitdiscountamount": null})"},
+      {"flag null",
+       R"({"applylimit": true, "applylimitnr": true, "remainingnr": 0, "applylimitdiscountamount": null})"},
       {"a list", R"([{"applylimit": true, "applylimitnr": true, "remainingnr": 0}])"},
       {"a text", R"("limit")"},
   };
@@ -318,7 +322,7 @@ TEST_F(PlatformLookupsFakeTest, RuleAnswerThatCannotBeReadIsAFailedCall) {
     std::string lError;
     tZR_PromoUsageLimit lLimit;
     EXPECT_NO_THROW(lLimit = fLoader->GetPromoDefinitionUsageByRule(lDefinition, "R1", "S1", "0001", DateTime(), "", "",
-                                                                     "", {}, {}, lError));
+                                                                    "", {}, {}, lError));
     EXPECT_FALSE(lLimit.fApplyLimit);
     EXPECT_FALSE(lLimit.fApplyLimitNr);
     EXPECT_TRUE(lError.starts_with("PROMOENGINE_GetPromoUsageLimit answer unreadable: ")) << lError;
@@ -411,7 +415,8 @@ TEST_F(PlatformLookupsSimTest, RuleAnswerAndPayloadReachThePlatform) {
 
 TEST_F(PlatformLookupsSimTest, RaffleTicketsAreHandedOutInOrder) {
   std::string lError;
-  const std::vector<tZR_RaffleTicket> lTickets = fLoader->GetRaffleTickets("DOC-1", "D1", "C1", "SPRING", 2, /*aAtLeastOneTicketAvailable=*/false, lError);
+  const std::vector<tZR_RaffleTicket> lTickets =
+      fLoader->GetRaffleTickets("DOC-1", "D1", "C1", "SPRING", 2, /*aAtLeastOneTicketAvailable=*/false, lError);
   EXPECT_TRUE(lError.empty()) << lError;
   ASSERT_EQ(lTickets.size(), 2u);
   EXPECT_EQ(lTickets[0].fCode, "T1");
@@ -425,7 +430,8 @@ TEST_F(PlatformLookupsSimTest, RaffleTicketsAreHandedOutInOrder) {
 
   EXPECT_TRUE(fLoader->GetRaffleTickets("DOC-2", "D1", "C1", "SPRING", 2, false, lError).empty());
   EXPECT_FALSE(lError.empty());
-  const std::vector<tZR_RaffleTicket> lLast = fLoader->GetRaffleTickets("DOC-2", "D1", "C1", "SPRING", 2, /*aAtLeastOneTicketAvailable=*/true, lError);
+  const std::vector<tZR_RaffleTicket> lLast =
+      fLoader->GetRaffleTickets("DOC-2", "D1", "C1", "SPRING", 2, /*aAtLeastOneTicketAvailable=*/true, lError);
   EXPECT_TRUE(lError.empty());
   ASSERT_EQ(lLast.size(), 1u);
   EXPECT_EQ(lLast[0].fCode, "T3");
@@ -512,8 +518,9 @@ TEST_F(PlatformLookupsSimTest, StoreLookUpsFallBackToTheirCacheFiles) {
   EXPECT_EQ(fLoader->GetStoreOfficialPriceGroup("S1"), "PG1");
   EXPECT_EQ(fLoader->GetStoreLanguage("S1"), "it");
   EXPECT_TRUE(fMessages.Has("I GetStoreOfficialPriceGroup [S1] UseCacheFiles = [0]"));
-  EXPECT_TRUE(fMessages.Has("I GetStoreOfficialPriceGroup [S1] file [kStore_OfficialPrices-S1.txt] SAVED => "
-                            "PriceGroupCode [PG1]"));
+  EXPECT_TRUE(
+      fMessages.Has("I GetStoreOfficialPriceGroup [S1] file [kStore_OfficialPrices-S1.txt] SAVED => "
+                    "PriceGroupCode [PG1]"));
   EXPECT_TRUE(fMessages.Has("I GetStoreLanguage [S1] lDataFromCacheFile [0] lDataFromMorbelin [1]"));
 
   fSim->Stop();
@@ -531,17 +538,16 @@ TEST_F(PlatformLookupsSimTest, StoreLookUpsFallBackToTheirCacheFiles) {
   EXPECT_EQ(lCached->GetStoreLanguage("S9"), "");
   EXPECT_TRUE(lCached->ErrorOnLoadFromCacheFiles());
   EXPECT_FALSE(lCached->ErrorOnLoadFromMorbelin());
-  EXPECT_EQ(fMessages.fLines,
-            (std::vector<std::string>{
-                "I GetStoreLanguage [S1] UseCacheFiles = [1]",
-                "I GetStoreLanguage [S1] Try search for the cache file [kStore_Languages-S1.txt]",
-                "I GetStoreLanguage [S1] FOUND => Language Code [it]",
-                "I GetStoreLanguage [S1] lDataFromCacheFile [1] lDataFromMorbelin [0]",
-                "I GetStoreLanguage [S9] UseCacheFiles = [1]",
-                "I GetStoreLanguage [S9] Try search for the cache file [kStore_Languages-S9.txt]",
-                "E GetStoreLanguage [S9] NOT FOUND",
-                "I GetStoreLanguage [S9] lDataFromCacheFile [0] lDataFromMorbelin [0]",
-            }));
+  EXPECT_EQ(fMessages.fLines, (std::vector<std::string>{
+                                  "I GetStoreLanguage [S1] UseCacheFiles = [1]",
+                                  "I GetStoreLanguage [S1] Try search for the cache file [kStore_Languages-S1.txt]",
+                                  "I GetStoreLanguage [S1] FOUND => Language Code [it]",
+                                  "I GetStoreLanguage [S1] lDataFromCacheFile [1] lDataFromMorbelin [0]",
+                                  "I GetStoreLanguage [S9] UseCacheFiles = [1]",
+                                  "I GetStoreLanguage [S9] Try search for the cache file [kStore_Languages-S9.txt]",
+                                  "E GetStoreLanguage [S9] NOT FOUND",
+                                  "I GetStoreLanguage [S9] lDataFromCacheFile [0] lDataFromMorbelin [0]",
+                              }));
 }
 
 TEST_F(PlatformLookupsSimTest, ConcurrentTransactionsShareTheLoader) {
@@ -563,7 +569,8 @@ TEST_F(PlatformLookupsSimTest, ConcurrentTransactionsShareTheLoader) {
     lThreads.emplace_back([&, t] {
       for (int i = 0; i < 10; ++i) {
         bool lDown = false;
-        if (fLoader->IsInDynamicCluster(lGold, (i + t) % 2 ? "0001" : "0002", "S1", lDown) != ((i + t) % 2 == 1)) ++lWrong;
+        if (fLoader->IsInDynamicCluster(lGold, (i + t) % 2 ? "0001" : "0002", "S1", lDown) != ((i + t) % 2 == 1))
+          ++lWrong;
         if (fLoader->GetPrice("P1", "PG1") != *Currency::Parse("1.5")) ++lWrong;
         if (fLoader->GetPromoDefinitionUsage(lDefinition, {}, "S1", "", "", {}, DateTime(), {}) != 2) ++lWrong;
         if (lDown) ++lWrong;

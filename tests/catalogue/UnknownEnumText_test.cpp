@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 
@@ -20,9 +19,10 @@ namespace {
 // What the reader told of unknown enumeration texts, as "field=text>readas".
 std::set<std::string> UnknownTexts(const std::string& aRecord) {
   std::set<std::string> lTold;
-  ReadPromoDefinition(aRecord, /*aLoadTestPromo=*/false, nullptr, [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
-    lTold.insert(aField + "=" + aText + ">" + std::string(aReadAs));
-  });
+  ReadPromoDefinition(aRecord, /*aLoadTestPromo=*/false, nullptr,
+                      [&](const std::string& aField, const std::string& aText, std::string_view aReadAs) {
+                        lTold.insert(aField + "=" + aText + ">" + std::string(aReadAs));
+                      });
   return lTold;
 }
 
@@ -38,7 +38,8 @@ TEST(UnknownEnumTextTest, EachUnknownTextIsToldWithItsPathAndTheDefaultItReadsAs
       {R"("benefits": [{"target": "others"}])", {"benefits[0].target=others>Triggers"}},
       {R"("triggerscondition": "both", "promotype": "Recursive")", {"triggerscondition=both>condition_and"}},
       // Known texts in any case, absent and empty members, and the names of values without a text are no news.
-      {R"("promotype": "NOTRECURSIVE", "periodusagelimittarget": "", "benefits": [{"type": "Coupon", "target": "other"}])", {}},
+      {R"("promotype": "NOTRECURSIVE", "periodusagelimittarget": "", "benefits": [{"type": "Coupon", "target": "other"}])",
+       {}},
       {R"("periodusagelimittarget": "promodefinition", "benefits": [{"applyrounding": "Yes", "rounding_roundingtype": "roundnearest"}])",
        {}},
   };
@@ -49,8 +50,9 @@ TEST(UnknownEnumTextTest, EachUnknownTextIsToldWithItsPathAndTheDefaultItReadsAs
 }
 
 TEST(UnknownEnumTextTest, TheFallbackIsKept) {
-  const auto lDefinition = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"type": "discountpercentag"}]}])", /*aLoadTestPromo=*/false,
-                                               nullptr, [](const std::string&, const std::string&, std::string_view) {});
+  const auto lDefinition =
+      ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"type": "discountpercentag"}]}])", /*aLoadTestPromo=*/false,
+                          nullptr, [](const std::string&, const std::string&, std::string_view) {});
   ASSERT_EQ(lDefinition->fBenefitList.size(), 1u);
   EXPECT_EQ(lDefinition->fBenefitList[0].fType, tkPromoBenefitType::Message);
 }
@@ -62,22 +64,26 @@ TEST(UnknownEnumTextTest, TheLoaderWritesOneWarningLinePerUnknownText) {
   std::ofstream(lRoot.Path() / "cache/kPromoDefinition-D1.json")
       << R"([{"code": "D1", "enabled": "Yes", "triggerscondition": "both",
               "benefits": [{"id": "b1", "type": "discountpercentag"}, {"id": "b2", "type": "coupon"}]}])";
-  kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true);
+  kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", /*aEnableMorbelinClientLog=*/false,
+                       /*aUseCacheFiles=*/true);
   LoaderMessages lMessages;
   lMessages.Attach(lLoader);
   const auto lDefinition = lLoader.GetPromoDefinition("D1");
   ASSERT_TRUE(lDefinition);
   EXPECT_EQ(lDefinition->fBenefitList[0].fType, tkPromoBenefitType::Message);
-  EXPECT_EQ(lMessages.Containing("WARNING"),
-            (std::vector<std::string>{
-                "I WARNING GetPromoDefinition: [D1] unknown text [both] in field [triggerscondition] read as [condition_and]",
-                "I WARNING GetPromoDefinition: [D1] unknown text [discountpercentag] in field [benefits[0].type] read as [Message]"}));
+  EXPECT_EQ(
+      lMessages.Containing("WARNING"),
+      (std::vector<std::string>{
+          "I WARNING GetPromoDefinition: [D1] unknown text [both] in field [triggerscondition] read as [condition_and]",
+          "I WARNING GetPromoDefinition: [D1] unknown text [discountpercentag] in field [benefits[0].type] read as "
+          "[Message]"}));
 }
 
 // A record with every enumeration member of the schema, each holding a text no type has, nested lists one
 // element deep: the reader must tell exactly those members. So the schema the checker and the reference page
 // use names the members the reader reads.
-void Fill(const RecordSchema& aSchema, const std::string& aPath, nlohmann::json& aRecord, std::set<std::string>& aExpected) {
+void Fill(const RecordSchema& aSchema, const std::string& aPath, nlohmann::json& aRecord,
+          std::set<std::string>& aExpected) {
   for (const FieldSchema& lField : aSchema.fFields) {
     if (lField.fType == FieldType::Enumeration) {
       aRecord[lField.fName] = "zz";

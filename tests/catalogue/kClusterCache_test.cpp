@@ -28,20 +28,25 @@ TEST(kClusterCacheTest, FileTextHoldsOneGenericLinePerClusterAndCustomer) {
        {{kLoyalty, "A", "D1", "C", kFalse}, {kLoyalty, "A", "D2", "C", kTrue}, {kLoyalty, "a", "D3", "c", kTrue}},
        "A|A|XXXXXX|C=false",
        true},
-      {"a generic entry is kept without asking for a save", {{kLoyalty, "A", "XXXXXX", "C", kTrue}},
-       "A|A|XXXXXX|C=true", false},
+      {"a generic entry is kept without asking for a save",
+       {{kLoyalty, "A", "XXXXXX", "C", kTrue}},
+       "A|A|XXXXXX|C=true",
+       false},
       {"an item with a space is quoted",
        {{kLoyalty, "A", "D1", "C 1", kTrue}, {kCustomer, "B", "D1", "C2", kFalse}},
        "\"A|A|XXXXXX|C 1=true\",Z|B|XXXXXX|C2=false",
        true},
-      {"a customer code holding the separator keeps it", {{kCustomer, "B", "D1", "x|y", kTrue}}, "Z|B|XXXXXX|x|y=true",
+      {"a customer code holding the separator keeps it",
+       {{kCustomer, "B", "D1", "x|y", kTrue}},
+       "Z|B|XXXXXX|x|y=true",
        true},
       {"empty", {}, "", false},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
     kClusterCache lCache;
-    for (const auto& [lType, lCluster, lDocument, lItem, lValue] : c.items) lCache.SetItem(lType, lCluster, lDocument, lItem, lValue);
+    for (const auto& [lType, lCluster, lDocument, lItem, lValue] : c.items)
+      lCache.SetItem(lType, lCluster, lDocument, lItem, lValue);
     bool lSave = !c.save;
     EXPECT_EQ(lCache.ToFileText(lSave), c.text);
     EXPECT_EQ(lSave, c.save);

@@ -40,19 +40,21 @@ TEST(kLoadLinkData, RoundTripKeepsEveryValue) {
 // A record is a duplicate only when all four codes repeat; the first of each stays in its place.
 TEST(kLoadLinkData, MergeDuplicatesKeepsTheFirstOfEachRecord) {
   kLoadLinkData lLinks;
-  for (const auto& lRow : std::vector<std::vector<std::string>>{{"C1", "D1", "", "ALL"},
-                                                                 {"C2", "D1", "", "ALL"},
-                                                                 {"C1", "D1", "", "ALL"},
-                                                                 {"C1", "D1", "WEB", "ALL"},
-                                                                 {"C1", "D1", "", "ALL"},
-                                                                 {"a-code-longer-than-any-short-string", "D2", "", "ALL"},
-                                                                 {"a-code-longer-than-any-short-string", "D2", "", "ALL"}})
+  for (const auto& lRow :
+       std::vector<std::vector<std::string>>{{"C1", "D1", "", "ALL"},
+                                             {"C2", "D1", "", "ALL"},
+                                             {"C1", "D1", "", "ALL"},
+                                             {"C1", "D1", "WEB", "ALL"},
+                                             {"C1", "D1", "", "ALL"},
+                                             {"a-code-longer-than-any-short-string", "D2", "", "ALL"},
+                                             {"a-code-longer-than-any-short-string", "D2", "", "ALL"}})
     lLinks.AddData(lRow[0], lRow[1], lRow[2], lRow[3]);
   EXPECT_EQ(lLinks.MergeDuplicates(), 3u);
-  EXPECT_EQ(Rows(lLinks), (std::vector<std::vector<std::string>>{{"C1", "D1", "", "ALL"},
-                                                                  {"C2", "D1", "", "ALL"},
-                                                                  {"C1", "D1", "WEB", "ALL"},
-                                                                  {"a-code-longer-than-any-short-string", "D2", "", "ALL"}}));
+  EXPECT_EQ(Rows(lLinks),
+            (std::vector<std::vector<std::string>>{{"C1", "D1", "", "ALL"},
+                                                   {"C2", "D1", "", "ALL"},
+                                                   {"C1", "D1", "WEB", "ALL"},
+                                                   {"a-code-longer-than-any-short-string", "D2", "", "ALL"}}));
   EXPECT_EQ(lLinks.MergeDuplicates(), 0u);
 }
 
@@ -75,7 +77,9 @@ TEST(kLoadLinkData, LoadFromString) {
       {"not an object", R"([{"promocampaign":"C1"}])", {kOld}, false},
       {"empty text", "", {kOld}, false},
       {"data that is no list", R"({"data":"x"})", {}, false},
-      {"elements that are no links", R"({"data":[1,{"channel":"WEB"}]})", {{"", "", "", ""}, {"", "", "WEB", ""}},
+      {"elements that are no links",
+       R"({"data":[1,{"channel":"WEB"}]})",
+       {{"", "", "", ""}, {"", "", "WEB", ""}},
        false},
   };
   for (const Case& c : kCases) {

@@ -73,8 +73,10 @@ TEST(kPromoLoaderClusterAnswersTest, AnswerWithoutAReadColumnFallsBackToTheCache
     SCOPED_TRACE(c.name);
     TempDirectory lRoot;
     auto lTransport = std::make_unique<FakeHttpTransport>();
-    for (const std::string& lAnswer : c.answers) lTransport->fAnswers.push_back(FakeHttpTransport::Answer(200, lAnswer));
-    kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/false, std::move(lTransport));
+    for (const std::string& lAnswer : c.answers)
+      lTransport->fAnswers.push_back(FakeHttpTransport::Answer(200, lAnswer));
+    kPromoLoader lLoader((lRoot.Path() / "cache").string(), "", "", /*aEnableMorbelinClientLog=*/false,
+                         /*aUseCacheFiles=*/false, std::move(lTransport));
     lLoader.SetServer("http://platform");
     std::vector<std::string> lErrors;
     lLoader.OnError = [&](tZR_MessageType, const std::string& aText) { lErrors.push_back(aText); };

@@ -1,8 +1,7 @@
-#include "catalogue/CodeList.h"
-
 #include <gtest/gtest.h>
 
 #include "base/TextUtils.h"
+#include "catalogue/CodeList.h"
 
 namespace promoe {
 namespace {
@@ -25,8 +24,8 @@ TEST(kPromoLoaderCodeListTest, MembershipWithoutRegardToCase) {
     const char* code;
     bool member;
   };
-  const Case kCases[] = {{"abc", true}, {"ABC", true}, {"b2", true}, {"zED", true}, {"ábc", true},
-                         {"IX", true},  {"ab", false}, {"abcd", false}, {"", false}, {"C", false}};
+  const Case kCases[] = {{"abc", true}, {"ABC", true}, {"b2", true},    {"zED", true}, {"ábc", true},
+                         {"IX", true},  {"ab", false}, {"abcd", false}, {"", false},   {"C", false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.code);
     EXPECT_EQ(CodeListContains(lCodes, c.code), c.member);

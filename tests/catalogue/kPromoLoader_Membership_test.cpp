@@ -79,16 +79,14 @@ TEST_F(PromoLoaderMembershipTest, ListFilterAndAlwaysTrueClusters) {
     EXPECT_EQ(fSim->Journal().size(), std::string(c.call).empty() ? 0u : 1u);
     ASSERT_EQ(fMessages.fLines.size(), 1u);
     const std::string lFilter = c.cluster->fFilterType == tkClusterFilterType::cft_filter ? "filter" : "list";
-    EXPECT_EQ(fMessages.fLines[0].rfind("I IsInDynamicCluster ClusterCode[" + c.cluster->fCode + "], ClusterId [" +
-                                            c.cluster->fId + "], CustomerCode [" + c.customer + "], FilterType [" +
-                                            lFilter + "], Filter [" +
-                                            (lFilter == "filter" ? (c.cluster == &kGold ? "field(tier) eq('gold')"
-                                                                                         : "field(1) eq(1)")
-                                                                 : "") +
-                                            "] => CALL [" + c.call + "] => MorbelinDown [false], Result [" +
-                                            (c.member ? "true" : "false") + "] ",
-                                        0),
-              0u)
+    EXPECT_EQ(
+        fMessages.fLines[0].rfind(
+            "I IsInDynamicCluster ClusterCode[" + c.cluster->fCode + "], ClusterId [" + c.cluster->fId +
+                "], CustomerCode [" + c.customer + "], FilterType [" + lFilter + "], Filter [" +
+                (lFilter == "filter" ? (c.cluster == &kGold ? "field(tier) eq('gold')" : "field(1) eq(1)") : "") +
+                "] => CALL [" + c.call + "] => MorbelinDown [false], Result [" + (c.member ? "true" : "false") + "] ",
+            0),
+        0u)
         << fMessages.fLines[0];
   }
 }

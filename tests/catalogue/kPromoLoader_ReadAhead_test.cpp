@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/LoaderFilesCacheReadAhead.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "catalogue/kPromoLoader.h"
-#include "catalogue/LoaderFilesCacheReadAhead.h"
 #include "kPromoLoader_SimSupport.h"
 #include "platform/TempDirectory.h"
 

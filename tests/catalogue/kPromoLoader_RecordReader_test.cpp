@@ -71,8 +71,8 @@ TEST(kPromoLoaderRecordReaderTest, DefinitionFlags) {
       {R"("enabled": "no")", true, false, true, false, false},
       {R"("availabletosuspendedcustomers": "")", false, false, true, false, false},
       {R"("availabletosuspendedcustomers": "no")", false, false, false, false, false},
-      {R"("availabletosuspendedcustomers": "YES", "excludepromoitems": "yes", "forcepromochoice": "Yes")", false,
-       false, true, true, true},
+      {R"("availabletosuspendedcustomers": "YES", "excludepromoitems": "yes", "forcepromochoice": "Yes")", false, false,
+       true, true, true},
       {R"("excludepromoitems": "", "forcepromochoice": "maybe")", false, false, true, false, false},
   };
   for (const Case& c : kCases) {
@@ -199,10 +199,10 @@ TEST(kPromoLoaderRecordReaderTest, BenefitReturnRequestFollowsTheType) {
     const char* type;
     bool returnRequest;
   };
-  const Case kCases[] = {{"DiscountPercentage", true},  {"discountamount", false},
-                         {"FixedUnitPrice", true},      {"GlobalAmount", false},
+  const Case kCases[] = {{"DiscountPercentage", true},       {"discountamount", false},
+                         {"FixedUnitPrice", true},           {"GlobalAmount", false},
                          {"DiscountAmountOnEachLine", true}, {"FixedUnitPriceOnMostExpensive", true},
-                         {"ApplyPriceList", false},     {"MESSAGE", false}};
+                         {"ApplyPriceList", false},          {"MESSAGE", false}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.type);
     const auto d = Definition(std::string(R"("benefits": [{"type": ")") + c.type + R"(", "returnrequest": "yes"}])");
@@ -269,8 +269,8 @@ TEST(kPromoLoaderRecordReaderTest, BenefitFields) {
 
 TEST(kPromoLoaderRecordReaderTest, EachBenefitIsHandedOverBeforeItJoinsTheDefinition) {
   std::vector<std::string> lSeen;
-  const auto d = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"id": "b1"}, {"id": "b2"}]}])", /*aLoadTestPromo=*/false,
-                                     [&](kPromoBenefit& aBenefit) {
+  const auto d = ReadPromoDefinition(R"([{"code": "D1", "benefits": [{"id": "b1"}, {"id": "b2"}]}])",
+                                     /*aLoadTestPromo=*/false, [&](kPromoBenefit& aBenefit) {
                                        lSeen.push_back(aBenefit.fVbId);
                                        aBenefit.fTranslatable["it"]["receiptdescription"] = "x";
                                      });

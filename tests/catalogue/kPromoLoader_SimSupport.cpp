@@ -27,7 +27,8 @@ std::map<std::string, std::string> SmallChain() {
       {"kPromoCampaign_DateRanges.json", R"j([
         {"id": "dr-1", "ParentId": "cmp-1", "DateRange": {"StartDate": "2026-01-01", "EndDate": "2099-12-31"}},
         {"id": "dr-2", "ParentId": "cmp-2", "DateRange": {"StartDate": "2020-01-01", "EndDate": "2020-12-31"}}])j"},
-      {"kPromoCampaign_D.json", R"j([{"id": "cd-1", "ParentId": "cmp-1", "languageid_code": "IT", "description": "Primavera"}])j"},
+      {"kPromoCampaign_D.json",
+       R"j([{"id": "cd-1", "ParentId": "cmp-1", "languageid_code": "IT", "description": "Primavera"}])j"},
       {"kPromoDefinition.json", R"j([
         {"id": "def-1", "patentid": "def-1", "code": "D1", "description": "Half price", "enabled": "Yes",
          "priority": 10, "promotype": "recursive", "loyaltycustomers_code": "GOLD", "customers": {"code": "VIP"},
@@ -48,7 +49,8 @@ std::map<std::string, std::string> SmallChain() {
         {"id": "lnk-2", "campaign": "cmp-1", "definition": "def-2", "saleschannel": null, "storecluster": "stc-1"},
         {"id": "lnk-3", "campaign": "cmp-2", "definition": "def-3", "saleschannel": null, "storecluster": "stc-1"}])j"},
       {"kLanguage.json", R"j([{"id": "lang-1", "code": "it"}])j"},
-      {"kStore.json", R"j([{"id": "st-1", "code": "S1", "Language": "lang-1"}, {"id": "st-2", "code": "S2", "Language": null},
+      {"kStore.json",
+       R"j([{"id": "st-1", "code": "S1", "Language": "lang-1"}, {"id": "st-2", "code": "S2", "Language": null},
                           {"id": "st-3", "code": "S3"}])j"},
       {"kStore_C.json", R"j([{"id": "stc-1", "code": "ALL", "filtertype": 1, "filter": null}])j"},
       {"kStore_C_ObjectList_L.json", R"j([{"id": "stl-1", "parentid": "stc-1", "childid": "st-1"},
@@ -79,16 +81,19 @@ std::map<std::string, std::string> SmallChain() {
       {"kStore_OfficialPrices.json",
        R"j([{"id": "op-1", "ParentId": "st-1", "Sequence": 2, "PriceGroup": "pg-1", "Calendar": "cal-1"}])j"},
       {"kPromoDefinitionUsage.json", R"j([
-        {"id": "u-1", "DateTime": ")j" + lToday + R"j(T00:00:01", "PromoDefinition": "def-1", "Store": "st-1",
+        {"id": "u-1", "DateTime": ")j" + lToday +
+                                         R"j(T00:00:01", "PromoDefinition": "def-1", "Store": "st-1",
          "LoyaltyCustomer": "lc-1", "Customer": null, "PromoDefinitionGroup": null},
-        {"id": "u-2", "DateTime": ")j" + lToday + R"j(T00:00:02", "PromoDefinition": "def-1", "Store": "st-2",
+        {"id": "u-2", "DateTime": ")j" + lToday +
+                                         R"j(T00:00:02", "PromoDefinition": "def-1", "Store": "st-2",
          "LoyaltyCustomer": null, "Customer": "cu-1", "PromoDefinitionGroup": null},
         {"id": "u-3", "DateTime": "2020-01-10T12:00:00", "PromoDefinition": "def-1", "Store": "st-1",
          "LoyaltyCustomer": "lc-1", "Customer": null, "PromoDefinitionGroup": null}])j"},
       {"_usage.json", R"j([{"match": {"usagelimitrule": "R1", "loyaltycustomer": "0001"},
         "answer": {"applylimit": true, "applylimitnr": true, "remainingnr": 2, "applylimitdiscountamount": true,
                    "remainingdiscountamount": 7.5}}])j"},
-      {"_raffle.json", R"j([{"contest": "SPRING", "expiration": "2026-06-30T23:59:59", "tickets": ["T1", "T2", "T3"]}])j"},
+      {"_raffle.json",
+       R"j([{"contest": "SPRING", "expiration": "2026-06-30T23:59:59", "tickets": ["T1", "T2", "T3"]}])j"},
   };
 }
 

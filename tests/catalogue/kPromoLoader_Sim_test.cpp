@@ -3,7 +3,6 @@
 
 #include <cerrno>
 #include <cstring>
-
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,8 +43,8 @@ LoadResult LoadCatalogue(kPromoLoader& aLoader) {
       aLoader.GetCampaignTranslatable(*lCampaign);
       aLoader.GetPromoDefinitionTranslatable(*lDefinition);
       lOut << " campaign " << lCampaign->fCode << " " << lCampaign->fDescription << " "
-           << lCampaign->fValidityDateRanges.Print() << lCampaign->fWeekDays.size() << " weekday(s) it:"
-           << lCampaign->GetTranslableField("it", "description", "") << "\n";
+           << lCampaign->fValidityDateRanges.Print() << lCampaign->fWeekDays.size()
+           << " weekday(s) it:" << lCampaign->GetTranslableField("it", "description", "") << "\n";
       lOut << " definition " << lDefinition->fCode << " " << lDefinition->fDescription << " priority "
            << lDefinition->fPriority << " it:" << lDefinition->GetTranslableField("it", "description", "") << "/"
            << lDefinition->GetTranslableField("it", "receiptdescriptiontranslatable", "") << "\n";
@@ -115,9 +114,8 @@ class PromoLoaderSimTest : public ::testing::Test {
   // With aTempDirectory, a load from the platform writes there until MoveFromTempToFinal.
   std::unique_ptr<kPromoLoader> Loader(bool aUseCacheFiles, LoaderMessages& aMessages,
                                        const fs::path& aTempDirectory = {}, const fs::path& aCache = {}) {
-    auto lLoader = std::make_unique<kPromoLoader>((aCache.empty() ? Cache() : aCache).string(),
-                                                  aTempDirectory.string(), (fRoot.Path() / "static").string(), false,
-                                                  aUseCacheFiles);
+    auto lLoader = std::make_unique<kPromoLoader>((aCache.empty() ? Cache() : aCache).string(), aTempDirectory.string(),
+                                                  (fRoot.Path() / "static").string(), false, aUseCacheFiles);
     lLoader->SetServer(fSim->Url() + "/");
     lLoader->SetEnvironment(PlatformSim::kEnvironment);
     lLoader->SetToken(PlatformSim::kToken);
@@ -190,8 +188,9 @@ TEST_F(PromoLoaderSimTest, LoadsFromThePlatformAndTheSameCatalogueFromTheCacheFi
   EXPECT_FALSE(lCached->ErrorOnLoadFromMorbelin());
   EXPECT_FALSE(lCached->ErrorOnLoadFromCacheFiles());
   EXPECT_EQ(lFromFiles.fCatalogue, kExpectedCatalogue);
-  EXPECT_TRUE(lCachedMessages.Has("I LoadLinks fOnLoadLink from file kPromoLink.json => promocampaign [C1] "
-                                  "promodefinition [D1] channel [POS] storecluster [ALL]"));
+  EXPECT_TRUE(
+      lCachedMessages.Has("I LoadLinks fOnLoadLink from file kPromoLink.json => promocampaign [C1] "
+                          "promodefinition [D1] channel [POS] storecluster [ALL]"));
   EXPECT_TRUE(lCachedMessages.Has("I .GetPromoDefinition: [D1] UseCacheFiles = true"));
   EXPECT_TRUE(lCachedMessages.Has("I ..GetProductCluster file [kProduct-PC1.json] FOUND => Zed,abc,B2"));
   EXPECT_TRUE(lCachedMessages.Has("I END LoadLinks lDataFromCacheFile [1] lDataFromMorbelin [0]"));
@@ -258,7 +257,8 @@ TEST_F(PromoLoaderSimTest, EveryRecordIsTriedNrRetryPlusOneTimesBeforeItsCacheFi
 
   const std::vector<std::string> lCampaignLines = lMessages.Containing("GetCampaign [C1]");
   ASSERT_EQ(lCampaignLines.size(), 6u);
-  for (int i = 0; i < 3; ++i) EXPECT_EQ(lCampaignLines[i].rfind("E .GetCampaign [C1] Attempt " + std::to_string(i + 1) + " : ", 0), 0u);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(lCampaignLines[i].rfind("E .GetCampaign [C1] Attempt " + std::to_string(i + 1) + " : ", 0), 0u);
   EXPECT_EQ(lCampaignLines[3], "I .GetCampaign [C1] Try search for the cache file [kPromoCampaign-C1.json]");
   EXPECT_EQ(lCampaignLines[4].rfind("I .GetCampaign [C1] file [kPromoCampaign-C1.json] FOUND => Length [", 0), 0u);
   EXPECT_EQ(lCampaignLines[5].rfind("I .GetCampaign [C1] lDataFromCacheFile [1] lDataFromMorbelin [0] ", 0), 0u);
@@ -290,8 +290,8 @@ TEST_F(PromoLoaderSimTest, DamagedOrMissingCacheFilesMarkTheCacheLoad) {
       {"kPromoLink.json", "{\"data\":[{", "E Exception on Load kPromoLink.json : ", false},
       // Files that read without error but would silently leave promotions out.
       {"kPromoDefinition-D1.json", "", "E GetPromoDefinition [D1] file [kPromoDefinition-D1.json] NOT FOUND", false},
-      {"kPromoDefinition-D1.json", "[]", "E GetPromoDefinition: [D1] file [kPromoDefinition-D1.json] holds no definition",
-       false},
+      {"kPromoDefinition-D1.json", "[]",
+       "E GetPromoDefinition: [D1] file [kPromoDefinition-D1.json] holds no definition", false},
       {"kPromoDefinition-D1.json", R"([{"code": "D1", "enabled": "yes", "triggers": "x", "benefits": []}])",
        "E GetPromoDefinition: [D1] Member \"triggers\" holds no list", false},
       {"kPromoDefinition-D1.json", R"([{"code": "D1", "enabled": "yes", "triggers": [], "benefits": null}])",
@@ -373,9 +373,8 @@ TEST_F(PromoLoaderSimTest, AFailedTranslationFetchKeepsItsCacheFile) {
     const char* fault;
     const char* translationClass;
   };
-  const Case kCases[] = {{"status500", "kPromoCampaign_D"},
-                         {"malformed", "kPromoDefinition_D"},
-                         {"down", "kPromoDefinition_Benefits_D"}};
+  const Case kCases[] = {
+      {"status500", "kPromoCampaign_D"}, {"malformed", "kPromoDefinition_D"}, {"down", "kPromoDefinition_Benefits_D"}};
   FillCache();
   const std::map<std::string, std::string> lBefore = Files(Cache());
   ASSERT_EQ(lBefore.count("kPromoBenefit-D1-ben-1-Translatable.json"), 1u);
@@ -432,8 +431,9 @@ TEST_F(PromoLoaderSimTest, AFullDiskDuringALoadKeepsTheEarlierCacheWhole) {
   EXPECT_TRUE(lLoad.fResult) << "the catalogue itself came whole from the platform";
   EXPECT_EQ(lLoad.fCatalogue, kExpectedCatalogue);
   EXPECT_GT(lLoader->FilesCache().UnsavedFiles(), 1u);
-  EXPECT_EQ(lMessages.Containing("] NOT SAVED after 10 attempts => the cache files of this load will not replace").size(),
-            1u);
+  EXPECT_EQ(
+      lMessages.Containing("] NOT SAVED after 10 attempts => the cache files of this load will not replace").size(),
+      1u);
   EXPECT_FALSE(lLoader->FilesCache().MoveFromTempToFinal());
   EXPECT_EQ(lMessages.Containing("] REFUSED: ").size(), 1u);
   EXPECT_FALSE(fs::exists(lTemp));
@@ -477,7 +477,8 @@ TEST_F(PromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
   LoaderMessages lMessages;
   auto lLoader = Loader(/*aUseCacheFiles=*/false, lMessages);
   lLoader->SetLoadOldCampaigns(true);
-  lLoader->SetNrPastDaysLoaded(static_cast<int32_t>(DateTime::Today().Value() - DateTime::EncodeDate(2020, 12, 1).Value()));
+  lLoader->SetNrPastDaysLoaded(
+      static_cast<int32_t>(DateTime::Today().Value() - DateTime::EncodeDate(2020, 12, 1).Value()));
   std::vector<std::string> lDefinitions;
   lLoader->OnLoadLink = [&](const std::string&, const std::string& aDefinition, auto&&...) {
     lDefinitions.push_back(aDefinition);
@@ -487,8 +488,9 @@ TEST_F(PromoLoaderSimTest, OldCampaignsAreLoadedWithTheirPastDays) {
   EXPECT_EQ(lDefinitions, (std::vector<std::string>{"D1", "D2", "D3"}));
   const auto lRequests = fSim->Requests("class(kPromoLink)");
   ASSERT_EQ(lRequests.size(), 1u);
-  EXPECT_NE(lRequests[0]["body"].get<std::string>().find("filter(field(DateRange.EndDate) ge(2020-12-01T00:00:00.000Z))))"),
-            std::string::npos);
+  EXPECT_NE(
+      lRequests[0]["body"].get<std::string>().find("filter(field(DateRange.EndDate) ge(2020-12-01T00:00:00.000Z))))"),
+      std::string::npos);
 }
 
 TEST_F(PromoLoaderSimTest, TheWholeSampleCatalogueLoads) {
@@ -498,7 +500,8 @@ TEST_F(PromoLoaderSimTest, TheWholeSampleCatalogueLoads) {
   PlatformSim lSim(fs::path(lExamples) / "platform");
   ASSERT_TRUE(lSim.Running());
   LoaderMessages lMessages;
-  kPromoLoader lLoader(Cache().string(), "", (fRoot.Path() / "static").string(), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/false);
+  kPromoLoader lLoader(Cache().string(), "", (fRoot.Path() / "static").string(), /*aEnableMorbelinClientLog=*/false,
+                       /*aUseCacheFiles=*/false);
   lLoader.SetServer(lSim.Url());
   lLoader.SetEnvironment(PlatformSim::kEnvironment);
   lLoader.SetToken(PlatformSim::kToken);

@@ -109,7 +109,8 @@ TEST_F(LoaderFilesCacheTest, SwapThatCannotHappenKeepsTheOldCatalogue) {
 TEST_F(LoaderFilesCacheTest, SwapThatFailsIsReportedAndLeavesNoTemporaryCopy) {
   const fs::path lOtherFileSystem = "/dev/shm";
   std::error_code lError;
-  struct stat lHere {}, lThere {};
+  struct stat lHere {
+  }, lThere{};
   if (!fs::is_directory(lOtherFileSystem, lError) || ::stat(fRoot.Path().c_str(), &lHere) != 0 ||
       ::stat(lOtherFileSystem.c_str(), &lThere) != 0 || lHere.st_dev == lThere.st_dev)
     GTEST_SKIP() << "no second file system at /dev/shm beside " << fRoot.Path() << " to make the rename fail";
@@ -261,7 +262,11 @@ TEST_F(LoaderFilesCacheTest, ReadDecodesByByteOrderMark) {
       {"UTF-16 little endian mark", std::string("\xFF\xFEZ\0\xFC\0r\0", 8), "Zür"},
       {"UTF-16 big endian mark", std::string("\xFE\xFF\0Z\0\xFC\0r", 8), "Zür"},
       {"UTF-16 surrogate pair", std::string("\xFF\xFE\x3D\xD8\x00\xDE", 6), "😀"},
-      {"bytes that are not UTF-8", "a\xFF" "b", "a\uFFFD" "b"},
+      {"bytes that are not UTF-8",
+       "a\xFF"
+       "b",
+       "a\uFFFD"
+       "b"},
       {"mark alone", "\xEF\xBB\xBF", ""},
       {"empty file", "", ""},
   };

@@ -1,17 +1,17 @@
-#include <gtest/gtest.h>
+#include "CatalogueCheck.h"
 
-#include <nlohmann/json.hpp>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "CatalogueCheck.h"
-#include "support/SourceDirectory.h"
 #include "platform/TempDirectory.h"
+#include "support/SourceDirectory.h"
 
 namespace promoe::check {
 namespace {
@@ -79,12 +79,15 @@ class PlantedDatasetTest : public ::testing::Test {
   TempDirectory fDirectory;
 };
 
-TEST_F(PlantedDatasetTest, TheSampleChainHasNoFindings) { EXPECT_EQ(Lines(CheckCatalogue(fDirectory.Path(), kToday)), std::vector<std::string>{}); }
+TEST_F(PlantedDatasetTest, TheSampleChainHasNoFindings) {
+  EXPECT_EQ(Lines(CheckCatalogue(fDirectory.Path(), kToday)), std::vector<std::string>{});
+}
 
 TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
   Edit("kPromoLink", "lnk-oil-3for2", [](json& r) { return r["campaign"] = "cmp-gone", true; });
   Edit("kPromoLink", "lnk-wine-age-message", [](json&) { return false; });
-  Edit("kPromoCampaign", "cmp-grocery", [](json& r) { return r["dateranges"][0]["daterange_enddate"] = "2025-12-31", true; });
+  Edit("kPromoCampaign", "cmp-grocery",
+       [](json& r) { return r["dateranges"][0]["daterange_enddate"] = "2025-12-31", true; });
   Edit("kPromoDefinition", "def-oil-3for2", [](json& r) {
     r["triggers"][0]["productcluster_code"] = "OIL-VINEGR";
     r["benefits"][0]["type"] = "discountpercentag";
@@ -92,21 +95,22 @@ TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
     r["priorty"] = 5;
     return true;
   });
-  ExpectFindings(CheckCatalogue(fDirectory.Path(), kToday),
-                 {
-                     "error: kPromoLink.json: link lnk-oil-3for2: campaign: 'cmp-gone' is no kPromoCampaign record",
-                     "error: kPromoCampaign.json: campaign CMP-GROCERY: dateranges[0]: ends 2025-12-31, before it starts "
-                     "2026-01-01T00:00:00",
-                     "error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productcluster_code: 'OIL-VINEGR' names "
-                     "no product cluster of the catalogue",
-                     "error: kPromoDefinition.json: definition OIL-3FOR2: benefits[0].type: 'discountpercentag' is not a "
-                     "tkPromoBenefitType text; it reads as Message (texts: discountpercentage, discountamount,",
-                     "error: kPromoDefinition.json: definition OIL-3FOR2: benefits[0].pricegroup_code: 'PG-NONE' names no "
-                     "price group of the catalogue",
-                     "warning: kPromoDefinition.json: definition OIL-3FOR2: priorty: not a member of a definition; the loader "
-                     "does not read it",
-                     "warning: kPromoDefinition.json: definition WINE-AGE-MESSAGE: no link offers this definition",
-                 });
+  ExpectFindings(
+      CheckCatalogue(fDirectory.Path(), kToday),
+      {
+          "error: kPromoLink.json: link lnk-oil-3for2: campaign: 'cmp-gone' is no kPromoCampaign record",
+          "error: kPromoCampaign.json: campaign CMP-GROCERY: dateranges[0]: ends 2025-12-31, before it starts "
+          "2026-01-01T00:00:00",
+          "error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productcluster_code: 'OIL-VINEGR' names "
+          "no product cluster of the catalogue",
+          "error: kPromoDefinition.json: definition OIL-3FOR2: benefits[0].type: 'discountpercentag' is not a "
+          "tkPromoBenefitType text; it reads as Message (texts: discountpercentage, discountamount,",
+          "error: kPromoDefinition.json: definition OIL-3FOR2: benefits[0].pricegroup_code: 'PG-NONE' names no "
+          "price group of the catalogue",
+          "warning: kPromoDefinition.json: definition OIL-3FOR2: priorty: not a member of a definition; the loader "
+          "does not read it",
+          "warning: kPromoDefinition.json: definition WINE-AGE-MESSAGE: no link offers this definition",
+      });
 }
 
 // What breaks a load (errors) or is legal but almost surely a mistake (warnings), one breakage a row, each
@@ -114,7 +118,9 @@ TEST_F(PlantedDatasetTest, EachPlantedFaultIsFoundWhereItStands) {
 TEST_F(PlantedDatasetTest, EachBreakageOfALoadOrAPriceIsNamed) {
   using Plant = std::function<void(PlantedDatasetTest&)>;
   const auto lDefinition = [](std::string aId, std::function<void(json&)> aEdit) {
-    return [aId, aEdit](PlantedDatasetTest& t) { t.Edit("kPromoDefinition", aId, [&](json& r) { return aEdit(r), true; }); };
+    return [aId, aEdit](PlantedDatasetTest& t) {
+      t.Edit("kPromoDefinition", aId, [&](json& r) { return aEdit(r), true; });
+    };
   };
   struct Case {
     std::string fName;
@@ -124,63 +130,90 @@ TEST_F(PlantedDatasetTest, EachBreakageOfALoadOrAPriceIsNamed) {
   const Case kCases[] = {
       {"a date that is none",
        [](PlantedDatasetTest& t) {
-         t.Edit("kPromoCampaign", "cmp-grocery", [](json& r) { return r["dateranges"][0]["daterange_startdate"] = "2026-13-01", true; });
+         t.Edit("kPromoCampaign", "cmp-grocery",
+                [](json& r) { return r["dateranges"][0]["daterange_startdate"] = "2026-13-01", true; });
        },
-       {"error: kPromoCampaign.json: campaign CMP-GROCERY: cannot be read: Invalid ISO 8601 date-time \"2026-13-01\" in "
+       {"error: kPromoCampaign.json: campaign CMP-GROCERY: cannot be read: Invalid ISO 8601 date-time \"2026-13-01\" "
+        "in "
         "daterange_startdate; OPEN fails: the load stops at a record it cannot read"}},
       {"a product cluster that does not exist",
        lDefinition("def-oil-3for2", [](json& r) { r["triggers"][0]["productcluster_code"] = "OIL-VINEGR"; }),
-       {"error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productcluster_code: 'OIL-VINEGR' names no product "
+       {"error: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productcluster_code: 'OIL-VINEGR' names no "
+        "product "
         "cluster of the catalogue; OPEN fails: the load stops at a product cluster it cannot find"}},
       {"a link to a definition that does not exist",
-       [](PlantedDatasetTest& t) { t.Edit("kPromoLink", "lnk-oil-3for2", [](json& r) { return r["definition"] = "def-gone", true; }); },
-       {"error: kPromoLink.json: link lnk-oil-3for2: definition: 'def-gone' is no kPromoDefinition record; the load keeps an empty "
+       [](PlantedDatasetTest& t) {
+         t.Edit("kPromoLink", "lnk-oil-3for2", [](json& r) { return r["definition"] = "def-gone", true; });
+       },
+       {"error: kPromoLink.json: link lnk-oil-3for2: definition: 'def-gone' is no kPromoDefinition record; the load "
+        "keeps an empty "
         "kPromoDefinition-.json, and OPEN from those cache files fails",
         "warning: kPromoDefinition.json: definition OIL-3FOR2: no link offers this definition"}},
       {"a definition code used twice",
        lDefinition("def-coffee-2nd-50", [](json& r) { r["code"] = "OIL-3FOR2"; }),
-       {"error: kPromoDefinition.json: definition OIL-3FOR2: code: 'OIL-3FOR2' is also the code of definition OIL-3FOR2 (id "
+       {"error: kPromoDefinition.json: definition OIL-3FOR2: code: 'OIL-3FOR2' is also the code of definition "
+        "OIL-3FOR2 (id "
         "def-coffee-2nd-50); the load reads only one of them"}},
-      {"a priority that is no number", lDefinition("def-oil-3for2", [](json& r) { r["priority"] = "high"; }),
+      {"a priority that is no number",
+       lDefinition("def-oil-3for2", [](json& r) { r["priority"] = "high"; }),
        {"warning: kPromoDefinition.json: definition OIL-3FOR2: priority: 'high' is not a whole number; it reads as 0"}},
       {"a trigger quantity that is no number",
        lDefinition("def-oil-3for2", [](json& r) { r["triggers"][0]["productsquantity_value"] = "three"; }),
-       {"warning: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productsquantity_value: 'three' is not a number; it reads "
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productsquantity_value: 'three' is not a "
+        "number; it reads "
         "as 0"}},
-      {"an enabled text that is none", lDefinition("def-oil-3for2", [](json& r) { r["enabled"] = "Yess"; }),
-       {"warning: kPromoDefinition.json: definition OIL-3FOR2: enabled: 'Yess' is none of Yes, No, Test; the definition reads as "
+      {"an enabled text that is none",
+       lDefinition("def-oil-3for2", [](json& r) { r["enabled"] = "Yess"; }),
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: enabled: 'Yess' is none of Yes, No, Test; the "
+        "definition reads as "
         "disabled and is not loaded"}},
-      {"no benefits", lDefinition("def-oil-3for2", [](json& r) { r["benefits"] = json::array(); }),
+      {"no benefits",
+       lDefinition("def-oil-3for2", [](json& r) { r["benefits"] = json::array(); }),
        {"warning: kPromoDefinition.json: definition OIL-3FOR2: benefits: none; the promotion gives nothing"}},
-      {"a percentage above 100", lDefinition("def-welcome-10", [](json& r) { r["benefits"][0]["percentage"] = 150; }),
+      {"a percentage above 100",
+       lDefinition("def-welcome-10", [](json& r) { r["benefits"][0]["percentage"] = 150; }),
        {"warning: kPromoDefinition.json: definition WELCOME-10: benefits[0].percentage: 150 is outside 0 to 100"}},
-      {"a negative percentage", lDefinition("def-welcome-10", [](json& r) { r["benefits"][0]["percentage"] = -20; }),
+      {"a negative percentage",
+       lDefinition("def-welcome-10", [](json& r) { r["benefits"][0]["percentage"] = -20; }),
        {"warning: kPromoDefinition.json: definition WELCOME-10: benefits[0].percentage: -20 is outside 0 to 100"}},
       {"a quantity trigger that needs nothing",
        lDefinition("def-oil-3for2", [](json& r) { r["triggers"][0]["productsquantity_value"] = 0; }),
-       {"warning: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productsquantity_value: 0; a quantity trigger that needs "
+       {"warning: kPromoDefinition.json: definition OIL-3FOR2: triggers[0].productsquantity_value: 0; a quantity "
+        "trigger that needs "
         "no item"}},
       {"a price group without prices",
-       [](PlantedDatasetTest& t) { t.Add("kSalesPriceGroup", {{"id", "pg-pg-staff"}, {"code", "PG-STAFF"}, {"description", "Staff"}}); },
-       {"warning: kSalesPriceGroup.json: price group PG-STAFF: no product has a price in it (_prices.json); a price-list promotion "
+       [](PlantedDatasetTest& t) {
+         t.Add("kSalesPriceGroup", {{"id", "pg-pg-staff"}, {"code", "PG-STAFF"}, {"description", "Staff"}});
+       },
+       {"warning: kSalesPriceGroup.json: price group PG-STAFF: no product has a price in it (_prices.json); a "
+        "price-list promotion "
         "on it gives nothing"}},
       {"a product cluster that lists no product",
        [](PlantedDatasetTest& t) {
-         t.Add("kProduct_C", {{"id", "kproductc-empty"}, {"code", "EMPTY"}, {"description", "Empty"}, {"filtertype", 1}, {"filter", nullptr}});
+         t.Add("kProduct_C", {{"id", "kproductc-empty"},
+                              {"code", "EMPTY"},
+                              {"description", "Empty"},
+                              {"filtertype", 1},
+                              {"filter", nullptr}});
        },
        {"warning: kProduct_C.json: product cluster EMPTY: lists no product; no line is ever in it"}},
       {"every campaign of the stores ended",
        [](PlantedDatasetTest& t) {
          t.EditEvery("kPromoCampaign", [](json& r) {
-           r["dateranges"] = json::array({{{"daterange_startdate", "2025-01-01T00:00:00"}, {"daterange_enddate", "2025-03-31T00:00:00"}}});
+           r["dateranges"] = json::array(
+               {{{"daterange_startdate", "2025-01-01T00:00:00"}, {"daterange_enddate", "2025-03-31T00:00:00"}}});
          });
          t.EditEvery("kPromoCampaign_DateRanges", [](json& r) {
-           r["DateRange"] = {{"StartDate", "2025-01-01T00:00:00"}, {"EndDate", r["ParentId"] == "cmp-web" ? "2025-05-31T00:00:00" : "2025-03-31T00:00:00"}};
+           r["DateRange"] = {{"StartDate", "2025-01-01T00:00:00"},
+                             {"EndDate", r["ParentId"] == "cmp-web" ? "2025-05-31T00:00:00" : "2025-03-31T00:00:00"}};
          });
        },
-       {"warning: kStore.json: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
-        "warning: kStore.json: store S002: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)",
-        "warning: kStore.json: store S003: every campaign it is offered has ended (the last on 2025-05-31, before 2025-06-01)"}},
+       {"warning: kStore.json: store S001: every campaign it is offered has ended (the last on 2025-03-31, before "
+        "2025-06-01)",
+        "warning: kStore.json: store S002: every campaign it is offered has ended (the last on 2025-03-31, before "
+        "2025-06-01)",
+        "warning: kStore.json: store S003: every campaign it is offered has ended (the last on 2025-05-31, before "
+        "2025-06-01)"}},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
@@ -207,12 +240,13 @@ TEST(CacheDirectoryCheckTest, CodesAreCheckedAgainstTheFilesTheLoadLeft) {
             R"("benefits":[{"type":"discountpercentage","targetproductcluster_code":"P2"}]}])");
   WriteText(d / "kPromoDefinition-D1-Translatable.json", "[]");
   WriteText(d / "kProduct-P1.json", "100231");
-  ExpectFindings(CheckCatalogue(d, kToday),
-                 {
-                     "error: kPromoLink.json: link 3: promodefinition: 'D2' names no definition of the catalogue",
-                     "error: kPromoDefinition-D1.json: definition D1: benefits[0].targetproductcluster_code: 'P2' names no "
-                     "product cluster of the catalogue",
-                 });
+  ExpectFindings(
+      CheckCatalogue(d, kToday),
+      {
+          "error: kPromoLink.json: link 3: promodefinition: 'D2' names no definition of the catalogue",
+          "error: kPromoDefinition-D1.json: definition D1: benefits[0].targetproductcluster_code: 'P2' names no "
+          "product cluster of the catalogue",
+      });
 }
 
 // Every file of a cache directory must load back: what a start from these files would fail on is an error;
@@ -230,17 +264,24 @@ TEST(CacheDirectoryCheckTest, AFileThatDoesNotLoadBackIsAnError) {
       {"a link to a definition the platform did not have",
        R"({"data":[)" + kLink + R"(,{"promocampaign":"C1","promodefinition":"","channel":"","storecluster":"ALL"}]})",
        {{"kPromoDefinition-.json", "[]"}},
-       {"error: kPromoLink.json: link 2: promodefinition: empty; the link names no record, and a load from these files fails"}},
-      {"a campaign the reader refuses", R"({"data":[)" + kLink + "]}",
+       {"error: kPromoLink.json: link 2: promodefinition: empty; the link names no record, and a load from these files "
+        "fails"}},
+      {"a campaign the reader refuses",
+       R"({"data":[)" + kLink + "]}",
        {{"kPromoCampaign-C1.json", R"({"code":"C1","dateranges":[{"daterange_startdate":"2026-02-30T00:00:00"}]})"}},
        {"error: kPromoCampaign-C1.json: campaign C1: cannot be read: Invalid ISO 8601 date-time"}},
-      {"a store whose campaigns have all ended", R"({"data":[)" + kLink + "]}",
+      {"a store whose campaigns have all ended",
+       R"({"data":[)" + kLink + "]}",
        {{"kPromoCampaign-C1.json",
          R"({"code":"C1","dateranges":[{"daterange_startdate":"2025-01-01T00:00:00","daterange_enddate":"2025-03-31T00:00:00"}]})"}},
-       {"warning: kStore-*.txt: store S001: every campaign it is offered has ended (the last on 2025-03-31, before 2025-06-01)"}},
-      {"a definition whose triggers are no list", R"({"data":[)" + kLink + "]}",
-       {{"kPromoDefinition-D1.json", R"([{"code":"D1","enabled":"Yes","triggers":{},"benefits":[{"type":"message"}]}])"}},
-       {"error: kPromoDefinition-D1.json: definition D1: cannot be read:", "error: kPromoDefinition-D1.json: definition D1: triggers: not a list"}},
+       {"warning: kStore-*.txt: store S001: every campaign it is offered has ended (the last on 2025-03-31, before "
+        "2025-06-01)"}},
+      {"a definition whose triggers are no list",
+       R"({"data":[)" + kLink + "]}",
+       {{"kPromoDefinition-D1.json",
+         R"([{"code":"D1","enabled":"Yes","triggers":{},"benefits":[{"type":"message"}]}])"}},
+       {"error: kPromoDefinition-D1.json: definition D1: cannot be read:",
+        "error: kPromoDefinition-D1.json: definition D1: triggers: not a list"}},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
@@ -265,46 +306,64 @@ TEST(CacheDirectoryCheckTest, AClusterFileThatDoesNotReadBackIsNamed) {
   };
   const std::string kFails = "; a start from these files loads from the platform instead, and fails while it is down";
   const Case kCases[] = {
-      {"kProduct-P1.json", std::nullopt, "error: kProduct-P1.json: product cluster P1: cannot be read: Cannot read file "},
+      {"kProduct-P1.json", std::nullopt,
+       "error: kProduct-P1.json: product cluster P1: cannot be read: Cannot read file "},
       {"kProduct-P1.json", "100231,\"100877,204410\n",
-       "error: kProduct-P1.json: product cluster P1: code 2 runs over a line break: a quote is never closed, so the rest "
+       "error: kProduct-P1.json: product cluster P1: code 2 runs over a line break: a quote is never closed, so the "
+       "rest "
        "of the file reads as one code"},
       {"kProduct-P1.json", R"(["100231","100877"])",
-       "error: kProduct-P1.json: product cluster P1: holds JSON, but the loader reads comma-separated codes: it reads as "
+       "error: kProduct-P1.json: product cluster P1: holds JSON, but the loader reads comma-separated codes: it reads "
+       "as "
        "the codes '[\"100231\"', '100877', ']'"},
       {"kProduct-P1.json", "100231,caf\xE9",
-       "error: kProduct-P1.json: product cluster P1: holds bytes that are not UTF-8; they read as U+FFFD, and the codes "
+       "error: kProduct-P1.json: product cluster P1: holds bytes that are not UTF-8; they read as U+FFFD, and the "
+       "codes "
        "holding them match nothing"},
-      {"kProduct-P1.json", "\xEF\xBB\xBF", "warning: kProduct-P1.json: product cluster P1: lists no product; no line is ever in it"},
-      {"kStore-ALL.txt", "S001,\"S002\nS003", "error: kStore-ALL.txt: store cluster ALL: code 2 runs over a line break"},
-      {"kCustomer_C-STAFF.json", "", "error: kCustomer_C-STAFF.json: customer cluster STAFF: empty: the load finds no cluster in it" + kFails},
+      {"kProduct-P1.json", "\xEF\xBB\xBF",
+       "warning: kProduct-P1.json: product cluster P1: lists no product; no line is ever in it"},
+      {"kStore-ALL.txt", "S001,\"S002\nS003",
+       "error: kStore-ALL.txt: store cluster ALL: code 2 runs over a line break"},
+      {"kCustomer_C-STAFF.json", "",
+       "error: kCustomer_C-STAFF.json: customer cluster STAFF: empty: the load finds no cluster in it" + kFails},
       {"kCustomer_C-STAFF.json", R"({"id":"c1","clustertype":"ct_Customer","filtertype":"cft_list")",
        "error: kCustomer_C-STAFF.json: customer cluster STAFF: holds no JSON object: the loader reads it as a cluster "
        "without id or filter, so no customer is ever known to be in it"},
-      {"kCustomer_C-STAFF.json", "c1,c2", "error: kCustomer_C-STAFF.json: customer cluster STAFF: holds no JSON object"},
-      {"kCustomer_C-STAFF.json", R"({"id":"c1","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_list","filter":""})",
-       "error: kCustomer_C-STAFF.json: customer cluster STAFF: clustertype: 'ct_LoyaltyCustomer' reads as ct_LoyaltyCustomer, "
+      {"kCustomer_C-STAFF.json", "c1,c2",
+       "error: kCustomer_C-STAFF.json: customer cluster STAFF: holds no JSON object"},
+      {"kCustomer_C-STAFF.json",
+       R"({"id":"c1","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_list","filter":""})",
+       "error: kCustomer_C-STAFF.json: customer cluster STAFF: clustertype: 'ct_LoyaltyCustomer' reads as "
+       "ct_LoyaltyCustomer, "
        "so membership is asked of the other kind of customer"},
       {"kLoyaltyCustomer_C-GOLD.json", R"({"id":"c1","clustertype":"loyalty","filtertype":"cft_list","filter":""})",
-       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: clustertype: 'loyalty' reads as ct_Customer"},
-      {"kLoyaltyCustomer_C-GOLD.json", R"({"id":"c1","clustertype":"ct_LoyaltyCustomer","filtertype":"list","filter":""})",
+       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: clustertype: 'loyalty' reads as "
+       "ct_Customer"},
+      {"kLoyaltyCustomer_C-GOLD.json",
+       R"({"id":"c1","clustertype":"ct_LoyaltyCustomer","filtertype":"list","filter":""})",
        "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: filtertype: 'list' is neither cft_list nor "
        "cft_filter; it reads as cft_filter"},
-      {"kLoyaltyCustomer_C-GOLD.json", R"({"id":"","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_list","filter":""})",
-       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: id: empty; a list cluster without id has no member"},
+      {"kLoyaltyCustomer_C-GOLD.json",
+       R"({"id":"","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_list","filter":""})",
+       "error: kLoyaltyCustomer_C-GOLD.json: loyalty-customer cluster GOLD: id: empty; a list cluster without id has "
+       "no member"},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fExpected);
     TempDirectory lDirectory;
     const fs::path& d = lDirectory.Path();
-    WriteText(d / "kPromoLink.json", R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"","storecluster":"ALL"}]})");
+    WriteText(d / "kPromoLink.json",
+              R"({"data":[{"promocampaign":"C1","promodefinition":"D1","channel":"","storecluster":"ALL"}]})");
     WriteText(d / "kStore-ALL.txt", "S001");
     WriteText(d / "kPromoCampaign-C1.json", R"({"code":"C1","dateranges":[]})");
-    WriteText(d / "kPromoDefinition-D1.json", R"([{"code":"D1","enabled":"Yes","triggers":[],"benefits":[{"type":"message"}]}])");
+    WriteText(d / "kPromoDefinition-D1.json",
+              R"([{"code":"D1","enabled":"Yes","triggers":[],"benefits":[{"type":"message"}]}])");
     WriteText(d / "kProduct-P1.json", "100231,100877");
-    WriteText(d / "kCustomer_C-STAFF.json", R"({"id":"c1","clustertype":"ct_Customer","filtertype":"cft_list","filter":""})");
-    WriteText(d / "kLoyaltyCustomer_C-GOLD.json",
-              R"j({"id":"c2","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_filter","filter":"field(tier) eq('GOLD')"})j");
+    WriteText(d / "kCustomer_C-STAFF.json",
+              R"({"id":"c1","clustertype":"ct_Customer","filtertype":"cft_list","filter":""})");
+    WriteText(
+        d / "kLoyaltyCustomer_C-GOLD.json",
+        R"j({"id":"c2","clustertype":"ct_LoyaltyCustomer","filtertype":"cft_filter","filter":"field(tier) eq('GOLD')"})j");
     ASSERT_EQ(Lines(CheckCatalogue(d, kToday)), std::vector<std::string>{}) << "the sound files";
     fs::remove(d / lCase.fFile);
     if (lCase.fText)

@@ -46,7 +46,8 @@ TEST_F(CustomerPricesDocument, NetAmountIsRecomputedFromPriceAndKeptDiscounts) {
   const Case kCases[] = {
       {"no discount: the NetAmount sent is not used", ProductXml("10", "0", "99"), false, "10", 0},
       {"special price", ProductXml("10", "8", ""), false, "8", 0},
-      {"host discount stays and lowers the amount", ProductXml("10", "0", "10", DiscountXml("2.5", "POS")), false, "7.5", 1},
+      {"host discount stays and lowers the amount", ProductXml("10", "0", "10", DiscountXml("2.5", "POS")), false,
+       "7.5", 1},
       {"engine discount is dropped", ProductXml("10", "0", "7", DiscountXml("3", "PE")), false, "10", 0},
       {"engine discount kept on request", ProductXml("10", "0", "7", DiscountXml("3", "PE")), true, "7", 1},
   };
@@ -64,16 +65,15 @@ TEST_F(CustomerPricesDocument, NetAmountIsRecomputedFromPriceAndKeptDiscounts) {
 }
 
 TEST_F(CustomerPricesDocument, AnswerWritesProductsAndTheirDiscountsWithoutDocumentParts) {
-  const std::string lRequest = RequestXml(
-      ProductXml("10", "0", "", DiscountXml("1.5", "POS") + DiscountXml("1", "POS")),
-      "<Language>pt</Language><Coupon>CPN</Coupon><CouponBarCode>B-1</CouponBarCode>"
-      "<Discounts><Discount><Amount>5</Amount><Source>POS</Source></Discount></Discounts>");
+  const std::string lRequest =
+      RequestXml(ProductXml("10", "0", "", DiscountXml("1.5", "POS") + DiscountXml("1", "POS")),
+                 "<Language>pt</Language><Coupon>CPN</Coupon><CouponBarCode>B-1</CouponBarCode>"
+                 "<Discounts><Discount><Amount>5</Amount><Source>POS</Source></Discount></Discounts>");
   const auto lDocument = LoadGetCustomerPricesDocument(lRequest, /*aLoadPE=*/false);
   EXPECT_EQ(lDocument->fCouponTypeCode, "CPN");
   EXPECT_EQ(lDocument->fCouponBarCode, "B-1");
   EXPECT_EQ(lDocument->fDiscounts.size(), 1u);
-  EXPECT_EQ(SaveGetCustomerPricesDocument(*lDocument),
-            test::CompactXml(R"(
+  EXPECT_EQ(SaveGetCustomerPricesDocument(*lDocument), test::CompactXml(R"(
 <GetCustomerPricesDocument>
   <Header>
     <Id>Q2</Id><Store>S01</Store><Channel>POS</Channel><Language>pt</Language>

@@ -37,12 +37,12 @@ TEST_F(CustomerPromosDocument, AnswerEchoesTheRequestWithEveryElement) {
       "<PromoDefinition>D2</PromoDefinition><PromoDefinitionDescription>Two for one</PromoDefinitionDescription>"
       "<ReceiptDescription>2x1</ReceiptDescription><Count>3</Count><UsageLimitRule>R1</UsageLimitRule>"
       "<ApplyLimit>True</ApplyLimit><ApplyLimitNr>1</ApplyLimitNr><RemainingNr>2</RemainingNr>"
-      "<ApplyLimitDiscountAmount>false</ApplyLimitDiscountAmount><RemainingDiscountAmount>12.50</RemainingDiscountAmount>"
+      "<ApplyLimitDiscountAmount>false</ApplyLimitDiscountAmount><RemainingDiscountAmount>12.50</"
+      "RemainingDiscountAmount>"
       "<ApplyLimitAmountBeforeDiscount>0</ApplyLimitAmountBeforeDiscount>"
       "<RemainingAmountBeforeDiscount>100</RemainingAmountBeforeDiscount></Line>");
   const auto lDocument = LoadGetCustomerPromosDocument(lRequest, /*aLoadPE=*/false);
-  EXPECT_EQ(SaveGetCustomerPromosDocument(*lDocument),
-            test::CompactXml(R"(
+  EXPECT_EQ(SaveGetCustomerPromosDocument(*lDocument), test::CompactXml(R"(
 <GetCustomerPromoDocument>
   <Header>
     <Id>Q1</Id><Store>S01</Store><Channel>POS</Channel><Language>pt</Language>
@@ -108,7 +108,8 @@ TEST_F(CustomerPromosDocument, UnreadableRequestsFailWithTheirMessage) {
   const Case kCases[] = {
       {"flag that is no boolean", RequestXml("", LineXml("1", "<ApplyLimit>abc</ApplyLimit>")),
        "Error in processing node ApplyLimit as boolean.\r\n'abc' is not a valid boolean value"},
-      {"empty flag", RequestXml("", LineXml("1", "<ApplyLimitNr/>")), "Error in processing node ApplyLimitNr as boolean."},
+      {"empty flag", RequestXml("", LineXml("1", "<ApplyLimitNr/>")),
+       "Error in processing node ApplyLimitNr as boolean."},
       {"other root", "<GetCustomerPricesDocument/>", "Root Node must be GetCustomerPromoDocument"},
       {"no lines", lRequest.substr(0, lRequest.find("<Lines>")) + "</GetCustomerPromoDocument>",
        "Node Lines not found in GetCustomerPromoDocument"},

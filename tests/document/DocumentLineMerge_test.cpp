@@ -96,7 +96,8 @@ TEST(DocumentLineMerge, SplitUnitsMergeBackIntoTheirInputLine) {
   EXPECT_EQ(a.fAttributes.Values("Piece"), "A1|1");
   EXPECT_EQ(a.fPromoDefinitionCodes, std::vector<std::string>{"PD1"});
   EXPECT_EQ(DiscountsText(a), "1:P1/R1=1(12) ");
-  EXPECT_EQ(a.fLoyaltyPoints, (kPromoLineLoyaltyPointsData{{"LP", *Currency::Parse("4.5")}, {"LQ", Currency::FromInt(2)}}));
+  EXPECT_EQ(a.fLoyaltyPoints,
+            (kPromoLineLoyaltyPointsData{{"LP", *Currency::Parse("4.5")}, {"LQ", Currency::FromInt(2)}}));
   EXPECT_EQ(lMerged[1].fId, "B");
   EXPECT_EQ(lMerged[1].fRefId, "B");
   EXPECT_EQ(lMerged[1].fQuantity.ToString(), "1");

@@ -57,13 +57,15 @@ TEST(PromoDocumentReader, MalformedInputFailsWithMessageNamingTheElement) {
        "Error in processing node Quantity as currency.\r\n'abc' is not a valid decimal number"},
       {"element inside a price", PromoDocumentXml(LineXml("A1", "1", "<Value>5</Value>")),
        "Error in processing node UnitBasePrice as currency.\r\nElement does not contain plain text"},
-      {"element inside an identifier", kHeaderStart.substr(0, kHeaderStart.find("<Id>")) + "<Id><X/></Id>" + kCustomers + kBody,
+      {"element inside an identifier",
+       kHeaderStart.substr(0, kHeaderStart.find("<Id>")) + "<Id><X/></Id>" + kCustomers + kBody,
        "Error in processing node Id as string.\r\nElement does not contain plain text"},
       {"empty date", kHeaderStart + "<DateTime></DateTime>" + kCustomers + kBody,
        "Error in processing node DateTime as datetime.\r\n'' is not a valid ISO 8601 date and time"},
       {"month 13", kHeaderStart + "<DeliveryDateTime>2026-13-01</DeliveryDateTime>" + kCustomers + kBody,
        "Error in processing node DeliveryDateTime as datetime.\r\n'2026-13-01' is not a valid ISO 8601 date and time"},
-      {"two lines of one Id", PromoDocumentXml(LineXml("A1", "1", "5") + LineXml("A2", "1", "5") + LineXml("A1", "2", "5")),
+      {"two lines of one Id",
+       PromoDocumentXml(LineXml("A1", "1", "5") + LineXml("A2", "1", "5") + LineXml("A1", "2", "5")),
        "Error in processing node Id of line [A1]: another line of the document has the same Id.\r\n"},
   };
   for (const Case& c : kCases) {
@@ -84,7 +86,8 @@ TEST(PromoDocumentReader, ALineIdThatTheRowSplitAlsoMakesFails) {
     Load(lXml, /*aLoadPE=*/false, /*aRowSplit=*/true);
     ADD_FAILURE() << "no failure";
   } catch (const std::runtime_error& e) {
-    EXPECT_STREQ(e.what(), "Error in processing node Id of line [A1|2]: another line of the document has the same Id.\r\n");
+    EXPECT_STREQ(e.what(),
+                 "Error in processing node Id of line [A1|2]: another line of the document has the same Id.\r\n");
   }
 }
 
@@ -156,7 +159,8 @@ TEST(PromoDocumentReader, RowSplitMakesOneLinePerUnitWithDiscountsSplitToTheCent
   for (const Case& c : kCases) {
     SCOPED_TRACE(std::string("quantity ") + c.quantity + ", discount " + c.amount);
     const auto lDocument =
-        Load(PromoDocumentXml(LineXml("A1", c.quantity, "5", "99", DiscountXml("P1", c.amount, "15"))), /*aLoadPE=*/false, /*aRowSplit=*/true);
+        Load(PromoDocumentXml(LineXml("A1", c.quantity, "5", "99", DiscountXml("P1", c.amount, "15"))),
+             /*aLoadPE=*/false, /*aRowSplit=*/true);
     ASSERT_EQ(LineIds(*lDocument), c.ids);
     const bool lSplit = c.ids.size() > 1;
     Currency lSum;
@@ -174,7 +178,8 @@ TEST(PromoDocumentReader, RowSplitMakesOneLinePerUnitWithDiscountsSplitToTheCent
 }
 
 TEST(PromoDocumentReader, RowSplitPiecesAreSeparateLinesWithTheirOwnIdentity) {
-  const auto lDocument = Load(PromoDocumentXml(LineXml("A1", "3", "5", "", DiscountXml("P1", "10", "15"))), /*aLoadPE=*/false, /*aRowSplit=*/true);
+  const auto lDocument = Load(PromoDocumentXml(LineXml("A1", "3", "5", "", DiscountXml("P1", "10", "15"))),
+                              /*aLoadPE=*/false, /*aRowSplit=*/true);
   ASSERT_EQ(lDocument->fLines.Count(), 3u);
   EXPECT_NE(lDocument->fLines[0].fPEId, lDocument->fLines[1].fPEId);
   EXPECT_NE(lDocument->fLines[1].fPEId, lDocument->fLines[2].fPEId);
@@ -214,7 +219,8 @@ TEST(PromoDocumentReader, RowSplitRefusesADocumentOfMoreLinesThanItsBound) {
       ADD_FAILURE() << "read";
     } catch (const std::runtime_error& e) {
       const std::string lMessage = e.what();
-      EXPECT_TRUE(lMessage.starts_with("Error in processing node Quantity of line [" + std::string(c.refusedLine) + "]"))
+      EXPECT_TRUE(
+          lMessage.starts_with("Error in processing node Quantity of line [" + std::string(c.refusedLine) + "]"))
           << lMessage;
       EXPECT_NE(lMessage.find("more than " + std::to_string(c.bound) + " lines (CartLineRowSplitMaxLines)"),
                 std::string::npos)
@@ -235,7 +241,10 @@ TEST(PromoDocumentReader, WithoutRowSplitTheReferenceStaysEmpty) {
 TEST(PromoDocumentReader, RowSplitTracesTheInputAndTheSplitLines) {
   TraceCapture lTrace;
   const std::string lXml = PromoDocumentXml(
-      LineXml("A1", "2", "5", "", DiscountXml("P1", "1", "10")).replace(0, 6, "<Line><Attrs><Attr Name=\"k\" Value=\"v\"/></Attrs><PromoDefinitionCodes><Code>P1</Code></PromoDefinitionCodes>"));
+      LineXml("A1", "2", "5", "", DiscountXml("P1", "1", "10"))
+          .replace(0, 6,
+                   "<Line><Attrs><Attr Name=\"k\" "
+                   "Value=\"v\"/></Attrs><PromoDefinitionCodes><Code>P1</Code></PromoDefinitionCodes>"));
   LoadDocument(lXml, /*aLoadPE=*/false, lTrace.Options(/*aRowSplit=*/true));
   ASSERT_EQ(lTrace.fTexts.size(), 2u);
   EXPECT_EQ(lTrace.fTexts[0], "[T1] PromoDocument INPUT XML\r\n" + lXml);
@@ -258,9 +267,10 @@ TEST(PromoDocumentReader, RowSplitTracesTheInputAndTheSplitLines) {
 TEST(PromoDocumentReader, PreOrderSortsByUnitNetAmountHighestFirst) {
   // Unit net amounts: L1 2, L2 5, L3 2, L4 3.3333, L7 3.3334 (equal to L4 at three decimals),
   // L5 quantity 0, L6 -1.
-  const std::string lLines = LineXml("L1", "1", "2", "2") + LineXml("L2", "2", "5", "10") + LineXml("L3", "4", "2", "8") +
-                             LineXml("L4", "3", "1", "10") + LineXml("L7", "3", "1", "10.0002") +
-                             LineXml("L5", "0", "1", "5") + LineXml("L6", "1", "1", "-1");
+  const std::string lLines = LineXml("L1", "1", "2", "2") + LineXml("L2", "2", "5", "10") +
+                             LineXml("L3", "4", "2", "8") + LineXml("L4", "3", "1", "10") +
+                             LineXml("L7", "3", "1", "10.0002") + LineXml("L5", "0", "1", "5") +
+                             LineXml("L6", "1", "1", "-1");
   EXPECT_EQ(LineIds(*Load(PromoDocumentXml(lLines), false, false, true)),
             (std::vector<std::string>{"L2", "L4", "L7", "L1", "L3", "L5", "L6"}));
   EXPECT_EQ(LineIds(*Load(PromoDocumentXml(lLines))),

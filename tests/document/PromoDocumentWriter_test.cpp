@@ -181,8 +181,8 @@ TEST_F(PromoDocumentWriter, EveryPartIsWrittenInItsOrder) {
 
   auto lBenefitLines = std::make_unique<kPromoDocumentPromoBenefitInvolved>();
   lBenefitLines->fPromoDefinition = "PD1";
-  lBenefitLines->fLines.push_back(
-      std::make_unique<kPromoDocumentLineBenefitInvolved>(kPromoDocumentLineBenefitInvolved{"A1", Currency::FromInt(2)}));
+  lBenefitLines->fLines.push_back(std::make_unique<kPromoDocumentLineBenefitInvolved>(
+      kPromoDocumentLineBenefitInvolved{"A1", Currency::FromInt(2)}));
   d.fPromoDefinitionBenefitsInvolved.push_back(std::move(lBenefitLines));
 
   EXPECT_EQ(SaveDocument(d, fTrace.Options()), test::CompactXml(test::ReadDataFile("full_tree.xml")));
@@ -228,15 +228,15 @@ TEST_F(PromoDocumentWriter, LineDiscountsAreMergedPerPromotionOnOutputOnly) {
   EXPECT_NE(lXml.find("<Id>2</Id><RefLineId/><Campaign>CA</Campaign><Promo>SP</Promo><PromoDefinition>P2"),
             std::string::npos);
   EXPECT_EQ(lLine.fDiscounts.size(), 3u);
-  EXPECT_EQ(fTrace.fTexts, (std::vector<std::string>{
-                               "[T1] LINE DISCOUNTS BEFORE MERGE \r\nLine Id=A1 RefId= Code=P-A1 Qty=1\r\n"
-                               "  Promo=P1 DiscountAmount=1.5 AmountBeforeDiscount=10\r\n"
-                               "  Promo=P2 DiscountAmount=1 AmountBeforeDiscount=10\r\n"
-                               "  Promo=P1 DiscountAmount=2.25 AmountBeforeDiscount=10\r\n",
-                               "[T1] LINE DISCOUNTS AFTER MERGE \r\nLine Id=A1 RefId= Code=P-A1 Qty=1\r\n"
-                               "  Promo=P1 DiscountAmount=3.75 AmountBeforeDiscount=20\r\n"
-                               "  Promo=P2 DiscountAmount=1 AmountBeforeDiscount=10\r\n",
-                               "[T1] lLine.LoyaltyPoints.Count 0"}));
+  EXPECT_EQ(fTrace.fTexts,
+            (std::vector<std::string>{"[T1] LINE DISCOUNTS BEFORE MERGE \r\nLine Id=A1 RefId= Code=P-A1 Qty=1\r\n"
+                                      "  Promo=P1 DiscountAmount=1.5 AmountBeforeDiscount=10\r\n"
+                                      "  Promo=P2 DiscountAmount=1 AmountBeforeDiscount=10\r\n"
+                                      "  Promo=P1 DiscountAmount=2.25 AmountBeforeDiscount=10\r\n",
+                                      "[T1] LINE DISCOUNTS AFTER MERGE \r\nLine Id=A1 RefId= Code=P-A1 Qty=1\r\n"
+                                      "  Promo=P1 DiscountAmount=3.75 AmountBeforeDiscount=20\r\n"
+                                      "  Promo=P2 DiscountAmount=1 AmountBeforeDiscount=10\r\n",
+                                      "[T1] lLine.LoyaltyPoints.Count 0"}));
 }
 
 TEST_F(PromoDocumentWriter, SplitUnitsAreWrittenBackAsTheirInputLine) {
@@ -279,8 +279,8 @@ TEST_F(PromoDocumentWriter, InvolvedLinesAreSummedPerInputLineWhenUnitsAreMerged
   auto lBenefits = std::make_unique<kPromoDocumentPromoBenefitInvolved>();
   lBenefits->fPromoDefinition = "PD1";
   for (const char* lId : {"A1|1", "B", "A1|2", "X|Y|1", "X|Y|2", "Q|7"}) {
-    const Currency lValue = lDocument->fLines.GetLineById(lId) ? lDocument->fLines.GetLineById(lId)->fNetAmount
-                                                                : Currency::FromInt(1);
+    const Currency lValue =
+        lDocument->fLines.GetLineById(lId) ? lDocument->fLines.GetLineById(lId)->fNetAmount : Currency::FromInt(1);
     lTriggers->fTriggers.push_back(std::make_unique<kPromoDocumentLineTriggerInvolved>(
         kPromoDocumentLineTriggerInvolved{lId, Currency::FromInt(1), lValue}));
     lBenefits->fLines.push_back(std::make_unique<kPromoDocumentLineBenefitInvolved>(
@@ -312,7 +312,8 @@ TEST_F(PromoDocumentWriter, InvolvedLinesAreSummedPerInputLineWhenUnitsAreMerged
 
 TEST_F(PromoDocumentWriter, RealisticBasketRoundTrip) {
   const std::string lInput = test::ReadDataFile("basket_in.xml");
-  const std::string lOutput = SaveDocument(*LoadDocument(lInput, /*aLoadPE=*/false, fTrace.Options()), fTrace.Options());
+  const std::string lOutput =
+      SaveDocument(*LoadDocument(lInput, /*aLoadPE=*/false, fTrace.Options()), fTrace.Options());
   EXPECT_EQ(lOutput, test::CompactXml(test::ReadDataFile("basket_out.xml")));
   // What the writer gives reads back to the same document.
   EXPECT_EQ(SaveDocument(*LoadDocument(lOutput, true, fTrace.Options()), fTrace.Options()), lOutput);

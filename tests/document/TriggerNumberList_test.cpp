@@ -68,7 +68,8 @@ TEST(TriggerNumberList, AddAllTakesEveryNumberTheSourceGainedOrWasGivenSinceTheL
   };
   const Case kCases[] = {
       {"source appended to", [](TriggerNumberList& aSource) { aSource.Add(7); }, "1,2,7"},
-      {"source replaced by a shorter list", [](TriggerNumberList& aSource) { aSource = TriggerNumberList{9}; }, "1,2,9"},
+      {"source replaced by a shorter list", [](TriggerNumberList& aSource) { aSource = TriggerNumberList{9}; },
+       "1,2,9"},
       {"source replaced by a copy that grew",
        [](TriggerNumberList& aSource) {
          TriggerNumberList lCopy = aSource;

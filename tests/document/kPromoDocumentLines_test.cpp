@@ -50,7 +50,9 @@ TEST_F(PromoDocumentLinesTest, EveryLineObjectHasItsOwnEngineId) {
 }
 
 TEST_F(PromoDocumentLinesTest, LookUpsGiveTheFirstMatchInDocumentOrder) {
-  Fill({{"1", "product", "P1", "1", "2"}, {"2", "Product", "P2", "2", "3"}, {"1", "product", "P1", "3", "9"},
+  Fill({{"1", "product", "P1", "1", "2"},
+        {"2", "Product", "P2", "2", "3"},
+        {"1", "product", "P1", "3", "9"},
         {"4", "coupon", "P1", "1", "0"}});
   EXPECT_EQ(fLines.GetLineById("1"), &fLines[0]);
   EXPECT_EQ(fLines.GetLineById("9"), nullptr);
@@ -67,7 +69,9 @@ TEST_F(PromoDocumentLinesTest, LookUpsGiveTheFirstMatchInDocumentOrder) {
 }
 
 TEST_F(PromoDocumentLinesTest, TotalsCountSaleLinesOnly) {
-  Fill({{"1", "product", "P1", "1", "2.5"}, {"2", "PRODUCT", "P2", "2", "3"}, {"3", "coupon", "C", "1", "100"},
+  Fill({{"1", "product", "P1", "1", "2.5"},
+        {"2", "PRODUCT", "P2", "2", "3"},
+        {"3", "coupon", "C", "1", "100"},
         {"4", "service", "S", "5", "7"}});
   EXPECT_EQ(fLines.GetTotalAmount().ToString(), "5.5");
   EXPECT_EQ(fLines.GetTotalQuantity().ToString(), "3");
@@ -82,8 +86,11 @@ TEST_F(PromoDocumentLinesTest, ProductLineInfoGivesTheUnitNetAmount) {
 }
 
 TEST_F(PromoDocumentLinesTest, CouponBarCodeComesFromTheFirstCouponLineOfThatType) {
-  Fill({{"1", "product", "CT1", "1", "0", "111"}, {"2", "Coupon", "CT1", "1", "0"}, {"3", "COUPON", "CT1", "1", "0", "333"},
-        {"4", "coupon", "CT1", "1", "0", "444"}, {"5", "coupon", "CT2", "1", "0", "555"}});
+  Fill({{"1", "product", "CT1", "1", "0", "111"},
+        {"2", "Coupon", "CT1", "1", "0"},
+        {"3", "COUPON", "CT1", "1", "0", "333"},
+        {"4", "coupon", "CT1", "1", "0", "444"},
+        {"5", "coupon", "CT2", "1", "0", "555"}});
   struct Case {
     const char* couponType;
     const char* barcode;

@@ -13,9 +13,15 @@ TEST(kPromoUtil, BooleanReading) {
     std::optional<bool> value;  // nullopt: a reading error
   };
   const Case kCases[] = {
-      {"<R/>", false},           {"<R><B>True</B></R>", true},   {"<R><B>FALSE</B></R>", false},
-      {"<R><B>tRuE</B></R>", true}, {"<R><B>0</B></R>", false},  {"<R><B>2</B></R>", true},
-      {"<R><B>-1</B></R>", true}, {"<R><B>0.0</B></R>", false},  {"<R><B></B></R>", std::nullopt},
+      {"<R/>", false},
+      {"<R><B>True</B></R>", true},
+      {"<R><B>FALSE</B></R>", false},
+      {"<R><B>tRuE</B></R>", true},
+      {"<R><B>0</B></R>", false},
+      {"<R><B>2</B></R>", true},
+      {"<R><B>-1</B></R>", true},
+      {"<R><B>0.0</B></R>", false},
+      {"<R><B></B></R>", std::nullopt},
       {"<R><B>yes</B></R>", std::nullopt},
   };
   for (const Case& c : kCases) {

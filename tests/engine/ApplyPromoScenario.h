@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleStoreCatalogue.h"
 #include "base/tZR_LogWriter.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
@@ -11,7 +12,6 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
-#include "SampleStoreCatalogue.h"
 #include "support/LogMessages.h"
 
 namespace promoe::test {
@@ -23,8 +23,8 @@ class ApplyPromoScenario {
  public:
   ApplyPromoScenario()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
-                std::unique_ptr<IHttpTransport>(fTransport)) {
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false,
+                /*aUseCacheFiles=*/true, std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     fCampaign = &AddSampleStoreCatalogue(fEngine);
     fDocument.fId = "T1";

@@ -44,8 +44,8 @@ TEST(ConcludePromo, UsageLimitRuleNumberGatesAndCountsTheConclusion) {
     lAnalysis->fPromoUsageLimit = std::make_unique<tZR_PromoUsageLimit>(
         tZR_PromoUsageLimit{true, true, lCase.fRemainingNr, true, Cur("50"), false, Currency()});
 
-    const auto lResult =
-        lScenario.fEngine.ConcludePromo(lScenario.fDocument, lItem, *lAnalysis, lCase.fSimulate, /*aAvoidAddItemToChoose=*/false);
+    const auto lResult = lScenario.fEngine.ConcludePromo(lScenario.fDocument, lItem, *lAnalysis, lCase.fSimulate,
+                                                         /*aAvoidAddItemToChoose=*/false);
     lAnalysis->ClearTempCumulativeData();
 
     EXPECT_EQ(lResult->fBenefitsApplied, lCase.fBenefitsApplied);
@@ -77,7 +77,8 @@ TEST(ConcludePromo, ProductCountsAreRaisedToOneApplication) {
   lAnalysis->fPromoCount = 0;
   lAnalysis->fPromoCountByProduct = {{"P1", 0}, {"P2", 3}};
 
-  lScenario.fEngine.ConcludePromo(lScenario.fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/false, /*aAvoidAddItemToChoose=*/false);
+  lScenario.fEngine.ConcludePromo(lScenario.fDocument, lItem, *lAnalysis, /*aSimulateBenefitApplication=*/false,
+                                  /*aAvoidAddItemToChoose=*/false);
 
   EXPECT_EQ(lAnalysis->fPromoCount, 1);
   EXPECT_EQ(lAnalysis->fPromoCountByProduct, (std::map<std::string, int32_t>{{"P1", 1}, {"P2", 3}}));

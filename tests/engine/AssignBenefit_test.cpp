@@ -112,8 +112,9 @@ TEST_F(AssignBenefitTest, OthersWithoutLinesOffersTheClusterAsItemsToChoose) {
     const kPromoSolverSub2Item lItem(lScenario.fCampaign, "", &lPromo);
     kConcludePromoResult lResult;
 
-    lScenario.fEngine.AssignBenefit(lItem, lBenefit, 3, {}, lScenario.fDocument, kPromoDocumentLines::View(), /*aSimulateBenefitApplication=*/false,
-                                    &lResult, Currency::FromInt(1), "", nullptr, lCase.fAvoidAddItemToChoose);
+    lScenario.fEngine.AssignBenefit(lItem, lBenefit, 3, {}, lScenario.fDocument, kPromoDocumentLines::View(),
+                                    /*aSimulateBenefitApplication=*/false, &lResult, Currency::FromInt(1), "", nullptr,
+                                    lCase.fAvoidAddItemToChoose);
 
     EXPECT_EQ(lResult.fItemsToChoose, lCase.fItemsToChoose);
     ASSERT_EQ(lScenario.fDocument.fItemChoices.size(), lCase.fItemChoices);

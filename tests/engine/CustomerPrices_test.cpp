@@ -17,7 +17,7 @@ bool HasMessageStartingWith(const std::vector<std::string>& aMessages, const std
 TEST(CustomerPrices, EachProductGetsItsDiscountAndLowerPrioritiesSeeWhatIsLeft) {
   CustomerScenario lScenario;
   lScenario.Promo("A", 10);
-  lScenario.Promo("B", 5);                                // not cumulative: the unit is A's
+  lScenario.Promo("B", 5);                                  // not cumulative: the unit is A's
   lScenario.Promo("C", 1).fCumulateWithOtherPromos = true;  // cumulative: sees the whole line
   lScenario.Build();
   lScenario.Product("L1", "P1");
@@ -45,8 +45,9 @@ TEST(CustomerPrices, EachProductGetsItsDiscountAndLowerPrioritiesSeeWhatIsLeft) 
   const std::vector<std::string> lTrace = lScenario.Trace();
   EXPECT_TRUE(CustomerScenario::HasMessage(lTrace, "[Q2] Not applied because promotion B does not satisfy triggers"));
   EXPECT_TRUE(CustomerScenario::HasMessage(
-      lTrace, "[Q2] Analyzing Promo C [P1] Recurvise [notrecursive] Cumulative [1] Strictly Not Cumulative [0] "
-              "CouponTypeUsedToLimitPromo []"));
+      lTrace,
+      "[Q2] Analyzing Promo C [P1] Recurvise [notrecursive] Cumulative [1] Strictly Not Cumulative [0] "
+      "CouponTypeUsedToLimitPromo []"));
   EXPECT_TRUE(CustomerScenario::HasMessage(lTrace, "[Q2] Promo applied to this document [A]"));
 }
 
@@ -122,12 +123,14 @@ TEST(CustomerPrices, TriggersCountOnEachLineAlone) {
          aPromo.fTriggerList[0].fProductsQuantity = Currency::FromInt(2);
        },
        ""},
-      {"amount 15 of 20", [](kPromoDefinition& aPromo) {
+      {"amount 15 of 20",
+       [](kPromoDefinition& aPromo) {
          aPromo.fTriggerList[0].fType = tkPromoTriggerType::OnProductAmount;
          aPromo.fTriggerList[0].fProductsAmount = Currency::FromInt(15);
        },
        "P:2"},
-      {"amount 25 of 20", [](kPromoDefinition& aPromo) {
+      {"amount 25 of 20",
+       [](kPromoDefinition& aPromo) {
          aPromo.fTriggerList[0].fType = tkPromoTriggerType::OnProductAmount;
          aPromo.fTriggerList[0].fProductsAmount = Currency::FromInt(25);
        },

@@ -81,7 +81,8 @@ TEST(CustomerPromos, UsageLimitRuleAnswersTheCountAndItsCouponTypeMustBeTheReque
     int32_t fCount;
   };
   const Case kCases[] = {
-      {"two remain", "", "", R"("applylimit":true,"applylimitnr":true,"remainingnr":2,"remainingdiscountamount":7.5)", "A", 2},
+      {"two remain", "", "", R"("applylimit":true,"applylimitnr":true,"remainingnr":2,"remainingdiscountamount":7.5)",
+       "A", 2},
       {"none remain", "", "", R"("applylimit":true,"applylimitnr":true,"remainingnr":0)", "", 0},
       {"no discount amount left", "", "",
        R"("applylimit":true,"applylimitdiscountamount":true,"remainingdiscountamount":0)", "", 0},
@@ -134,8 +135,9 @@ TEST(CustomerPromos, CouponTypeMismatchIsTracedAndNotListed) {
 
   EXPECT_EQ(lScenario.ListedPromos(), "");
   EXPECT_TRUE(CustomerScenario::HasMessage(
-      lScenario.Trace(), "[Q1] |-> lPromoCount := 0 [the promo has a coupon type trigger that limit the promo usage "
-                         "and the customer has not specified this coupon type]"));
+      lScenario.Trace(),
+      "[Q1] |-> lPromoCount := 0 [the promo has a coupon type trigger that limit the promo usage "
+      "and the customer has not specified this coupon type]"));
 }
 
 TEST(CustomerPromos, LinesCarryTranslatedDescriptionsWithTheStoreLanguageAsDefault) {
@@ -185,8 +187,8 @@ TEST(CustomerPromos, EligibilityIsCheckedOncePerPromotion) {
   lScenario.Promo("C", 5);
   lScenario.Promo("D", 5).fSalesPromo_Code = "SP-IGNORED";
   // A second link of B through the same campaign: the promotion is listed once.
-  lScenario.fEngine.LinkList().push_back({lScenario.fCampaign, lScenario.fEngine.PromoDefinitionList().Find("B"),
-                                          "", &lScenario.fStores});
+  lScenario.fEngine.LinkList().push_back(
+      {lScenario.fCampaign, lScenario.fEngine.PromoDefinitionList().Find("B"), "", &lScenario.fStores});
   lScenario.Build();
   lScenario.fPromos.fLoyaltyCustomer.fCode = "L7";
   lScenario.fPromos.fLoyaltyCustomer.fAttributes.Add("CardStatus=SUSPENDED");
@@ -202,8 +204,9 @@ TEST(CustomerPromos, EligibilityIsCheckedOncePerPromotion) {
         "actually sospended",
         "[Q1] Not applied because promotion B is already applied to the document",
         "[Q1] Not applied because promotion D has to be ignored (PromosToIgnore stated in the document)",
-        "[Q1] Analyzing Promo C [P5]", "[Q1] Promo applied to this document [ PROMO [B] Source [PE] Discount Amount [0] "
-                                        "Amount Before Discount [0]; ]"}) {
+        "[Q1] Analyzing Promo C [P5]",
+        "[Q1] Promo applied to this document [ PROMO [B] Source [PE] Discount Amount [0] "
+        "Amount Before Discount [0]; ]"}) {
     SCOPED_TRACE(lMessage);
     EXPECT_TRUE(CustomerScenario::HasMessage(lTrace, lMessage));
   }

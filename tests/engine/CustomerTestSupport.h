@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "SampleStoreCatalogue.h"
 #include "base/tZR_LogWriter.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
@@ -15,7 +16,6 @@
 #include "engine/kPromoEngine.h"
 #include "platform/FakeHttpTransport.h"
 #include "platform/TempDirectory.h"
-#include "SampleStoreCatalogue.h"
 #include "support/LogMessages.h"
 
 namespace promoe::test {
@@ -28,8 +28,8 @@ class CustomerScenario {
  public:
   CustomerScenario()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
-                std::unique_ptr<IHttpTransport>(fTransport)) {
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false,
+                /*aUseCacheFiles=*/true, std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     fCampaign = &AddSampleStoreCatalogue(fEngine);
     fCampaign->fDescription = "Spring";
@@ -99,12 +99,13 @@ class CustomerScenario {
     std::string lRecords;
     for (int32_t i = 0; i < aUses; ++i) lRecords += std::string(i ? "," : "") + R"({"StoreCode":"S1"})";
     fTransport->fAnswers.push_back(FakeHttpTransport::Answer(
-        200, R"({"success":true,"data":{"view":{"columns":[{"name":"StoreCode","vb_primitive":"string","vb_length":20}]},)"
-             R"("records":[)" + lRecords + "]}}"));
+        200,
+        R"({"success":true,"data":{"view":{"columns":[{"name":"StoreCode","vb_primitive":"string","vb_length":20}]},)"
+        R"("records":[)" +
+            lRecords + "]}}"));
   }
   void ScriptUsageLimitRule(const std::string& aDataMembers) {
-    fTransport->fAnswers.push_back(
-        FakeHttpTransport::Answer(200, R"({"success":true,"data":{)" + aDataMembers + "}}"));
+    fTransport->fAnswers.push_back(FakeHttpTransport::Answer(200, R"({"success":true,"data":{)" + aDataMembers + "}}"));
   }
 
   // "A:2 B:1.8": each discount on a line of the prices request.

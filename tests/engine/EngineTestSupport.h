@@ -30,8 +30,8 @@ class EngineFixture : public ::testing::Test {
  protected:
   EngineFixture()
       : fTransport(new FakeHttpTransport),
-        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false, /*aUseCacheFiles=*/true,
-                std::unique_ptr<IHttpTransport>(fTransport)) {
+        fEngine(Directory("cache"), Directory("temp"), Directory("static"), /*aEnableMorbelinClientLog=*/false,
+                /*aUseCacheFiles=*/true, std::unique_ptr<IHttpTransport>(fTransport)) {
     fEngine.SetLogger(fLog.get());
     auto lCampaign = std::make_unique<kPromoCampaign>();
     lCampaign->fCode = "C1";

@@ -42,8 +42,8 @@ TEST_F(EvaluationLinesTest, EnabledSaleLinesPerDefinition) {
     SCOPED_TRACE(c.name);
     fDocument.fLines.Clear();
     Line("L1", "P1", "1");
-    Line("L2", "P2", "1").fPromoDefinitionCodes = c.listedOnL2[0] ? std::vector<std::string>{c.listedOnL2}
-                                                                  : std::vector<std::string>{};
+    Line("L2", "P2", "1").fPromoDefinitionCodes =
+        c.listedOnL2[0] ? std::vector<std::string>{c.listedOnL2} : std::vector<std::string>{};
     Line("L3", "P3", "1").fAttributes.Set("ItemInPromotion", c.l3InPromotion ? "TRUE" : "false");
     CouponLine("L4", "CPN", "1");
     kPromoDefinition& lA = Definition("A");
@@ -92,7 +92,7 @@ TEST_F(EvaluationLinesTest, ProductClusterAnswersMatchTheEngine) {
   EvaluationLines lLines(fEngine.ProductClusterIndex(), fEngine.PromoDefinitionList(), fDocument.fLines);
   const ClusterMembershipIndex& lIndex = fEngine.ProductClusterIndex();
   const ProductClusterNumber lX = lIndex.ClusterNumber("X"), lY = lIndex.ClusterNumber("Y"),
-                              lMissing = lIndex.ClusterNumber("Z");
+                             lMissing = lIndex.ClusterNumber("Z");
   for (int lRound = 0; lRound < 2; ++lRound) {
     EXPECT_TRUE(lLines.IsInProductCluster(lLine1, lX));
     EXPECT_FALSE(lLines.IsInProductCluster(lLine1, lY));

@@ -7,8 +7,8 @@
 #include "document/kPromoDocumentPayment.h"
 #include "engine/PaymentUseTracking.h"
 #include "engine/UseTrackingText.h"
-#include "evaluation/PromoEnabledLines.h"
 #include "evaluation/DefinitionsByCode.h"
+#include "evaluation/PromoEnabledLines.h"
 
 namespace promoe {
 namespace {
@@ -39,7 +39,8 @@ struct DefinitionSetup {
   void ApplyTo(kPromoDefinition& aDefinition) const {
     aDefinition.fCumulateWithOtherPromos = fCumulative;
     aDefinition.fStrictlyNotCumulative = fStrictlyNotCumulative;
-    if (*fExceptionCode || *fExceptionGroup) aDefinition.fCumulateExceptions.push_back({fExceptionGroup, fExceptionCode});
+    if (*fExceptionCode || *fExceptionGroup)
+      aDefinition.fCumulateExceptions.push_back({fExceptionGroup, fExceptionCode});
   }
 };
 
@@ -270,7 +271,8 @@ TEST(PromoEnabledLines, SelectedLinesExcludeAllOthers) {
 
 TEST(UseTrackingText, TraceFormsOfTheUseDictionaries) {
   EXPECT_EQ(CumulativeDataText({}), "[EMPTY]");
-  EXPECT_EQ(CumulativeDataText({{"P", {Cur("2"), Cur("0.5"), {1, 2}}}}), "[PROMO[P],QUANTITY[2], VALUE[0.5],TRIGGERS[1,2]]");
+  EXPECT_EQ(CumulativeDataText({{"P", {Cur("2"), Cur("0.5"), {1, 2}}}}),
+            "[PROMO[P],QUANTITY[2], VALUE[0.5],TRIGGERS[1,2]]");
   TCumulativeData lManyTriggers{Cur("1"), Currency(), {}};
   for (int32_t lTriggerNr = 1; lTriggerNr <= 25; ++lTriggerNr) lManyTriggers.TriggerNrs.Add(lTriggerNr);
   EXPECT_EQ(CumulativeDataText({{"P", lManyTriggers}}),

@@ -136,8 +136,7 @@ TEST_F(LoadedData, DefinitionsShowLimitsClustersTriggersAndBenefits) {
   EXPECT_EQ(Element(lReport, "LinkList"),
             "<LinkList><Link><Campaign>C1</Campaign><Definition>D1</Definition><Channel>POS</Channel>"
             "<Stores><Code>S1</Code><Code>S2</Code></Stores></Link></LinkList>");
-  EXPECT_EQ(Element(lReport, "PromoDefinition"),
-            Compact(R"(
+  EXPECT_EQ(Element(lReport, "PromoDefinition"), Compact(R"(
 <PromoDefinition>
   <Code>D1</Code><Description>Raffle day</Description><PromoType>Recursive</PromoType><Priority>30</Priority>
   <Enabled>true</Enabled><CumulateWithOtherPromos>false</CumulateWithOtherPromos>

@@ -133,7 +133,8 @@ TEST_F(AnalyzePromoTest, CountsOfTriggersCombineByOperator) {
       {"recursive max", tkPromoType::recursive, tkPromoRecursiveCountOperator::operator_max, false, 3},
       {"recursive min", tkPromoType::recursive, tkPromoRecursiveCountOperator::operator_min, false, 2},
       {"not recursive add is min", tkPromoType::notrecursive, tkPromoRecursiveCountOperator::operator_add, false, 2},
-      {"second trigger ignored in the count", tkPromoType::recursive, tkPromoRecursiveCountOperator::operator_min, true, 3},
+      {"second trigger ignored in the count", tkPromoType::recursive, tkPromoRecursiveCountOperator::operator_min, true,
+       3},
   };
   for (const Case& lCase : kCases) {
     SCOPED_TRACE(lCase.fName);
@@ -251,8 +252,8 @@ TEST_F(AnalyzePromoTest, CouponTriggerCountsCouponsOfItsTypes) {
 }
 
 TEST_F(AnalyzePromoTest, PaymentTriggerConfirmsPaymentUseAtOnce) {
-  for (const auto& [lId, lCode, lAmount] : {std::tuple{"PAY1", "CARD", "30"}, std::tuple{"PAY2", "CARD", "40"},
-                                            std::tuple{"PAY3", "CASH", "100"}}) {
+  for (const auto& [lId, lCode, lAmount] :
+       {std::tuple{"PAY1", "CARD", "30"}, std::tuple{"PAY2", "CARD", "40"}, std::tuple{"PAY3", "CASH", "100"}}) {
     auto lPayment = std::make_unique<kPromoDocumentPayment>();
     lPayment->fId = lId;
     lPayment->fCode = lCode;
@@ -377,14 +378,16 @@ TEST_F(AnalyzePromoTest, PeriodUsageLimitReachedStopsTheAnalysis) {
   lDefinition.fPeriodUsageLimit = 2;
   QuantityTrigger(lDefinition, "1");
   fTransport->fAnswers = {FakeHttpTransport::Answer(
-      200, R"({"success":true,"data":{"view":{"columns":[{"name":"StoreCode","vb_primitive":"string","vb_length":20}]},)"
-           R"("records":[{"StoreCode":"S1"},{"StoreCode":"S1"}]}})")};
+      200,
+      R"({"success":true,"data":{"view":{"columns":[{"name":"StoreCode","vb_primitive":"string","vb_length":20}]},)"
+      R"("records":[{"StoreCode":"S1"},{"StoreCode":"S1"}]}})")};
   const auto lResult = Analyze(lDefinition);
   EXPECT_FALSE(lResult->fPromoTriggerable);
   EXPECT_EQ(lResult->fPromoDefinitionPeriodUsage, 2);
   EXPECT_EQ(fDocument.fLines[0].fTempCumulativeData.at("P").Quantity, Cur("1")) << "the caller clears the use";
-  EXPECT_TRUE(Contains(Trace(), "[T1] Not applied because promotion P has reached the period usage limit Period "
-                                "Usage [2] >=  Limit [2]"));
+  EXPECT_TRUE(Contains(Trace(),
+                       "[T1] Not applied because promotion P has reached the period usage limit Period "
+                       "Usage [2] >=  Limit [2]"));
 }
 
 TEST_F(AnalyzePromoTest, UsageLimitRuleWithNothingLeftMakesThePromotionNotTriggerable) {

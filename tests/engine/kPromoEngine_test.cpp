@@ -26,10 +26,11 @@ class EngineTest : public test::EngineFixture {
 
   // Definition records as the cache files hold them.
   void WriteDefinition(const std::string& aCode, int aPriority, const char* aEnabled = "yes") {
-    WriteCacheFile("kPromoDefinition-" + aCode + ".json",
-                   R"({"array":[{"code":")" + aCode + R"(","priority":)" + std::to_string(aPriority) +
-                       R"(,"enabled":")" + aEnabled +
-                       R"(","triggers":[{"type":"onproductquantity","productcluster_code":"PC1","productsquantity_value":1}]}]})");
+    WriteCacheFile(
+        "kPromoDefinition-" + aCode + ".json",
+        R"({"array":[{"code":")" + aCode + R"(","priority":)" + std::to_string(aPriority) + R"(,"enabled":")" +
+            aEnabled +
+            R"(","triggers":[{"type":"onproductquantity","productcluster_code":"PC1","productsquantity_value":1}]}]})");
   }
 
   // The codes of each priority group of a store: "10:A10,A9 5:B".
@@ -39,7 +40,8 @@ class EngineTest : public test::EngineFixture {
       if (!lText.empty()) lText += " ";
       lText += std::to_string(lSubItem->fPriority) + ":";
       for (const auto& lCandidate : lSubItem->fSub2ItemList)
-        lText += lCandidate->fDefinition->fCode + (lCandidate->fChannel.empty() ? "" : "@" + lCandidate->fChannel) + ",";
+        lText +=
+            lCandidate->fDefinition->fCode + (lCandidate->fChannel.empty() ? "" : "@" + lCandidate->fChannel) + ",";
     }
     return lText;
   }
@@ -74,7 +76,8 @@ TEST_F(EngineTest, LoadsLinksFromCacheFilesIntoThePriorityIndex) {
   EXPECT_EQ(SolverText("S1"), "10:A10,A9,A9@WEB, 5:B,") << "priority 10 first; A10 before A9; A9 once per link";
   EXPECT_EQ(SolverText("S2"), "10:A9@WEB,");
   EXPECT_EQ(fEngine.LinkList().size(), 4u);
-  EXPECT_EQ(fEngine.PromoDefinitionList().size(), 3u) << "neither the disabled definition nor the one of no served store";
+  EXPECT_EQ(fEngine.PromoDefinitionList().size(), 3u)
+      << "neither the disabled definition nor the one of no served store";
   EXPECT_FALSE(fEngine.CampaignList().contains("C3"));
   EXPECT_EQ(fEngine.ManagedStores(), (std::map<std::string, std::string>{{"S1", "PG1"}, {"S2", ""}}));
   EXPECT_EQ(fEngine.StoresLanguage(), (std::map<std::string, std::string>{{"S1", "it"}}));
@@ -125,7 +128,8 @@ TEST_F(EngineTest, MembershipComesFromTheCacheThePlatformOrTheGenericAnswer) {
   };
   fEngine.LoyaltyCustomerClusters()["ANY"] =
       lCluster(tkClusterType::ct_LoyaltyCustomer, tkClusterFilterType::cft_filter, "field(1) eq(1)");
-  fEngine.LoyaltyCustomerClusters()["LIST"] = lCluster(tkClusterType::ct_LoyaltyCustomer, tkClusterFilterType::cft_list, "");
+  fEngine.LoyaltyCustomerClusters()["LIST"] =
+      lCluster(tkClusterType::ct_LoyaltyCustomer, tkClusterFilterType::cft_list, "");
   fEngine.CustomerClusters()["LIST"] = lCluster(tkClusterType::ct_Customer, tkClusterFilterType::cft_list, "");
   // Each case meets the platform's failure itself, not the pause of the look-ups that an earlier one began.
   fEngine.Loader().SetLookupBackOff(std::chrono::milliseconds(0));
@@ -160,8 +164,10 @@ TEST_F(EngineTest, MembershipComesFromTheCacheThePlatformOrTheGenericAnswer) {
     EXPECT_EQ(lCache.GetItem(lType, lCase.fCluster, "T1", lCase.fCustomer), lCase.fStored);
   }
   const std::vector<std::string> lTrace = Trace();
-  EXPECT_TRUE(Contains(lTrace, "IsLoyaltyCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [true]"));
-  EXPECT_TRUE(Contains(lTrace, "IsCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [0]"));
+  EXPECT_TRUE(Contains(
+      lTrace, "IsLoyaltyCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [true]"));
+  EXPECT_TRUE(
+      Contains(lTrace, "IsCustomerValid MorbelinDown => Search for generic item in ClusterCache => Result [0]"));
 }
 
 TEST_F(EngineTest, LogPrefixesTheDocument) {

@@ -30,12 +30,10 @@ TEST(SolverSub2Item, IsActiveChecksDatesWindowsAndChannel) {
       {"last validity day in the evening", [](auto&, auto&) {}, At(31, 18), At(14, 10), "POS", true, ""},
       {"after the validity", [](auto&, auto&) {}, DateTime::Encode({2026, 4, 1, 9}), At(14, 10), "POS", false,
        "Document DateTime out of Campaign date ranges : From [2026-03-01 00:00:00] To [2026-03-31 00:00:00] -- "},
-      {"start 08:00 with end 0 refuses 10:30",
-       [](auto& aCampaign, auto&) { aCampaign.fStartTime = TimeOfDay(8); }, At(14, 10, 30), At(14, 10), "POS", false,
-       "Document DateTime out of Campaign time range"},
-      {"start 08:00 with end 0 refuses midnight",
-       [](auto& aCampaign, auto&) { aCampaign.fStartTime = TimeOfDay(8); }, At(14, 0), At(14, 10), "POS", false,
-       "Document DateTime out of Campaign time range"},
+      {"start 08:00 with end 0 refuses 10:30", [](auto& aCampaign, auto&) { aCampaign.fStartTime = TimeOfDay(8); },
+       At(14, 10, 30), At(14, 10), "POS", false, "Document DateTime out of Campaign time range"},
+      {"start 08:00 with end 0 refuses midnight", [](auto& aCampaign, auto&) { aCampaign.fStartTime = TimeOfDay(8); },
+       At(14, 0), At(14, 10), "POS", false, "Document DateTime out of Campaign time range"},
       {"inside 08:00-12:00",
        [](auto& aCampaign, auto&) {
          aCampaign.fStartTime = TimeOfDay(8);
@@ -49,11 +47,15 @@ TEST(SolverSub2Item, IsActiveChecksDatesWindowsAndChannel) {
        },
        At(14, 6), At(14, 10), "POS", true, ""},
       {"not on a Monday-only campaign",
-       [](auto& aCampaign, auto&) { aCampaign.fWeekDays.push_back({2, DateTime(), DateTime()}); }, At(14, 10),
-       At(14, 10), "POS", false, "Document DateTime out of Campaign weekly datetime range"},
+       [](auto& aCampaign, auto&) {
+         aCampaign.fWeekDays.push_back({2, DateTime(), DateTime()});
+       },
+       At(14, 10), At(14, 10), "POS", false, "Document DateTime out of Campaign weekly datetime range"},
       {"delivery after the delivery ranges",
-       [](auto& aCampaign, auto&) { aCampaign.fDeliveryDateRanges.push_back({At(1, 0), At(15, 0)}); }, At(14, 10),
-       At(16, 10), "POS", false,
+       [](auto& aCampaign, auto&) {
+         aCampaign.fDeliveryDateRanges.push_back({At(1, 0), At(15, 0)});
+       },
+       At(14, 10), At(16, 10), "POS", false,
        "Document DeliveryDateTime out of Campaign delivery date ranges : From [2026-03-01 00:00:00] To [2026-03-15 "
        "00:00:00] -- "},
       {"delivery window ignored without delivery ranges",
@@ -87,8 +89,7 @@ TEST(SolverSub2Item, IsActiveChecksDatesWindowsAndChannel) {
     lCase.fSetup(lCampaign, lDefinition);
     const kPromoSolverSub2Item lItem(&lCampaign, "POS", &lDefinition);
     std::string lReason = "stale";
-    EXPECT_EQ(lItem.IsActive(lCase.fDateTime, lCase.fDeliveryDateTime, lCase.fDocumentChannel, lReason),
-              lCase.fActive);
+    EXPECT_EQ(lItem.IsActive(lCase.fDateTime, lCase.fDeliveryDateTime, lCase.fDocumentChannel, lReason), lCase.fActive);
     EXPECT_EQ(lReason, lCase.fReason);
   }
 }

@@ -1,3 +1,5 @@
+#include "base/BackgroundTaskRunner.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -9,8 +11,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-#include "base/BackgroundTaskRunner.h"
 
 namespace promoe {
 namespace {

@@ -9,8 +9,8 @@ namespace promoe {
 namespace {
 
 using test::Call;
-using test::ParametersXml;
 using test::CallResult;
+using test::ParametersXml;
 using test::WithKey;
 
 // The sample request of examples/requests with its three products repeated to aProducts, each with an

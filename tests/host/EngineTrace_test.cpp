@@ -14,8 +14,8 @@ namespace promoe {
 namespace {
 
 using test::Call;
-using test::ParametersXml;
 using test::CallResult;
+using test::ParametersXml;
 using test::WithKey;
 
 struct TraceBasket {

@@ -1,3 +1,5 @@
+#include "host/ExportFrame.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
@@ -5,7 +7,6 @@
 
 #include "HostTestSupport.h"
 #include "base/TextUtils.h"
-#include "host/ExportFrame.h"
 #include "host/ResultEnvelope.h"
 
 namespace promoe {

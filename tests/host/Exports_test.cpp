@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <pugixml.hpp>
-
 #include <iterator>
+#include <pugixml.hpp>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -30,7 +29,8 @@ std::string Wrapped(const std::string& aDocument) { return "<Request>" + aDocume
 
 std::string Line(const std::string& aId, const std::string& aQuantity, const std::string& aPrice) {
   return "<Line><Id>" + aId + "</Id><Type>product</Type><Code>P" + aId + "</Code><Quantity>" + aQuantity +
-         "</Quantity><UnitBasePrice>" + aPrice + "</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice>"
+         "</Quantity><UnitBasePrice>" + aPrice +
+         "</UnitBasePrice><UnitSpecialPrice>0</UnitSpecialPrice>"
          "<NetAmount>0</NetAmount><Source>POS</Source></Line>";
 }
 
@@ -80,7 +80,7 @@ TEST_F(ExportsTest, VersionAndCloseAnswerBeforeOpenAndReloadHasNothingToReload) 
 
 TEST_F(ExportsTest, EveryExportAcceptsNullArguments) {
   const test::ExportFunction lFunctions[] = {OPEN,  RELOAD,  APPLYPROMO, GETCUSTOMERPROMO, GETCUSTOMERPRICES,
-                                              CLOSE, VERSION, LOADEDDATA};
+                                             CLOSE, VERSION, LOADEDDATA};
   const int32_t lExpected[] = {-1, -1, -1, -1, -1, 0, 0, -1};
   for (size_t lIndex = 0; lIndex < std::size(lFunctions); ++lIndex) {
     SCOPED_TRACE(lIndex);
@@ -139,9 +139,9 @@ TEST_F(ExportsTest, ApplyPromoAnswersTheSavedDocumentOfASampleBasket) {
   const pugi::xml_node lFirstLine = lDocument.child("Lines").child("Line");
   EXPECT_STREQ(lFirstLine.child("NetAmount").text().get(), "25.47");
   EXPECT_FALSE(lFirstLine.child("Discounts").child("Discount"));
-  EXPECT_EQ(std::distance(lDocument.child("Lines").children("Line").begin(),
-                          lDocument.child("Lines").children("Line").end()),
-            3);
+  EXPECT_EQ(
+      std::distance(lDocument.child("Lines").children("Line").begin(), lDocument.child("Lines").children("Line").end()),
+      3);
   EXPECT_STREQ(lDocument.child("Benefits").child("Benefit").child("Source").text().get(), "WEB");
   EXPECT_FALSE(lDocument.child("Benefits").child("Benefit").next_sibling("Benefit"));
   EXPECT_FALSE(lDocument.child("PromosApplied").child("Promotion"));
@@ -181,7 +181,8 @@ TEST_F(ExportsTest, CustomerCallsAndLoadedDataAnswerEmptyDocumentsOnAnEmptyCatal
     EXPECT_EQ(lCall.fReturnCode, 0);
     EXPECT_TRUE(lCall.fResult.starts_with(lCase.fStart)) << lCall.fResult;
     EXPECT_TRUE(lCall.fResult.ends_with(lCase.fEnd)) << lCall.fResult;
-    EXPECT_EQ(lCall.fResult.find(test::PlatformSimChildProcess::kToken), std::string::npos) << "the bearer token is shown masked";
+    EXPECT_EQ(lCall.fResult.find(test::PlatformSimChildProcess::kToken), std::string::npos)
+        << "the bearer token is shown masked";
   }
 }
 
@@ -196,7 +197,8 @@ TEST_F(ExportsTest, TwoThreadsApplyingAtOnceGetTheSameAnswer) {
   std::vector<std::thread> lThreads;
   for (auto& lThreadAnswers : lAnswers)
     lThreads.emplace_back([&lInput, &lThreadAnswers] {
-      for (int lIndex = 0; lIndex < kCallsPerThread; ++lIndex) lThreadAnswers.push_back(Call(APPLYPROMO, lInput).fResult);
+      for (int lIndex = 0; lIndex < kCallsPerThread; ++lIndex)
+        lThreadAnswers.push_back(Call(APPLYPROMO, lInput).fResult);
     });
   for (std::thread& lThread : lThreads) lThread.join();
   for (const auto& lThreadAnswers : lAnswers) {

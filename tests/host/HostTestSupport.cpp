@@ -1,18 +1,17 @@
 #include "HostTestSupport.h"
 
-#include <pugixml.hpp>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <pugixml.hpp>
 #include <sstream>
 
-#include <unistd.h>
-
+#include "base/BackgroundTaskRunner.h"
 #include "base/DateTime.h"
 #include "base/TextUtils.h"
-#include "base/BackgroundTaskRunner.h"
 #include "base/tZR_Application.h"
 #include "instance/InstanceState.h"
 #include "instance/ReloadPE.h"

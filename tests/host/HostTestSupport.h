@@ -30,9 +30,7 @@ struct CallResult {
 
 // Calls an export as a host does; aInput nullptr passes a NULL Input.
 CallResult Call(ExportFunction aFunction, const char* aInput);
-inline CallResult Call(ExportFunction aFunction, const std::string& aInput) {
-  return Call(aFunction, aInput.c_str());
-}
+inline CallResult Call(ExportFunction aFunction, const std::string& aInput) { return Call(aFunction, aInput.c_str()); }
 // The same with the UTF-16 text as it stands, lone surrogates included.
 CallResult Call(ExportFunction aFunction, const std::u16string& aInput);
 

@@ -180,20 +180,23 @@ TEST_F(HostileInputTest, EachInputAnswersAClearRefusalOrACorrectAnswerAndTheInst
        Apply(Line("1", "204410", "900000000000", "900000000000")), Refused("Currency overflow in formula of ")},
       {"negative quantity: a return gets no discount", APPLYPROMO, Apply(Line("1", "204410", "-2", "1.79")),
        Answers([](const std::string& aAnswer) {
-         EXPECT_TRUE(Contains(aAnswer, "<Quantity>-2</Quantity><UnitBasePrice>1.79</UnitBasePrice>"
-                                       "<UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>-3.58</NetAmount>"));
+         EXPECT_TRUE(Contains(aAnswer,
+                              "<Quantity>-2</Quantity><UnitBasePrice>1.79</UnitBasePrice>"
+                              "<UnitSpecialPrice>0</UnitSpecialPrice><NetAmount>-3.58</NetAmount>"));
          EXPECT_FALSE(Contains(aAnswer, "<Discount>"));
        })},
       {"fractional quantity: 15% of 1.5 kg", APPLYPROMO, Apply(Line("1", "204410", "1.5", "1.79")),
        Answers([](const std::string& aAnswer) {
-         EXPECT_TRUE(Contains(aAnswer, "<PromoDefinition>WEEKEND-FRUIT-15</PromoDefinition><ReasonCode/>"
-                                       "<Description>Weekend fruit -15%</Description><Amount>0.4</Amount>"
-                                       "<AmountBeforeDiscount>2.685</AmountBeforeDiscount>"))
+         EXPECT_TRUE(Contains(aAnswer,
+                              "<PromoDefinition>WEEKEND-FRUIT-15</PromoDefinition><ReasonCode/>"
+                              "<Description>Weekend fruit -15%</Description><Amount>0.4</Amount>"
+                              "<AmountBeforeDiscount>2.685</AmountBeforeDiscount>"))
              << aAnswer;
        })},
       {"2,000 lines", APPLYPROMO, Apply(Lines(2000)), Answers([](const std::string& aAnswer) {
          size_t lLines = 0;
-         for (size_t lAt = aAnswer.find("<Line><Id>"); lAt != std::string::npos; lAt = aAnswer.find("<Line><Id>", lAt + 1))
+         for (size_t lAt = aAnswer.find("<Line><Id>"); lAt != std::string::npos;
+              lAt = aAnswer.find("<Line><Id>", lAt + 1))
            ++lLines;
          EXPECT_EQ(lLines, 2000u);
          EXPECT_TRUE(Contains(aAnswer, "<PromoDefinition>DAIRY-4TH-050</PromoDefinition>"));
@@ -211,7 +214,8 @@ TEST_F(HostileInputTest, EachInputAnswersAClearRefusalOrACorrectAnswerAndTheInst
       {"customer prices: NaN", GETCUSTOMERPRICES, Prices(Product("1", "204410", "NaN")),
        Refused("Error in processing node UnitBasePrice as currency.\r\n")},
       {"customer promotions: entity expansion", GETCUSTOMERPROMO,
-       Utf8ToUtf16(EntityBomb() + "<R><GetCustomerPromoDocument>" + Header("&j;") + "<Lines/></GetCustomerPromoDocument></R>"),
+       Utf8ToUtf16(EntityBomb() + "<R><GetCustomerPromoDocument>" + Header("&j;") +
+                   "<Lines/></GetCustomerPromoDocument></R>"),
        Answers([](const std::string& aAnswer) { EXPECT_TRUE(Contains(aAnswer, "<Id>&amp;j;</Id>")); })},
       {"loaded data: entity expansion", LOADEDDATA, Utf8ToUtf16(EntityBomb() + "<R>&j;</R>"),
        AnswersAs(LOADEDDATA, u"<R/>")},

@@ -1,17 +1,17 @@
+#include "instance/LifecycleRecords.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <mutex>
-#include <string>
-
 #include <nlohmann/json.hpp>
+#include <string>
 
 #include "base/DateTime.h"
 #include "base/HostInfo.h"
 #include "catalogue/kPromoCampaign.h"
 #include "catalogue/kPromoDefinition.h"
 #include "instance/InstanceState.h"
-#include "instance/LifecycleRecords.h"
 #include "instance/LifecycleReports.h"
 
 namespace promoe {
@@ -58,34 +58,43 @@ TEST(LifecycleRecords, EachRecordHasItsMembersInOrder) {
        R"("nrretry": 2,"success": null,"result": null,)" +
            kOptions + "}"},
       {"Start",
-       [](const tPENotifyData& aData) { return BuildStartAction(aData, /*aSuccess=*/true, "Success : Loaded with Cache Files"); },
+       [](const tPENotifyData& aData) {
+         return BuildStartAction(aData, /*aSuccess=*/true, "Success : Loaded with Cache Files");
+       },
        R"({"server_code": "PE-TILL01:5000","action": "Start","datetime": "2026-03-14T10:00:00.123",)"
        R"("loadconfigstarttime": "2026-03-14T10:00:01.000","loadconfigendtime": "2026-03-14T10:00:02.500",)"
        R"("nrpastdaysloaded": 30,"reloaddelayparam": 600,"nrretry": 2,"success": "Yes",)"
        R"("result": "Success : Loaded with Cache Files",)" +
            kOptions + kLinks + "}"},
       {"ReloadReceived accepted",
-       [](const tPENotifyData& aData) { return BuildReloadReceivedAction(aData, /*aReloadAfterStart=*/false, /*aAccepted=*/true, ""); },
+       [](const tPENotifyData& aData) {
+         return BuildReloadReceivedAction(aData, /*aReloadAfterStart=*/false, /*aAccepted=*/true, "");
+       },
        R"({"server_code": "PE-TILL01:5000","action": "ReloadReceived","datetime": "2026-03-14T10:00:00.123",)"
        R"("loadconfigstarttime": null,"loadconfigendtime": null,"nrpastdaysloaded": 30,"reloaddelayparam": 600,)"
        R"("reloadtimechoosed": 42,"nrretry": 2,"success": null,"result": null,"reloadautomatic": "No",)" +
            kOptions + kLinks + "}"},
       {"ReloadReceived refused",
        [](const tPENotifyData& aData) {
-         return BuildReloadReceivedAction(aData, /*aReloadAfterStart=*/false, /*aAccepted=*/false, "Abort Reload due to another programmed reload");
+         return BuildReloadReceivedAction(aData, /*aReloadAfterStart=*/false, /*aAccepted=*/false,
+                                          "Abort Reload due to another programmed reload");
        },
        R"({"server_code": "PE-TILL01:5000","action": "ReloadReceived","datetime": "2026-03-14T10:00:00.123",)"
        R"("loadconfigstarttime": null,"loadconfigendtime": null,"nrpastdaysloaded": 30,"reloaddelayparam": 600,)"
        R"("reloadtimechoosed": 42,"nrretry": 2,"success": "No",)"
        R"("result": "Abort Reload due to another programmed reload","reloadautomatic": "No",)" +
            kOptions + kLinks + "}"},
-      {"ReloadStart", [](const tPENotifyData& aData) { return BuildReloadStartAction(aData, /*aReloadAfterStart=*/true); },
+      {"ReloadStart",
+       [](const tPENotifyData& aData) { return BuildReloadStartAction(aData, /*aReloadAfterStart=*/true); },
        R"({"server_code": "PE-TILL01:5000","action": "ReloadStart","datetime": "2026-03-14T10:00:00.123",)"
        R"("loadconfigstarttime": "2026-03-14T10:00:01.000","loadconfigendtime": null,"nrpastdaysloaded": 30,)"
        R"("reloaddelayparam": 600,"reloadtimechoosed": 42,"nrretry": 2,"success": null,"result": null,)"
        R"("reloadautomatic": "Yes",)" +
            kOptions + kLinks + "}"},
-      {"Reload", [](const tPENotifyData& aData) { return BuildReloadAction(aData, /*aSuccess=*/false, "PE down", /*aReloadAfterStart=*/false); },
+      {"Reload",
+       [](const tPENotifyData& aData) {
+         return BuildReloadAction(aData, /*aSuccess=*/false, "PE down", /*aReloadAfterStart=*/false);
+       },
        R"({"server_code": "PE-TILL01:5000","action": "Reload","datetime": "2026-03-14T10:00:01.000",)"
        R"("loadconfigstarttime": "2026-03-14T10:00:01.000","loadconfigendtime": "2026-03-14T10:00:02.500",)"
        R"("nrpastdaysloaded": 30,"reloaddelayparam": 600,"reloadtimechoosed": 42,"nrretry": 2,"success": "No",)"
@@ -93,7 +102,8 @@ TEST(LifecycleRecords, EachRecordHasItsMembersInOrder) {
            kOptions + kLinks + "}"},
       {"server state Start",
        [](const tPENotifyData& aData) {
-         return BuildServerStateJson(aData, tkServerState::ss_Start, /*aSuccess=*/false, /*aAutomatic=*/true, "Load Config FAILED");
+         return BuildServerStateJson(aData, tkServerState::ss_Start, /*aSuccess=*/false, /*aAutomatic=*/true,
+                                     "Load Config FAILED");
        },
        R"([{"code": "PE-TILL01:5000","description": "PE-TILL01:5000","promoenginetestinstance": "Yes",)"
        R"("store": ["S001","S002"],"laststart": "2026-03-14T10:00:00.123","startdelaytimelimit": "600",)"
@@ -103,7 +113,8 @@ TEST(LifecycleRecords, EachRecordHasItsMembersInOrder) {
        R"("lastreloadautomatic": null,"lastreloadsuccess": null,"lastreloadfailurereason": null}])"},
       {"server state ReloadReceived",
        [](const tPENotifyData& aData) {
-         return BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, /*aSuccess=*/true, /*aAutomatic=*/true, "ignored");
+         return BuildServerStateJson(aData, tkServerState::ss_ReloadReceived, /*aSuccess=*/true, /*aAutomatic=*/true,
+                                     "ignored");
        },
        R"([{"code": "PE-TILL01:5000","description": "PE-TILL01:5000","promoenginetestinstance": "Yes",)"
        R"("store": ["S001","S002"],"lastreload": "2026-03-14T10:00:00.123","delaytimelimit": "600",)"
@@ -169,11 +180,12 @@ TEST(LifecycleRecords, TextValuesAreEscaped) {
   lData.fPEInstanceName = R"(PE "north"\1-TILL01)";
   lData.fStore = StoreArrayText({{R"(S"1)", ""}});
   lData.fPromoLinks = PromoLinksArrayText({});
-  const nlohmann::json lStart = nlohmann::json::parse(BuildStartAction(lData, /*aSuccess=*/false, R"(status "quoted" \ end)"));
+  const nlohmann::json lStart =
+      nlohmann::json::parse(BuildStartAction(lData, /*aSuccess=*/false, R"(status "quoted" \ end)"));
   EXPECT_EQ(lStart["server_code"], lData.fPEInstanceName);
   EXPECT_EQ(lStart["result"], R"(status "quoted" \ end)");
-  const nlohmann::json lState =
-      nlohmann::json::parse(BuildServerStateJson(lData, tkServerState::ss_Start, /*aSuccess=*/false, /*aAutomatic=*/false, ""));
+  const nlohmann::json lState = nlohmann::json::parse(
+      BuildServerStateJson(lData, tkServerState::ss_Start, /*aSuccess=*/false, /*aAutomatic=*/false, ""));
   EXPECT_EQ(lState[0]["store"][0], R"(S"1)");
 }
 

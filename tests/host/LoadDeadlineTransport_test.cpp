@@ -1,3 +1,5 @@
+#include "instance/LoadDeadlineTransport.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -6,8 +8,6 @@
 #include <mutex>
 #include <thread>
 #include <vector>
-
-#include "instance/LoadDeadlineTransport.h"
 
 namespace promoe {
 namespace {

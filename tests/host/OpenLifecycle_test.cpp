@@ -5,11 +5,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
@@ -26,10 +25,10 @@ using test::Contains;
 
 using namespace std::chrono_literals;
 using test::Call;
+using test::CallResult;
 using test::DescriptorCount;
 using test::ParametersXml;
 using test::SubscribedConnections;
-using test::CallResult;
 using test::ThreadCount;
 using test::WaitUntil;
 using test::WithKey;
@@ -67,7 +66,7 @@ TEST_F(OpenLifecycleTest, RepeatedOpenHoldsOneReloadManager) {
 TEST_F(OpenLifecycleTest, RepeatedOpenAndCloseEndWhatTheEarlierOpensStarted) {
   SetWSSManagerFactory({});
   SetReloadTiming({[](int32_t) { return 3000; }, {}});  // the programmed reloads really wait, 50 minutes
-  ASSERT_EQ(Open().fReturnCode, 0);                    // from the platform: the cache files now exist
+  ASSERT_EQ(Open().fReturnCode, 0);                     // from the platform: the cache files now exist
   ASSERT_EQ(Open().fReturnCode, 0);
   ASSERT_GT(ProgrammedReloadDateTime, DateTime::Now().AddSeconds(2900));
   ASSERT_TRUE(WaitUntil([this] { return SubscribedConnections(*fSim) == std::vector<size_t>{1}; }));
@@ -85,7 +84,8 @@ TEST_F(OpenLifecycleTest, RepeatedOpenAndCloseEndWhatTheEarlierOpensStarted) {
   const auto lOneLastingSubscription = [this] {
     const auto lSubscribed = [this] {
       const nlohmann::json lConnections = fSim->WebSocketState()["connections"];
-      return lConnections.size() == 1 && lConnections[0]["services"].size() == 1 ? lConnections[0]["id"] : nlohmann::json();
+      return lConnections.size() == 1 && lConnections[0]["services"].size() == 1 ? lConnections[0]["id"]
+                                                                                 : nlohmann::json();
     };
     const nlohmann::json lFirst = lSubscribed();
     if (lFirst.is_null()) return false;

@@ -18,9 +18,9 @@ namespace promoe {
 namespace {
 
 using test::Call;
+using test::CallResult;
 using test::DefaultKeys;
 using test::ParametersXml;
-using test::CallResult;
 using test::WithKey;
 using test::WithoutKey;
 

@@ -20,8 +20,8 @@ namespace {
 using test::Contains;
 
 using test::Call;
-using test::ParametersXml;
 using test::CallResult;
+using test::ParametersXml;
 using test::WithKey;
 
 // OPEN against the sample chain of examples/platform, which serves the stores S001 to S003.

@@ -1,20 +1,18 @@
 #include <arpa/inet.h>
+#include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <shared_mutex>
 #include <string>
 #include <thread>
-
-#include <nlohmann/json.hpp>
 
 #include "HostTestSupport.h"
 #include "instance/InstanceState.h"
@@ -30,9 +28,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Call;
+using test::CallResult;
 using test::Contains;
 using test::ParametersXml;
-using test::CallResult;
 using test::WithKey;
 
 // A platform on loopback whose links view answers a body that does not end (512 MB, far past any
@@ -47,8 +45,7 @@ class FloodingPlatform {
     lAddress.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t lLength = sizeof lAddress;
     if (::bind(fListener, reinterpret_cast<sockaddr*>(&lAddress), sizeof lAddress) != 0 ||
-        ::listen(fListener, 16) != 0 ||
-        ::getsockname(fListener, reinterpret_cast<sockaddr*>(&lAddress), &lLength) != 0)
+        ::listen(fListener, 16) != 0 || ::getsockname(fListener, reinterpret_cast<sockaddr*>(&lAddress), &lLength) != 0)
       throw std::runtime_error("no loopback listener");
     fPort = ntohs(lAddress.sin_port);
     fThread = std::thread([this] { Serve(); });
@@ -89,8 +86,9 @@ class FloodingPlatform {
       }
     }
     if (!Contains(lRequest, "vkPromoLink")) {
-      Send(aConnection, "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\n"
-                        "Connection: close\r\n\r\n{\"success\":true}");
+      Send(aConnection,
+           "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 16\r\n"
+           "Connection: close\r\n\r\n{\"success\":true}");
       return;
     }
     ++fFloods;
@@ -160,8 +158,8 @@ TEST_F(PlatformAnswerBoundsTest, AnAnswerPastItsBoundIsRefusedWhileItArrives) {
   EXPECT_LT(std::chrono::steady_clock::now() - lStart, std::chrono::seconds(5));
   EXPECT_EQ(lOpen.fReturnCode, -1);
   EXPECT_EQ(lPlatform.FloodsStarted(), 1u);
-  EXPECT_LT(lPeak, lBefore + (size_t{64} << 20)) << "resident " << (lPeak >> 20) << " MB at most, "
-                                                  << (lBefore >> 20) << " MB before";
+  EXPECT_LT(lPeak, lBefore + (size_t{64} << 20))
+      << "resident " << (lPeak >> 20) << " MB at most, " << (lBefore >> 20) << " MB before";
   const std::string lLog = ReadInstanceLogs();
   EXPECT_TRUE(Contains(lLog, "LoadLinks Attempt 1 : Answer of more than 4194304 bytes refused")) << lLog;
   EXPECT_TRUE(Contains(lLog, "***** Error on Loading Data From Morbelin => Load Config FAILED ***** "));
@@ -182,15 +180,14 @@ fs::path WriteRepeatedLinks(const fs::path& aDirectory, int aCopies) {
   return aDirectory;
 }
 
-size_t LinkRecords(const fs::path& aLinkFile) {
-  return nlohmann::json::parse(std::ifstream(aLinkFile))["data"].size();
-}
+size_t LinkRecords(const fs::path& aLinkFile) { return nlohmann::json::parse(std::ifstream(aLinkFile))["data"].size(); }
 
 // Repeated link rows are kept once, from the platform and from a cache file an older version wrote;
 // the same rows past the load's bound fail the load instead.
 TEST_F(PlatformAnswerBoundsTest, RepeatedLinkRowsAreMergedAndALoadPastItsBoundFails) {
   StartSim(test::ExamplesDirectory() / "platform");
-  const test::ParameterKeys kSample = WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "StartReloadDelaySec", "3600");
+  const test::ParameterKeys kSample =
+      WithKey(WithKey(SimKeys(), "Store", "S001;S002;S003"), "StartReloadDelaySec", "3600");
   ASSERT_EQ(Call(OPEN, ParametersXml(kSample)).fReturnCode, 0);
   size_t lLinks = 0;
   {

@@ -1,9 +1,8 @@
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>
@@ -33,8 +32,8 @@ using test::Contains;
 
 namespace fs = std::filesystem;
 using test::Call;
-using test::ParametersXml;
 using test::CallResult;
+using test::ParametersXml;
 using test::WithKey;
 using Clock = std::chrono::steady_clock;
 using Files = std::map<std::string, std::string>;
@@ -67,9 +66,12 @@ enum class tkCatalogue { None, Earlier, New };
 
 const char* Name(tkCatalogue aCatalogue) {
   switch (aCatalogue) {
-    case tkCatalogue::None: return "none";
-    case tkCatalogue::Earlier: return "the earlier catalogue";
-    case tkCatalogue::New: return "the new catalogue";
+    case tkCatalogue::None:
+      return "none";
+    case tkCatalogue::Earlier:
+      return "the earlier catalogue";
+    case tkCatalogue::New:
+      return "the new catalogue";
   }
   return "";
 }
@@ -184,7 +186,8 @@ test::ParameterKeys SameKeys(test::ParameterKeys aKeys) { return aKeys; }
 test::ParameterKeys RefusedToken(test::ParameterKeys aKeys) {
   return WithKey(std::move(aKeys), "MorbelinBearer", "expired-token-0123456789");
 }
-std::function<void(test::PlatformSimChildProcess&)> Fault(const char* aKind, const char* aTarget = "*", int aMilliseconds = 0) {
+std::function<void(test::PlatformSimChildProcess&)> Fault(const char* aKind, const char* aTarget = "*",
+                                                          int aMilliseconds = 0) {
   return [=](test::PlatformSimChildProcess& aSim) { aSim.Fault(aKind, aTarget, aMilliseconds); };
 }
 
@@ -196,42 +199,166 @@ constexpr const char* kLinksStopped = "ERROR - STOP Links Cycle => Error on read
 TEST_F(PlatformFaultsTest, EachFaultLeavesOneCompleteCatalogueInTheCacheAndOneInService) {
   const auto kSlow = std::chrono::seconds(10);
   const FaultCase kCases[] = {
-      {"down at the first OPEN", tkStart::OpenWithoutCache, Fault("down"), nullptr, SameKeys, -1, tkCatalogue::None,
-       tkCatalogue::None, {kLinksStopped, kOpenFailed}, kSlow},
-      {"down at OPEN with cache files", tkStart::OpenWithCache, Fault("down"), nullptr, SameKeys, 0,
-       tkCatalogue::Earlier, tkCatalogue::Earlier, {"***** Load Config SUCCESS => ", kReloadFailed}, kSlow},
-      {"down at RELOAD", tkStart::Reload, Fault("down"), nullptr, SameKeys, 0, tkCatalogue::Earlier,
-       tkCatalogue::Earlier, {kLinksStopped, kReloadFailed}, kSlow},
-      {"down in the middle of the first OPEN", tkStart::OpenWithoutCache, Fault("delay", "*", 20),
-       [](test::PlatformSimChildProcess& aSim) { FaultAfterCampaigns(aSim, "down", 3); }, SameKeys, -1, tkCatalogue::None,
-       tkCatalogue::None, {"] NOT FOUND", kOpenFailed}, kSlow},
-      {"down in the middle of RELOAD", tkStart::Reload, Fault("delay", "*", 20),
-       [](test::PlatformSimChildProcess& aSim) { FaultAfterCampaigns(aSim, "down", 3); }, SameKeys, 0, tkCatalogue::Earlier,
-       tkCatalogue::Earlier, {"] Attempt 1 : ", kReloadFailed}, kSlow},
-      {"links slower than the request bound at the first OPEN", tkStart::OpenWithoutCache,
-       Fault("delay", "kPromoLink", 3000), nullptr, SameKeys, -1, tkCatalogue::None, tkCatalogue::None,
-       {kLinksStopped, kOpenFailed}, kSlow},
-      {"links slower than the request bound at RELOAD", tkStart::Reload, Fault("delay", "kPromoLink", 3000), nullptr,
-       SameKeys, 0, tkCatalogue::Earlier, tkCatalogue::Earlier, {kLinksStopped, kReloadFailed}, kSlow},
-      {"links slow but within the bound at RELOAD", tkStart::Reload, Fault("delay", "kPromoLink", 300), nullptr,
-       SameKeys, 0, tkCatalogue::New, tkCatalogue::New,
-       {"***** [lTempPromoE] END Load Config New PE => Replaced PE Instance *****"}, kSlow},
-      {"status 500 at the first OPEN", tkStart::OpenWithoutCache, Fault("status500"), nullptr, SameKeys, -1,
-       tkCatalogue::None, tkCatalogue::None, {kLinksStopped, kOpenFailed}, kSlow},
-      {"status 500 for campaigns at RELOAD", tkStart::Reload, Fault("status500", "kPromoCampaign"), nullptr, SameKeys,
-       0, tkCatalogue::Earlier, tkCatalogue::Earlier, {"] Attempt 1 : Internal Server Error", kReloadFailed}, kSlow},
-      {"malformed links at the first OPEN", tkStart::OpenWithoutCache, Fault("malformed", "kPromoLink"), nullptr,
-       SameKeys, -1, tkCatalogue::None, tkCatalogue::None, {kLinksStopped, kOpenFailed}, kSlow},
-      {"malformed definitions at RELOAD", tkStart::Reload, Fault("malformed", "kPromoDefinition"), nullptr, SameKeys,
-       0, tkCatalogue::Earlier, tkCatalogue::Earlier, {"GetPromoDefinition: [", kReloadFailed}, kSlow},
-      {"truncated answers at the first OPEN", tkStart::OpenWithoutCache, Fault("truncated"), nullptr, SameKeys, -1,
-       tkCatalogue::None, tkCatalogue::None, {kLinksStopped, kOpenFailed}, kSlow},
-      {"truncated campaigns at RELOAD", tkStart::Reload, Fault("truncated", "kPromoCampaign"), nullptr, SameKeys, 0,
-       tkCatalogue::Earlier, tkCatalogue::Earlier, {"] Attempt 1 : ", kReloadFailed}, kSlow},
-      {"token refused at the first OPEN", tkStart::OpenWithoutCache, nullptr, nullptr, RefusedToken, -1,
-       tkCatalogue::None, tkCatalogue::None, {kLinksStopped, kOpenFailed}, kSlow},
-      {"token refused at OPEN with cache files", tkStart::OpenWithCache, nullptr, nullptr, RefusedToken, 0,
-       tkCatalogue::Earlier, tkCatalogue::Earlier, {"***** Load Config SUCCESS => ", kReloadFailed}, kSlow},
+      {"down at the first OPEN",
+       tkStart::OpenWithoutCache,
+       Fault("down"),
+       nullptr,
+       SameKeys,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {kLinksStopped, kOpenFailed},
+       kSlow},
+      {"down at OPEN with cache files",
+       tkStart::OpenWithCache,
+       Fault("down"),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {"***** Load Config SUCCESS => ", kReloadFailed},
+       kSlow},
+      {"down at RELOAD",
+       tkStart::Reload,
+       Fault("down"),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {kLinksStopped, kReloadFailed},
+       kSlow},
+      {"down in the middle of the first OPEN",
+       tkStart::OpenWithoutCache,
+       Fault("delay", "*", 20),
+       [](test::PlatformSimChildProcess& aSim) { FaultAfterCampaigns(aSim, "down", 3); },
+       SameKeys,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {"] NOT FOUND", kOpenFailed},
+       kSlow},
+      {"down in the middle of RELOAD",
+       tkStart::Reload,
+       Fault("delay", "*", 20),
+       [](test::PlatformSimChildProcess& aSim) { FaultAfterCampaigns(aSim, "down", 3); },
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {"] Attempt 1 : ", kReloadFailed},
+       kSlow},
+      {"links slower than the request bound at the first OPEN",
+       tkStart::OpenWithoutCache,
+       Fault("delay", "kPromoLink", 3000),
+       nullptr,
+       SameKeys,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {kLinksStopped, kOpenFailed},
+       kSlow},
+      {"links slower than the request bound at RELOAD",
+       tkStart::Reload,
+       Fault("delay", "kPromoLink", 3000),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {kLinksStopped, kReloadFailed},
+       kSlow},
+      {"links slow but within the bound at RELOAD",
+       tkStart::Reload,
+       Fault("delay", "kPromoLink", 300),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::New,
+       tkCatalogue::New,
+       {"***** [lTempPromoE] END Load Config New PE => Replaced PE Instance *****"},
+       kSlow},
+      {"status 500 at the first OPEN",
+       tkStart::OpenWithoutCache,
+       Fault("status500"),
+       nullptr,
+       SameKeys,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {kLinksStopped, kOpenFailed},
+       kSlow},
+      {"status 500 for campaigns at RELOAD",
+       tkStart::Reload,
+       Fault("status500", "kPromoCampaign"),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {"] Attempt 1 : Internal Server Error", kReloadFailed},
+       kSlow},
+      {"malformed links at the first OPEN",
+       tkStart::OpenWithoutCache,
+       Fault("malformed", "kPromoLink"),
+       nullptr,
+       SameKeys,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {kLinksStopped, kOpenFailed},
+       kSlow},
+      {"malformed definitions at RELOAD",
+       tkStart::Reload,
+       Fault("malformed", "kPromoDefinition"),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {"GetPromoDefinition: [", kReloadFailed},
+       kSlow},
+      {"truncated answers at the first OPEN",
+       tkStart::OpenWithoutCache,
+       Fault("truncated"),
+       nullptr,
+       SameKeys,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {kLinksStopped, kOpenFailed},
+       kSlow},
+      {"truncated campaigns at RELOAD",
+       tkStart::Reload,
+       Fault("truncated", "kPromoCampaign"),
+       nullptr,
+       SameKeys,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {"] Attempt 1 : ", kReloadFailed},
+       kSlow},
+      {"token refused at the first OPEN",
+       tkStart::OpenWithoutCache,
+       nullptr,
+       nullptr,
+       RefusedToken,
+       -1,
+       tkCatalogue::None,
+       tkCatalogue::None,
+       {kLinksStopped, kOpenFailed},
+       kSlow},
+      {"token refused at OPEN with cache files",
+       tkStart::OpenWithCache,
+       nullptr,
+       nullptr,
+       RefusedToken,
+       0,
+       tkCatalogue::Earlier,
+       tkCatalogue::Earlier,
+       {"***** Load Config SUCCESS => ", kReloadFailed},
+       kSlow},
   };
   LoadCompleteCaches();
   for (const FaultCase& lCase : kCases) {
@@ -335,7 +462,8 @@ TEST_F(PlatformFaultsTest, ACacheDirectoryThatCannotBeReplacedKeepsWhatItHeld) {
       ASSERT_EQ(Open(SampleKeys()).fReturnCode, 0);
       WaitForBackgroundWork();
     }
-    for (const char* lDirectory : {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp", "LogFiles/PromoEngine"})
+    for (const char* lDirectory :
+         {"PEFilesCache", "PEFilesCacheStaticInfo", "PEFilesCacheTemp", "LogFiles/PromoEngine"})
       fs::create_directories(lDirectory);
     fSim->Reset();
     fSim->LoadData(fNewerChain);
@@ -381,8 +509,9 @@ TEST_F(PlatformFaultsTest, ATemporaryDirectoryThatCannotBeMadeKeepsTheEarlierSta
       } else {
         const CallResult lOpen = Open(SampleKeys());
         EXPECT_EQ(lOpen.fReturnCode, -1);
-        EXPECT_TRUE(lOpen.fResult.starts_with("<Handle></Handle><Error>True</Error><ErrorText>filesystem error: "
-                                              "cannot create directories: "))
+        EXPECT_TRUE(
+            lOpen.fResult.starts_with("<Handle></Handle><Error>True</Error><ErrorText>filesystem error: "
+                                      "cannot create directories: "))
             << lOpen.fResult;
         EXPECT_TRUE(Contains(lOpen.fResult, "[PEFilesCacheTemp/PE_Instance_{")) << lOpen.fResult;
         EXPECT_EQ(gPromoE, nullptr);

@@ -1,3 +1,5 @@
+#include "instance/ReloadPE.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -6,19 +8,17 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <string>
+#include <nlohmann/json.hpp>
 #include <shared_mutex>
+#include <string>
 #include <thread>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "HostTestSupport.h"
 #include "base/DateTime.h"
 #include "host/ResultEnvelope.h"
 #include "instance/InstanceState.h"
 #include "instance/OpenParameters.h"
-#include "instance/ReloadPE.h"
 #include "instance/kIN_PROMOE.h"
 
 namespace promoe {
@@ -27,8 +27,8 @@ namespace {
 using test::Contains;
 
 using test::Call;
-using test::ParametersXml;
 using test::CallResult;
+using test::ParametersXml;
 using test::WithKey;
 
 size_t Count(const std::string& aText, const std::string& aPart) {
@@ -288,8 +288,7 @@ TEST_F(ReloadTest, RequestsDuringALoadJoinOneWaitingReload) {
   for (const auto& lRecord : lReloads) EXPECT_EQ(lRecord["success"], "Yes");
   // The waiting reload began its load only once the first had ended.
   const auto lStarts = Actions("ReloadStart");
-  EXPECT_GE(lStarts[1]["loadconfigstarttime"].get<std::string>(),
-            lReloads[0]["loadconfigendtime"].get<std::string>());
+  EXPECT_GE(lStarts[1]["loadconfigstarttime"].get<std::string>(), lReloads[0]["loadconfigendtime"].get<std::string>());
   const std::string lLog = Logs();
   EXPECT_EQ(Count(lLog, "*****      Waits for the reload that is loading *****\r\n"), 1u);
   EXPECT_GE(Count(lLog, "*****      Served by the reload already requested *****\r\n"), 1u);
@@ -346,9 +345,9 @@ TEST(ReloadDuplicate, KeepsEveryOptionAndTakesItsOwnTemporaryDirectory) {
         "SmartProcessCustomView", "EnableCartLinePreOrder", "EnableCartLineRowSplit"})
     lAllOn = WithKey(lAllOn, lSwitch, "1");
   const Case lCases[] = {
-      {"every switch on",
-       WithKey(WithKey(WithKey(WithKey(lAllOn, "Store", "S001;S002"), "NrRetry", "4"), "CartLineRowSplitMaxLines", "250"),
-               "EngineTrace", "decisions")},
+      {"every switch on", WithKey(WithKey(WithKey(WithKey(lAllOn, "Store", "S001;S002"), "NrRetry", "4"),
+                                          "CartLineRowSplitMaxLines", "250"),
+                                  "EngineTrace", "decisions")},
       {"every switch off",
        WithKey(WithKey(WithKey(test::DefaultKeys(), "SmartProcessCustomView", "0"), "NrPastDaysLoaded", "-2"),
                "EngineTrace", "off")},

@@ -1,8 +1,8 @@
+#include "host/ResultEnvelope.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
-
-#include "host/ResultEnvelope.h"
 
 namespace promoe {
 namespace {

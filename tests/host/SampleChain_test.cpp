@@ -9,9 +9,9 @@ namespace promoe {
 namespace {
 
 using test::Call;
+using test::CallResult;
 using test::Contains;
 using test::ParametersXml;
-using test::CallResult;
 using test::WithKey;
 
 class SampleChainTest : public test::HostFixture {
@@ -41,8 +41,8 @@ TEST_F(SampleChainTest, TheStaffDiscountAppliesToAMemberOfStaff) {
   Replace(lBasket, "<Customer><Code></Code></Customer>", "<Customer><Code>C-10001</Code></Customer>");
   const CallResult lApply = Call(APPLYPROMO, "<ApplyPromo>" + lBasket + "</ApplyPromo>");
   ASSERT_EQ(lApply.fReturnCode, 0) << lApply.fResult;
-  EXPECT_TRUE(Contains(lApply.fResult,
-                       "<Source>PE</Source><PromoDefinition>STAFF-20</PromoDefinition><Order>1</Order>"))
+  EXPECT_TRUE(
+      Contains(lApply.fResult, "<Source>PE</Source><PromoDefinition>STAFF-20</PromoDefinition><Order>1</Order>"))
       << lApply.fResult;
   EXPECT_TRUE(Contains(lApply.fResult, "<UsageLimitRule>RULE-STAFF</UsageLimitRule>")) << lApply.fResult;
 }

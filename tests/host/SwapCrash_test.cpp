@@ -1,8 +1,7 @@
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -33,9 +32,12 @@ enum class tkCatalogue { None, Earlier, New };
 
 const char* Name(tkCatalogue aCatalogue) {
   switch (aCatalogue) {
-    case tkCatalogue::None: return "none";
-    case tkCatalogue::Earlier: return "the earlier catalogue";
-    case tkCatalogue::New: return "the new catalogue";
+    case tkCatalogue::None:
+      return "none";
+    case tkCatalogue::Earlier:
+      return "the earlier catalogue";
+    case tkCatalogue::New:
+      return "the new catalogue";
   }
   return "";
 }

@@ -16,8 +16,8 @@ namespace promoe {
 namespace {
 
 using test::Call;
-using test::Contains;
 using test::CallResult;
+using test::Contains;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kTills = 8;

@@ -1,3 +1,5 @@
+#include "instance/WSSManagerStart.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -7,7 +9,6 @@
 
 #include "HostTestSupport.h"
 #include "instance/InstanceState.h"
-#include "instance/WSSManagerStart.h"
 #include "instance/kIN_PROMOE.h"
 
 namespace promoe {

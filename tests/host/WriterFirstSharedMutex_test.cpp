@@ -1,3 +1,5 @@
+#include "base/WriterFirstSharedMutex.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -7,8 +9,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-#include "base/WriterFirstSharedMutex.h"
 
 namespace promoe {
 namespace {

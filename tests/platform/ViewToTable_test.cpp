@@ -1,6 +1,7 @@
 #include "platform/ViewToTable.h"
 
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
 
 namespace promoe {
@@ -37,12 +38,12 @@ TEST(ViewToTable, ColumnTypesFromPrimitives) {
     int32_t size;
   };
   const Case kCases[] = {
-      {"s", ViewFieldType::vft_string, 20},      {"s2", ViewFieldType::vft_string, 4000},
-      {"u", ViewFieldType::vft_string, 36},      {"t", ViewFieldType::vft_text, 0},
-      {"i", ViewFieldType::vft_integer, 0},      {"si", ViewFieldType::vft_integer, 0},
-      {"d", ViewFieldType::vft_currency, 0},     {"b", ViewFieldType::vft_boolean, 0},
-      {"dt", ViewFieldType::vft_date, 0},        {"dtm", ViewFieldType::vft_datetime, 0},
-      {"tm", ViewFieldType::vft_time, 0},        {"tm2", ViewFieldType::vft_time, 0},
+      {"s", ViewFieldType::vft_string, 20},  {"s2", ViewFieldType::vft_string, 4000},
+      {"u", ViewFieldType::vft_string, 36},  {"t", ViewFieldType::vft_text, 0},
+      {"i", ViewFieldType::vft_integer, 0},  {"si", ViewFieldType::vft_integer, 0},
+      {"d", ViewFieldType::vft_currency, 0}, {"b", ViewFieldType::vft_boolean, 0},
+      {"dt", ViewFieldType::vft_date, 0},    {"dtm", ViewFieldType::vft_datetime, 0},
+      {"tm", ViewFieldType::vft_time, 0},    {"tm2", ViewFieldType::vft_time, 0},
   };
   // "S" repeats "s" without regard to case: skipped, so its unknown type does not matter.
   const auto lTable = ViewToTable(nlohmann::json::parse(kAllTypes));

@@ -1,9 +1,8 @@
 // The client over real HTTP against the platform simulator on loopback.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -81,9 +80,9 @@ class MorbelinClientSimTest : public ::testing::Test {
     std::ofstream(lData / "kCustomer.json") << R"([{"id":"u1","code":"U1"}])";
     std::ofstream(lData / "kPromoDefinition.json") << R"([{"id":"d1","code":"D1"}])";
     fSimulator = std::make_unique<SimulatorProcess>(
-        lBinary, std::vector<std::string>{"--data", lData.string(), "--token", kToken, "--fault",
-                                          "malformed@kPromoCampaign", "--fault", "down@kCustomer", "--fault",
-                                          "delay:5000@kPromoDefinition"});
+        lBinary,
+        std::vector<std::string>{"--data", lData.string(), "--token", kToken, "--fault", "malformed@kPromoCampaign",
+                                 "--fault", "down@kCustomer", "--fault", "delay:5000@kPromoDefinition"});
     ASSERT_FALSE(fSimulator->Address().empty()) << "the simulator did not start";
     fClient = std::make_unique<tZR_MorbelinClient>();
     fClient->SetLogger(&fLog);

@@ -63,8 +63,9 @@ TEST_F(MorbelinClientTest, GetEvaluatesTheAnswer) {
       {"success", FakeHttpTransport::Answer(200, R"({"success":true,"data":[]})"), true, 200, ""},
       {"capital Success", FakeHttpTransport::Answer(200, R"({"Success":true})"), true, 200, ""},
       {"neither flag nor error", FakeHttpTransport::Answer(200, R"({"data":{}})"), true, 200, ""},
-      {"refused with code", FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":"Bad filter","code":42}})"),
-       false, 42, "Bad filter"},
+      {"refused with code",
+       FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":"Bad filter","code":42}})"), false, 42,
+       "Bad filter"},
       {"refused without code", FakeHttpTransport::Answer(200, R"({"success":false,"Error":{"Message":"Boom"}})"), false,
        -1, "Boom"},
       {"error without message", FakeHttpTransport::Answer(200, R"({"error":{"code":7}})"), false, 7, "Unknown Error"},
@@ -144,8 +145,8 @@ TEST_F(MorbelinClientTest, RestAddresses) {
        "https://platform.example.com/PROD/api/kPromoCampaign?showids=true&forceid=true"},
       {"force id only", kServer, kToken, 0, "data", "kX", "", "", false, true, true,
        "https://platform.example.com/PROD/api/data/kX?forceid=true"},
-      {"plus and ampersand stay data", kServer, kToken, 0, "data", "kX", "", "field(code) eq('A+B&C=D')", false,
-       false, true, "https://platform.example.com/PROD/api/data/kX?filter=field%28code%29%20eq%28%27A%2BB%26C%3DD%27%29"},
+      {"plus and ampersand stay data", kServer, kToken, 0, "data", "kX", "", "field(code) eq('A+B&C=D')", false, false,
+       true, "https://platform.example.com/PROD/api/data/kX?filter=field%28code%29%20eq%28%27A%2BB%26C%3DD%27%29"},
       {"ready query", kServer, kToken, 0, "data", "kX", "", "a b=1&c=+", true, false, false,
        "https://platform.example.com/PROD/api/data/kX?a%20b=1&c=%2B&showids=true"},
       // A code names one record of its class: it stays one segment of the path whatever it holds.
@@ -200,7 +201,8 @@ TEST_F(MorbelinClientTest, ExecServiceEvaluatesTheAnswer) {
        R"({"a":[1,2]})"},
       {"string data", FakeHttpTransport::Answer(200, R"({"success":true,"data":"T-1"})"), true, 200, "", "T-1"},
       {"number data", FakeHttpTransport::Answer(200, R"({"success":true,"data":5})"), true, 200, "", ""},
-      {"no data", FakeHttpTransport::Answer(200, R"({"success":true,"n":1})"), true, 200, "", R"({"success":true,"n":1})"},
+      {"no data", FakeHttpTransport::Answer(200, R"({"success":true,"n":1})"), true, 200, "",
+       R"({"success":true,"n":1})"},
       {"refused with error object", FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":"no"}})"),
        false, 0, R"({"message":"no"})", kUnchanged},
       {"refused with error text", FakeHttpTransport::Answer(200, R"({"success":false,"error":"denied"})"), false, 0,
@@ -252,11 +254,13 @@ TEST_F(MorbelinClientTest, ViewAnswers) {
     size_t rows;
   };
   const Case kCases[] = {
-      {"two rows", FakeHttpTransport::Answer(200, R"({"success":true,"data":)" + kColumns +
-                                                      R"("records":[{"code":"A"},{"code":"B"}]}})"),
+      {"two rows",
+       FakeHttpTransport::Answer(
+           200, R"({"success":true,"data":)" + kColumns + R"("records":[{"code":"A"},{"code":"B"}]}})"),
        true, 200, 2},
-      {"unsupported column", FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"x",)"
-                                                            R"("vb_primitive":"blob"}],"records":[]}})"),
+      {"unsupported column",
+       FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"x",)"
+                                      R"("vb_primitive":"blob"}],"records":[]}})"),
        false, 0, 0},
       {"refused", FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":"syntax"}})"), false, 0, 0},
       {"not json", FakeHttpTransport::Answer(200, "<html>"), false, 0, 0},
@@ -274,8 +278,9 @@ TEST_F(MorbelinClientTest, ViewAnswers) {
       EXPECT_EQ(lTable->RecordCount(), c.rows);
     }
     ASSERT_EQ(fFake->fRequests.size(), 1u);
-    EXPECT_EQ(fFake->fRequests[0].fUrl, "https://platform.example.com/PROD/v2.0/execservice.vcmd"
-                                        "?commands=processcustomview%20maxrecord%281000000%29%20smart%28true%29");
+    EXPECT_EQ(fFake->fRequests[0].fUrl,
+              "https://platform.example.com/PROD/v2.0/execservice.vcmd"
+              "?commands=processcustomview%20maxrecord%281000000%29%20smart%28true%29");
     EXPECT_EQ(fFake->fRequests[0].fBody, "view name(v) class(kStore)");
   }
   fFake->fAnswers = {FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":"syntax"}})")};
@@ -289,7 +294,10 @@ TEST(QuoteViewText, DoublesSingleQuotes) {
     const char* in;
     const char* out;
   };
-  const Case kCases[] = {{"plain", "plain"}, {"O'Neil", "O''Neil"}, {"''", "''''"}, {"", ""},
+  const Case kCases[] = {{"plain", "plain"},
+                         {"O'Neil", "O''Neil"},
+                         {"''", "''''"},
+                         {"", ""},
                          {"x') or(field(1) eq(1", "x'') or(field(1) eq(1"}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.in);
@@ -358,9 +366,11 @@ TEST_F(MorbelinClientTest, ClusterObjectsTableAddsOneColumnPerProperty) {
     SCOPED_TRACE(c.name);
     fFake->fRequests.clear();
     fFake->fAnswers = {
-        FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"id","vb_primitive":"string"},)"
-                                       R"({"name":"type","vb_primitive":"string"},{"name":"filter","vb_primitive":"text"}],)"
-                                       R"("records":[)" + std::string(c.clusterRecord) + "]}}"),
+        FakeHttpTransport::Answer(200,
+                                  R"({"success":true,"data":{"columns":[{"name":"id","vb_primitive":"string"},)"
+                                  R"({"name":"type","vb_primitive":"string"},{"name":"filter","vb_primitive":"text"}],)"
+                                  R"("records":[)" +
+                                      std::string(c.clusterRecord) + "]}}"),
         FakeHttpTransport::Answer(200, R"({"success":true,"data":{"columns":[{"name":"Id","vb_primitive":"string"}],)"
                                        R"("records":[{"Id":"p1"}]}})")};
     std::unique_ptr<ViewTable> lTable;
@@ -472,7 +482,8 @@ TEST_F(MorbelinClientTest, SecretsNeverReachDiagnosticFilesOrMessages) {
       FakeHttpTransport::Answer(200, R"({"success":false,"error":{"message":")" + kEcho + R"(","code":401}})"),
       FakeHttpTransport::Failure("refused for " + std::string(kToken)),
       FakeHttpTransport::Answer(200, R"({"success":true,"data":")" + std::string(kToken) + R"("})"),
-      FakeHttpTransport::Answer(200, R"({"root":{"login":{"statusCode":"200"},"environment":{"environmentName":"PROD"}}})"),
+      FakeHttpTransport::Answer(200,
+                                R"({"root":{"login":{"statusCode":"200"},"environment":{"environmentName":"PROD"}}})"),
   };
   EXPECT_FALSE(fClient->Get("data", "kPromoCampaign", "C1", "", false, false, 1, true));
   EXPECT_EQ(fClient->LastResultMessage(), "token SECR\u2026 expired");
@@ -514,7 +525,7 @@ TEST_F(MorbelinClientTest, DiagnosticFilesOnlyWhenSwitchedOn) {
   for (const auto& [lName, lContent] : DiagnosticFiles()) lSuffixes.push_back(lName.substr(lName.find('_') + 1));
   std::sort(lSuffixes.begin(), lSuffixes.end());
   EXPECT_EQ(lSuffixes, (std::vector<std::string>{"Get_Request_data_x_kPromoCampaign_A-B.log",
-                                                  "Get_Response_data_x_kPromoCampaign_A-B.log"}));
+                                                 "Get_Response_data_x_kPromoCampaign_A-B.log"}));
 }
 
 }  // namespace

@@ -5,10 +5,6 @@
 #include <openssl/x509.h>
 #include <openssl/x509v3.h>
 
-#include <fstream>
-#include <stdexcept>
-#include <string>
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ssl/context.hpp>
@@ -18,6 +14,9 @@
 #include <boost/beast/ssl/ssl_stream.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <fstream>
+#include <stdexcept>
+#include <string>
 
 namespace promoe {
 
@@ -61,8 +60,7 @@ KeyAndCertificate MakeSelfSigned() {
   X509_gmtime_adj(X509_getm_notAfter(lCertificate), 86400);
   X509_set_pubkey(lCertificate, lKey);
   X509_NAME* lName = X509_get_subject_name(lCertificate);
-  X509_NAME_add_entry_by_txt(lName, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1,
-                             0);
+  X509_NAME_add_entry_by_txt(lName, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("127.0.0.1"), -1, -1, 0);
   X509_set_issuer_name(lCertificate, lName);
   AddExtension(lCertificate, NID_basic_constraints, "critical,CA:TRUE");
   AddExtension(lCertificate, NID_subject_alt_name, "IP:127.0.0.1");

@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "push/WebSocketAddress.h"
+
+#include <gtest/gtest.h>
 
 namespace promoe {
 namespace {

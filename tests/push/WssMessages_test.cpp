@@ -1,13 +1,13 @@
+#include "push/WssMessages.h"
+
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "base/DateTime.h"
-#include "push/WssMessages.h"
 
 namespace promoe {
 namespace {
@@ -45,7 +45,7 @@ TEST_F(WssMessagesTest, RegistrationHoldsTheEnvelopeThenTheRecipientsUnderTheMet
     EXPECT_EQ(Keys(lMessage), (std::vector<std::string>{"envelope", lMethod}));
     const Json& lEnvelope = lMessage["envelope"];
     EXPECT_EQ(Keys(lEnvelope), (std::vector<std::string>{"authtoken", "messageid", "recipients", "created", "expireon",
-                                                          "deliveryconfirmation", "method"}));
+                                                         "deliveryconfirmation", "method"}));
     EXPECT_EQ(lEnvelope["authtoken"], "00000000-0000-0000-0000-000000000000");
     EXPECT_TRUE(std::regex_match(lEnvelope["messageid"].get<std::string>(),
                                  std::regex("[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}")));
@@ -70,7 +70,7 @@ TEST_F(WssMessagesTest, ApplicationMessageCarriesRecipientsInTheEnvelopeAndTheBo
   EXPECT_EQ(Keys(lMessage), (std::vector<std::string>{"envelope", "Ack"}));
   const Json& lEnvelope = lMessage["envelope"];
   EXPECT_EQ(Keys(lEnvelope), (std::vector<std::string>{"authtoken", "messageid", "created", "expireon",
-                                                        "deliveryconfirmation", "method", "recipients"}));
+                                                       "deliveryconfirmation", "method", "recipients"}));
   EXPECT_EQ(lEnvelope["expireon"], "2026-12-12T18:16:30.123Z");
   EXPECT_EQ(lEnvelope["method"], "Ack");
   EXPECT_EQ(lEnvelope["recipients"], fRecipients);

@@ -2,15 +2,14 @@
 // real WebSocket, the address cache file and the manager's log.
 #include <gtest/gtest.h>
 
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <fstream>
 #include <memory>
 #include <mutex>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include "PushSim.h"
 #include "base/tZR_LogWriter.h"
@@ -79,9 +78,8 @@ class WSSManagerSimTest : public ::testing::Test {
 
   // A manager that learns its address from the platform, as OPEN builds it without WSSUrl.
   std::unique_ptr<kWSSManager> Start(const std::string& aStore, const std::string& aTestInstance = "") {
-    return std::make_unique<kWSSManager>(fSim.Url(), kToken, "", "", PushSim::kEnvironment, aStore,
-                                         aTestInstance, fCacheDirectory, false, "", fReloads.Callback(),
-                                         FastSettings());
+    return std::make_unique<kWSSManager>(fSim.Url(), kToken, "", "", PushSim::kEnvironment, aStore, aTestInstance,
+                                         fCacheDirectory, false, "", fReloads.Callback(), FastSettings());
   }
 
   bool Registered(size_t aCount) {
@@ -146,8 +144,8 @@ TEST_F(WSSManagerSimTest, AfterTheConnectionDropsTheManagerIsSubscribedAgain) {
   ASSERT_TRUE(Registered(1));
   fSim.Drop();
   ASSERT_TRUE(Registered(2));
-  EXPECT_TRUE(WaitUntil(
-      [&] { return fSim.Push(R"({"service":"PromoEngineReload","stores":["S1"],"randomDelay":3})") == 1; }));
+  EXPECT_TRUE(
+      WaitUntil([&] { return fSim.Push(R"({"service":"PromoEngineReload","stores":["S1"],"randomDelay":3})") == 1; }));
   EXPECT_TRUE(WaitUntil([&] { return !fReloads.Delays().empty(); }));
 }
 
@@ -232,8 +230,8 @@ TEST_F(WSSManagerSimTest, TheBearerTokenAppearsMaskedInTheLogAndNowhereInClear) 
 class WSSMessageReceivedTest : public ::testing::Test {
  protected:
   std::unique_ptr<kWSSManager> Manager(const std::string& aStore, const std::string& aTestInstance = "") {
-    return std::make_unique<kWSSManager>("http://127.0.0.1:1", kToken, "", "", "env1", aStore, aTestInstance, "",
-                                         false, "", fReloads.Callback(), FastSettings());
+    return std::make_unique<kWSSManager>("http://127.0.0.1:1", kToken, "", "", "env1", aStore, aTestInstance, "", false,
+                                         "", fReloads.Callback(), FastSettings());
   }
   ReloadRecorder fReloads;
 };
@@ -249,28 +247,41 @@ TEST_F(WSSMessageReceivedTest, ReloadsOnlyForAServedStoreWithTheDelayOfTheSubscr
     std::vector<int32_t> fExpected;
   };
   const Case lCases[] = {
-      {"value under any attribute, other case", "S1;S2", "", "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":30}})", {30}},
+      {"value under any attribute, other case",
+       "S1;S2",
+       "",
+       "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":30}})",
+       {30}},
       {"delay as text", "S2", "", "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":"15"}})", {15}},
       {"delay spelt RandomDelay", "S2", "", "{" + lRecipientsS2 + R"(,"promoenginereload":{"RandomDelay":8}})", {8}},
       {"delay not a number", "S2", "", "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":"soon"}})", {0}},
       {"no service member", "S2", "", "{" + lRecipientsS2 + "}", {0}},
-      {"test instance reads its own member", "S2", "1",
-       "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":30},"promoenginetestreload":{"randomdelay":4}})", {4}},
+      {"test instance reads its own member",
+       "S2",
+       "1",
+       "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":30},"promoenginetestreload":{"randomdelay":4}})",
+       {4}},
       {"no served store", "S1;S3", "", "{" + lRecipientsS2 + R"(,"promoenginereload":{"randomdelay":30}})", {}},
       {"reading stops at the first empty field", "S1;;S2", "", "{" + lRecipientsS2 + "}", {}},
-      {"numeric value names store 12", "12", "",
-       R"({"envelope":{"messageid":"M","recipients":{"services":[{"id":"A","attributes":[{"name":"B","values":[12]}]}]}}})", {0}},
+      {"numeric value names store 12",
+       "12",
+       "",
+       R"({"envelope":{"messageid":"M","recipients":{"services":[{"id":"A","attributes":[{"name":"B","values":[12]}]}]}}})",
+       {0}},
       {"no envelope", "S2", "", R"({"promoenginereload":{"randomdelay":30}})", {}},
       {"not JSON", "S2", "", "S2 please reload", {}},
       {"JSON but not an object", "S2", "", R"(["S2"])", {}},
-      {"values not an array", "S2", "",
-       R"({"envelope":{"messageid":"M","recipients":{"services":[{"id":"A","attributes":[{"name":"B","values":"S2"}]}]}}})", {}},
+      {"values not an array",
+       "S2",
+       "",
+       R"({"envelope":{"messageid":"M","recipients":{"services":[{"id":"A","attributes":[{"name":"B","values":"S2"}]}]}}})",
+       {}},
   };
   for (const Case& lCase : lCases) {
     SCOPED_TRACE(lCase.fName);
     ReloadRecorder lReloads;
-    kWSSManager lManager("http://127.0.0.1:1", kToken, "", "", "env1", lCase.fStore, lCase.fTestInstance, "", /*aEnableLog=*/false,
-                         "", lReloads.Callback(), FastSettings());
+    kWSSManager lManager("http://127.0.0.1:1", kToken, "", "", "env1", lCase.fStore, lCase.fTestInstance, "",
+                         /*aEnableLog=*/false, "", lReloads.Callback(), FastSettings());
     ASSERT_FALSE(lManager.WSSC().Connected());
     lManager.WSSMessageReceived(lCase.fMessage);
     EXPECT_EQ(lReloads.Delays(), lCase.fExpected);

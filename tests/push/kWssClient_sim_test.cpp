@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -11,9 +13,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/tcp.hpp>
 
 #include "PushSim.h"
 #include "TlsWebSocketServer.h"
@@ -74,8 +73,8 @@ TEST_F(WssClientSimTest, RegistersOnceForTheSameSubscriptionAndTheServerReadsThe
   ASSERT_TRUE(WaitUntil([&] { return fSim.Received("WSregister").size() == 1; }));
 
   const auto lRegister = fSim.Received("WSregister").front();
-  EXPECT_EQ(lRegister["WSregister"], nlohmann::json::parse(
-                                         R"({"container":"env1","services":[{"id":"PromoEngineReload","attributes":[]}]})"));
+  EXPECT_EQ(lRegister["WSregister"],
+            nlohmann::json::parse(R"({"container":"env1","services":[{"id":"PromoEngineReload","attributes":[]}]})"));
   const auto lConnections = fSim.WebSocketState()["connections"];
   ASSERT_EQ(lConnections.size(), 1u);
   EXPECT_EQ(lConnections[0]["services"][0]["id"], "PromoEngineReload");

@@ -1,12 +1,11 @@
-#include <openssl/evp.h>
+#include "push/kWssSubscriberInfo.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <functional>
 #include <string>
 #include <vector>
-
-#include "push/kWssSubscriberInfo.h"
 
 namespace promoe {
 namespace {

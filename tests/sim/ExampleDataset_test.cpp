@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <set>
-
-#include <gtest/gtest.h>
 
 #include "PlatformSimulator.h"
 #include "QueryEvaluator.h"
@@ -21,7 +21,8 @@ class ExampleDatasetTest : public ::testing::Test {
     return std::filesystem::path(lExamples ? lExamples : "examples") / "platform";
   }
   nlohmann::json Get(const std::string& aClass, const std::string& aRest) {
-    const SimResponse lResponse = fSimulator.Handle({"GET", "/demo/api/data/" + aClass + aRest, "Bearer sim-token", ""});
+    const SimResponse lResponse =
+        fSimulator.Handle({"GET", "/demo/api/data/" + aClass + aRest, "Bearer sim-token", ""});
     EXPECT_EQ(lResponse.fStatus, 200) << aClass << aRest << " " << lResponse.fBody;
     return nlohmann::json::parse(lResponse.fBody);
   }
@@ -35,28 +36,33 @@ class ExampleDatasetTest : public ::testing::Test {
   }
   std::string LinksView(const std::string& aNow) {
     return "view name(vkPromoLink) class(kPromoLink) filter(field(campaign) in(view class(kPromoCampaign_DateRanges) "
-           "reference(ParentId) filter(field(DateRange.EndDate) ge(" + aNow + "))))\r\n"
+           "reference(ParentId) filter(field(DateRange.EndDate) ge(" +
+           aNow +
+           "))))\r\n"
            "viewcolumn name(promocampaign) reference(campaign.code)\r\n"
            "viewcolumn name(promodefinition) reference(definition.code)\r\n"
            "viewcolumn name(channel) reference(saleschannel.code)\r\n"
            "viewcolumn name(storecluster) reference(storecluster.code)";
   }
   std::vector<std::string> ClusterCodes(const std::string& aClass, const std::string& aCode) {
-    const auto lCluster = Records("view name(vk" + aClass + "_Cluster) class(" + aClass + "_C) filter(field(code) eq('" +
-                                  aCode + "'))\r\nviewcolumn name(id) reference(id)\r\n"
-                                  "viewcolumn name(type) reference(decode(filtertype))\r\nviewcolumn name(filter) reference(filter)");
+    const auto lCluster =
+        Records("view name(vk" + aClass + "_Cluster) class(" + aClass + "_C) filter(field(code) eq('" + aCode +
+                "'))\r\nviewcolumn name(id) reference(id)\r\n"
+                "viewcolumn name(type) reference(decode(filtertype))\r\nviewcolumn name(filter) reference(filter)");
     EXPECT_EQ(lCluster.size(), 1u) << aClass << " " << aCode;
     if (lCluster.size() != 1) return {};
     // A list cluster's rows are list entries that lead to the member; a filter cluster's are the members.
     const bool lList = lCluster[0]["type"] == "List";
     EXPECT_TRUE(lList || lCluster[0]["type"] == "Filter") << aClass << " " << aCode;
-    const std::string lObjects =
-        lList ? "view name(vk" + aClass + "_Objs) class(" + aClass + "_C_ObjectList_L) filter(field(parentid) eq('" +
-                    lCluster[0]["id"].get<std::string>() + "'))\r\nviewcolumn name(Id) reference(childid)\r\n"
-                    "viewcolumn name(Code) reference(childid.Code)"
-              : "view name(vk" + aClass + "_Objs) class(" + aClass + ") filter(" +
-                    lCluster[0]["filter"].get<std::string>() + ")\r\nviewcolumn name(Id) reference(Id)\r\n"
-                    "viewcolumn name(Code) reference(Code)";
+    const std::string lObjects = lList ? "view name(vk" + aClass + "_Objs) class(" + aClass +
+                                             "_C_ObjectList_L) filter(field(parentid) eq('" +
+                                             lCluster[0]["id"].get<std::string>() +
+                                             "'))\r\nviewcolumn name(Id) reference(childid)\r\n"
+                                             "viewcolumn name(Code) reference(childid.Code)"
+                                       : "view name(vk" + aClass + "_Objs) class(" + aClass + ") filter(" +
+                                             lCluster[0]["filter"].get<std::string>() +
+                                             ")\r\nviewcolumn name(Id) reference(Id)\r\n"
+                                             "viewcolumn name(Code) reference(Code)";
     std::vector<std::string> lCodes;
     for (const auto& lRow : Records(lObjects)) {
       EXPECT_TRUE(lRow["Code"].is_string()) << aClass << " " << aCode << " " << lRow;
@@ -79,18 +85,21 @@ TEST_F(ExampleDatasetTest, EveryLinkLeadsToItsCampaignDefinitionTranslationsAndS
     SCOPED_TRACE(lCampaign + " / " + lDefinition);
     lCampaigns.insert(lCampaign);
     EXPECT_EQ(Get("kPromoCampaign", "/" + lCampaign)["code"], lCampaign);
-    const auto lDefinitions =
-        Get("kPromoDefinition", "?filter=" + UrlEncode("field(patentid.code) eq('" + lDefinition + "')") + "&showids=true");
+    const auto lDefinitions = Get(
+        "kPromoDefinition", "?filter=" + UrlEncode("field(patentid.code) eq('" + lDefinition + "')") + "&showids=true");
     ASSERT_EQ(lDefinitions.size(), 1u);
     EXPECT_FALSE(lDefinitions[0]["triggers"].empty());
     ASSERT_FALSE(lDefinitions[0]["benefits"].empty());
     for (const auto& lBenefit : lDefinitions[0]["benefits"]) {
       ASSERT_TRUE(lBenefit["id"].is_string());
-      EXPECT_TRUE(Get("kPromoDefinition_Benefits_D", "?filter=" + UrlEncode("field(ParentId) eq('" +
-                                                                            lBenefit["id"].get<std::string>() + "')")).is_array());
+      EXPECT_TRUE(Get("kPromoDefinition_Benefits_D",
+                      "?filter=" + UrlEncode("field(ParentId) eq('" + lBenefit["id"].get<std::string>() + "')"))
+                      .is_array());
     }
-    EXPECT_TRUE(Get("kPromoCampaign_D", "?filter=" + UrlEncode("field(ParentId.Code) eq('" + lCampaign + "')")).is_array());
-    EXPECT_TRUE(Get("kPromoDefinition_D", "?filter=" + UrlEncode("field(ParentId.Code) eq('" + lDefinition + "')")).is_array());
+    EXPECT_TRUE(
+        Get("kPromoCampaign_D", "?filter=" + UrlEncode("field(ParentId.Code) eq('" + lCampaign + "')")).is_array());
+    EXPECT_TRUE(
+        Get("kPromoDefinition_D", "?filter=" + UrlEncode("field(ParentId.Code) eq('" + lDefinition + "')")).is_array());
     EXPECT_FALSE(ClusterCodes("kStore", lLink["storecluster"]).empty());
   }
   EXPECT_EQ(lCampaigns.count("CMP-SUMMER26"), 0u) << "ended campaigns are not linked";
@@ -104,11 +113,23 @@ TEST_F(ExampleDatasetTest, EveryLinkLeadsToItsCampaignDefinitionTranslationsAndS
 
 TEST_F(ExampleDatasetTest, DefinitionsUseEveryTriggerAndBenefitTypeWithValidTexts) {
   const std::set<std::string> kTriggerTypes = {"onproductquantity", "onproductamount", "oncoupontype", "onpaymenttype"};
-  const std::set<std::string> kBenefitTypes = {
-      "discountpercentage", "discountamount", "fixedunitprice", "globalamount", "discountpercentageonlessexpensive",
-      "discountpercentageonmostexpensive", "discountamountonlessexpensive", "discountamountonmostexpensive",
-      "discountamountoneachline", "fixedunitpriceonlessexpensive", "fixedunitpriceonmostexpensive", "applypricelist",
-      "loyaltypoints", "loyaltypointsmultiplier", "coupon", "message", "raffleticket"};
+  const std::set<std::string> kBenefitTypes = {"discountpercentage",
+                                               "discountamount",
+                                               "fixedunitprice",
+                                               "globalamount",
+                                               "discountpercentageonlessexpensive",
+                                               "discountpercentageonmostexpensive",
+                                               "discountamountonlessexpensive",
+                                               "discountamountonmostexpensive",
+                                               "discountamountoneachline",
+                                               "fixedunitpriceonlessexpensive",
+                                               "fixedunitpriceonmostexpensive",
+                                               "applypricelist",
+                                               "loyaltypoints",
+                                               "loyaltypointsmultiplier",
+                                               "coupon",
+                                               "message",
+                                               "raffleticket"};
   const std::map<std::string, std::set<std::string>> kDefinitionTexts = {
       {"promotype", {"recursive", "notrecursive"}},
       {"periodusagelimittarget", {"", "store", "loyaltycustomer", "customer"}},
@@ -156,9 +177,13 @@ TEST_F(ExampleDatasetTest, DefinitionsUseEveryTriggerAndBenefitTypeWithValidText
       const std::string lCluster = lDefinition[lKey];
       if (lCluster.empty()) continue;
       const std::string lClass = std::string(lKey) == "customers_code" ? "kCustomer_C" : "kLoyaltyCustomer_C";
-      EXPECT_EQ(Records("view name(vkDynamicCluster) class(" + lClass + ") filter(field(code) eq('" + lCluster + "'))\r\n"
+      EXPECT_EQ(Records("view name(vkDynamicCluster) class(" + lClass + ") filter(field(code) eq('" + lCluster +
+                        "'))\r\n"
                         "viewcolumn name(id) reference(id)\r\nviewcolumn name(filtertype) reference(filtertype)\r\n"
-                        "viewcolumn name(filter) reference(filter)").size(), 1u) << lCluster;
+                        "viewcolumn name(filter) reference(filter)")
+                    .size(),
+                1u)
+          << lCluster;
       EXPECT_FALSE(ClusterCodes(lClass.substr(0, lClass.size() - 2), lCluster).empty()) << lCluster;
     }
   }
@@ -180,20 +205,22 @@ TEST_F(ExampleDatasetTest, StoreLookUpsAndPricesAnswer) {
   const auto lPriceGroup = [&](const std::string& aStore, const std::string& aToday) {
     const std::string lStart = "field([Calendar][PriceCalendarType]@kPriceCalendar.ValidityPeriod.StartDate)";
     const std::string lEnd = "field([Calendar][PriceCalendarType]@kPriceCalendar.ValidityPeriod.EndDate)";
-    return Records("view  name(vStore_OfficialPrices) class(kStore_OfficialPrices) filter(field(ParentId.Code) eq('" + aStore +
-                   "') and(" + lStart + " nu('') or(" + lStart + " le(" + aToday + "))) and(" + lEnd + " nu('') or(" + lEnd +
-                   " ge(" + aToday + ")))) order(field(Sequence) direction(asc))\r\nviewcolumn name(Sequence) reference(Sequence)\r\n"
+    return Records("view  name(vStore_OfficialPrices) class(kStore_OfficialPrices) filter(field(ParentId.Code) eq('" +
+                   aStore + "') and(" + lStart + " nu('') or(" + lStart + " le(" + aToday + "))) and(" + lEnd +
+                   " nu('') or(" + lEnd + " ge(" + aToday +
+                   ")))) order(field(Sequence) direction(asc))\r\nviewcolumn name(Sequence) reference(Sequence)\r\n"
                    "viewcolumn name(PriceGroupCode) reference(PriceGroup.Code)\r\n"
                    "viewcolumn name(StoreCode) reference(ParentId.Code)")[0]["PriceGroupCode"];
   };
   EXPECT_EQ(lPriceGroup("S002", "2026-12-14T00:00:00.000Z"), "PG-RETAIL");
   EXPECT_EQ(lPriceGroup("S002", "2026-07-14T00:00:00.000Z"), "PG-SUMMER");
   EXPECT_EQ(lPriceGroup("S001", "2026-07-14T00:00:00.000Z"), "PG-RETAIL");
-  EXPECT_EQ(Records("view name(vwPrice) class(kProduct) filter(field(code) eq('500120') and(field(*kSalesPriceGroup.Code) "
-                    "eq('PG-MEMBER')))\r\nviewcolumn name(code) reference(code) \r\nviewcolumn name(PriceGroup) "
-                    "reference(*kSalesPriceGroup.Code) key(true) \r\nviewcolumn name(price) "
-                    "reference(dbo.kfn_GetPriceValue(Id,GetDate(),*kSalesPriceGroup.Id))"),
-            nlohmann::json::parse(R"([{"code": "500120", "PriceGroup": "PG-MEMBER", "price": 7.64}])"));
+  EXPECT_EQ(
+      Records("view name(vwPrice) class(kProduct) filter(field(code) eq('500120') and(field(*kSalesPriceGroup.Code) "
+              "eq('PG-MEMBER')))\r\nviewcolumn name(code) reference(code) \r\nviewcolumn name(PriceGroup) "
+              "reference(*kSalesPriceGroup.Code) key(true) \r\nviewcolumn name(price) "
+              "reference(dbo.kfn_GetPriceValue(Id,GetDate(),*kSalesPriceGroup.Id))"),
+      nlohmann::json::parse(R"([{"code": "500120", "PriceGroup": "PG-MEMBER", "price": 7.64}])"));
 }
 
 }  // namespace

@@ -32,7 +32,8 @@ TEST(Fault, ReadsTheCommandLineForm) {
 }
 
 TEST(Fault, ReadsTheAdminForm) {
-  const Fault lFault = FaultFromJson(nlohmann::json::parse(R"({"kind": "delay", "ms": 20, "target": "kStore", "count": 2})"));
+  const Fault lFault =
+      FaultFromJson(nlohmann::json::parse(R"({"kind": "delay", "ms": 20, "target": "kStore", "count": 2})"));
   EXPECT_EQ(lFault.fKind, FaultKind::delay);
   EXPECT_EQ(lFault.fDelayMs, 20);
   EXPECT_EQ(lFault.fTarget, "kStore");

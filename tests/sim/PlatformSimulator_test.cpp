@@ -16,7 +16,8 @@ class PlatformSimulatorTest : public ::testing::Test {
     return fSimulator.Handle({"GET", aTarget, aAuthorization, ""});
   }
   SimResponse Command(const std::string& aCommand, const std::string& aBody = "") {
-    return fSimulator.Handle({"POST", "/env1/v2.0/execservice.vcmd?commands=" + UrlEncode(aCommand), "Bearer tok", aBody});
+    return fSimulator.Handle(
+        {"POST", "/env1/v2.0/execservice.vcmd?commands=" + UrlEncode(aCommand), "Bearer tok", aBody});
   }
   nlohmann::json Journal() { return nlohmann::json::parse(Get("/_admin/journal", "").fBody); }
 
@@ -28,8 +29,8 @@ TEST_F(PlatformSimulatorTest, BearerTokenIsCheckedOnEveryRequestButTheAdminOnes)
     const char* authorization;
     int status;
   };
-  const Case kCases[] = {{"Bearer tok", 200}, {"bearer  tok ", 200}, {"", 401},
-                         {"Bearer wrong", 401}, {"Basic tok", 401}, {"Bearer", 401}};
+  const Case kCases[] = {{"Bearer tok", 200},   {"bearer  tok ", 200}, {"", 401},
+                         {"Bearer wrong", 401}, {"Basic tok", 401},    {"Bearer", 401}};
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.authorization);
     const SimResponse lResponse = Get("/env1/api/data/kStore/S1", c.authorization);
@@ -101,7 +102,8 @@ TEST_F(PlatformSimulatorTest, CommandsAnswerTheirData) {
        R"({"applylimit": true, "applylimitnr": true, "remainingnr": 2, "applylimitdiscountamount": false,
            "remainingdiscountamount": 0, "applylimitamountbeforediscount": false, "remainingamountbeforediscount": 0})"},
       {"PROMOENGINE_GetPromoUsageLimit usagelimitrule(r1) promodefinition(D1) store(S1) datetime(2026-03-15) "
-       "loyaltycustomer(0002)", "",
+       "loyaltycustomer(0002)",
+       "",
        R"({"applylimit": false, "applylimitnr": false, "remainingnr": 0, "applylimitdiscountamount": false,
            "remainingdiscountamount": 0, "applylimitamountbeforediscount": false, "remainingamountbeforediscount": 0})"},
       {"PROMOENGINE_GetPromoUsageLimit usagelimitrule(R1) promodefinition(D1) store(S1)",
@@ -115,7 +117,8 @@ TEST_F(PlatformSimulatorTest, CommandsAnswerTheirData) {
       {"IsInCluster classname(kLoyaltyCustomer", "", nullptr},
       // A value that closed its argument early: it names another argument once more, or nests parentheses.
       {"IsInCluster classname(kLoyaltyCustomer) clusterid(lcc-2) storecode(S1) fieldname(code) fieldvalue(0001) "
-       "clusterid(lcc-1)", "", nullptr},
+       "clusterid(lcc-1)",
+       "", nullptr},
       {"IsInCluster classname(kLoyaltyCustomer) clusterid(lcc-2) storecode(S1) fieldname(code) fieldvalue(0002(x))", "",
        nullptr},
       {"PROMOENGINE_GetRaffleTicket AllocationId(D1) ContestCode(SPRING) NrTickets(1) AllocationId(D2)", "", nullptr},
@@ -139,11 +142,12 @@ TEST_F(PlatformSimulatorTest, CommandsAnswerTheirData) {
 }
 
 TEST_F(PlatformSimulatorTest, ViewAnswerDescribesItsColumns) {
-  const SimResponse lResponse = Command(
-      "processcustomview maxrecord(1000000) smart(true)",
-      "view name(vkPromoLink) class(kPromoLink) filter(field(storecluster.code) eq('ALL'))\r\n"
-      "viewcolumn name(promocampaign) reference(campaign.code)\r\n"
-      "viewcolumn name(priority) reference(definition.priority)\r\nviewcolumn name(channel) reference(saleschannel.code)");
+  const SimResponse lResponse =
+      Command("processcustomview maxrecord(1000000) smart(true)",
+              "view name(vkPromoLink) class(kPromoLink) filter(field(storecluster.code) eq('ALL'))\r\n"
+              "viewcolumn name(promocampaign) reference(campaign.code)\r\n"
+              "viewcolumn name(priority) reference(definition.priority)\r\nviewcolumn name(channel) "
+              "reference(saleschannel.code)");
   const auto lData = nlohmann::json::parse(lResponse.fBody)["data"];
   EXPECT_EQ(lData["view"]["name"], "vkPromoLink");
   EXPECT_EQ(lData["view"]["columns"], nlohmann::json::parse(R"([
@@ -161,8 +165,8 @@ TEST_F(PlatformSimulatorTest, SystemInfoGivesTheNotificationAddressOnTheSamePort
   const auto lData = nlohmann::json::parse(Command("GetSystemInfo ").fBody)["data"];
   EXPECT_EQ(lData["websocketurl"], "127.0.0.1:4321/env1/ws");
   EXPECT_EQ(lData["websocketsecureurl"], "");
-  for (const char* lMember : {"logEnabled", "exceptionlogEnabled", "incrementalsearchCount", "environmenttype",
-                              "defaultlocale"}) {
+  for (const char* lMember :
+       {"logEnabled", "exceptionlogEnabled", "incrementalsearchCount", "environmenttype", "defaultlocale"}) {
     EXPECT_TRUE(lData.contains(lMember)) << lMember;
   }
 }
@@ -171,7 +175,8 @@ TEST_F(PlatformSimulatorTest, RaffleTicketsAreHandedOutOnceUntilReset) {
   const auto lTickets = [&](const std::string& aArguments) {
     const auto lAnswer = nlohmann::json::parse(
         Command("PROMOENGINE_GetRaffleTicket AllocationId(DOC1) PromoCampaignCode(C1) PromoDefinitionCode(D1) " +
-                aArguments).fBody);
+                aArguments)
+            .fBody);
     std::string lCodes = lAnswer["success"] == true ? "" : "refused";
     for (const auto& lTicket : lAnswer.value("data", nlohmann::json::array())) {
       lCodes += lTicket["code"].get<std::string>() + "/" + lTicket["allocationid"].get<std::string>() + "/" +
@@ -227,9 +232,11 @@ TEST_F(PlatformSimulatorTest, CommandAndViewClassAreFaultTargets) {
   fSimulator.Faults().Set(ParseFaultSpec("status500@isincluster"));
   fSimulator.Faults().Set(ParseFaultSpec("down@kPromoLink"));
   EXPECT_EQ(Command("IsInCluster classname(kLoyaltyCustomer) clusterid(lcc-1) fieldvalue(0001)").fStatus, 500);
-  EXPECT_EQ(Command("processcustomview", "view name(v) class(kPromoLink)\r\nviewcolumn name(a) reference(id)").fDelivery,
-            Delivery::kCloseWithoutAnswer);
-  EXPECT_EQ(Command("processcustomview", "view name(v) class(kStore)\r\nviewcolumn name(a) reference(id)").fStatus, 200);
+  EXPECT_EQ(
+      Command("processcustomview", "view name(v) class(kPromoLink)\r\nviewcolumn name(a) reference(id)").fDelivery,
+      Delivery::kCloseWithoutAnswer);
+  EXPECT_EQ(Command("processcustomview", "view name(v) class(kStore)\r\nviewcolumn name(a) reference(id)").fStatus,
+            200);
 }
 
 TEST_F(PlatformSimulatorTest, JournalKeepsEachRequestInOrderUntilReset) {

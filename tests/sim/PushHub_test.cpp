@@ -1,13 +1,13 @@
+#include "PushHub.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
 #include "Journal.h"
-#include "PushHub.h"
 
 namespace promoe::sim {
 namespace {
@@ -23,7 +23,8 @@ class FakeConnection : public PushConnection {
 
 std::string Registration(const std::string& aMethod, const std::string& aContainer, const std::string& aService) {
   nlohmann::json lMessage = {{"envelope", {{"method", aMethod}}}};
-  lMessage[aMethod] = {{"container", aContainer}, {"services", {{{"id", aService}, {"attributes", nlohmann::json::array()}}}}};
+  lMessage[aMethod] = {{"container", aContainer},
+                       {"services", {{{"id", aService}, {"attributes", nlohmann::json::array()}}}}};
   return lMessage.dump();
 }
 

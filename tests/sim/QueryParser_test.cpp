@@ -20,7 +20,8 @@ TEST(QueryParser, ReadsTheReferenceForms) {
   ASSERT_TRUE(std::holds_alternative<CalendarRef>(lCalendar.fForm));
   EXPECT_EQ(std::get<CalendarRef>(lCalendar.fForm).fMember, "calendar");
   EXPECT_EQ(std::get<CalendarRef>(lCalendar.fForm).fClassName, "kpricecalendar");
-  EXPECT_EQ(std::get<CalendarRef>(lCalendar.fForm).fSegments, (std::vector<std::string>{"validityperiod", "startdate"}));
+  EXPECT_EQ(std::get<CalendarRef>(lCalendar.fForm).fSegments,
+            (std::vector<std::string>{"validityperiod", "startdate"}));
 
   const Reference lFunction = ParseReference("dbo.kfn_GetPriceValue(Id,GetDate(),*kSalesPriceGroup.Id)");
   ASSERT_TRUE(std::holds_alternative<FunctionRef>(lFunction.fForm));
@@ -41,7 +42,8 @@ TEST(QueryParser, ReadsQuotedTextsWithDoubledQuotesAndParentheses) {
 TEST(QueryParser, ReadsAViewWithColumnsKeysAndOrder) {
   const View lView = ParseView(
       "view name(vwPrice) class(kProduct) filter(field(code) eq('P1')) order(field(code) direction(desc))\r\n"
-      "viewcolumn name(code) reference(code) \r\nviewcolumn name(PriceGroup) reference(*kSalesPriceGroup.Code) key(true) ");
+      "viewcolumn name(code) reference(code) \r\nviewcolumn name(PriceGroup) reference(*kSalesPriceGroup.Code) "
+      "key(true) ");
   EXPECT_EQ(lView.fName, "vwPrice");
   EXPECT_EQ(lView.fClassName, "kProduct");
   ASSERT_TRUE(lView.fFilter);

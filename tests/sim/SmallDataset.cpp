@@ -49,7 +49,8 @@ std::shared_ptr<const Dataset> SmallDataset() {
            {"id": "u-3", "DateTime": "2026-01-11T12:00:00", "PromoDefinition": "def-2", "Store": "st-2"}])j"},
       {"_usage.json", R"j([{"match": {"usagelimitrule": "R1", "loyaltycustomer": "0001"},
                            "answer": {"applylimit": true, "applylimitnr": true, "remainingnr": 2}}])j"},
-      {"_raffle.json", R"j([{"contest": "SPRING", "expiration": "2026-06-30T23:59:59", "tickets": ["T1", "T2", "T3"]}])j"},
+      {"_raffle.json",
+       R"j([{"contest": "SPRING", "expiration": "2026-06-30T23:59:59", "tickets": ["T1", "T2", "T3"]}])j"},
   });
 }
 

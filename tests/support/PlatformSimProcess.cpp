@@ -8,12 +8,13 @@
 namespace promoe::test {
 
 PlatformSimChildProcess::PlatformSimChildProcess(const std::filesystem::path& aDataDirectory, const std::string& aToken,
-                           unsigned short aPort)
+                                                 unsigned short aPort)
     : fProcess({"--data", aDataDirectory.string(), "--token", aToken, "--port", std::to_string(aPort)}) {
   if (Port() == 0) throw std::runtime_error("platform-sim did not start: " + fProcess.FirstLine());
 }
 
-std::string PlatformSimChildProcess::Admin(const std::string& aMethod, const std::string& aPath, const std::string& aBody) const {
+std::string PlatformSimChildProcess::Admin(const std::string& aMethod, const std::string& aPath,
+                                           const std::string& aBody) const {
   const auto lTransport = NewSystemHttpTransport();
   HttpRequest lRequest;
   lRequest.fMethod = aMethod;
@@ -37,7 +38,9 @@ void PlatformSimChildProcess::LoadData(const std::filesystem::path& aDataDirecto
   Admin("POST", "/_admin/data", nlohmann::json{{"dir", aDataDirectory.string()}}.dump());
 }
 
-nlohmann::json PlatformSimChildProcess::Journal() const { return nlohmann::json::parse(Admin("GET", "/_admin/journal", "")); }
+nlohmann::json PlatformSimChildProcess::Journal() const {
+  return nlohmann::json::parse(Admin("GET", "/_admin/journal", ""));
+}
 
 std::vector<nlohmann::json> PlatformSimChildProcess::Requests(const std::string& aText) const {
   std::vector<nlohmann::json> lFound;
@@ -48,7 +51,8 @@ std::vector<nlohmann::json> PlatformSimChildProcess::Requests(const std::string&
   return lFound;
 }
 
-std::vector<std::string> PlatformSimChildProcess::Records(const std::string& aCommand, const std::string& aClass) const {
+std::vector<std::string> PlatformSimChildProcess::Records(const std::string& aCommand,
+                                                          const std::string& aClass) const {
   std::vector<std::string> lBodies;
   for (const nlohmann::json& lEntry : Journal())
     if (lEntry.value("command", "") == aCommand && lEntry.value("class", "") == aClass)
@@ -56,7 +60,9 @@ std::vector<std::string> PlatformSimChildProcess::Records(const std::string& aCo
   return lBodies;
 }
 
-nlohmann::json PlatformSimChildProcess::WebSocketState() const { return nlohmann::json::parse(Admin("GET", "/_admin/ws", "")); }
+nlohmann::json PlatformSimChildProcess::WebSocketState() const {
+  return nlohmann::json::parse(Admin("GET", "/_admin/ws", ""));
+}
 
 std::vector<nlohmann::json> PlatformSimChildProcess::Received(const std::string& aMethod) const {
   std::vector<nlohmann::json> lFrames;
@@ -71,7 +77,7 @@ size_t PlatformSimChildProcess::Push(const std::string& aBody) const {
 }
 
 void PlatformSimChildProcess::PushReload(const std::string& aService, const std::vector<std::string>& aStores,
-                              int aRandomDelay) const {
+                                         int aRandomDelay) const {
   Push(nlohmann::json{{"service", aService}, {"stores", aStores}, {"randomDelay", aRandomDelay}}.dump());
 }
 

@@ -3,10 +3,9 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "SimProcess.h"
 
@@ -22,7 +21,7 @@ class PlatformSimChildProcess {
 
   // aPort 0 lets the system choose.
   explicit PlatformSimChildProcess(const std::filesystem::path& aDataDirectory, const std::string& aToken = kToken,
-                        unsigned short aPort = 0);
+                                   unsigned short aPort = 0);
 
   bool Running() const { return fProcess.Running(); }
   unsigned short Port() const { return fProcess.Port(); }

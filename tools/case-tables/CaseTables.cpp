@@ -16,7 +16,8 @@ void WriteTable(const char* aName, wint_t (*aMap)(wint_t, locale_t), locale_t aL
   for (wint_t lCode = 0x80; lCode <= 0x10FFFF; ++lCode) {
     if (lCode >= 0xD800 && lCode <= 0xDFFF) continue;
     const wint_t lMapped = aMap(lCode, aLocale);
-    if (lMapped != lCode) std::printf("    {0x%04X, 0x%04X},\n", static_cast<unsigned>(lCode), static_cast<unsigned>(lMapped));
+    if (lMapped != lCode)
+      std::printf("    {0x%04X, 0x%04X},\n", static_cast<unsigned>(lCode), static_cast<unsigned>(lMapped));
   }
   std::printf("};\n");
 }

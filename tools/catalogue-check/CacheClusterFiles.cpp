@@ -1,9 +1,8 @@
 #include "CacheClusterFiles.h"
 
-#include <nlohmann/json.hpp>
-
 #include <algorithm>
 #include <exception>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -19,7 +18,8 @@ namespace {
 namespace fs = std::filesystem;
 
 // A start from the cache files that meets a damaged one loads from the platform instead.
-constexpr std::string_view kStartFails = "; a start from these files loads from the platform instead, and fails while it is down";
+constexpr std::string_view kStartFails =
+    "; a start from these files loads from the platform instead, and fails while it is down";
 
 // What the file reader puts in place of bytes that are not UTF-8.
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -46,7 +46,8 @@ class ClusterFileChecker {
       : fFiles(aDirectory.string(), "", ""), fFindings(aFindings) {}
 
   void Check(const std::string& aFile, const ClusterFileKind& aKind) {
-    const std::string lCode = aFile.substr(aKind.fPrefix.size(), aFile.size() - aKind.fPrefix.size() - aKind.fSuffix.size());
+    const std::string lCode =
+        aFile.substr(aKind.fPrefix.size(), aFile.size() - aKind.fPrefix.size() - aKind.fSuffix.size());
     fWhere = aFile + ": " + std::string(aKind.fName) + " " + lCode;
     std::string lText;
     try {
@@ -74,7 +75,8 @@ class ClusterFileChecker {
       if (lCodes[lIndex].find_first_of("\r\n") != std::string::npos)
         return Error("code " + std::to_string(lIndex + 1) +
                      " runs over a line break: a quote is never closed, so the rest of the file reads as one code");
-    const bool lEmpty = std::all_of(lCodes.begin(), lCodes.end(), [](const std::string& aCode) { return aCode.empty(); });
+    const bool lEmpty =
+        std::all_of(lCodes.begin(), lCodes.end(), [](const std::string& aCode) { return aCode.empty(); });
     if (lEmpty && aKind.fEmptyIsSuspect)
       fFindings.push_back({false, fWhere, "lists no product; no line is ever in it"});
   }
@@ -83,14 +85,16 @@ class ClusterFileChecker {
     if (aText.empty()) return Error("empty: the load finds no cluster in it" + std::string(kStartFails));
     const nlohmann::json lRecord = nlohmann::json::parse(aText, nullptr, false);
     if (lRecord.is_discarded() || !lRecord.is_object() || aText.front() != '{')
-      return Error("holds no JSON object: the loader reads it as a cluster without id or filter, so no customer is "
-                   "ever known to be in it");
+      return Error(
+          "holds no JSON object: the loader reads it as a cluster without id or filter, so no customer is "
+          "ever known to be in it");
     const kDynamicCluster lCluster(aText);
     if (lCluster.fClusterType != aKind.fClusterType)
       Error("clustertype: '" + lRecord.value("clustertype", std::string()) + "' reads as " +
             std::string(EnumName(lCluster.fClusterType)) + ", so membership is asked of the other kind of customer");
     const std::string lFilterType = lRecord.value("filtertype", std::string());
-    if (lFilterType != EnumName(tkClusterFilterType::cft_list) && lFilterType != EnumName(tkClusterFilterType::cft_filter))
+    if (lFilterType != EnumName(tkClusterFilterType::cft_list) &&
+        lFilterType != EnumName(tkClusterFilterType::cft_filter))
       Error("filtertype: '" + lFilterType + "' is neither cft_list nor cft_filter; it reads as cft_filter");
     else if (lCluster.fFilterType == tkClusterFilterType::cft_list && lCluster.fId.empty())
       Error("id: empty; a list cluster without id has no member");

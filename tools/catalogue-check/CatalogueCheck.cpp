@@ -32,8 +32,8 @@ std::string Joined(const std::vector<std::string>& aTexts) {
 // nothing for a text that is no date.
 std::optional<std::string> Moment(const std::string& aText) {
   const auto lDigits = [&](size_t aFrom, size_t aCount) {
-    return aText.size() >= aFrom + aCount &&
-           std::all_of(aText.begin() + aFrom, aText.begin() + aFrom + aCount, [](char c) { return c >= '0' && c <= '9'; });
+    return aText.size() >= aFrom + aCount && std::all_of(aText.begin() + aFrom, aText.begin() + aFrom + aCount,
+                                                         [](char c) { return c >= '0' && c <= '9'; });
   };
   if (!lDigits(0, 4) || aText.size() < 10 || aText[4] != '-' || !lDigits(5, 2) || aText[7] != '-' || !lDigits(8, 2))
     return std::nullopt;
@@ -42,11 +42,12 @@ std::optional<std::string> Moment(const std::string& aText) {
   const int lMonth = lNumber(5, 2);
   const bool lLeap = (lYear % 4 == 0 && lYear % 100 != 0) || lYear % 400 == 0;
   constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-  if (lMonth < 1 || lMonth > 12 || lNumber(8, 2) < 1 || lNumber(8, 2) > kDays[lMonth - 1] + (lMonth == 2 && lLeap ? 1 : 0))
+  if (lMonth < 1 || lMonth > 12 || lNumber(8, 2) < 1 ||
+      lNumber(8, 2) > kDays[lMonth - 1] + (lMonth == 2 && lLeap ? 1 : 0))
     return std::nullopt;
   if (aText.size() == 10) return aText + "T00:00:00";
-  if (aText.size() < 19 || aText[10] != 'T' || !lDigits(11, 2) || aText[13] != ':' || !lDigits(14, 2) || aText[16] != ':' ||
-      !lDigits(17, 2) || lNumber(11, 2) > 23 || lNumber(14, 2) > 59 || lNumber(17, 2) > 59)
+  if (aText.size() < 19 || aText[10] != 'T' || !lDigits(11, 2) || aText[13] != ':' || !lDigits(14, 2) ||
+      aText[16] != ':' || !lDigits(17, 2) || lNumber(11, 2) > 23 || lNumber(14, 2) > 59 || lNumber(17, 2) > 59)
     return std::nullopt;
   return aText.substr(0, 19);
 }
@@ -62,7 +63,8 @@ bool ReadsAsNumber(const json& aValue, FieldType aType) {
   if (lText.empty()) return true;
   if (aType != FieldType::Integer) return Currency::Parse(lText).has_value();
   const size_t lFirstDigit = lText.front() == '+' || lText.front() == '-' ? 1 : 0;
-  return lText.size() > lFirstDigit && std::all_of(lText.begin() + lFirstDigit, lText.end(), [](char c) { return c >= '0' && c <= '9'; });
+  return lText.size() > lFirstDigit &&
+         std::all_of(lText.begin() + lFirstDigit, lText.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // How a record the loader cannot read ends the load.
@@ -92,13 +94,16 @@ class Checker {
     }
     fCheckReferences = true;
     fUnreadable = false;
-    for (const ReadAheadRecord& lRange : fContent.fDateRanges) CheckRecord(lRange.fWhere, CatalogueRecord("date range"), lRange.fRecord, "");
+    for (const ReadAheadRecord& lRange : fContent.fDateRanges)
+      CheckRecord(lRange.fWhere, CatalogueRecord("date range"), lRange.fRecord, "");
     CheckStoresHaveCampaigns();
   }
 
  private:
   void Error(const std::string& aWhere, const std::string& aMessage) { fFindings.push_back({true, aWhere, aMessage}); }
-  void Warning(const std::string& aWhere, const std::string& aMessage) { fFindings.push_back({false, aWhere, aMessage}); }
+  void Warning(const std::string& aWhere, const std::string& aMessage) {
+    fFindings.push_back({false, aWhere, aMessage});
+  }
 
   // Whether aCode names something of that kind; true when the form cannot tell.
   bool Exists(FieldReference aReference, const std::string& aCode) const {
@@ -107,13 +112,15 @@ class Checker {
     return lCodes->second.contains(fContent.fIsCache ? SanitizeFileName(aCode) : aCode);
   }
 
-  void CheckReference(const std::string& aWhere, const std::string& aField, FieldReference aReference, const std::string& aCode) {
+  void CheckReference(const std::string& aWhere, const std::string& aField, FieldReference aReference,
+                      const std::string& aCode) {
     if (aCode.empty() || Exists(aReference, aCode)) return;
     // The load fetches every product cluster a loaded definition names and fails when one is not found.
-    const std::string lConsequence =
-        aReference == FieldReference::ProductCluster ? "; OPEN fails: the load stops at a product cluster it cannot find" : "";
-    Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(FieldReferenceName(aReference)) + " of the catalogue" +
-                      lConsequence);
+    const std::string lConsequence = aReference == FieldReference::ProductCluster
+                                         ? "; OPEN fails: the load stops at a product cluster it cannot find"
+                                         : "";
+    Error(aWhere, aField + ": '" + aCode + "' names no " + std::string(FieldReferenceName(aReference)) +
+                      " of the catalogue" + lConsequence);
   }
 
   // What reads as meant but almost surely is not, and a code two definitions share.
@@ -123,8 +130,9 @@ class Checker {
     if (!fContent.fIsCache) {
       const auto [lFirst, lNew] = aDefinitionOfCode.emplace(LowerCase(lCode), aDefinition.fWhere);
       if (!lNew)
-        Error(aDefinition.fWhere, "code: '" + lCode + "' is also the code of " + lFirst->second.substr(lFirst->second.find(": ") + 2) +
-                                      " (id " + TextMember(lRecord, "id") + "); the load reads only one of them");
+        Error(aDefinition.fWhere, "code: '" + lCode + "' is also the code of " +
+                                      lFirst->second.substr(lFirst->second.find(": ") + 2) + " (id " +
+                                      TextMember(lRecord, "id") + "); the load reads only one of them");
     }
     const std::string lEnabled = LowerCase(TextMember(lRecord, "enabled"));
     if (lEnabled != "yes" && lEnabled != "no" && lEnabled != "test")
@@ -147,7 +155,8 @@ class Checker {
         const std::optional<Currency> lQuantity = Currency::Parse(TextMember(lTrigger, "productsquantity_value"));
         if (SameText(TextMember(lTrigger, "type"), "onproductquantity") && lQuantity && *lQuantity <= Currency())
           Warning(aDefinition.fWhere, "triggers[" + std::to_string(lIndex) + "].productsquantity_value: " +
-                                          TextMember(lTrigger, "productsquantity_value") + "; a quantity trigger that needs no item");
+                                          TextMember(lTrigger, "productsquantity_value") +
+                                          "; a quantity trigger that needs no item");
       }
   }
 
@@ -181,7 +190,9 @@ class Checker {
       bool lOffered = false;
       bool lEnded = true;
       for (const CatalogueLink& lLink : fContent.fLinks) {
-        if (!lClusters.contains(lLink.fStoreCluster) && !fContent.fStoreClustersOfEveryStore.contains(lLink.fStoreCluster)) continue;
+        if (!lClusters.contains(lLink.fStoreCluster) &&
+            !fContent.fStoreClustersOfEveryStore.contains(lLink.fStoreCluster))
+          continue;
         lOffered = true;
         const auto lDay = lLastDayOfCampaign.find(lLink.fCampaign);
         if (lDay == lLastDayOfCampaign.end() || lDay->second >= fToday) {
@@ -191,8 +202,9 @@ class Checker {
         lLastDay = std::max(lLastDay, lDay->second);
       }
       if (lOffered && lEnded)
-        Warning(fContent.fStoresFile + ": store " + lStore, "every campaign it is offered has ended (the last on " + lLastDay + ", before " + fToday +
-                                       "); no promotion applies there");
+        Warning(fContent.fStoresFile + ": store " + lStore, "every campaign it is offered has ended (the last on " +
+                                                                lLastDay + ", before " + fToday +
+                                                                "); no promotion applies there");
     }
   }
 
@@ -211,9 +223,11 @@ class Checker {
     // The load writes the record a link names under its code: an empty code makes "kPromoDefinition-.json",
     // which holds nothing when the load starts from these files again.
     if (fContent.fIsCache && aLink.fServesStores)
-      for (const auto& [lMember, lCode] : {std::pair{"promocampaign", &aLink.fCampaign}, std::pair{"promodefinition", &aLink.fDefinition}})
+      for (const auto& [lMember, lCode] :
+           {std::pair{"promocampaign", &aLink.fCampaign}, std::pair{"promodefinition", &aLink.fDefinition}})
         if (lCode->empty())
-          Error(aLink.fWhere, std::string(lMember) + ": empty; the link names no record, and a load from these files fails");
+          Error(aLink.fWhere,
+                std::string(lMember) + ": empty; the link names no record, and a load from these files fails");
     const RecordSchema& lSchema = CatalogueRecord("link");
     const std::string* lCodes[] = {&aLink.fCampaign, &aLink.fDefinition, &aLink.fChannel, &aLink.fStoreCluster};
     // A cache form holds the campaign and definition of a link only when its store cluster serves a store.
@@ -239,7 +253,8 @@ class Checker {
     return lObject ? TextMember(*lObject, "code") : std::string();
   }
 
-  void CheckRecord(const std::string& aWhere, const RecordSchema& aSchema, const json& aRecord, const std::string& aPath) {
+  void CheckRecord(const std::string& aWhere, const RecordSchema& aSchema, const json& aRecord,
+                   const std::string& aPath) {
     if (!aRecord.is_object()) {
       Error(aWhere, (aPath.empty() ? aSchema.fName : aPath) + ": not a record");
       return;
@@ -248,11 +263,13 @@ class Checker {
     for (auto lMember = aRecord.begin(); lMember != aRecord.end(); ++lMember) {
       const std::string& lName = lMember.key();
       const bool lRead = std::any_of(aSchema.fFields.begin(), aSchema.fFields.end(), [&](const FieldSchema& aField) {
-        return SameText(aField.fName, lName) || (aField.fName.ends_with("_code") && SameText(aField.fName.substr(0, aField.fName.size() - 5), lName));
+        return SameText(aField.fName, lName) ||
+               (aField.fName.ends_with("_code") && SameText(aField.fName.substr(0, aField.fName.size() - 5), lName));
       });
       const bool lIdentity = std::any_of(std::begin(kRecordIdentity), std::end(kRecordIdentity),
                                          [&](std::string_view aName) { return SameText(aName, lName); });
-      if (!lRead && !lIdentity) Warning(aWhere, aPath + lName + ": not a member of a " + aSchema.fName + "; the loader does not read it");
+      if (!lRead && !lIdentity)
+        Warning(aWhere, aPath + lName + ": not a member of a " + aSchema.fName + "; the loader does not read it");
     }
     CheckDateRange(aWhere, aSchema, aRecord, aPath);
   }
@@ -276,7 +293,8 @@ class Checker {
           break;
         }
         for (size_t lIndex = 0; lIndex < lList->size(); ++lIndex)
-          CheckRecord(aWhere, CatalogueRecord(aField.fElement), (*lList)[lIndex], lPath + "[" + std::to_string(lIndex) + "].");
+          CheckRecord(aWhere, CatalogueRecord(aField.fElement), (*lList)[lIndex],
+                      lPath + "[" + std::to_string(lIndex) + "].");
         break;
       }
       case FieldType::DayName:
@@ -303,7 +321,8 @@ class Checker {
   }
 
   // Any record with a start and an end date: the end must not come before the start.
-  void CheckDateRange(const std::string& aWhere, const RecordSchema& aSchema, const json& aRecord, const std::string& aPath) {
+  void CheckDateRange(const std::string& aWhere, const RecordSchema& aSchema, const json& aRecord,
+                      const std::string& aPath) {
     if (aSchema.fName != "date range") return;
     const std::optional<std::string> lStart = Moment(TextMember(aRecord, "daterange_startdate"));
     const std::optional<std::string> lEnd = Moment(TextMember(aRecord, "daterange_enddate"));
@@ -335,7 +354,8 @@ Findings CheckCatalogue(const std::filesystem::path& aDirectory, const std::stri
 }
 
 size_t ErrorCount(const Findings& aFindings) {
-  return static_cast<size_t>(std::count_if(aFindings.begin(), aFindings.end(), [](const Finding& f) { return f.fError; }));
+  return static_cast<size_t>(
+      std::count_if(aFindings.begin(), aFindings.end(), [](const Finding& f) { return f.fError; }));
 }
 
 }  // namespace promoe::check

@@ -52,7 +52,8 @@ class Dataset {
       fClasses[lClass] = std::move(*lRecords);
     }
     for (const auto& [lClass, lRecords] : fClasses)
-      for (const json& lRecord : lRecords) fIds.emplace(LowerCase(TextMember(lRecord, "id")), std::make_pair(lClass, &lRecord));
+      for (const json& lRecord : lRecords)
+        fIds.emplace(LowerCase(TextMember(lRecord, "id")), std::make_pair(lClass, &lRecord));
   }
 
   const json& Records(const std::string& aClass) const {
@@ -72,8 +73,8 @@ class Dataset {
 
   // The record a relation member names, when it is one of aClass; a finding otherwise. Null and absent
   // relations give null when aOptional.
-  const json* Follow(const std::string& aWhere, const json& aRecord, const std::string& aMember, const std::string& aClass,
-                     bool aOptional, const std::string& aConsequence = {}) {
+  const json* Follow(const std::string& aWhere, const json& aRecord, const std::string& aMember,
+                     const std::string& aClass, bool aOptional, const std::string& aConsequence = {}) {
     const json* lValue = Member(aRecord, aMember);
     if (!lValue || lValue->is_null()) {
       if (!aOptional) fFindings.push_back({true, aWhere, aMember + " is missing"});
@@ -90,8 +91,8 @@ class Dataset {
 
  private:
   Findings& fFindings;
-  std::map<std::string, json> fClasses;       // lower-cased class -> its records
-  std::map<std::string, std::string> fFiles;  // lower-cased class -> file name
+  std::map<std::string, json> fClasses;                             // lower-cased class -> its records
+  std::map<std::string, std::string> fFiles;                        // lower-cased class -> file name
   std::map<std::string, std::pair<std::string, const json*>> fIds;  // lower-cased id -> class, record
 };
 
@@ -107,7 +108,8 @@ bool IsFilterCluster(const json& aCluster) { return TextMember(aCluster, "filter
 std::set<std::string> ChildIds(const Dataset& aData, const std::string& aListClass, const std::string& aClusterId) {
   std::set<std::string> lChildren;
   for (const json& lEntry : aData.Records(aListClass))
-    if (SameText(TextMember(lEntry, "parentid"), aClusterId)) lChildren.insert(LowerCase(TextMember(lEntry, "childid")));
+    if (SameText(TextMember(lEntry, "parentid"), aClusterId))
+      lChildren.insert(LowerCase(TextMember(lEntry, "childid")));
   return lChildren;
 }
 
@@ -161,8 +163,9 @@ CatalogueContent ReadDataset(const fs::path& aDirectory, Findings& aFindings) {
     lLink.fWhere = lData.File("kPromoLink") + ": link " + TextMember(lRecord, "id");
     lLink.fCampaign = lCode(lData.Follow(lLink.fWhere, lRecord, "campaign", "kPromoCampaign", /*aOptional=*/false));
     // The link then reads with an empty definition code, whose cache file holds no definition.
-    lLink.fDefinition = lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", /*aOptional=*/false,
-                                           "; the load keeps an empty kPromoDefinition-.json, and OPEN from those cache files fails"));
+    lLink.fDefinition =
+        lCode(lData.Follow(lLink.fWhere, lRecord, "definition", "kPromoDefinition", /*aOptional=*/false,
+                           "; the load keeps an empty kPromoDefinition-.json, and OPEN from those cache files fails"));
     lLink.fChannel = lCode(lData.Follow(lLink.fWhere, lRecord, "saleschannel", "kSalesChannel", /*aOptional=*/true));
     lLink.fStoreCluster = lCode(lData.Follow(lLink.fWhere, lRecord, "storecluster", "kStore_C", /*aOptional=*/false));
     lContent.fLinks.push_back(std::move(lLink));
@@ -176,7 +179,8 @@ CatalogueContent ReadDataset(const fs::path& aDirectory, Findings& aFindings) {
     const json* lCampaign = lData.Follow(lWhere, lRecord, "ParentId", "kPromoCampaign", /*aOptional=*/false);
     const json* lRange = Member(lRecord, "DateRange");
     if (!lRange) continue;
-    if (lCampaign) lContent.fEndDatesOfCampaign[TextMember(*lCampaign, "code")].push_back(TextMember(*lRange, "EndDate"));
+    if (lCampaign)
+      lContent.fEndDatesOfCampaign[TextMember(*lCampaign, "code")].push_back(TextMember(*lRange, "EndDate"));
     lContent.fDateRanges.push_back({lWhere, json{{"daterange_startdate", TextMember(*lRange, "StartDate")},
                                                  {"daterange_enddate", TextMember(*lRange, "EndDate")}}});
   }
@@ -224,8 +228,8 @@ CatalogueContent ReadCache(const fs::path& aDirectory, Findings& aFindings) {
   if (lData && lData->is_array()) {
     for (const json& lRecord : *lData) {
       CatalogueLink lLink{"kPromoLink.json: link " + std::to_string(lContent.fLinks.size() + 1),
-                  TextMember(lRecord, "promocampaign"), TextMember(lRecord, "promodefinition"),
-                  TextMember(lRecord, "channel"), TextMember(lRecord, "storecluster")};
+                          TextMember(lRecord, "promocampaign"), TextMember(lRecord, "promodefinition"),
+                          TextMember(lRecord, "channel"), TextMember(lRecord, "storecluster")};
       const fs::path lStores = aDirectory / ("kStore-" + SanitizeFileName(lLink.fStoreCluster) + ".txt");
       lLink.fServesStores = !fs::exists(lStores) || !ReadFile(lStores).empty();
       if (fs::exists(lStores))

@@ -1,16 +1,15 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
-
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
-#include "catalogue/CatalogueSchema.h"
 #include "Finding.h"
+#include "catalogue/CatalogueSchema.h"
 
 namespace promoe::check {
 
@@ -31,7 +30,8 @@ struct CatalogueLink {
   std::string fDefinition;
   std::string fChannel;
   std::string fStoreCluster;
-  bool fServesStores = true;  // false: a cache form's store cluster lists no served store, so the loader fetched nothing more
+  bool fServesStores =
+      true;  // false: a cache form's store cluster lists no served store, so the loader fetched nothing more
 };
 
 struct CatalogueContent {

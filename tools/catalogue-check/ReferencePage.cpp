@@ -8,16 +8,26 @@ namespace {
 
 std::string TypeText(const FieldSchema& aField) {
   switch (aField.fType) {
-    case FieldType::Text: return "text";
-    case FieldType::Integer: return "integer";
-    case FieldType::Amount: return "amount";
-    case FieldType::YesNo: return "yes/no";
-    case FieldType::Enumeration: return "[" + aField.fEnumeration->fName + "](#" + aField.fEnumeration->fName + ")";
-    case FieldType::DateTime: return "date-time";
-    case FieldType::Time: return "time";
-    case FieldType::DayName: return "day name";
-    case FieldType::List: return "list of [" + aField.fElement + "](#" + aField.fElement + ")";
-    case FieldType::CodeList: return "list of codes";
+    case FieldType::Text:
+      return "text";
+    case FieldType::Integer:
+      return "integer";
+    case FieldType::Amount:
+      return "amount";
+    case FieldType::YesNo:
+      return "yes/no";
+    case FieldType::Enumeration:
+      return "[" + aField.fEnumeration->fName + "](#" + aField.fEnumeration->fName + ")";
+    case FieldType::DateTime:
+      return "date-time";
+    case FieldType::Time:
+      return "time";
+    case FieldType::DayName:
+      return "day name";
+    case FieldType::List:
+      return "list of [" + aField.fElement + "](#" + aField.fElement + ")";
+    case FieldType::CodeList:
+      return "list of codes";
   }
   return "";
 }
@@ -38,15 +48,16 @@ std::string ReferencePage() {
     lPage += "| Member | Type | Refers to | Meaning |\n|---|---|---|---|\n";
     for (const FieldSchema& lField : lRecord.fFields) {
       const std::string_view lReference = FieldReferenceName(lField.fReference);
-      lPage += "| `" + lField.fName + "` | " + TypeText(lField) + " | " + (lReference.empty() ? "" : "a " + std::string(lReference)) +
-               " | " + lField.fMeaning + " |\n";
+      lPage += "| `" + lField.fName + "` | " + TypeText(lField) + " | " +
+               (lReference.empty() ? "" : "a " + std::string(lReference)) + " | " + lField.fMeaning + " |\n";
     }
     lPage += "\n";
   }
-  lPage += "## Enumerations\n\n"
-           "Texts are matched without regard to case. Any other text reads as the default, and the loader writes a\n"
-           "warning line to the instance log naming the definition, the member and the text.\n\n"
-           "| Type | Texts | Default |\n|---|---|---|\n";
+  lPage +=
+      "## Enumerations\n\n"
+      "Texts are matched without regard to case. Any other text reads as the default, and the loader writes a\n"
+      "warning line to the instance log naming the definition, the member and the text.\n\n"
+      "| Type | Texts | Default |\n|---|---|---|\n";
   for (const EnumerationSchema& lEnumeration : CatalogueEnumerations()) {
     std::string lTexts;
     for (const std::string& lText : lEnumeration.fTexts) lTexts += (lTexts.empty() ? "`" : ", `") + lText + "`";

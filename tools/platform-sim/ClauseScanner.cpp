@@ -51,8 +51,8 @@ std::vector<Clause> ScanClauses(std::string_view aText) {
       ++lPos;
       continue;
     }
-    if (c == '(' || c == '\'') throw QueryError("Expected a keyword at position " + std::to_string(lPos) + " in: " +
-                                                std::string(aText));
+    if (c == '(' || c == '\'')
+      throw QueryError("Expected a keyword at position " + std::to_string(lPos) + " in: " + std::string(aText));
     const size_t lStart = lPos;
     while (lPos < aText.size() && !IsBlank(aText[lPos]) && aText[lPos] != '(' && aText[lPos] != ')' &&
            aText[lPos] != '\'')

@@ -31,7 +31,8 @@ bool IsInCluster(const Dataset& aData, QueryEvaluator& aEvaluator, const std::st
   if (lIsList) {
     auto lFilter = Equals(ParseReference("parentid"), aClusterId);
     Reference lChildField = lField;
-    if (auto* lPath = std::get_if<PathRef>(&lChildField.fForm)) lPath->fSegments.insert(lPath->fSegments.begin(), "childid");
+    if (auto* lPath = std::get_if<PathRef>(&lChildField.fForm))
+      lPath->fSegments.insert(lPath->fSegments.begin(), "childid");
     lFilter->fChain.push_back({Junction::kAnd, Equals(std::move(lChildField), aFieldValue)});
     return !aEvaluator.Select(aClassName + "_C_ObjectList_L", lFilter.get()).empty();
   }

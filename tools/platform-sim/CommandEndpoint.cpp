@@ -36,20 +36,21 @@ SimResponse ProcessCustomView(const CommandContext& aContext, const CommandText&
 
 // The notification service will listen on this same port, under /{env}/ws.
 SimResponse GetSystemInfo(const CommandContext& aContext) {
-  return SuccessAnswer({{"logEnabled", false},
-                        {"exceptionlogEnabled", false},
-                        {"incrementalsearchCount", 20},
-                        {"websocketurl", "127.0.0.1:" + std::to_string(aContext.fPort) + "/" + aContext.fEnvironment + "/ws"},
-                        {"websocketsecureurl", ""},
-                        {"environmenttype", "test"},
-                        {"defaultlocale", "en"}});
+  return SuccessAnswer(
+      {{"logEnabled", false},
+       {"exceptionlogEnabled", false},
+       {"incrementalsearchCount", 20},
+       {"websocketurl", "127.0.0.1:" + std::to_string(aContext.fPort) + "/" + aContext.fEnvironment + "/ws"},
+       {"websocketsecureurl", ""},
+       {"environmenttype", "test"},
+       {"defaultlocale", "en"}});
 }
 
 SimResponse IsInClusterCommand(const CommandContext& aContext, const CommandText& aCommand) {
   QueryEvaluator lEvaluator(aContext.fData, LocalNowIso());
-  const bool lMember = IsInCluster(aContext.fData, lEvaluator, aCommand.Argument("classname"),
-                                   aCommand.Argument("clusterid"), aCommand.Argument("fieldname", "code"),
-                                   aCommand.Argument("fieldvalue"));
+  const bool lMember =
+      IsInCluster(aContext.fData, lEvaluator, aCommand.Argument("classname"), aCommand.Argument("clusterid"),
+                  aCommand.Argument("fieldname", "code"), aCommand.Argument("fieldvalue"));
   return SuccessAnswer(lMember ? "1" : "0");
 }
 
@@ -63,10 +64,9 @@ SimResponse GetPromoUsageLimit(const CommandContext& aContext, const CommandText
 
 SimResponse GetRaffleTicket(const CommandContext& aContext, const CommandText& aCommand) {
   const auto lCount = CountArgument(aCommand, "nrtickets", 1);
-  const RaffleDesk::Allocation lAllocation =
-      aContext.fRaffles.Allocate(aContext.fData.RafflePools(), aCommand.Argument("contestcode"),
-                                 static_cast<int>(std::min<size_t>(lCount, INT32_MAX)),
-                                 SameText(aCommand.Argument("atleastone"), "true"));
+  const RaffleDesk::Allocation lAllocation = aContext.fRaffles.Allocate(
+      aContext.fData.RafflePools(), aCommand.Argument("contestcode"),
+      static_cast<int>(std::min<size_t>(lCount, INT32_MAX)), SameText(aCommand.Argument("atleastone"), "true"));
   if (!lAllocation.fError.empty()) return ErrorAnswer(200, lAllocation.fError, 404);
   nlohmann::ordered_json lTickets = nlohmann::ordered_json::array();
   for (const std::string& lCode : lAllocation.fTickets) {

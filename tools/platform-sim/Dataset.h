@@ -64,8 +64,8 @@ class Dataset {
   void AddSimulatorFile(const std::string& aFileName, const nlohmann::json& aContent);
   void IndexIds();
 
-  std::map<std::string, std::vector<Record>> fClasses;           // folded class name -> records
-  std::unordered_map<std::string, const Record*> fById;          // folded id -> record
+  std::map<std::string, std::vector<Record>> fClasses;   // folded class name -> records
+  std::unordered_map<std::string, const Record*> fById;  // folded id -> record
   DecodeTable fDecodes;
   PriceList fPrices;
   UsageLimits fUsage;

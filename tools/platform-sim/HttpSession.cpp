@@ -1,11 +1,10 @@
 #include "HttpSession.h"
 
-#include <chrono>
-
 #include <boost/asio/dispatch.hpp>
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/write.hpp>
 #include <boost/beast/websocket/rfc6455.hpp>
+#include <chrono>
 
 #include "RequestTarget.h"
 #include "WsSession.h"

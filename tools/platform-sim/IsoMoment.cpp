@@ -94,8 +94,7 @@ std::optional<int64_t> ParseIsoMoment(std::string_view aText) {
 
 std::string LocalIso(std::chrono::system_clock::time_point aMoment) {
   const std::time_t lSeconds = std::chrono::system_clock::to_time_t(aMoment);
-  const auto lMillis =
-      std::chrono::duration_cast<std::chrono::milliseconds>(aMoment.time_since_epoch()).count() % 1000;
+  const auto lMillis = std::chrono::duration_cast<std::chrono::milliseconds>(aMoment.time_since_epoch()).count() % 1000;
   std::tm lLocal{};
   localtime_r(&lSeconds, &lLocal);
   char lText[64];

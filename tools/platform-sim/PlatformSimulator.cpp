@@ -21,10 +21,10 @@ struct Route {
   Endpoint fEndpoint = Endpoint::kUnknown;
   std::string fEnvironment;
   std::string fClassName;
-  std::optional<std::string> fKey;        // data: the record key after the class
-  std::optional<CommandText> fCommand;    // command: the parsed command text
-  std::string fCommandName;               // command: as sent, also when its arguments cannot be read
-  std::string fCommandError;              // command: why its text cannot be read
+  std::optional<std::string> fKey;      // data: the record key after the class
+  std::optional<CommandText> fCommand;  // command: the parsed command text
+  std::string fCommandName;             // command: as sent, also when its arguments cannot be read
+  std::string fCommandError;            // command: why its text cannot be read
 };
 
 Route FindRoute(const RequestTarget& aTarget, const std::string& aBody) {
@@ -105,9 +105,9 @@ SimResponse PlatformSimulator::Handle(const SimRequest& aRequest) {
   } else if (!Authorized(aRequest)) {
     lResponse = ErrorAnswer(401, "Unauthorized: a valid bearer token is required", 401);
   } else if (lRoute.fEndpoint == Endpoint::kData) {
-    lResponse = aRequest.fMethod == "GET"
-                    ? AnswerDataResource(*Data(), lRoute.fClassName, lRoute.fKey ? &*lRoute.fKey : nullptr, lTarget.fQuery)
-                    : ErrorAnswer(405, "Method not allowed: " + aRequest.fMethod, 405);
+    lResponse = aRequest.fMethod == "GET" ? AnswerDataResource(*Data(), lRoute.fClassName,
+                                                               lRoute.fKey ? &*lRoute.fKey : nullptr, lTarget.fQuery)
+                                          : ErrorAnswer(405, "Method not allowed: " + aRequest.fMethod, 405);
   } else if (lRoute.fEndpoint == Endpoint::kCommand) {
     if (aRequest.fMethod != "GET" && aRequest.fMethod != "POST")
       lResponse = ErrorAnswer(405, "Method not allowed: " + aRequest.fMethod, 405);

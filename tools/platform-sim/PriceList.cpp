@@ -23,8 +23,10 @@ PriceList::PriceList(const nlohmann::json& aFile) {
   if (!aFile.is_array()) throw std::runtime_error("must hold an array of prices");
   for (const auto& lEntry : aFile) {
     if (!lEntry.is_object() || !lEntry.value("product", nlohmann::json()).is_string() ||
-        !lEntry.value("pricegroup", nlohmann::json()).is_string() || !lEntry.value("price", nlohmann::json()).is_number())
-      throw std::runtime_error("each price needs \"product\", \"pricegroup\" and a numeric \"price\": " + lEntry.dump());
+        !lEntry.value("pricegroup", nlohmann::json()).is_string() ||
+        !lEntry.value("price", nlohmann::json()).is_number())
+      throw std::runtime_error("each price needs \"product\", \"pricegroup\" and a numeric \"price\": " +
+                               lEntry.dump());
     fEntries.push_back({lEntry["product"].get<std::string>(), lEntry["pricegroup"].get<std::string>(), lEntry["price"],
                         ReadMoment(lEntry, "startdate"), ReadMoment(lEntry, "enddate")});
   }

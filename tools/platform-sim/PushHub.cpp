@@ -112,7 +112,8 @@ nlohmann::ordered_json PushHub::ToJson() const {
     for (const auto& [lFolded, lService] : lConnection.fServices) {
       lServices.push_back({{"id", lService.fId}, {"container", lService.fContainer}});
     }
-    lConnections.push_back({{"id", lId}, {"environment", lConnection.fEnvironment}, {"services", std::move(lServices)}});
+    lConnections.push_back(
+        {{"id", lId}, {"environment", lConnection.fEnvironment}, {"services", std::move(lServices)}});
   }
   Json lMessages = Json::array();
   for (const Message& lMessage : fMessages) {

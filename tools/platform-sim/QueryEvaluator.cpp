@@ -90,7 +90,8 @@ std::vector<QueryEvaluator::Row> QueryEvaluator::Rows(std::string_view aClassNam
     std::vector<size_t> lPick(lJoined.size(), 0);
     while (true) {
       Row lRow{&lRecord, {}};
-      for (size_t j = 0; j < lJoined.size(); ++j) lRow.fJoined.emplace_back(aJoinedClasses[j], &(*lJoined[j])[lPick[j]]);
+      for (size_t j = 0; j < lJoined.size(); ++j)
+        lRow.fJoined.emplace_back(aJoinedClasses[j], &(*lJoined[j])[lPick[j]]);
       if (!aFilter || Admits(*aFilter, lRow)) lRows.push_back(std::move(lRow));
       size_t j = 0;
       while (j < lPick.size() && ++lPick[j] == lJoined[j]->size()) lPick[j++] = 0;
@@ -189,7 +190,8 @@ const std::unordered_set<std::string>& QueryEvaluator::SubViewValues(const SubVi
 nlohmann::json QueryEvaluator::Resolve(const Reference& aReference, const Row& aRow) {
   if (const auto* lLiteral = std::get_if<Literal>(&aReference.fForm)) {
     if (!lLiteral->fQuoted) {
-      if (const auto lNumber = nlohmann::json::parse(lLiteral->fText, nullptr, false); lNumber.is_number()) return lNumber;
+      if (const auto lNumber = nlohmann::json::parse(lLiteral->fText, nullptr, false); lNumber.is_number())
+        return lNumber;
     }
     return lLiteral->fText;
   }

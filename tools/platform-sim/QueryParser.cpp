@@ -86,7 +86,8 @@ Reference ParseFunction(std::string_view aText, size_t aOpen) {
   FunctionRef lFunction{Fold(lName), {}};
   const std::string_view lArguments = Trim(*lClauses.front().fArgument);
   if (!lArguments.empty()) {
-    for (const std::string& lArgument : SplitTopLevel(lArguments)) lFunction.fArguments.push_back(ParseReference(lArgument));
+    for (const std::string& lArgument : SplitTopLevel(lArguments))
+      lFunction.fArguments.push_back(ParseReference(lArgument));
   }
   return {std::move(lFunction)};
 }

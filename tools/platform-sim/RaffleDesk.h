@@ -25,8 +25,7 @@ class RaffleDesk {
 
   // aCount tickets of the contest. When fewer remain, all that remain if aAtLeastOne and at least one does;
   // otherwise none and an error.
-  Allocation Allocate(const std::vector<RafflePool>& aPools, const std::string& aContest, int aCount,
-                      bool aAtLeastOne);
+  Allocation Allocate(const std::vector<RafflePool>& aPools, const std::string& aContest, int aCount, bool aAtLeastOne);
   void Reset();
 
  private:

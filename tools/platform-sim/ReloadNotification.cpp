@@ -51,14 +51,13 @@ std::string ReloadMessageText(const ReloadNotification& aNotification, const std
   Json lServices = Json::array();
   lServices.push_back({{"id", aNotification.fService}, {"attributes", std::move(lAttributes)}});
   Json lMessage = Json::object();
-  lMessage["envelope"] = {
-      {"authtoken", "00000000-0000-0000-0000-000000000000"},
-      {"messageid", aNotification.fMessageId.empty() ? NewMessageId() : aNotification.fMessageId},
-      {"created", LocalIso(lNow) + "Z"},
-      {"expireon", LocalIso(lNow + std::chrono::hours(2)) + "Z"},
-      {"deliveryconfirmation", true},
-      {"method", aNotification.fService},
-      {"recipients", {{"container", aContainer}, {"services", std::move(lServices)}}}};
+  lMessage["envelope"] = {{"authtoken", "00000000-0000-0000-0000-000000000000"},
+                          {"messageid", aNotification.fMessageId.empty() ? NewMessageId() : aNotification.fMessageId},
+                          {"created", LocalIso(lNow) + "Z"},
+                          {"expireon", LocalIso(lNow + std::chrono::hours(2)) + "Z"},
+                          {"deliveryconfirmation", true},
+                          {"method", aNotification.fService},
+                          {"recipients", {{"container", aContainer}, {"services", std::move(lServices)}}}};
   if (!aNotification.fRandomDelay.is_null()) {
     lMessage[Fold(aNotification.fService)] = {{"randomdelay", aNotification.fRandomDelay}};
   }

@@ -50,7 +50,8 @@ RequestTarget ParseRequestTarget(std::string_view aTarget) {
     const std::string_view lPair = lQuery.substr(0, lAmp);
     const size_t lEquals = lPair.find('=');
     const std::string lName = PercentDecode(lPair.substr(0, lEquals), /*aPlusIsBlank=*/true);
-    const std::string lValue = lEquals == std::string_view::npos ? "" : PercentDecode(lPair.substr(lEquals + 1), /*aPlusIsBlank=*/true);
+    const std::string lValue =
+        lEquals == std::string_view::npos ? "" : PercentDecode(lPair.substr(lEquals + 1), /*aPlusIsBlank=*/true);
     if (!lName.empty()) lTarget.fQuery[Fold(lName)] = lValue;
     if (lAmp == std::string_view::npos) break;
     lQuery.remove_prefix(lAmp + 1);

@@ -23,9 +23,8 @@ void WsSession::Run(beast::http::request<beast::http::string_body> aUpgrade) {
   websocket::stream_base::timeout lTimeout = websocket::stream_base::timeout::suggested(beast::role_type::server);
   lTimeout.idle_timeout = websocket::stream_base::none();
   fSocket.set_option(lTimeout);
-  fSocket.set_option(websocket::stream_base::decorator([](websocket::response_type& aResponse) {
-    aResponse.set(beast::http::field::server, "platform-sim");
-  }));
+  fSocket.set_option(websocket::stream_base::decorator(
+      [](websocket::response_type& aResponse) { aResponse.set(beast::http::field::server, "platform-sim"); }));
   auto lUpgrade = std::make_shared<beast::http::request<beast::http::string_body>>(std::move(aUpgrade));
   fSocket.async_accept(*lUpgrade, [lSelf = shared_from_this(), lUpgrade](beast::error_code aError) {
     if (aError) return;
@@ -56,11 +55,12 @@ void WsSession::Send(std::string aText) {
 }
 
 void WsSession::WriteNext() {
-  fSocket.async_write(net::buffer(fOutbox.front()), [lSelf = shared_from_this()](beast::error_code aError, std::size_t) {
-    if (aError) return;
-    lSelf->fOutbox.pop_front();
-    if (!lSelf->fOutbox.empty()) lSelf->WriteNext();
-  });
+  fSocket.async_write(net::buffer(fOutbox.front()),
+                      [lSelf = shared_from_this()](beast::error_code aError, std::size_t) {
+                        if (aError) return;
+                        lSelf->fOutbox.pop_front();
+                        if (!lSelf->fOutbox.empty()) lSelf->WriteNext();
+                      });
 }
 
 void WsSession::Drop() {

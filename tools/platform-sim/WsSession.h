@@ -1,14 +1,13 @@
 #pragma once
 
-#include <deque>
-#include <memory>
-#include <string>
-
 #include <boost/beast/core/flat_buffer.hpp>
 #include <boost/beast/core/tcp_stream.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <deque>
+#include <memory>
+#include <string>
 
 #include "PushConnection.h"
 #include "PushHub.h"

@@ -1,18 +1,17 @@
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address_v4.hpp>
+#include <boost/asio/signal_set.hpp>
 #include <cstdio>
 #include <iostream>
 #include <thread>
 #include <vector>
 
-#include <boost/asio/io_context.hpp>
-#include <boost/asio/ip/address_v4.hpp>
-#include <boost/asio/signal_set.hpp>
-
 #include "CatalogueCheck.h"
-#include "base/DateTime.h"
 #include "Dataset.h"
 #include "Listener.h"
 #include "Options.h"
 #include "PlatformSimulator.h"
+#include "base/DateTime.h"
 
 namespace {
 
@@ -20,7 +19,8 @@ namespace {
 // A dataset without a catalogue (no kPromoLink.json), as tests of other classes use, is served all the same.
 void WarnOfCatalogueFindings(const std::string& aDirectory) {
   try {
-    for (const promoe::check::Finding& lFinding : promoe::check::CheckCatalogue(aDirectory, promoe::FormatDateTime("yyyy-mm-dd", promoe::DateTime::Now())))
+    for (const promoe::check::Finding& lFinding :
+         promoe::check::CheckCatalogue(aDirectory, promoe::FormatDateTime("yyyy-mm-dd", promoe::DateTime::Now())))
       std::cerr << "platform-sim: " << promoe::check::FormatFinding(lFinding) << "\n";
   } catch (const std::exception& e) {
     std::cerr << "platform-sim: catalogue not checked: " << e.what() << "\n";

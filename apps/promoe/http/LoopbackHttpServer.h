@@ -8,8 +8,8 @@
 namespace promoe {
 
 struct LoopbackRequest {
-  std::string fMethod;  // "GET", "POST", ...
-  std::string fTarget;  // path and query, as sent: "/api/calendar?store=S001"
+  std::string fMethod;       // "GET", "POST", ...
+  std::string fTarget;       // path and query, as sent: "/api/calendar?store=S001"
   std::string fContentType;  // the Content-Type header, as sent
   std::string fBody;
 };

@@ -46,7 +46,9 @@ ParsedRequestTarget ParseRequestTarget(std::string_view aTarget) {
     const size_t lEquals = lPair.find('=');
     if (!lPair.empty())
       lTarget.fQuery.try_emplace(Decoded(lPair.substr(0, lEquals), /*aPlusIsBlank=*/true),
-                                 lEquals == std::string_view::npos ? std::string() : Decoded(lPair.substr(lEquals + 1), /*aPlusIsBlank=*/true));
+                                 lEquals == std::string_view::npos
+                                     ? std::string()
+                                     : Decoded(lPair.substr(lEquals + 1), /*aPlusIsBlank=*/true));
     if (lAmpersand == std::string_view::npos) break;
     lQuery.remove_prefix(lAmpersand + 1);
   }

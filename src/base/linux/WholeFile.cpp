@@ -29,8 +29,7 @@ class Descriptor {
 WholeFileRead ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes) {
   aBytes.clear();
   const Descriptor lFile(::open(aPath.c_str(), O_RDONLY | O_CLOEXEC));
-  if (lFile.Get() < 0)
-    return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::NotFound : WholeFileRead::Failed;
+  if (lFile.Get() < 0) return errno == ENOENT || errno == ENOTDIR ? WholeFileRead::NotFound : WholeFileRead::Failed;
   struct stat lStat {};
   if (::fstat(lFile.Get(), &lStat) != 0) return WholeFileRead::Failed;
   if (!S_ISREG(lStat.st_mode)) return WholeFileRead::NotAFile;

@@ -12,9 +12,9 @@ bool AppendFile::Open(const std::string& aPath) {
   Close();
   // FILE_APPEND_DATA alone makes every write land at the end, as O_APPEND does; other writers of the
   // same log, and a rename by the rotation of another writer, are allowed while it is open.
-  const HANDLE lHandle = ::CreateFileW(Utf8Path(aPath).c_str(), FILE_APPEND_DATA,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_ALWAYS,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE lHandle =
+      ::CreateFileW(Utf8Path(aPath).c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (lHandle == INVALID_HANDLE_VALUE) return false;
   LARGE_INTEGER lSize{};
   fSize = ::GetFileSizeEx(lHandle, &lSize) ? lSize.QuadPart : 0;

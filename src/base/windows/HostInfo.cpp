@@ -1,6 +1,7 @@
 #include "base/HostInfo.h"
 
 #include <windows.h>
+
 #include <shellapi.h>
 // The system's name for the wide form would otherwise rename ours.
 #undef GetComputerName

@@ -1,6 +1,7 @@
 #include "base/Md5.h"
 
 #include <windows.h>
+
 #include <bcrypt.h>
 
 #include <algorithm>
@@ -39,8 +40,8 @@ std::array<uint8_t, 16> Md5Digest(std::string_view aText) {
   // BCryptHashData takes at most 4 GiB at once.
   for (size_t lDone = 0; lDone < aText.size();) {
     const ULONG lChunk = static_cast<ULONG>(std::min<size_t>(aText.size() - lDone, 1u << 30));
-    Check(::BCryptHashData(lHash.fHandle, reinterpret_cast<PUCHAR>(const_cast<char*>(aText.data() + lDone)), lChunk,
-                           0));
+    Check(
+        ::BCryptHashData(lHash.fHandle, reinterpret_cast<PUCHAR>(const_cast<char*>(aText.data() + lDone)), lChunk, 0));
     lDone += lChunk;
   }
   std::array<uint8_t, 16> lDigest{};

@@ -1,6 +1,7 @@
 #include "base/SystemRandom.h"
 
 #include <windows.h>
+
 #include <bcrypt.h>
 
 #include <stdexcept>

@@ -27,14 +27,16 @@ class FileHandle {
 WholeFileRead ReadWholeFile(const std::filesystem::path& aPath, std::string& aBytes) {
   aBytes.clear();
   // Shared for writing and deleting too: a swap of the cache directories may rename it meanwhile.
-  const FileHandle lFile(::CreateFileW(aPath.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  const FileHandle lFile(::CreateFileW(aPath.c_str(), GENERIC_READ,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                       FILE_ATTRIBUTE_NORMAL, nullptr));
   if (lFile.Get() == INVALID_HANDLE_VALUE) {
     const DWORD lError = ::GetLastError();
     if (lError == ERROR_FILE_NOT_FOUND || lError == ERROR_PATH_NOT_FOUND) return WholeFileRead::NotFound;
     // A directory cannot be opened this way.
     const DWORD lAttributes = ::GetFileAttributesW(aPath.c_str());
-    if (lAttributes != INVALID_FILE_ATTRIBUTES && (lAttributes & FILE_ATTRIBUTE_DIRECTORY)) return WholeFileRead::NotAFile;
+    if (lAttributes != INVALID_FILE_ATTRIBUTES && (lAttributes & FILE_ATTRIBUTE_DIRECTORY))
+      return WholeFileRead::NotAFile;
     return WholeFileRead::Failed;
   }
   if (::GetFileType(lFile.Get()) != FILE_TYPE_DISK) return WholeFileRead::NotAFile;

@@ -1,7 +1,5 @@
 #include "platform/linux/CurlHttpTransport.h"
 
-#include "platform/SystemHttpTransport.h"
-
 #include <curl/curl.h>
 #include <openssl/ssl.h>
 #include <openssl/x509.h>
@@ -12,6 +10,8 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "platform/SystemHttpTransport.h"
+
 namespace promoe {
 
 namespace {
@@ -20,7 +20,6 @@ void EnsureCurlInitialized() {
   static std::once_flag lOnce;
   std::call_once(lOnce, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
 }
-
 
 struct BodySink {
   HttpResponse& fResponse;
@@ -60,8 +59,7 @@ size_t OnHeader(char* aData, size_t aSize, size_t aCount, void* aUser) {
 // Adds the CA file to the certificates of the system store instead of replacing them.
 CURLcode AddCaFile(CURL*, void* aSslContext, void* aCaFile) {
   X509_STORE* lStore = SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(aSslContext));
-  return X509_STORE_load_file(lStore, static_cast<const char*>(aCaFile)) == 1 ? CURLE_OK
-                                                                              : CURLE_SSL_CACERT_BADFILE;
+  return X509_STORE_load_file(lStore, static_cast<const char*>(aCaFile)) == 1 ? CURLE_OK : CURLE_SSL_CACERT_BADFILE;
 }
 
 struct SlistDeleter {
@@ -196,9 +194,9 @@ HttpResponse CurlHttpTransport::Send(const HttpRequest& aRequest) {
     lResponse.fStatus = 0;
     lResponse.fBody.clear();
     lResponse.fBodyTooLarge = lBody.fTooLarge;
-    lResponse.fErrorText = lBody.fTooLarge ? BodyTooLargeText(aRequest.fMaxBodyBytes)
-                           : lErrorBuffer[0]   ? lErrorBuffer
-                                               : curl_easy_strerror(lResult);
+    lResponse.fErrorText = lBody.fTooLarge   ? BodyTooLargeText(aRequest.fMaxBodyBytes)
+                           : lErrorBuffer[0] ? lErrorBuffer
+                                             : curl_easy_strerror(lResult);
     return lResponse;
   }
   lResponse.fStatus = static_cast<int32_t>(lStatus);

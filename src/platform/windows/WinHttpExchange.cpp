@@ -19,9 +19,9 @@ struct HttpExchange {
   HMODULE fModule = nullptr;  // the library, held loaded by the thread
   std::mutex fLock;
   std::condition_variable fEnded;
-  bool fDone = false;               // guarded by fLock
-  DWORD fError = ERROR_SUCCESS;     // guarded by fLock
-  HttpResponse fResponse;           // guarded by fLock
+  bool fDone = false;            // guarded by fLock
+  DWORD fError = ERROR_SUCCESS;  // guarded by fLock
+  HttpResponse fResponse;        // guarded by fLock
 };
 
 DWORD Transfer(HttpExchange& aExchange, HttpResponse& aResponse) noexcept {

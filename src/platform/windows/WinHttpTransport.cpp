@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <winhttp.h>
 
 #include <algorithm>
@@ -13,16 +14,14 @@
 #include "base/TextUtils.h"
 #include "platform/SystemHttpTransport.h"
 #include "platform/windows/WinHttpCaFile.h"
-#include "platform/windows/WinHttpHandle.h"
 #include "platform/windows/WinHttpExchange.h"
+#include "platform/windows/WinHttpHandle.h"
 
 namespace promoe {
 
 namespace {
 
-std::string SystemErrorText(DWORD aCode) {
-  return "WinHTTP error " + std::to_string(aCode);
-}
+std::string SystemErrorText(DWORD aCode) { return "WinHTTP error " + std::to_string(aCode); }
 
 // WinHTTP under the platform client. The session is shared by every request, so consecutive requests
 // to the platform reuse their connection; WinHTTP serves several threads on one session.
@@ -95,8 +94,7 @@ class WinHttpTransport final : public IHttpTransport {
     for (const auto& [lName, lValue] : aRequest.fHeaders) lHeaders += WideText(lName + ": " + lValue + "\r\n");
     if (!::WinHttpSendRequest(aRequestHandle, lHeaders.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : lHeaders.c_str(),
                               static_cast<DWORD>(lHeaders.size()), const_cast<char*>(aRequest.fBody.data()),
-                              static_cast<DWORD>(aRequest.fBody.size()), static_cast<DWORD>(aRequest.fBody.size()),
-                              0))
+                              static_cast<DWORD>(aRequest.fBody.size()), static_cast<DWORD>(aRequest.fBody.size()), 0))
       return ::GetLastError();
     if (!::WinHttpReceiveResponse(aRequestHandle, nullptr)) return ::GetLastError();
     if (aSecure && !aRequest.fCaFile.empty() && !ChainsToCaFile(aRequestHandle, aRequest.fCaFile))

@@ -1,18 +1,8 @@
 #include "push/linux/BeastWebSocketTransport.h"
 
-#include "push/SystemWebSocketTransport.h"
-
 #include <openssl/ssl.h>
 
 #include <atomic>
-#include <chrono>
-#include <deque>
-#include <future>
-#include <optional>
-#include <string>
-#include <type_traits>
-#include <variant>
-
 #include <boost/asio/connect.hpp>
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -29,6 +19,15 @@
 #include <boost/beast/version.hpp>
 #include <boost/beast/websocket/ssl.hpp>
 #include <boost/beast/websocket/stream.hpp>
+#include <chrono>
+#include <deque>
+#include <future>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <variant>
+
+#include "push/SystemWebSocketTransport.h"
 
 namespace promoe {
 

@@ -1,4 +1,5 @@
 #include <windows.h>
+
 #include <winhttp.h>
 
 #include <atomic>
@@ -22,9 +23,9 @@ namespace {
 // How long Stop lets the closing handshake take before it leaves the thread behind.
 constexpr std::chrono::seconds kStopBound(2);
 
-// The WebSocket transport on WinHTTP (WinHttpWebSocketTransport below). WinHTTP has no call that sends a ping: the heartbeat is a timer
-// that calls its event while the connection is open, and a lost connection shows as a failed receive,
-// after which the watchdog tries again every interval.
+// The WebSocket transport on WinHTTP (WinHttpWebSocketTransport below). WinHTTP has no call that sends a ping: the
+// heartbeat is a timer that calls its event while the connection is open, and a lost connection shows as a failed
+// receive, after which the watchdog tries again every interval.
 //
 // Threads: Start creates one thread that connects, receives and calls every event; Stop ends it.
 // Send may be called from any thread, events included.
@@ -48,8 +49,8 @@ class WebSocketLink : public std::enable_shared_from_this<WebSocketLink> {
   bool Send(const std::string& aText) {
     std::lock_guard lGuard(fLock);
     if (!fSocket || !fOpen.load()) return false;
-    return ::WinHttpWebSocketSend(fSocket, WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE,
-                                  const_cast<char*>(aText.data()), static_cast<DWORD>(aText.size())) == NO_ERROR;
+    return ::WinHttpWebSocketSend(fSocket, WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE, const_cast<char*>(aText.data()),
+                                  static_cast<DWORD>(aText.size())) == NO_ERROR;
   }
 
   void Run() {
@@ -123,7 +124,8 @@ class WebSocketLink : public std::enable_shared_from_this<WebSocketLink> {
       if (::WinHttpWebSocketReceive(lSocket, lBuffer, sizeof lBuffer, &lRead, &lType) != NO_ERROR) break;
       if (lType == WINHTTP_WEB_SOCKET_CLOSE_BUFFER_TYPE) break;
       lMessage.append(lBuffer, lRead);
-      if (lType == WINHTTP_WEB_SOCKET_UTF8_FRAGMENT_BUFFER_TYPE || lType == WINHTTP_WEB_SOCKET_BINARY_FRAGMENT_BUFFER_TYPE)
+      if (lType == WINHTTP_WEB_SOCKET_UTF8_FRAGMENT_BUFFER_TYPE ||
+          lType == WINHTTP_WEB_SOCKET_BINARY_FRAGMENT_BUFFER_TYPE)
         continue;
       if (lType == WINHTTP_WEB_SOCKET_UTF8_MESSAGE_BUFFER_TYPE) Call(fEvents.fOnMessage, lMessage);
       lMessage.clear();

@@ -36,7 +36,8 @@ int wmain(int argc, wchar_t** argv) {
   if (!FreeLibrary(lLibrary)) return Fail("FreeLibrary");
   /* The library pins itself: its threads may still be ending, so its code must stay mapped. */
   HMODULE lStillThere = NULL;
-  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, argv[1], &lStillThere) || lStillThere != lLibrary)
+  if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT, argv[1], &lStillThere) ||
+      lStillThere != lLibrary)
     return Fail("the library was unmapped by FreeLibrary");
   printf("== unloaded\n");
   return 0;

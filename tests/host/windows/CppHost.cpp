@@ -6,7 +6,8 @@
 #include "ZRIN_PROMOE_10.h"
 
 int main() {
-  const ZR_ServiceFn kServices[] = {OPEN, RELOAD, APPLYPROMO, GETCUSTOMERPROMO, GETCUSTOMERPRICES, CLOSE, VERSION, LOADEDDATA};
+  const ZR_ServiceFn kServices[] = {OPEN,  RELOAD,  APPLYPROMO, GETCUSTOMERPROMO, GETCUSTOMERPRICES,
+                                    CLOSE, VERSION, LOADEDDATA};
   BSTR lResult = nullptr;
   BSTR lErrorText = nullptr;
   if (kServices[6] != VERSION) return 1;

@@ -58,7 +58,8 @@ static void PrintMemory(void) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc < 2) return Fail("usage: exit_host DLL [version|open=FILE|apply=FILE|reload|close|free|sleep=MS|await=FILE|memory]...");
+  if (argc < 2)
+    return Fail("usage: exit_host DLL [version|open=FILE|apply=FILE|reload|close|free|sleep=MS|await=FILE|memory]...");
   HMODULE lLibrary = LoadLibraryW(argv[1]);
   if (!lLibrary) return Fail("LoadLibraryW failed");
   Export lByOrdinal[kOrdinalCount] = {0};
@@ -70,18 +71,26 @@ int wmain(int argc, wchar_t** argv) {
     const wchar_t* lStep = argv[i];
     const wchar_t* lArgument;
     int lFailed = 0;
-    if (wcscmp(lStep, L"version") == 0) Call(lByOrdinal[kVersion], "VERSION", lEmpty);
-    else if (wcscmp(lStep, L"reload") == 0) Call(lByOrdinal[kReload], "RELOAD", lEmpty);
-    else if (wcscmp(lStep, L"close") == 0) Call(lByOrdinal[kClose], "CLOSE", lEmpty);
-    else if (wcscmp(lStep, L"free") == 0) lFailed = !FreeLibrary(lLibrary) && Fail("FreeLibrary");
-    else if ((lArgument = StepArgument(lStep, L"open"))) lFailed = CallWithFile(lByOrdinal[kOpen], "OPEN", lArgument, FALSE);
+    if (wcscmp(lStep, L"version") == 0)
+      Call(lByOrdinal[kVersion], "VERSION", lEmpty);
+    else if (wcscmp(lStep, L"reload") == 0)
+      Call(lByOrdinal[kReload], "RELOAD", lEmpty);
+    else if (wcscmp(lStep, L"close") == 0)
+      Call(lByOrdinal[kClose], "CLOSE", lEmpty);
+    else if (wcscmp(lStep, L"free") == 0)
+      lFailed = !FreeLibrary(lLibrary) && Fail("FreeLibrary");
+    else if ((lArgument = StepArgument(lStep, L"open")))
+      lFailed = CallWithFile(lByOrdinal[kOpen], "OPEN", lArgument, FALSE);
     else if ((lArgument = StepArgument(lStep, L"apply")))
       lFailed = CallWithFile(lByOrdinal[kApplyPromo], "APPLYPROMO", lArgument, TRUE);
-    else if ((lArgument = StepArgument(lStep, L"sleep"))) Sleep((DWORD)wcstoul(lArgument, NULL, 10));
+    else if ((lArgument = StepArgument(lStep, L"sleep")))
+      Sleep((DWORD)wcstoul(lArgument, NULL, 10));
     else if ((lArgument = StepArgument(lStep, L"await")))
       while (GetFileAttributesW(lArgument) == INVALID_FILE_ATTRIBUTES) Sleep(100);
-    else if (wcscmp(lStep, L"memory") == 0) PrintMemory();
-    else lFailed = Fail("unknown step");
+    else if (wcscmp(lStep, L"memory") == 0)
+      PrintMemory();
+    else
+      lFailed = Fail("unknown step");
     if (lFailed) return 1;
   }
   SysFreeString(lEmpty);

@@ -7,9 +7,14 @@
 static const struct {
   const char* fName;
   WORD fOrdinal;
-} kExports[] = {{"LOADEDDATA", kLoadedData}, {"GETCUSTOMERPRICES", kGetCustomerPrices},
-                {"GETCUSTOMERPROMO", kGetCustomerPromo}, {"VERSION", kVersion}, {"CLOSE", kClose},
-                {"RELOAD", kReload}, {"APPLYPROMO", kApplyPromo}, {"OPEN", kOpen}};
+} kExports[] = {{"LOADEDDATA", kLoadedData},
+                {"GETCUSTOMERPRICES", kGetCustomerPrices},
+                {"GETCUSTOMERPROMO", kGetCustomerPromo},
+                {"VERSION", kVersion},
+                {"CLOSE", kClose},
+                {"RELOAD", kReload},
+                {"APPLYPROMO", kApplyPromo},
+                {"OPEN", kOpen}};
 
 int Fail(const char* aWhat) {
   fprintf(stderr, "host: %s\n", aWhat);

@@ -2,6 +2,7 @@
    files, and a call that prints its answer and frees it as the point-of-sale server does. */
 #pragma once
 #include <windows.h>
+
 #include <oleauto.h>
 #include <stdint.h>
 

@@ -49,7 +49,8 @@ SimProcess::SimProcess(const std::string& aBinary, const std::vector<std::string
   if (std::fgets(lLine, sizeof lLine, lOut)) fFirstLine = lLine;
   std::fclose(lOut);
   unsigned lPort = 0;
-  if (std::sscanf(fFirstLine.c_str(), "listening on 127.0.0.1:%u", &lPort) == 1) fPort = static_cast<unsigned short>(lPort);
+  if (std::sscanf(fFirstLine.c_str(), "listening on 127.0.0.1:%u", &lPort) == 1)
+    fPort = static_cast<unsigned short>(lPort);
 }
 
 int SimProcess::Wait() {

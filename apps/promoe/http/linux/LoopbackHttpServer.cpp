@@ -1,10 +1,5 @@
 #include "http/LoopbackHttpServer.h"
 
-#include <chrono>
-#include <optional>
-#include <stdexcept>
-#include <string_view>
-
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/signal_set.hpp>
@@ -14,8 +9,11 @@
 #include <boost/beast/http/read.hpp>
 #include <boost/beast/http/string_body.hpp>
 #include <boost/beast/http/write.hpp>
-
+#include <chrono>
 #include <nlohmann/json.hpp>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
 
 namespace promoe {
 
@@ -51,7 +49,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
  private:
   void OnRead(beast::error_code aError) {
     if (aError == http::error::body_limit)
-      return Send(Refusal(413, "the request body is larger than " + std::to_string(fBodyLimit) + " bytes"), /*aKeepAlive=*/false);
+      return Send(Refusal(413, "the request body is larger than " + std::to_string(fBodyLimit) + " bytes"),
+                  /*aKeepAlive=*/false);
     // A request that cannot be parsed gets a 400; a connection that ended or broke just ends.
     if (aError && aError != http::error::end_of_stream &&
         aError.category() == http::make_error_code(http::error::bad_target).category())
@@ -59,7 +58,8 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     if (aError) return Close();
     const auto& lRequest = fParser->get();
     if (!IsLoopbackHost(lRequest[http::field::host]))
-      return Send(Refusal(421, "this server answers only http://127.0.0.1:" + std::to_string(Port()) + "/"), /*aKeepAlive=*/false);
+      return Send(Refusal(421, "this server answers only http://127.0.0.1:" + std::to_string(Port()) + "/"),
+                  /*aKeepAlive=*/false);
     LoopbackResponse lResponse;
     try {
       lResponse = fHandler({std::string(lRequest.method_string()), std::string(lRequest.target()),
@@ -89,11 +89,12 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     fResponse.keep_alive(aKeepAlive);
     fResponse.body() = aResponse.fBody;
     fResponse.prepare_payload();
-    http::async_write(fStream, fResponse, [lSelf = shared_from_this(), aKeepAlive](beast::error_code aError, std::size_t) {
-      if (aError) return;
-      if (aKeepAlive) return lSelf->Read();
-      lSelf->Close();
-    });
+    http::async_write(fStream, fResponse,
+                      [lSelf = shared_from_this(), aKeepAlive](beast::error_code aError, std::size_t) {
+                        if (aError) return;
+                        if (aKeepAlive) return lSelf->Read();
+                        lSelf->Close();
+                      });
   }
 
   void Close() {
