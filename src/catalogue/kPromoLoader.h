@@ -46,7 +46,7 @@ struct tZR_BasketPromo;
 // to the one of the two that does it, where it is described.
 class kPromoLoader : public LoaderOptions {
  public:
-  // The client connects with a 10 s timeout; aTransport replaces libcurl (tests).
+  // The client connects with a 10 s timeout; aTransport replaces the system's HTTP transport (tests).
   kPromoLoader(const std::string& aFilesCacheDirectory, const std::string& aTempFilesCacheDirectory,
                const std::string& aClusteFileCacheDirectory, bool aEnableMorbelinClientLog, bool aUseCacheFiles,
                std::unique_ptr<IHttpTransport> aTransport = nullptr);

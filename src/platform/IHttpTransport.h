@@ -47,7 +47,7 @@ struct HttpResponse {
   bool TransportFailed() const { return !fErrorText.empty(); }
 };
 
-// The HTTP facility under the platform client: libcurl here, WinHTTP on Windows. Send never throws
+// The HTTP facility under the platform client: libcurl on Linux, WinHTTP on Windows. Send never throws
 // for network conditions; it reports them in fErrorText. Implementations may be called from several
 // threads.
 class IHttpTransport {
