@@ -5,8 +5,12 @@
 
 EXIT_LIMIT=5
 
-# The lines of a transaction in the instance logs of a directory: the full trace of one APPLYPROMO.
-transaction_lines() { cat "$1"/kIN_PROMOE_*.log | grep -c -F "[$2]" || true; }
+# The lines of a transaction in the instance logs of a directory, the full trace of one APPLYPROMO,
+# without their stamps and the writer's GUID, and with elapsed times as N.
+transaction_lines() {
+  cat "$1"/kIN_PROMOE_*.log | grep -F "[$2]" | tr -d '\r' |
+    sed -E 's/^[0-9: -]+- \{[^}]+\} - //; s/[0-9]+ ms$/N ms/' || true
+}
 
 exit_case() { # build dir, wine, case dir, steps...: runs exit_host in the case's directory
   local build=$1 wine=$2 dir=$3; shift 3
@@ -65,12 +69,15 @@ exit_tests() { # build dir, wine, name
   instance_log_has "$base/cache-open" "PROGRAMMED RELOAD PROMOE AFTER START"
   # The full trace of the transaction, every line of it, as the Linux library writes it.
   exit_case "$build" "$wine" "$base/apply" open=params.xml apply=grocery.xml
-  local id expected got
+  # Nothing may be lost or reordered; a write the system cut short at the exit may be written again
+  # (README, Windows), so a line of the transaction may stand twice.
+  local id
   id=$(tr -d '\r' <"$base/grocery.xml" | sed -n 's|.*<Id>\([^<]*\)</Id>.*|\1|p' | head -1)
-  expected=$(transaction_lines "$WORK/linux/LogFiles/PromoEngine" "$id")
-  got=$(transaction_lines "$base/apply/LogFiles/PromoEngine" "$id")
-  if [ "$got" != "$expected" ] || [ "$expected" = 0 ]; then
-    echo "the instance log holds $got lines of the transaction, the Linux library's $expected" >&2
+  transaction_lines "$WORK/linux/LogFiles/PromoEngine" "$id" >"$base/apply/expected-lines.txt"
+  transaction_lines "$base/apply/LogFiles/PromoEngine" "$id" >"$base/apply/logged-lines.txt"
+  if [ ! -s "$base/apply/expected-lines.txt" ] ||
+    ! awk -f "$ROOT/tools/log-holds-lines.awk" "$base/apply/expected-lines.txt" "$base/apply/logged-lines.txt" >&2; then
+    echo "the instance log does not hold the lines of the transaction as the Linux library wrote them" >&2
     return 1
   fi
   exit_case "$build" "$wine" "$base/close-free" open=params.xml close free
