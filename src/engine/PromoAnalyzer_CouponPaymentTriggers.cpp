@@ -7,6 +7,7 @@
 #include "engine/InsertionOrderedMap.h"
 #include "engine/PaymentUseTracking.h"
 #include "engine/PromoAnalyzer.h"
+#include "engine/TriggerArithmetic.h"
 #include "engine/UseTrackingText.h"
 #include "engine/kPromoEngine.h"
 
@@ -18,10 +19,6 @@
 namespace promoe {
 
 namespace {
-
-int32_t ClampCount(int64_t aCount) {
-  return static_cast<int32_t>(std::min<int64_t>(aCount, std::numeric_limits<int32_t>::max()));
-}
 
 // A coupon type or payment code found among the trigger's types matches an Included trigger; one not
 // found matches an Excluded trigger (which therefore never counts: only found codes count).
@@ -66,7 +63,7 @@ int32_t PromoAnalyzer::CountCouponType(const kPromoTrigger& aTrigger, int32_t aT
     if (!IsRecursive())
       lCount = 1;
     else
-      lCount = ClampCount(lRequired >= 1 ? lReceivedQuantity / lRequired : lReceivedQuantity);
+      lCount = CappedCount(lRequired >= 1 ? lReceivedQuantity / lRequired : lReceivedQuantity);
     if (!lKeptEntered)
       for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
     lKeptEntered = true;
@@ -111,7 +108,7 @@ int32_t PromoAnalyzer::CountPaymentType(const kPromoTrigger& aTrigger, int32_t a
     if (!IsRecursive())
       lCount = 1;
     else
-      lCount = lRequired > Currency() ? ClampCount(lReceivedAmount.Units() / lRequired.Units()) : 1;
+      lCount = lRequired > Currency() ? CappedCount(lReceivedAmount.Units() / lRequired.Units()) : 1;
     const bool lCounted = CountedConsumption();
     Currency lToTake = Currency::FromFormula(static_cast<long double>(lCount) * lRequired.AsLongDouble());
     if (lCounted)

@@ -17,16 +17,12 @@ namespace promoe {
 
 namespace {
 
-int32_t ClampCount(int64_t aCount) {
-  return static_cast<int32_t>(std::min<int64_t>(aCount, std::numeric_limits<int32_t>::max()));
-}
-
 // How many times aTotal satisfies aRequired: once at most for a promotion that is not recursive;
 // a recursive one counts whole multiples (aWithoutRequirement when nothing is required).
 int32_t TriggerCount(bool aRecursive, Currency aTotal, Currency aRequired, int32_t aWithoutRequirement) {
   if (!aRecursive) return aTotal >= aRequired ? 1 : 0;
   if (aRequired <= Currency()) return aWithoutRequirement;
-  return ClampCount(aTotal.Units() / aRequired.Units());
+  return CappedCount(aTotal.Units() / aRequired.Units());
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ int32_t PromoAnalyzer::CountProductQuantity(const kPromoTrigger& aTrigger, int32
     if (lAvailable > Currency()) lKept.push_back({lLine, lAvailable});
   }
   const Currency lRequired = aTrigger.fProductsQuantity;
-  const int32_t lCount = TriggerCount(IsRecursive(), lQty, lRequired, ClampCount(lQty.Trunc()));
+  const int32_t lCount = TriggerCount(IsRecursive(), lQty, lRequired, CappedCount(lQty.Trunc()));
   if (lCount > 0) {
     for (const TriggerLine& lKeptLine : lKept) EnterTriggerLine(*lKeptLine.fLine);
     fResult->fTriggerProductQty = lRequired;
@@ -83,11 +79,11 @@ int32_t PromoAnalyzer::CountSameProductQuantity(const kPromoTrigger& aTrigger, i
   for (const auto& [lCode, lProduct] : lProducts) {
     Trace("   |-> Product [", lCode, "]");
     const int32_t lProductCount =
-        TriggerCount(IsRecursive(), lProduct.fSum, lRequired, ClampCount(lProduct.fSum.Trunc()));
+        TriggerCount(IsRecursive(), lProduct.fSum, lRequired, CappedCount(lProduct.fSum.Trunc()));
     Trace("     |-> lCountByProduct [", lCode, "] = ", lProductCount);
     if (lProductCount <= 0) continue;
     aCountByProduct[lCode] += lProductCount;
-    lCount = ClampCount(static_cast<int64_t>(lCount) + lProductCount);
+    lCount = CappedCount(static_cast<int64_t>(lCount) + lProductCount);
     Trace("     |-> Update lCount [", lCount, "]");
     fResult->fTriggerProductQty = lRequired;
     // Only lines that no earlier trigger has entered serve this product.

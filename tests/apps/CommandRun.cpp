@@ -13,16 +13,12 @@ extern char** environ;
 
 namespace promoe::test {
 
-namespace {
-
 std::string ReadAll(const std::filesystem::path& aPath) {
   std::ifstream lFile(aPath, std::ios::binary);
   std::ostringstream lText;
   lText << lFile.rdbuf();
   return lText.str();
 }
-
-}  // namespace
 
 CommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
                       const std::filesystem::path& aDirectory) {

@@ -17,6 +17,9 @@ struct CommandRun {
 CommandRun RunCommand(const std::filesystem::path& aProgram, const std::vector<std::string>& aArguments,
                       const std::filesystem::path& aDirectory);
 
+// The whole of a file, as bytes; empty when it cannot be read.
+std::string ReadAll(const std::filesystem::path& aPath);
+
 // The promoe program built beside the tests.
 std::filesystem::path PromoeProgram();
 

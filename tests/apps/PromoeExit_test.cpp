@@ -30,16 +30,9 @@ using ParameterKeyList = std::vector<std::pair<std::string, std::string>>;
 // margin of a shared machine. Before, the end waited for the platform: 60 s per request.
 constexpr std::chrono::seconds kRunBound{5};
 
-std::string ReadText(const fs::path& aPath) {
-  std::ifstream lFile(aPath, std::ios::binary);
-  std::ostringstream lText;
-  lText << lFile.rdbuf();
-  return lText.str();
-}
-
 // examples/params.xml on the simulator, each key of aKeys set to its value.
 std::string Parameters(const std::string& aHost, const ParameterKeyList& aKeys) {
-  std::string lText = ReadText(SourceDirectory() / "examples" / "params.xml");
+  std::string lText = test::ReadAll(SourceDirectory() / "examples" / "params.xml");
   ParameterKeyList lKeys = {{"MorbelinHost", aHost}, {"MorbelinBearer", "sim-token"}};
   lKeys.insert(lKeys.end(), aKeys.begin(), aKeys.end());
   for (const auto& [lKey, lValue] : lKeys)

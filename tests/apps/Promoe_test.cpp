@@ -21,20 +21,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadText(const fs::path& aPath) {
-  std::ifstream lFile(aPath, std::ios::binary);
-  std::ostringstream lText;
-  lText << lFile.rdbuf();
-  return lText.str();
-}
-
 void WriteText(const fs::path& aPath, const std::string& aText) { std::ofstream(aPath, std::ios::binary) << aText; }
 
 fs::path Examples() { return SourceDirectory() / "examples"; }
 
 // A Parameters file with the keys of examples/params.xml; aExtra goes inside Parameters, a key of aDrop is left out.
 std::string Parameters(const std::string& aHost, const std::string& aExtra = "", const std::string& aDrop = "") {
-  std::string lText = ReadText(Examples() / "params.xml");
+  std::string lText = test::ReadAll(Examples() / "params.xml");
   lText = std::regex_replace(lText, std::regex("<MorbelinHost>[^<]*</MorbelinHost>"),
                              "<MorbelinHost>" + aHost + "</MorbelinHost>");
   lText = std::regex_replace(lText, std::regex("<MorbelinBearer>[^<]*</MorbelinBearer>"),
@@ -172,7 +165,7 @@ TEST(PromoeParametersTest, ARefusalNamesTheKey) {
 
 // A basket the library cannot take is told before OPEN, with the reason, the place and the line's Id.
 TEST(PromoeBasketTest, ABasketIsReadBeforeOpen) {
-  const std::string lGrocery = ReadText(Examples() / "baskets/grocery.xml");
+  const std::string lGrocery = test::ReadAll(Examples() / "baskets/grocery.xml");
   struct Case {
     std::string fFile;
     std::string fText;  // none: the file does not exist
@@ -238,8 +231,8 @@ TEST_F(PromoeSampleChainTest, SummariesOfTheSampleBaskets) {
   for (const std::string& lBasket : Baskets()) {
     const std::string lName = fs::path(lBasket).stem().string() + ".summary.txt";
     SCOPED_TRACE(lName);
-    EXPECT_EQ(ReadText(fDirectory.Path() / "summaries" / lName),
-              ReadText(SourceDirectory() / "tests/apps/golden" / lName));
+    EXPECT_EQ(test::ReadAll(fDirectory.Path() / "summaries" / lName),
+              test::ReadAll(SourceDirectory() / "tests/apps/golden" / lName));
   }
 }
 
@@ -249,7 +242,7 @@ TEST_F(PromoeSampleChainTest, ExplanationsOfTheSampleBaskets) {
   for (const std::string& lBasket : Baskets()) lArguments.push_back(lBasket);
   const CommandRun lRun = Promoe(lArguments);
   EXPECT_EQ(lRun.fExitCode, 0) << lRun.fErr;
-  EXPECT_EQ(lRun.fOut, ReadText(SourceDirectory() / "tests/apps/golden/explain.txt"));
+  EXPECT_EQ(lRun.fOut, test::ReadAll(SourceDirectory() / "tests/apps/golden/explain.txt"));
 
   lArguments.insert(lArguments.begin() + 1, {"--format", "json"});
   const CommandRun lJson = Promoe(lArguments);
@@ -533,7 +526,7 @@ TEST_F(PromoeSampleChainTest, SeveralXmlAnswersMakeOneDocumentOrOneFileEach) {
 }
 
 TEST_F(PromoeSampleChainTest, BasketsThatCannotBeEvaluatedAsMeantSaySo) {
-  std::string lBasket = ReadText(Examples() / "baskets/grocery.xml");
+  std::string lBasket = test::ReadAll(Examples() / "baskets/grocery.xml");
   WriteText(fDirectory.Path() / "other-store.xml",
             std::regex_replace(lBasket, std::regex("<Store>S001</Store>"), "<Store>S999</Store>"));
   const CommandRun lRun = Promoe({"apply", "--summary", "other-store.xml"});
@@ -564,7 +557,7 @@ TEST(PromoeExplainTest, AProductTriggerWithoutClusterIsExplainedAsMetByNoLine) {
   TempDirectory lDirectory;
   fs::copy(Examples() / "platform", lDirectory.Path() / "platform", fs::copy_options::recursive);
   const fs::path lDefinitions = lDirectory.Path() / "platform/kPromoDefinition.json";
-  nlohmann::json lRecords = nlohmann::json::parse(ReadText(lDefinitions));
+  nlohmann::json lRecords = nlohmann::json::parse(test::ReadAll(lDefinitions));
   for (nlohmann::json& lDefinition : lRecords)
     if (lDefinition["code"] == "FRESH-EACH-050") lDefinition["triggers"][0]["productcluster_code"] = "";
   WriteText(lDefinitions, lRecords.dump(1));
@@ -586,7 +579,7 @@ TEST(PromoeCheckTest, ExitStatusTellsWhetherTheCatalogueHasErrors) {
   fs::copy(Examples() / "platform", lDirectory.Path() / "good", fs::copy_options::recursive);
   fs::copy(Examples() / "platform", lDirectory.Path() / "bad", fs::copy_options::recursive);
   const fs::path lDefinitions = lDirectory.Path() / "bad/kPromoDefinition.json";
-  WriteText(lDefinitions, std::regex_replace(ReadText(lDefinitions), std::regex("\"onproductquantity\""),
+  WriteText(lDefinitions, std::regex_replace(test::ReadAll(lDefinitions), std::regex("\"onproductquantity\""),
                                              "\"onproductquantiy\"", std::regex_constants::format_first_only));
   const CommandRun lGood = RunCommand(PromoeProgram(), {"check", "--date", "2026-06-01", "good"}, lDirectory.Path());
   EXPECT_EQ(lGood.fExitCode, 0) << lGood.fOut;

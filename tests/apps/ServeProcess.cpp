@@ -18,17 +18,6 @@ extern char** environ;
 
 namespace promoe::test {
 
-namespace {
-
-std::string ReadAll(const std::filesystem::path& aPath) {
-  std::ifstream lFile(aPath, std::ios::binary);
-  std::ostringstream lText;
-  lText << lFile.rdbuf();
-  return lText.str();
-}
-
-}  // namespace
-
 ServeProcess::ServeProcess(const std::vector<std::string>& aArguments, const std::filesystem::path& aDirectory)
     : fOut(aDirectory / ".serve.out"), fErr(aDirectory / ".serve.err") {
   posix_spawn_file_actions_t lActions;

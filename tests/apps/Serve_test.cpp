@@ -22,13 +22,6 @@ namespace {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
-std::string ReadText(const fs::path& aPath) {
-  std::ifstream lFile(aPath, std::ios::binary);
-  std::ostringstream lText;
-  lText << lFile.rdbuf();
-  return lText.str();
-}
-
 // The price simulator against the sample chain: one platform and one `promoe serve` for the suite, which
 // only reads.
 class ServeTest : public ::testing::Test {
@@ -36,7 +29,7 @@ class ServeTest : public ::testing::Test {
   static void SetUpTestSuite() {
     sDirectory = std::make_unique<TempDirectory>();
     sPlatform = std::make_unique<PlatformSimChildProcess>(SourceDirectory() / "examples/platform");
-    std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
+    std::string lParameters = test::ReadAll(SourceDirectory() / "examples/params.xml");
     lParameters =
         std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + sPlatform->Url() + "<");
     lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");
@@ -163,7 +156,7 @@ TEST_F(ServeTest, TextsOfTheBasketReachTheDocumentAsTextAndComeBackUnchanged) {
 }
 
 TEST_F(ServeTest, APastedBasketDocumentIsEvaluatedAsItStands) {
-  const json lAnswer = Evaluate({{"document", ReadText(SourceDirectory() / "examples/baskets/grocery.xml")}});
+  const json lAnswer = Evaluate({{"document", test::ReadAll(SourceDirectory() / "examples/baskets/grocery.xml")}});
   EXPECT_EQ(lAnswer["receipt"]["transaction"], "S001-T0042-000187");
   ASSERT_EQ(lAnswer["receipt"]["lines"].size(), 4u);
   EXPECT_EQ(lAnswer["receipt"]["lines"][2]["quantity"], "1.235");
@@ -393,7 +386,7 @@ TEST(ServeCommandTest, RefusesABadPortAndEndsCleanlyOnSigterm) {
   }
 
   const PlatformSimChildProcess lPlatform(SourceDirectory() / "examples/platform");
-  std::string lParameters = ReadText(SourceDirectory() / "examples/params.xml");
+  std::string lParameters = test::ReadAll(SourceDirectory() / "examples/params.xml");
   lParameters =
       std::regex_replace(lParameters, std::regex("<MorbelinHost>[^<]*<"), "<MorbelinHost>" + lPlatform.Url() + "<");
   lParameters = std::regex_replace(lParameters, std::regex("<MorbelinBearer>[^<]*<"), "<MorbelinBearer>sim-token<");

@@ -131,6 +131,28 @@ std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDire
   return aDirectory;
 }
 
+const char* Name(tkCatalogue aCatalogue) {
+  switch (aCatalogue) {
+    case tkCatalogue::None:
+      return "none";
+    case tkCatalogue::Earlier:
+      return "the earlier catalogue";
+    case tkCatalogue::New:
+      return "the new catalogue";
+  }
+  return "";
+}
+
+tkCatalogue Served() {
+  std::shared_lock lLock(gPromoELock);
+  if (!gPromoE || gPromoE->Engine().LinkList().empty()) return tkCatalogue::None;
+  const auto& lDefinitions = gPromoE->Engine().PromoDefinitionList();
+  const auto lFruit = lDefinitions.find("WEEKEND-FRUIT-15");
+  if (lFruit == lDefinitions.end()) return tkCatalogue::None;
+  return lFruit->second->fBenefitList.at(0).fPercentage == Currency::FromInt(30) ? tkCatalogue::New
+                                                                                 : tkCatalogue::Earlier;
+}
+
 size_t ThreadCount() { return EntriesOf("/proc/self/task"); }
 
 size_t DescriptorCount() { return EntriesOf("/proc/self/fd"); }

@@ -51,6 +51,11 @@ std::string SampleBasketInput(const std::string& aName);
 std::string SampleRequestInput(const std::string& aName);
 // A copy of the sample chain in aDirectory with the weekend fruit discount raised from 15% to 30%.
 std::filesystem::path WriteChangedSampleChain(const std::filesystem::path& aDirectory);
+// Which catalogue the instance serves: none (no instance, or one whose load failed), the sample chain,
+// or the copy of WriteChangedSampleChain, told by the rate of the weekend fruit discount.
+enum class tkCatalogue { None, Earlier, New };
+const char* Name(tkCatalogue aCatalogue);
+tkCatalogue Served();
 // The examples folder of the source tree.
 std::filesystem::path ExamplesDirectory();
 std::string ReadFile(const std::filesystem::path& aPath);

@@ -33,7 +33,10 @@ using test::Contains;
 namespace fs = std::filesystem;
 using test::Call;
 using test::CallResult;
+using test::Name;
 using test::ParametersXml;
+using test::Served;
+using test::tkCatalogue;
 using test::WithKey;
 using Clock = std::chrono::steady_clock;
 using Files = std::map<std::string, std::string>;
@@ -49,33 +52,6 @@ Files FilesIn(const fs::path& aDirectory) {
   return lFiles;
 }
 
-// The sample chain with the weekend fruit discount raised from 15% to 30%: the platform's newer
-// catalogue, told apart from the earlier one in every cache file of that definition.
-fs::path WriteNewerChain(const fs::path& aDirectory) {
-  fs::copy(test::ExamplesDirectory() / "platform", aDirectory);
-  const fs::path lFile = aDirectory / "kPromoDefinition.json";
-  nlohmann::json lDefinitions = nlohmann::json::parse(std::ifstream(lFile));
-  for (nlohmann::json& lDefinition : lDefinitions)
-    if (lDefinition["code"] == "WEEKEND-FRUIT-15") lDefinition["benefits"][0]["percentage"] = 30;
-  std::ofstream(lFile) << lDefinitions.dump(1);
-  return aDirectory;
-}
-
-// Which catalogue a thing holds: none, the earlier one (sample chain) or the new one (15% -> 30%).
-enum class tkCatalogue { None, Earlier, New };
-
-const char* Name(tkCatalogue aCatalogue) {
-  switch (aCatalogue) {
-    case tkCatalogue::None:
-      return "none";
-    case tkCatalogue::Earlier:
-      return "the earlier catalogue";
-    case tkCatalogue::New:
-      return "the new catalogue";
-  }
-  return "";
-}
-
 class PlatformFaultsTest : public test::HostFixture {
  protected:
   void SetUp() override {
@@ -83,7 +59,7 @@ class PlatformFaultsTest : public test::HostFixture {
     fProductionBound = tZR_MorbelinClient::DefaultTotalTimeout();
     tZR_MorbelinClient::SetDefaultTotalTimeout(kRequestBound);
     StartSim(test::ExamplesDirectory() / "platform");
-    fNewerChain = WriteNewerChain(fDirectory / "newer-chain");
+    fNewerChain = test::WriteChangedSampleChain(fDirectory / "newer-chain");
   }
   void TearDown() override {
     HostFixture::TearDown();
@@ -117,18 +93,6 @@ class PlatformFaultsTest : public test::HostFixture {
       ASSERT_GT(fCompleteCaches[lCatalogue].size(), 100u);
     }
     ASSERT_NE(fCompleteCaches[tkCatalogue::Earlier], fCompleteCaches[tkCatalogue::New]);
-  }
-
-  // The catalogue the instance serves: an empty one after a failed start, else told by the rate of
-  // the weekend fruit discount.
-  static tkCatalogue Served() {
-    std::shared_lock lLock(gPromoELock);
-    if (!gPromoE || gPromoE->Engine().LinkList().empty()) return tkCatalogue::None;
-    const auto& lDefinitions = gPromoE->Engine().PromoDefinitionList();
-    const auto lFruit = lDefinitions.find("WEEKEND-FRUIT-15");
-    if (lFruit == lDefinitions.end()) return tkCatalogue::None;
-    return lFruit->second->fBenefitList.at(0).fPercentage == Currency::FromInt(30) ? tkCatalogue::New
-                                                                                   : tkCatalogue::Earlier;
   }
 
   // What PEFilesCache holds, compared file by file with the complete caches.

@@ -25,33 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::Call;
+using test::Name;
 using test::ParametersXml;
+using test::Served;
+using test::tkCatalogue;
 using test::WithKey;
-
-enum class tkCatalogue { None, Earlier, New };
-
-const char* Name(tkCatalogue aCatalogue) {
-  switch (aCatalogue) {
-    case tkCatalogue::None:
-      return "none";
-    case tkCatalogue::Earlier:
-      return "the earlier catalogue";
-    case tkCatalogue::New:
-      return "the new catalogue";
-  }
-  return "";
-}
-
-// The catalogue served, told by the rate of the weekend fruit discount (15% earlier, 30% new).
-tkCatalogue Served() {
-  std::shared_lock lLock(gPromoELock);
-  if (!gPromoE || gPromoE->Engine().LinkList().empty()) return tkCatalogue::None;
-  const auto& lDefinitions = gPromoE->Engine().PromoDefinitionList();
-  const auto lFruit = lDefinitions.find("WEEKEND-FRUIT-15");
-  if (lFruit == lDefinitions.end()) return tkCatalogue::None;
-  return lFruit->second->fBenefitList.at(0).fPercentage == Currency::FromInt(30) ? tkCatalogue::New
-                                                                                 : tkCatalogue::Earlier;
-}
 
 std::vector<std::string> TemporaryCopies(const fs::path& aWorkDirectory) {
   std::vector<std::string> lNames;
